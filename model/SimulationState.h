@@ -1,0 +1,21 @@
+#pragma once
+// The one state object of a run: the simulation records and what the dialogs remember between
+// openings. Created once in main() (or by a test) and passed by reference to every window.
+
+#include "SimulationRecords.h"
+
+struct DialogMemory {
+    std::string RememberedSimID;     // Simulation ID dialog
+    std::string RememberedComments;  // Simulation ID dialog
+    float RememberedInflow = 0;      // inflow dialog, g/m3; 0 = nothing remembered
+    ChemicalRecord AcceptedChemical; // chemical dialog's own record, filled by OK
+    PlantRecord AcceptedPlant;       // plant dialog's own record, filled by OK
+};
+
+struct SimulationState {
+    ChemicalRecord Chemical; // the simulation's ChemicalRecord
+    PlantRecord Plant;       // the simulation's PlantRecord
+    MassBalanceTotals Totals;
+    GeneralValues General;
+    DialogMemory Dialogs;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// The steady-state fugacity computation of one chemical in a line of one to three tanks.
+
+#include "SimulationRecords.h"
+
+#include <string>
+
+namespace modFendraCalcs {
+
+// Outcome of a computation. When Finished is false, Message says in one sentence which quantity
+// of which tank could not be computed; no field of the records then holds a NaN or an infinity.
+struct ComputeResult {
+    bool Finished = true;
+    std::string Message;
+};
+
+// Working context of one computation: collects the first failure. Every stored result goes
+// through it so that a non-finite number never reaches a record.
+class Calc {
+public:
+    // Rounds v to single precision and stores it; a non-finite v stores 0 and fails.
+    void store(float& field, double v, const char* what, int tank = -1);
+    // a / b; a zero divisor fails with a sentence naming the quantity and returns 0.
+    double divide(double a, double b, const char* what, int tank = -1);
+    void fail(std::string message);
+    bool ok() const { return m_result.Finished; }
+    ComputeResult result() && { return std::move(m_result); }
+
+private:
+    ComputeResult m_result;
+};
+
+// Sets the biosolids density to 1000 kg/m3, derives the chemical parameters and computes the
+// plant. readyTestHalfLives receives the row of the Ready Test lookup when the chemical uses it.
+ComputeResult ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant,
+                                MassBalanceTotals& totals, TypeArray& readyTestHalfLives);
+
+// Temperature, partition coefficients, Z values, half-lives and rate constants.
+void DeriveChemicalParameters(Calc& calc, ChemicalRecord& chem, TypeArray& readyTestHalfLives);
+
+// Stores the Ready Test value in the record and fills readyTestHalfLives with the table row
+// (hours) chosen by it: at least 70, at least 40, at least 20, otherwise.
+void ApplyReadyTest(float readyTestValue, ChemicalRecord& chem, TypeArray& readyTestHalfLives);
+// The table row alone, for showing estimates without touching a record.
+TypeArray ReadyTestRow(float readyTestValue);
+
+// The plant side: flows, volumes, solids, retention times, then the chemical mass balance.
+void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                  MassBalanceTotals& totals);
+
+void ComputeVolumes(Calc& calc, PlantRecord& plant);
+void ComputeWaterFlows(Calc& calc, PlantRecord& plant);
+void ComputeVSSFlows(Calc& calc, PlantRecord& plant);
+void ComputeVSSConcentrations(Calc& calc, PlantRecord& plant);
+void ComputeRetentionTimes(Calc& calc, PlantRecord& plant);
+void ComputeInfluentLoad(Calc& calc, const ChemicalRecord& chem, const PlantRecord& plant,
+                         MassBalanceTotals& totals);
+void ComputeDValues(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant);
+void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& totals);
+void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                                 const MassBalanceTotals& totals);
+void ComputeRemoval(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                    const MassBalanceTotals& totals);
+void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTotals& totals);
+
+} // namespace modFendraCalcs
