@@ -1,0 +1,32 @@
+#pragma once
+// The "Chemicals" table: load, add, save changes and delete by name, the list of names in table
+// order and the lower-case "already stored" test.
+
+#include "ModelDatabase.h"
+#include "SimulationRecords.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace modDBChemOps {
+
+// The record stored under exactly this name (letter case counts); an all-zero record with an
+// empty Name when none is. Only the table's eighteen columns are filled.
+ChemicalRecord LoadChemical(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+// Appends a row with all eighteen columns from the record.
+DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem);
+// Overwrites every column of the row whose Name equals the record's Name exactly; no such row
+// changes nothing.
+DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem);
+// Removes the row with exactly this name; no such row changes nothing.
+DbStatus DeleteChemical(ModelDatabase& db, const QString& name);
+
+// Every stored name, in table order.
+QStringList ChemicalNames(ModelDatabase& db, DbStatus* status = nullptr);
+// The first stored row whose name equals this one in lower case (any alphabet), if any.
+std::optional<ChemicalRecord> FindChemicalFolded(ModelDatabase& db, const QString& name,
+                                                 DbStatus* status = nullptr);
+bool IsChemicalStored(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+
+} // namespace modDBChemOps

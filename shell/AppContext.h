@@ -1,0 +1,35 @@
+#pragma once
+// What every window is given: the simulation state, the message service, the application
+// folder and the help opener. Created once in main() or by a test.
+
+#include "MessageService.h"
+#include "SimulationState.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+struct AppContext {
+    SimulationState& state;
+    MessageService& messages;
+    QString appDir; // holds DataFiles/, HelpFiles/ and Images/
+
+    // Opens the help viewer for state.General.HelpTopic over parent. callerTitle is the title
+    // strip of the calling dialog, greyed while the viewer shows for the topics that do so.
+    // Tests replace it to record the topic.
+    std::function<void(QWidget* parent, QLabel* callerTitle)> openHelp;
+
+    // Sets HelpTopic and opens help.
+    void help(int topic, QWidget* parent, QLabel* callerTitle = nullptr)
+    {
+        state.General.HelpTopic = topic;
+        if (openHelp)
+            openHelp(parent, callerTitle);
+    }
+
+    QString imagePath(const QString& file) const { return appDir + "/Images/" + file; }
+    QString helpPath(const QString& file) const { return appDir + "/HelpFiles/" + file; }
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Every message box of the program goes through MessageService::show: it shows the box (or, in
+// tests, hands it to a responder), stores the answer in GeneralValues::LastAnswer and returns it.
+
+#include "SimulationRecords.h"
+#include "modErrOps.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+class MessageService {
+public:
+    // A stand-in for the real message box: receives title, text and style code, returns the
+    // answer (AnswerOK or AnswerCancel).
+    using Responder = std::function<int(const QString& title, const QString& text, int style)>;
+
+    explicit MessageService(GeneralValues& general);
+
+    // Shows a modal box; style is a catalogue style text ("48", "64", "33") or code.
+    int show(const QString& title, const QString& text, const QString& style,
+             QWidget* parent = nullptr);
+    int show(const QString& title, const QString& text, int style, QWidget* parent = nullptr);
+
+    const MessageCatalogue& catalogue() const { return m_catalogue; }
+    void setResponder(Responder responder) { m_responder = std::move(responder); }
+
+private:
+    GeneralValues& m_general;
+    MessageCatalogue m_catalogue;
+    Responder m_responder;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The message catalogue: titles, texts (lines joined by CR LF) and message-box styles that every
+// dialog takes its messages from.
+
+#include <QString>
+
+struct MessageCatalogue {
+    // Styles: the decimal text of the message-box style code.
+    QString StyleWarning;     // "48": exclamation icon, OK
+    QString StyleInformation; // "64": information icon, OK
+    QString StyleQuestion;    // "33": question icon, OK and Cancel
+
+    QString TitleIncompleteField, TitleInvalidEntry, TitleNegativeValue, TitleZeroNotPermitted,
+        TitleNonFraction, TitleNoSelection, TitleInvalidNumberOfTanks, TitleNonNumeric,
+        TitleOutsideBounds, TitleNotInDatabase, TitleAlreadyInDatabase, TitleSelectPrintOption,
+        TitleNewSimulation;
+
+    QString MsgNotCompleted, MsgInvalidName, MsgNegative, MsgZero, MsgNotFraction, MsgNoSelection,
+        MsgNumberOfTanks, MsgNonNumeric, MsgExponentTooLarge, MsgOver100, MsgLogKowBounds,
+        MsgNameInUse, MsgContinueSimulation, MsgContinueDelete, MsgSelectionExists,
+        MsgPrintOption, MsgNewSimulation;
+};
+
+namespace modErrOps {
+
+// Fills every style, title and text of the catalogue.
+void LoadMessageCatalogue(MessageCatalogue& catalogue);
+
+} // namespace modErrOps
+
+// Message-box style codes and answers.
+inline constexpr int StylePlain = 0;        // OK button, no icon
+inline constexpr int StyleCodeQuestion = 33;
+inline constexpr int StyleCodeWarning = 48;
+inline constexpr int StyleCodeInformation = 64;
+inline constexpr int AnswerOK = 1;
+inline constexpr int AnswerCancel = 2;

@@ -1,0 +1,24 @@
+#pragma once
+// Record helpers shared by the dialogs: clearing records and copying their input fields.
+
+#include "SimulationRecords.h"
+
+#include <QString>
+
+namespace modGeneral {
+
+// The banded display form of a computed number (see NumberText::FormatForDisplay).
+QString FormatForDisplay(double value);
+
+// Every number zero, UseReadyTest false, Name empty, Type 1.
+void ResetChemical(ChemicalRecord& chem);
+// Every number zero, every flag false, Name empty, NumberOfTanks 0, every tank slot Type 5.
+void ResetPlant(PlantRecord& plant);
+// Name, Type, MolarMass, DataTemperature_C; the partitioning inputs of the source's type;
+// UseReadyTest; then ReadyTestValue, or the five half-lives. Nothing else changes.
+void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source);
+// Name, NumberOfTanks, InfluentFlow, InfluentVSSConc, MTCGas, MTCLiquid and the twelve inputs
+// of all five tank slots. Nothing else changes.
+void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source);
+
+} // namespace modGeneral
