@@ -1,0 +1,88 @@
+#include "frmView.h"
+
+#include "RtfReader.h"
+#include "UiBuilders.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+frmView::frmView(const HelpViewer::Topic& topic, const QString& helpFile, QWidget* parent)
+    : QDialog(parent)
+{
+    const bool large = topic.large;
+    setObjectName(large ? QStringLiteral("frmView") : QStringLiteral("frmViewSmall"));
+    setWindowTitle(topic.title);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    m_title = Ui::makeTitleStrip(topic.title, this);
+
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(QStringLiteral("rtfHelp"));
+    m_text->setReadOnly(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    if (!helpFile.isEmpty() && !RtfReader::load(helpFile, *m_text->document())) {
+        const QString name = QFileInfo(helpFile).fileName();
+        m_text->setPlainText(QFileInfo::exists(helpFile)
+                                 ? tr("The help file %1 could not be read.").arg(name)
+                                 : tr("The help file %1 was not found in the folder %2.")
+                                       .arg(name, QFileInfo(helpFile).absolutePath()));
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* close = new QPushButton(large ? tr("&Close") : tr("C&lose"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    if (large) {
+        m_print = new QPushButton(tr("&Print"), this);
+        m_print->setObjectName(QStringLiteral("cmdPrint"));
+        m_print->setVisible(topic.printable);
+        connect(m_print, &QPushButton::clicked, this, &frmView::print);
+        buttons->addWidget(m_print);
+    } else {
+        close->setDefault(true);
+    }
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(m_title);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->addWidget(m_text);
+    body->addLayout(buttons);
+    layout->addLayout(body);
+
+    setFixedSize(large ? QSize(680, 520) : QSize(460, 360));
+    Ui::centreOnScreen(this);
+    close->setFocus();
+}
+
+void frmView::printTo(QPrinter& printer) const
+{
+    const QTextCursor cursor = m_text->textCursor();
+    if (cursor.hasSelection()) {
+        QTextDocument selected;
+        QTextCursor(&selected).insertFragment(cursor.selection());
+        selected.print(&printer);
+    } else {
+        m_text->document()->print(&printer);
+    }
+}
+
+void frmView::print()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, m_text->textCursor().hasSelection());
+    if (dialog.exec() == QDialog::Accepted)
+        printTo(printer);
+}
