@@ -1,0 +1,309 @@
+#include "frmChemParam.h"
+
+#include "AppContext.h"
+#include "GridBuilders.h"
+#include "NumberText.h"
+#include "UiBuilders.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpTopicChemParam = 40;
+constexpr int FirstTypeRow = 3;
+
+const QString DimensionlessNote = QStringLiteral("Partition Coefficients are dimensionless.");
+
+QLabel* noteLabel(QWidget* parent)
+{
+    auto* note = new QLabel(DimensionlessNote, parent);
+    QFont font = note->font();
+    font.setItalic(true);
+    note->setFont(font);
+    return note;
+}
+
+} // namespace
+
+frmChemParam::frmChemParam(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
+{
+    Grids::prepareView(this, QStringLiteral("Chemical Parameters"));
+    buildLayout();
+    fill();
+    Grids::fixSizeAndCentre(this);
+}
+
+void frmChemParam::buildLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    m_title = Ui::makeTitleStrip(QStringLiteral("Chemical Parameters"), this);
+    layout->addWidget(m_title);
+
+    m_chemName = Grids::makeNameLabel(QStringLiteral("lblChemNameValue"), this);
+    auto* nameFrame = new QGroupBox(this);
+    auto* nameLayout = new QHBoxLayout(nameFrame);
+    nameLayout->addWidget(m_chemName);
+    layout->addWidget(nameFrame);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("sstChemParam"));
+    m_tabs->addTab(buildPartitioningTab(), QStringLiteral("Partitioning Pr&operties"));
+    m_tabs->addTab(buildBiodegradationTab(), QStringLiteral("&Biodegradation"));
+    layout->addWidget(m_tabs);
+
+    QPushButton* ok = nullptr;
+    QPushButton* help = nullptr;
+    Grids::makeOkHelpButtons(this, ok, help);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(help);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &frmChemParam::onOK);
+    connect(help, &QPushButton::clicked, this,
+            [this] { m_context.help(HelpTopicChemParam, this, m_title); });
+}
+
+QWidget* frmChemParam::buildPartitioningTab()
+{
+    const GeneralValues& general = m_context.state.General;
+    const QString cubed = Grids::cubedSign(general);
+
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    columns->addLayout(left);
+
+    auto* chemical = new QWidget(page);
+    auto* chemicalGrid = new QGridLayout(chemical);
+    chemicalGrid->setContentsMargins(0, 0, 0, 0);
+    m_type = Grids::addValueLine(chemicalGrid, 0, QStringLiteral("Chemical Type"),
+                                 QStringLiteral("lblTypeValue"));
+    m_molarMass = Grids::addValueLine(chemicalGrid, 1, QStringLiteral("Molar Mass"),
+                                      QStringLiteral("lblMolarMassValue"), QStringLiteral("g/mol"));
+    m_dataTemperature = Grids::addValueLine(chemicalGrid, 2, QStringLiteral("Data Temperature"),
+                                            QStringLiteral("lblDataTemperatureValue"),
+                                            Grids::degreeSign(general) + QStringLiteral("C"));
+    m_temperatureK = new QLabel(chemical);
+    m_temperatureK->setObjectName(QStringLiteral("lblTemperatureKValue"));
+    m_temperatureK->setAlignment(Grids::ValueAlign);
+    m_temperatureK->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_temperatureK->setMinimumWidth(90);
+    m_temperatureK->setMargin(2);
+    chemicalGrid->addWidget(m_temperatureK, 2, 3);
+    chemicalGrid->addWidget(new QLabel(QStringLiteral("K"), chemical), 2, 4);
+    chemicalGrid->setColumnStretch(5, 1);
+    left->addWidget(chemical);
+
+    m_zValues = new QGroupBox(QStringLiteral("Z Values, mol/Pa.m") + cubed, page);
+    m_zValues->setObjectName(QStringLiteral("fraZValues"));
+    auto* zGrid = new QGridLayout(m_zValues);
+    m_zAir = Grids::addValueLine(zGrid, 0, QStringLiteral("Air"), QStringLiteral("lblZAirValue"));
+    m_zWater =
+        Grids::addValueLine(zGrid, 1, QStringLiteral("Water"), QStringLiteral("lblZWaterValue"));
+    m_zBiosolids = Grids::addValueLine(zGrid, 2, QStringLiteral("Biosolid"),
+                                       QStringLiteral("lblZBiosolidsValue"));
+    left->addWidget(m_zValues);
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    columns->addLayout(right);
+
+    m_partitioningData = new QGroupBox(QStringLiteral("Partitioning Data"), page);
+    m_partitioningData->setObjectName(QStringLiteral("fraPartitioningData"));
+    auto* dataGrid = new QGridLayout(m_partitioningData);
+    m_waterSolubility = Grids::addValueLine(dataGrid, 0, QStringLiteral("Water Solubility"),
+                                            QStringLiteral("lblWaterSolubilityValue"),
+                                            QStringLiteral("g/m") + cubed);
+    m_molarSolubility = new QLabel(m_partitioningData);
+    m_molarSolubility->setObjectName(QStringLiteral("lblMolarSolubilityValue"));
+    m_molarSolubility->setAlignment(Grids::ValueAlign);
+    m_molarSolubility->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_molarSolubility->setMinimumWidth(90);
+    m_molarSolubility->setMargin(2);
+    dataGrid->addWidget(m_molarSolubility, 0, 3);
+    dataGrid->addWidget(new QLabel(QStringLiteral("mol/m") + cubed, m_partitioningData), 0, 4);
+    m_vapourPressure =
+        Grids::addValueLine(dataGrid, 1, QStringLiteral("Vapour Pressure"),
+                            QStringLiteral("lblVapourPressureValue"), QStringLiteral("Pa"));
+    m_henry = Grids::addValueLine(dataGrid, 2, QStringLiteral("Henry's Law Constant"),
+                                  QStringLiteral("lblHenrysLawConstantValue"),
+                                  QStringLiteral("Pa.m") + cubed + QStringLiteral("/mol"));
+    m_logKow = Grids::addValueLine(dataGrid, 3, QStringLiteral("log Kow"),
+                                   QStringLiteral("lblLogKowValue"));
+    auto* derived =
+        new QLabel(QStringLiteral("Derived Partition Coefficients"), m_partitioningData);
+    QFont underlined = derived->font();
+    underlined.setUnderline(true);
+    derived->setFont(underlined);
+    dataGrid->addWidget(derived, 4, 0, 1, 3);
+    m_kow = Grids::addValueLine(dataGrid, 5, QStringLiteral("Octanol-water, Kow"),
+                                QStringLiteral("lblKowValue"));
+    m_kaw = Grids::addValueLine(dataGrid, 6, QStringLiteral("Air-water, Kaw"),
+                                QStringLiteral("lblKawValue"));
+    m_ksw = Grids::addValueLine(dataGrid, 7, QStringLiteral("Biosolids-water, Ksw"),
+                                QStringLiteral("lblKswValue"));
+    dataGrid->addWidget(noteLabel(m_partitioningData), 8, 0, 1, 5);
+    right->addWidget(m_partitioningData);
+
+    m_partitionCoefficients = new QGroupBox(QStringLiteral(" Partition Coefficients "), page);
+    m_partitionCoefficients->setObjectName(QStringLiteral("fraPartitionCoefficients"));
+    auto* coefficientGrid = new QGridLayout(m_partitionCoefficients);
+    for (int k = 0; k < 4; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        m_coefficientValue[i] = Grids::addValueLine(coefficientGrid, k, QString(),
+                                                    QStringLiteral("lblPartCoeffValue(%1)").arg(k));
+        m_coefficientCaption[i] =
+            qobject_cast<QLabel*>(coefficientGrid->itemAtPosition(k, 0)->widget());
+        m_coefficientCaption[i]->setObjectName(QStringLiteral("lblPartCoeff(%1)").arg(k));
+    }
+    coefficientGrid->addWidget(noteLabel(m_partitionCoefficients), 4, 0, 1, 3);
+    right->addWidget(m_partitionCoefficients);
+    right->addStretch();
+    return page;
+}
+
+QWidget* frmChemParam::buildBiodegradationTab()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+
+    auto* readyTest = new QHBoxLayout;
+    m_readyTestCaption = new QLabel(QStringLiteral("Ready Test value:"), page);
+    m_readyTestCaption->setObjectName(QStringLiteral("lblReadyTest"));
+    m_readyTestValue = new QLabel(page);
+    m_readyTestValue->setObjectName(QStringLiteral("lblReadyTestValue"));
+    readyTest->addWidget(m_readyTestCaption);
+    readyTest->addWidget(m_readyTestValue);
+    readyTest->addStretch();
+    layout->addLayout(readyTest);
+
+    auto* row = new QHBoxLayout;
+    m_biodeg = Grids::makeGrid(QStringLiteral("grdBiodeg"), 8, 4, page);
+    row->addWidget(m_biodeg, 0, Qt::AlignTop);
+    QGroupBox* units = Grids::makeUnitsOptions(QStringLiteral("optTimeUnits"),
+                                               {QStringLiteral("hours"), QStringLiteral("days")},
+                                               m_timeUnits, page);
+    row->addWidget(units, 0, Qt::AlignTop);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    connect(m_timeUnits, &QButtonGroup::idClicked, this, &frmChemParam::selectTimeUnits);
+    return page;
+}
+
+void frmChemParam::fill()
+{
+    const ChemicalRecord& chem = m_context.state.Chemical;
+
+    m_partitioningData->hide();
+    m_partitionCoefficients->hide();
+
+    m_chemName->setText(Ui::qs(chem.Name));
+    m_type->setText(QString::number(chem.Type));
+    m_molarMass->setText(NumberText::EntryForm(chem.MolarMass));
+    m_dataTemperature->setText(NumberText::EntryForm(chem.DataTemperature_C));
+    m_temperatureK->setText(NumberText::EntryForm(chem.Temperature_K));
+
+    if (chem.Type == 1) {
+        m_partitioningData->show();
+        m_waterSolubility->setText(Grids::number(chem.WaterSolubility_g));
+        m_molarSolubility->setText(Grids::number(chem.MolarSolubility));
+        m_vapourPressure->setText(Grids::number(chem.VapourPressure));
+        m_henry->setText(Grids::number(chem.HenrysLawConstant));
+        m_logKow->setText(Grids::number(chem.logKow));
+        m_kow->setText(Grids::number(chem.Kow));
+        m_kaw->setText(Grids::number(chem.Kaw));
+        m_ksw->setText(Grids::number(chem.Ksw));
+    } else if (chem.Type == 2 || chem.Type == 3) {
+        m_partitionCoefficients->show();
+        struct Line {
+            QString caption;
+            float value;
+            bool used;
+        };
+        const std::array<Line, 4> lines =
+            chem.Type == 2
+                ? std::array<Line, 4>{{{QString(), 0, false},
+                                       {QStringLiteral("Air-water, Kaw"), chem.Kaw, true},
+                                       {QStringLiteral("Biosolid-water, Ksw"), chem.Ksw, true},
+                                       {QString(), 0, false}}}
+                : std::array<Line, 4>{{{QStringLiteral("Water-air, Kwa"), chem.Kwa, true},
+                                       {QStringLiteral("Biosolid-air, Ksa"), chem.Ksa, true},
+                                       {QStringLiteral("Air-water, Kaw"), chem.Kaw, true},
+                                       {QStringLiteral("Biosolid-water, Ksw"), chem.Ksw, true}}};
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            m_coefficientCaption[k]->setText(lines[k].caption);
+            m_coefficientValue[k]->setText(lines[k].used ? Grids::number(lines[k].value)
+                                                         : QString());
+            m_coefficientValue[k]->setVisible(lines[k].used);
+        }
+    }
+
+    m_zAir->setText(Grids::number(chem.ZAir));
+    m_zWater->setText(Grids::number(chem.ZWater));
+    m_zBiosolids->setText(Grids::number(chem.ZBiosolids));
+
+    const bool readyTest = chem.UseReadyTest == VbTrue;
+    m_readyTestCaption->setVisible(readyTest);
+    m_readyTestValue->setVisible(readyTest);
+    m_readyTestValue->setText(
+        readyTest ? NumberText::EntryForm(chem.ReadyTestValue) + QStringLiteral("  %") : QString());
+
+    Grids::writeRowLabels(m_biodeg, 0, {QString(), QString(), QString()});
+    Grids::writeRowLabels(m_biodeg, FirstTypeRow,
+                          {QStringLiteral("Primary"), QStringLiteral("Aeration"),
+                           QStringLiteral("Settling"), QStringLiteral("Aerated Lagoon"),
+                           QStringLiteral("Facultative Lagoon")});
+    const std::array<std::array<const char*, 3>, 2> headings = {
+        {{"Half-life in", "Half-life", "Rate Constant"},
+         {"2000 mg/L MLSS", "in biomass", "in biomass"}}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            Grids::setText(m_biodeg, r, c + 1,
+                           QString::fromLatin1(
+                               headings[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]),
+                           Grids::ValueAlign);
+
+    Grids::fitForEveryOption(m_biodeg, 2, [this](int k) { selectTimeUnits(k); });
+    m_tabs->setCurrentIndex(0);
+}
+
+void frmChemParam::selectTimeUnits(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    const ChemicalRecord& chem = m_context.state.Chemical;
+    const bool hours = index == 0;
+    const QString unit = hours ? QStringLiteral("hours") : QStringLiteral("days");
+    Grids::setText(m_biodeg, 2, 1, unit, Grids::ValueAlign);
+    Grids::setText(m_biodeg, 2, 2, unit, Grids::ValueAlign);
+    Grids::setText(m_biodeg, 2, 3, QStringLiteral("1/") + unit, Grids::ValueAlign);
+    const TypeArray& halfLife = hours ? chem.HalfLife_h : chem.HalfLife_d;
+    const TypeArray& halfLifeBiomass = hours ? chem.HalfLifeBiomass_h : chem.HalfLifeBiomass_d;
+    const TypeArray& rate = hours ? chem.RateConstantBiomass_h : chem.RateConstantBiomass_d;
+    for (std::size_t t = 0; t < NumberOfTankTypes; ++t) {
+        const int row = FirstTypeRow + static_cast<int>(t);
+        Grids::setText(m_biodeg, row, 1, Grids::number(halfLife[t]), Grids::ValueAlign);
+        Grids::setText(m_biodeg, row, 2, Grids::number(halfLifeBiomass[t]), Grids::ValueAlign);
+        Grids::setText(m_biodeg, row, 3, Grids::number(rate[t]), Grids::ValueAlign);
+    }
+    m_timeUnits->button(index)->setChecked(true);
+}
+
+void frmChemParam::onOK()
+{
+    accept();
+    Grids::handFocusTo(parentWidget(), "cmdTreatParam");
+}

@@ -1,0 +1,276 @@
+#include "GridBuilders.h"
+
+#include "NumberText.h"
+#include "UiBuilders.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Grids {
+
+namespace {
+
+// Blank space left and right of the widest text of a column, in pixels.
+constexpr int CellPadding = 10;
+
+} // namespace
+
+QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget* parent)
+{
+    auto* grid = new QTableWidget(rows, columns, parent);
+    grid->setObjectName(objectName);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setWordWrap(false);
+    grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return grid;
+}
+
+void setSize(QTableWidget* grid, int rows, int columns)
+{
+    grid->setRowCount(rows);
+    grid->setColumnCount(columns);
+}
+
+void setText(QTableWidget* grid, int row, int column, const QString& text, Qt::Alignment align)
+{
+    if (row < 0 || column < 0 || row >= grid->rowCount() || column >= grid->columnCount())
+        return;
+    QTableWidgetItem* item = grid->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled);
+        grid->setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setTextAlignment(align);
+}
+
+QString text(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item != nullptr ? item->text() : QString();
+}
+
+namespace {
+
+void fitColumns(QTableWidget* grid, bool keepWider)
+{
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int rowHeight = metrics.height() + 6;
+    int width = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(text(grid, r, c)));
+        const int needed = widest + 2 * CellPadding;
+        grid->setColumnWidth(c, keepWider ? std::max(needed, grid->columnWidth(c)) : needed);
+        width += grid->columnWidth(c);
+    }
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->setRowHeight(r, rowHeight);
+    const int frame = 2 * grid->frameWidth();
+    grid->setFixedSize(width + frame + 1, rowHeight * grid->rowCount() + frame + 1);
+}
+
+} // namespace
+
+void fit(QTableWidget* grid)
+{
+    fitColumns(grid, false);
+}
+
+void fitForEveryOption(QTableWidget* grid, int options, const std::function<void(int)>& select)
+{
+    for (int k = options - 1; k >= 0; --k) {
+        select(k);
+        if (k == options - 1)
+            fit(grid);
+        else
+            fitColumns(grid, true); // no column narrower than an earlier option needed
+    }
+}
+
+QString number(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    return NumberText::FormatForDisplay(value);
+}
+
+QString tankTypeName(int type)
+{
+    if (type < 0 || type >= NumberOfTankTypes)
+        return {};
+    return QString::fromLatin1(TankTypeNames[static_cast<std::size_t>(type)]);
+}
+
+void writeTankHeadings(QTableWidget* grid, const PlantRecord& plant)
+{
+    for (int i = 0; i < plant.NumberOfTanks; ++i) {
+        setText(grid, 0, i + 1, QStringLiteral("Tank %1").arg(i + 1), ValueAlign);
+        setText(grid, 1, i + 1, tankTypeName(plant.Tanks[static_cast<std::size_t>(i)].Type),
+                ValueAlign);
+    }
+}
+
+void writeRowLabels(QTableWidget* grid, int firstRow, const QStringList& labels)
+{
+    for (int k = 0; k < labels.size(); ++k)
+        setText(grid, firstRow + k, 0, labels[k]);
+}
+
+void writeTankRow(QTableWidget* grid, int row, const PlantRecord& plant, TankField field)
+{
+    for (int i = 0; i < plant.NumberOfTanks; ++i)
+        setText(grid, row, i + 1, number(plant.Tanks[static_cast<std::size_t>(i)].*field),
+                ValueAlign);
+}
+
+void writeTankRows(QTableWidget* grid, int firstRow, const PlantRecord& plant,
+                   std::initializer_list<TankField> fields)
+{
+    int row = firstRow;
+    for (TankField field : fields)
+        writeTankRow(grid, row++, plant, field);
+}
+
+bool anyTankAerated(const PlantRecord& plant)
+{
+    for (int i = 0; i < plant.NumberOfTanks && i < TankSlots; ++i)
+        if (plant.Tanks[static_cast<std::size_t>(i)].UseAeration == VbTrue)
+            return true;
+    return false;
+}
+
+namespace {
+
+QString signOr(const std::string& stored, char16_t fallback)
+{
+    return stored.empty() ? QString(QChar(fallback)) : Ui::qs(stored);
+}
+
+} // namespace
+
+QString degreeSign(const GeneralValues& general)
+{
+    return signOr(general.DegreeSign, u'\u00B0');
+}
+QString squaredSign(const GeneralValues& general)
+{
+    return signOr(general.SquaredSign, u'\u00B2');
+}
+QString cubedSign(const GeneralValues& general)
+{
+    return signOr(general.CubedSign, u'\u00B3');
+}
+
+QGroupBox* makeUnitsOptions(const QString& baseName, const QStringList& captions,
+                            QButtonGroup*& group, QWidget* parent)
+{
+    auto* frame = new QGroupBox(QStringLiteral("Units"), parent);
+    auto* layout = new QVBoxLayout(frame);
+    group = new QButtonGroup(frame);
+    for (int k = 0; k < captions.size(); ++k) {
+        auto* option = new QRadioButton(captions[k], frame);
+        option->setObjectName(QStringLiteral("%1(%2)").arg(baseName).arg(k));
+        group->addButton(option, k);
+        layout->addWidget(option);
+    }
+    layout->addStretch();
+    return frame;
+}
+
+QGroupBox* makeUnitsLabel(const QString& objectName, const QString& text, QWidget* parent)
+{
+    auto* frame = new QGroupBox(QStringLiteral("Units"), parent);
+    auto* layout = new QVBoxLayout(frame);
+    auto* label = new QLabel(text, frame);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    layout->addWidget(label);
+    layout->addStretch();
+    return frame;
+}
+
+QLabel* addValueLine(QGridLayout* layout, int row, const QString& caption, const QString& valueName,
+                     const QString& unit)
+{
+    QWidget* owner = layout->parentWidget();
+    auto* label = new QLabel(caption, owner);
+    auto* value = new QLabel(owner);
+    value->setObjectName(valueName);
+    value->setAlignment(ValueAlign);
+    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    value->setMinimumWidth(90);
+    value->setMargin(2);
+    layout->addWidget(label, row, 0);
+    layout->addWidget(value, row, 1);
+    if (!unit.isEmpty())
+        layout->addWidget(new QLabel(unit, owner), row, 2);
+    return value;
+}
+
+QLabel* makeNameLabel(const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(260);
+    label->setMargin(3);
+    return label;
+}
+
+void makeOkHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& help)
+{
+    ok = new QPushButton(QStringLiteral("O&K"), parent);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    help = new QPushButton(QStringLiteral("&Help"), parent);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    help->setAutoDefault(false);
+}
+
+void prepareView(QDialog* dialog, const QString& caption)
+{
+    dialog->setWindowTitle(caption);
+    dialog->setModal(true);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void fixSizeAndCentre(QDialog* dialog)
+{
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->adjustSize();
+    Ui::centreOnScreen(dialog);
+}
+
+void handFocusTo(QWidget* window, const char* buttonName)
+{
+    if (window == nullptr)
+        return;
+    if (auto* target = window->findChild<QWidget*>(QString::fromLatin1(buttonName)))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace Grids

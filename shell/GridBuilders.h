@@ -1,0 +1,96 @@
+#pragma once
+// Pieces shared by the read-only parameter and result windows: text grids narrowed to their
+// content, the tank heading rows, the "Units" frames and the OK/Help button row.
+
+#include "SimulationRecords.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+
+class QButtonGroup;
+class QDialog;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace Grids {
+
+inline constexpr Qt::Alignment LabelAlign = Qt::AlignLeft | Qt::AlignVCenter;
+inline constexpr Qt::Alignment ValueAlign = Qt::AlignRight | Qt::AlignVCenter;
+
+// A read-only grid of text cells without border, headers, scroll bars or selection.
+QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget* parent);
+// Sets the row and column counts; cells that stay inside the grid keep their text.
+void setSize(QTableWidget* grid, int rows, int columns);
+void setText(QTableWidget* grid, int row, int column, const QString& text,
+             Qt::Alignment align = LabelAlign);
+// The text of a cell; an empty text for a cell never written.
+QString text(const QTableWidget* grid, int row, int column);
+// Narrows every column to its widest text and gives the grid exactly the size of its cells.
+void fit(QTableWidget* grid);
+
+// Sizes a grid whose texts depend on an option group: selects every option from the last to
+// the first, fits the grid to the widest texts seen, and ends on the first option.
+void fitForEveryOption(QTableWidget* grid, int options, const std::function<void(int)>& select);
+
+// Display text of a computed number. A value that no display band holds (not finite) shows as
+// an empty cell.
+QString number(double value);
+
+// "Primary" .. "Lagoon - F" for the tank types 0..4; an empty text for any other code.
+QString tankTypeName(int type);
+
+// Row 0 "Tank 1" .. "Tank n" and row 1 the tanks' type names, in columns 1..n.
+void writeTankHeadings(QTableWidget* grid, const PlantRecord& plant);
+// Column 0 from firstRow down.
+void writeRowLabels(QTableWidget* grid, int firstRow, const QStringList& labels);
+
+using TankField = float TankRecord::*;
+// One row of numbers, tank i + 1 in column i + 1, for the tanks in use.
+void writeTankRow(QTableWidget* grid, int row, const PlantRecord& plant, TankField field);
+// Consecutive rows from firstRow, one field each.
+void writeTankRows(QTableWidget* grid, int firstRow, const PlantRecord& plant,
+                   std::initializer_list<TankField> fields);
+
+// True when one of the tanks in use is aerated by bubbles.
+bool anyTankAerated(const PlantRecord& plant);
+
+// Unit signs of the run; the record's text, or the sign itself before the main window set it.
+QString degreeSign(const GeneralValues& general);
+QString squaredSign(const GeneralValues& general);
+QString cubedSign(const GeneralValues& general);
+
+// A frame "Units" with option buttons named baseName(0), baseName(1) ... carrying captions.
+// The group's ids are the indexes; no option is chosen yet.
+QGroupBox* makeUnitsOptions(const QString& baseName, const QStringList& captions,
+                            QButtonGroup*& group, QWidget* parent);
+// A frame "Units" holding one label (objectName may be empty).
+QGroupBox* makeUnitsLabel(const QString& objectName, const QString& text, QWidget* parent);
+
+// One line of a parameter frame in row of layout: caption, a right-aligned value label named
+// valueName, and the unit text when there is one. Returns the value label.
+QLabel* addValueLine(QGridLayout* layout, int row, const QString& caption, const QString& valueName,
+                     const QString& unit = {});
+
+// A sunken label that shows a name, such as the chemical's or the plant's.
+QLabel* makeNameLabel(const QString& objectName, QWidget* parent);
+
+// "O&K" (cmdOK, the default button) and "&Help" (cmdHelp), side by side under the content.
+void makeOkHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& help);
+
+// Window caption and frame of a read-only view: no window menu, no resizing; fixSize() gives
+// the window the size of its layout and centres it.
+void prepareView(QDialog* dialog, const QString& caption);
+void fixSizeAndCentre(QDialog* dialog);
+
+// Gives the focus to the child of window named buttonName (the main window's next output
+// button), when there is one.
+void handFocusTo(QWidget* window, const char* buttonName);
+
+} // namespace Grids
