@@ -4,7 +4,13 @@
 // only as bound parameters, and every write is one transaction.
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 // Outcome of a database operation; message is one sentence for the user when ok is false.
 struct DbStatus {
@@ -32,7 +38,32 @@ public:
     // The standard database file beside the program: <appDir>/DataFiles/dbFendra.mdb.
     static QString defaultPath(const QString& appDir);
 
+    // Shared steps of the table modules. Rows are always taken in table order (by rowid);
+    // table is DbSchema::ChemicalsTable or DbSchema::SystemsTable.
+
+    // A query on this connection, prepared from sql.
+    QSqlQuery prepare(const QString& sql) const;
+    // rowid of the first row whose "Name" is exactly name (letter case counts).
+    std::optional<qint64> findRow(const char* table, const QString& name, DbStatus* status);
+    // rowid of the first row whose "Name" equals name when both are in lower case, in any
+    // alphabet.
+    std::optional<qint64> findRowFolded(const char* table, const QString& name, DbStatus* status);
+    // Every "Name" of the table, in table order.
+    QStringList names(const char* table, DbStatus* status);
+    // Runs body as one transaction: when body reports a failure or the commit fails, every
+    // change is rolled back and the failure is returned.
+    DbStatus write(const std::function<DbStatus()>& body);
+    // The sentences for a query that failed while reading or while changing the file.
+    DbStatus readFailure(const QSqlError& error) const;
+    DbStatus writeFailure(const QSqlError& error) const;
+
 private:
+    DbStatus notOpen() const;
+    DbStatus checkTables(QSqlDatabase& db) const;
+    DbStatus createTables(QSqlDatabase& db) const;
+    void addIndexes(QSqlDatabase& db) const;
+    void close();
+
     QString m_connectionName;
     QString m_path;
 };

@@ -1,0 +1,165 @@
+#pragma once
+// Layout of the model database: the tables "Chemicals" and "Systems", their columns in file order
+// with their SQL types, and the indexes that keep look-ups by name fast. The program creates a new
+// database from these definitions; DataFiles/schema.sql holds the same tables for the shipped
+// file.
+
+#include "SimulationRecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+
+namespace DbSchema {
+
+struct Column {
+    const char* name;
+    const char* type; // "TEXT", "INTEGER" (32-bit integers, bytes, booleans 0/1) or "REAL"
+};
+
+inline constexpr const char* ChemicalsTable = "Chemicals";
+inline constexpr const char* SystemsTable = "Systems";
+
+// The eighteen columns of "Chemicals", in file order.
+inline constexpr std::array<Column, 18> ChemicalColumns = {{
+    {"Name", "TEXT"},
+    {"Type", "INTEGER"},
+    {"MolarMass", "REAL"},
+    {"DataTemperature_C", "REAL"},
+    {"WaterSolubility_g", "REAL"},
+    {"VapourPressure", "REAL"},
+    {"logKow", "REAL"},
+    {"Kaw", "REAL"},
+    {"Ksw", "REAL"},
+    {"Kwa", "REAL"},
+    {"Ksa", "REAL"},
+    {"UseReadyTest", "INTEGER"},
+    {"ReadyTestValue", "REAL"},
+    {"HalfLife_h(Primary)", "REAL"},
+    {"HalfLife_h(Aeration)", "REAL"},
+    {"HalfLife_h(Settling)", "REAL"},
+    {"HalfLife_h(LagoonAerated)", "REAL"},
+    {"HalfLife_h(LagoonFacultative)", "REAL"},
+}};
+
+// The plant columns of "Systems".
+inline constexpr std::array<Column, 6> SystemColumns = {{
+    {"Name", "TEXT"},
+    {"Number of Tanks", "INTEGER"},
+    {"Influent Flow", "REAL"},
+    {"Influent VSS Conc", "REAL"},
+    {"MTC Liquid", "REAL"},
+    {"MTC Gas", "REAL"},
+}};
+
+// The twelve columns of one tank: the prefix, then the tank index from 0, then ")".
+inline constexpr std::array<Column, 12> TankColumnPrefixes = {{
+    {"Type (Tank ", "INTEGER"},
+    {"Area (Tank ", "REAL"},
+    {"Depth (Tank ", "REAL"},
+    {"Outflow VSS Conc (Tank ", "REAL"},
+    {"useAeration (Tank ", "INTEGER"},
+    {"Aeration Rate (Tank ", "REAL"},
+    {"Biosolids Fraction (Tank ", "REAL"},
+    {"useRecycle (Tank ", "INTEGER"},
+    {"Recycle Flow (Tank ", "REAL"},
+    {"useRemove (Tank ", "INTEGER"},
+    {"Remove Flow (Tank ", "REAL"},
+    {"Sludge Conc (Tank ", "REAL"},
+}};
+
+// "Systems" carries the tank columns of tanks 0, 1 and 2.
+inline constexpr int StoredTanks = 3;
+
+inline QString tankColumn(int prefix, int tank)
+{
+    return QString::fromLatin1(TankColumnPrefixes[prefix].name) + QString::number(tank) +
+           QLatin1Char(')');
+}
+
+// An identifier in double quotes, inner quotes doubled.
+inline QString quoted(const QString& identifier)
+{
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+inline QString quoted(const char* identifier)
+{
+    return quoted(QString::fromLatin1(identifier));
+}
+
+// Key of the folded-name index: the name in lower case when it is printable ASCII only, "*" for
+// every other name. SQLite's lower() folds ASCII letters only, so rows whose key equals the
+// wanted name in lower case, together with the "*" rows, are every row that can match the name
+// in lower case in any alphabet; the program then compares those few names exactly.
+inline constexpr const char* FoldedNameKey =
+    R"((CASE WHEN "Name" GLOB '*[^ -~]*' THEN '*' ELSE lower("Name") END))";
+
+// Values as stored: singles as REAL (exact as double), booleans as 0/1.
+inline QVariant real(float value)
+{
+    return QVariant(double(value));
+}
+inline QVariant boolean(VbBool flag)
+{
+    return QVariant(flag != VbFalse ? 1 : 0);
+}
+
+// Stored values read back: a column without a value reads as 0, a REAL read as a single is
+// exact for every value the program wrote; values beyond single range (from files made elsewhere)
+// are clamped to it.
+inline float storedSingle(const QVariant& v)
+{
+    const double d = v.toDouble();
+    if (std::isnan(d))
+        return 0;
+    return static_cast<float>(std::fmax(-double(FLT_MAX), std::fmin(double(FLT_MAX), d)));
+}
+inline VbBool storedBoolean(const QVariant& v)
+{
+    return v.toLongLong() != 0 ? VbTrue : VbFalse;
+}
+
+// Column names joined for SQL: "A", "B", ...
+inline QString columnNames(const QStringList& columns)
+{
+    QStringList quotedNames;
+    for (const QString& c : columns)
+        quotedNames << quoted(c);
+    return quotedNames.join(QLatin1String(", "));
+}
+
+inline QString insertStatement(const char* table, const QStringList& columns)
+{
+    const QString marks =
+        QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", "));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoted(table), columnNames(columns), marks);
+}
+
+// Sets the columns of the first row, in table order, whose "Name" is exactly the last bound
+// value.
+inline QString updateStatement(const char* table, const QStringList& columns)
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << quoted(c) + QLatin1String(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE \"Name\" = ? "
+                          "ORDER BY rowid LIMIT 1)")
+        .arg(quoted(table), sets.join(QLatin1String(", ")));
+}
+
+// Removes the first row, in table order, whose "Name" is exactly the bound value.
+inline QString deleteStatement(const char* table)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT rowid FROM %1 WHERE \"Name\" = ? "
+                          "ORDER BY rowid LIMIT 1)")
+        .arg(quoted(table));
+}
+
+} // namespace DbSchema

@@ -1,0 +1,385 @@
+#include "ModelDatabase.h"
+
+#include "DbSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+const QByteArray SqliteHeader("SQLite format 3\0", 16);
+
+template <std::size_t N> QString columnList(const std::array<DbSchema::Column, N>& columns)
+{
+    QStringList parts;
+    for (const auto& c : columns)
+        parts << DbSchema::quoted(c.name) + QLatin1Char(' ') + QLatin1String(c.type);
+    return parts.join(QLatin1String(", "));
+}
+
+// Columns of "Systems": the plant columns, then the twelve columns of tanks 0, 1 and 2.
+QList<std::pair<QString, QString>> systemsColumns()
+{
+    QList<std::pair<QString, QString>> columns;
+    for (const auto& c : DbSchema::SystemColumns)
+        columns.append({QString::fromLatin1(c.name), QString::fromLatin1(c.type)});
+    for (int tank = 0; tank < DbSchema::StoredTanks; ++tank)
+        for (int i = 0; i < int(DbSchema::TankColumnPrefixes.size()); ++i)
+            columns.append({DbSchema::tankColumn(i, tank),
+                            QString::fromLatin1(DbSchema::TankColumnPrefixes[i].type)});
+    return columns;
+}
+
+QStringList tableStatements()
+{
+    QStringList systems;
+    for (const auto& [name, type] : systemsColumns())
+        systems << DbSchema::quoted(name) + QLatin1Char(' ') + type;
+    return {
+        QStringLiteral("CREATE TABLE %1 (%2)")
+            .arg(DbSchema::quoted(DbSchema::ChemicalsTable), columnList(DbSchema::ChemicalColumns)),
+        QStringLiteral("CREATE TABLE %1 (%2)")
+            .arg(DbSchema::quoted(DbSchema::SystemsTable), systems.join(QLatin1String(", ")))};
+}
+
+// One index for exact names and one for names in lower case, per table. They live beside the
+// tables and do not change the columns a user sees.
+QStringList indexStatements()
+{
+    QStringList statements;
+    for (const char* table : {DbSchema::ChemicalsTable, DbSchema::SystemsTable}) {
+        const QString t = QString::fromLatin1(table);
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (\"Name\")")
+                          .arg(DbSchema::quoted(t + QLatin1String(" by name")),
+                               DbSchema::quoted(t));
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                          .arg(DbSchema::quoted(t + QLatin1String(" by folded name")),
+                               DbSchema::quoted(t), QLatin1String(DbSchema::FoldedNameKey));
+    }
+    return statements;
+}
+
+QString reason(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("unknown error");
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+// The file's own permission bits (owner, group, others), whoever runs the program.
+bool hasWritePermission(const QString& path)
+{
+    const QFile::Permissions p = QFile::permissions(path);
+    return p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+}
+
+} // namespace
+
+ModelDatabase::ModelDatabase()
+    : m_connectionName(QStringLiteral("fendra-model-database-") +
+                       QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+}
+
+ModelDatabase::~ModelDatabase()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void ModelDatabase::close()
+{
+    QSqlDatabase db = connection();
+    if (db.isOpen())
+        db.close();
+}
+
+QSqlDatabase ModelDatabase::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool ModelDatabase::isOpen() const
+{
+    return connection().isOpen();
+}
+
+QString ModelDatabase::defaultPath(const QString& appDir)
+{
+    return QDir(appDir).filePath(QStringLiteral("DataFiles/dbFendra.mdb"));
+}
+
+DbStatus ModelDatabase::open(const QString& path, bool* created)
+{
+    close();
+    m_path = path;
+    if (created)
+        *created = false;
+    const QString shown = QDir::toNativeSeparators(path);
+    auto notModelDatabase = [&](const QString& what) {
+        return DbStatus{
+            false, QStringLiteral("The file \"%1\" is not a model database: %2.").arg(shown, what)};
+    };
+    QSqlDatabase db = connection();
+    if (!db.isValid())
+        return {false, QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
+                                      "driver is not available.")
+                           .arg(shown)};
+
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        const QString folder = info.absolutePath();
+        if (!QDir().mkpath(folder))
+            return {false, QStringLiteral("The database file \"%1\" could not be created: the "
+                                          "folder \"%2\" cannot be made.")
+                               .arg(shown, QDir::toNativeSeparators(folder))};
+        db.setConnectOptions();
+        db.setDatabaseName(path);
+        DbStatus status;
+        if (!db.open())
+            status = {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
+                                 .arg(shown, reason(db.lastError()))};
+        else
+            status = createTables(db);
+        if (!status.ok) {
+            close();
+            QFile::remove(path);
+            return status;
+        }
+        if (created)
+            *created = true;
+        return {};
+    }
+
+    if (info.isDir())
+        return notModelDatabase(QStringLiteral("it is a folder"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return notModelDatabase(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
+    const bool isSqlite = file.read(SqliteHeader.size()) == SqliteHeader;
+    file.close();
+    if (!isSqlite)
+        return notModelDatabase(QStringLiteral("it is not an SQLite database file"));
+
+    // A file without write permission is opened read-only, so that no write can reach it even
+    // for a user who could override the permission.
+    const bool readOnly = !info.isWritable() || !hasWritePermission(path);
+    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+    db.setDatabaseName(path);
+    if (!db.open())
+        return notModelDatabase(
+            QStringLiteral("it cannot be opened (%1)").arg(reason(db.lastError())));
+    DbStatus status = checkTables(db);
+    if (!status.ok) {
+        close();
+        return status;
+    }
+    if (!readOnly)
+        addIndexes(db);
+    return {};
+}
+
+// Every table and column of the layout must be there; the first one missing is named.
+DbStatus ModelDatabase::checkTables(QSqlDatabase& db) const
+{
+    const QString shown = QDir::toNativeSeparators(m_path);
+    auto check = [&](const char* table, const QStringList& wanted) -> DbStatus {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoted(table))))
+            return {false, QStringLiteral("The file \"%1\" is not a model database: it cannot be "
+                                          "read (%2).")
+                               .arg(shown, reason(q.lastError()))};
+        QSet<QString> present;
+        while (q.next())
+            present.insert(q.value(1).toString());
+        if (present.isEmpty())
+            return {false, QStringLiteral("The file \"%1\" is not a model database: it has no "
+                                          "table \"%2\".")
+                               .arg(shown, QLatin1String(table))};
+        for (const QString& column : wanted)
+            if (!present.contains(column))
+                return {false, QStringLiteral("The file \"%1\" is not a model database: its "
+                                              "table \"%2\" has no column \"%3\".")
+                                   .arg(shown, QLatin1String(table), column)};
+        return {};
+    };
+    QStringList chemicals;
+    for (const auto& c : DbSchema::ChemicalColumns)
+        chemicals << QString::fromLatin1(c.name);
+    QStringList systems;
+    for (const auto& c : systemsColumns())
+        systems << c.first;
+    DbStatus status = check(DbSchema::ChemicalsTable, chemicals);
+    if (status.ok)
+        status = check(DbSchema::SystemsTable, systems);
+    return status;
+}
+
+DbStatus ModelDatabase::createTables(QSqlDatabase& db) const
+{
+    const QString shown = QDir::toNativeSeparators(m_path);
+    if (!db.transaction())
+        return {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
+                           .arg(shown, reason(db.lastError()))};
+    QSqlQuery q(db);
+    for (const QString& sql : tableStatements() + indexStatements()) {
+        if (!q.exec(sql)) {
+            const QString why = reason(q.lastError());
+            db.rollback();
+            return {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
+                               .arg(shown, why)};
+        }
+    }
+    if (!db.commit()) {
+        const QString why = reason(db.lastError());
+        db.rollback();
+        return {
+            false,
+            QStringLiteral("The database file \"%1\" could not be created: %2.").arg(shown, why)};
+    }
+    return {};
+}
+
+// Files made elsewhere may lack the look-up indexes; they are added when the file can be changed.
+// Without them every look-up still works, only slower, so a failure here is not reported.
+void ModelDatabase::addIndexes(QSqlDatabase& db) const
+{
+    if (!db.transaction())
+        return;
+    QSqlQuery q(db);
+    for (const QString& sql : indexStatements()) {
+        if (!q.exec(sql)) {
+            db.rollback();
+            return;
+        }
+    }
+    if (!db.commit())
+        db.rollback();
+}
+
+QSqlQuery ModelDatabase::prepare(const QString& sql) const
+{
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    return q;
+}
+
+DbStatus ModelDatabase::notOpen() const
+{
+    return {false, QStringLiteral("The model database is not open.")};
+}
+
+DbStatus ModelDatabase::readFailure(const QSqlError& error) const
+{
+    return {false, QStringLiteral("The database file \"%1\" could not be read: %2.")
+                       .arg(QDir::toNativeSeparators(m_path), reason(error))};
+}
+
+DbStatus ModelDatabase::writeFailure(const QSqlError& error) const
+{
+    return {false, QStringLiteral("The database file \"%1\" was not changed: %2.")
+                       .arg(QDir::toNativeSeparators(m_path), reason(error))};
+}
+
+std::optional<qint64> ModelDatabase::findRow(const char* table, const QString& name,
+                                             DbStatus* status)
+{
+    DbStatus result;
+    std::optional<qint64> row;
+    if (!isOpen()) {
+        result = notOpen();
+    } else {
+        QSqlQuery q = prepare(QStringLiteral("SELECT rowid FROM %1 WHERE \"Name\" = ? ORDER BY "
+                                             "rowid LIMIT 1")
+                                  .arg(DbSchema::quoted(table)));
+        q.addBindValue(name);
+        if (!q.exec())
+            result = readFailure(q.lastError());
+        else if (q.next())
+            row = q.value(0).toLongLong();
+    }
+    if (status)
+        *status = result;
+    return row;
+}
+
+std::optional<qint64> ModelDatabase::findRowFolded(const char* table, const QString& name,
+                                                   DbStatus* status)
+{
+    DbStatus result;
+    std::optional<qint64> row;
+    const QString folded = name.toLower();
+    if (!isOpen()) {
+        result = notOpen();
+    } else {
+        QSqlQuery q =
+            prepare(QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, "
+                                   "'*') ORDER BY rowid")
+                        .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
+        q.addBindValue(folded);
+        if (!q.exec()) {
+            result = readFailure(q.lastError());
+        } else {
+            while (q.next()) {
+                if (q.value(1).toString().toLower() == folded) {
+                    row = q.value(0).toLongLong();
+                    break;
+                }
+            }
+        }
+    }
+    if (status)
+        *status = result;
+    return row;
+}
+
+QStringList ModelDatabase::names(const char* table, DbStatus* status)
+{
+    DbStatus result;
+    QStringList list;
+    if (!isOpen()) {
+        result = notOpen();
+    } else {
+        QSqlQuery q = prepare(
+            QStringLiteral("SELECT \"Name\" FROM %1 ORDER BY rowid").arg(DbSchema::quoted(table)));
+        if (!q.exec()) {
+            result = readFailure(q.lastError());
+        } else {
+            while (q.next())
+                list.append(q.value(0).toString());
+        }
+    }
+    if (status)
+        *status = result;
+    return list;
+}
+
+DbStatus ModelDatabase::write(const std::function<DbStatus()>& body)
+{
+    if (!isOpen())
+        return notOpen();
+    QSqlDatabase db = connection();
+    if (!db.transaction())
+        return writeFailure(db.lastError());
+    DbStatus status = body();
+    if (!status.ok) {
+        db.rollback();
+        return status;
+    }
+    if (!db.commit()) {
+        status = writeFailure(db.lastError());
+        db.rollback();
+    }
+    return status;
+}

@@ -1,0 +1,147 @@
+#include "modDBChemOps.h"
+
+#include "DbSchema.h"
+
+namespace modDBChemOps {
+
+namespace {
+
+QStringList chemicalColumns()
+{
+    QStringList columns;
+    for (const auto& c : DbSchema::ChemicalColumns)
+        columns << QString::fromLatin1(c.name);
+    return columns;
+}
+
+// The eighteen values of a record, in the column order of DbSchema::ChemicalColumns.
+void bindChemical(QSqlQuery& q, const ChemicalRecord& c)
+{
+    q.addBindValue(QString::fromStdString(c.Name));
+    q.addBindValue(int(c.Type));
+    for (float v : {c.MolarMass, c.DataTemperature_C, c.WaterSolubility_g, c.VapourPressure,
+                    c.logKow, c.Kaw, c.Ksw, c.Kwa, c.Ksa})
+        q.addBindValue(DbSchema::real(v));
+    q.addBindValue(DbSchema::boolean(c.UseReadyTest));
+    q.addBindValue(DbSchema::real(c.ReadyTestValue));
+    for (float h : c.HalfLife_h)
+        q.addBindValue(DbSchema::real(h));
+}
+
+ChemicalRecord readChemical(const QSqlQuery& q)
+{
+    ChemicalRecord c;
+    int i = 0;
+    auto single = [&] { return DbSchema::storedSingle(q.value(i++)); };
+    c.Name = q.value(i++).toString().toStdString();
+    c.Type = q.value(i++).toInt();
+    for (float* v : {&c.MolarMass, &c.DataTemperature_C, &c.WaterSolubility_g, &c.VapourPressure,
+                     &c.logKow, &c.Kaw, &c.Ksw, &c.Kwa, &c.Ksa})
+        *v = single();
+    c.UseReadyTest = DbSchema::storedBoolean(q.value(i++));
+    c.ReadyTestValue = single();
+    for (float& h : c.HalfLife_h)
+        h = single();
+    return c;
+}
+
+// The chemical in row rowid; an empty record when there is none.
+ChemicalRecord loadRow(ModelDatabase& db, qint64 rowid, DbStatus& status)
+{
+    QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                 .arg(DbSchema::columnNames(chemicalColumns()),
+                                      DbSchema::quoted(DbSchema::ChemicalsTable)));
+    q.addBindValue(rowid);
+    if (!q.exec()) {
+        status = db.readFailure(q.lastError());
+        return {};
+    }
+    return q.next() ? readChemical(q) : ChemicalRecord{};
+}
+
+DbStatus notStored(const QString& name)
+{
+    return {false, QStringLiteral("No chemical named \"%1\" is stored in the database, so nothing "
+                                  "was changed.")
+                       .arg(name)};
+}
+
+} // namespace
+
+ChemicalRecord LoadChemical(ModelDatabase& db, const QString& name, DbStatus* status)
+{
+    DbStatus result;
+    ChemicalRecord chem;
+    if (const auto row = db.findRow(DbSchema::ChemicalsTable, name, &result))
+        chem = loadRow(db, *row, result);
+    if (status)
+        *status = result;
+    return chem;
+}
+
+DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
+{
+    return db.write([&]() -> DbStatus {
+        QSqlQuery q =
+            db.prepare(DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns()));
+        bindChemical(q, chem);
+        if (!q.exec())
+            return db.writeFailure(q.lastError());
+        return {};
+    });
+}
+
+DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
+{
+    return db.write([&]() -> DbStatus {
+        QSqlQuery q =
+            db.prepare(DbSchema::updateStatement(DbSchema::ChemicalsTable, chemicalColumns()));
+        bindChemical(q, chem);
+        q.addBindValue(QString::fromStdString(chem.Name));
+        if (!q.exec())
+            return db.writeFailure(q.lastError());
+        if (q.numRowsAffected() != 1)
+            return notStored(QString::fromStdString(chem.Name));
+        return {};
+    });
+}
+
+DbStatus DeleteChemical(ModelDatabase& db, const QString& name)
+{
+    return db.write([&]() -> DbStatus {
+        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::ChemicalsTable));
+        q.addBindValue(name);
+        if (!q.exec())
+            return db.writeFailure(q.lastError());
+        if (q.numRowsAffected() != 1)
+            return notStored(name);
+        return {};
+    });
+}
+
+QStringList ChemicalNames(ModelDatabase& db, DbStatus* status)
+{
+    return db.names(DbSchema::ChemicalsTable, status);
+}
+
+std::optional<ChemicalRecord> FindChemicalFolded(ModelDatabase& db, const QString& name,
+                                                 DbStatus* status)
+{
+    DbStatus result;
+    std::optional<ChemicalRecord> chem;
+    if (const auto row = db.findRowFolded(DbSchema::ChemicalsTable, name, &result)) {
+        chem = loadRow(db, *row, result);
+        if (!result.ok)
+            chem.reset();
+    }
+    if (status)
+        *status = result;
+    return chem;
+}
+
+bool IsChemicalStored(ModelDatabase& db, const QString& name, DbStatus* status)
+{
+    return db.findRowFolded(DbSchema::ChemicalsTable, name, status).has_value();
+}
+
+} // namespace modDBChemOps

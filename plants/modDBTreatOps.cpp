@@ -1,0 +1,231 @@
+#include "modDBTreatOps.h"
+
+#include "DbSchema.h"
+
+#include <algorithm>
+
+namespace modDBTreatOps {
+
+namespace {
+
+constexpr int TankColumnCount = int(DbSchema::TankColumnPrefixes.size());
+
+// Tanks whose columns travel with a plant: 0 to NumberOfTanks - 1, within the stored three.
+int tanksInUse(int numberOfTanks)
+{
+    return std::clamp(numberOfTanks, 0, DbSchema::StoredTanks);
+}
+
+QStringList plantColumns()
+{
+    QStringList columns;
+    for (const auto& c : DbSchema::SystemColumns)
+        columns << QString::fromLatin1(c.name);
+    return columns;
+}
+
+QStringList tankColumns(int tanks)
+{
+    QStringList columns;
+    for (int n = 0; n < tanks; ++n)
+        for (int i = 0; i < TankColumnCount; ++i)
+            columns << DbSchema::tankColumn(i, n);
+    return columns;
+}
+
+// Plant values in the order of DbSchema::SystemColumns, then the twelve values of each tank in
+// use in the order of DbSchema::TankColumnPrefixes.
+void bindPlant(QSqlQuery& q, const PlantRecord& p)
+{
+    q.addBindValue(QString::fromStdString(p.Name));
+    q.addBindValue(int(p.NumberOfTanks));
+    for (float v : {p.InfluentFlow, p.InfluentVSSConc, p.MTCLiquid, p.MTCGas})
+        q.addBindValue(DbSchema::real(v));
+    for (int n = 0; n < tanksInUse(p.NumberOfTanks); ++n) {
+        const TankRecord& t = p.Tanks[n];
+        q.addBindValue(int(t.Type));
+        for (float v : {t.Area, t.Depth, t.OutflowVSSConc})
+            q.addBindValue(DbSchema::real(v));
+        q.addBindValue(DbSchema::boolean(t.UseAeration));
+        q.addBindValue(DbSchema::real(t.AerationRate));
+        q.addBindValue(DbSchema::real(t.BiosolidsFraction));
+        q.addBindValue(DbSchema::boolean(t.UseRecycle));
+        q.addBindValue(DbSchema::real(t.RecycleFlow));
+        q.addBindValue(DbSchema::boolean(t.UseRemove));
+        q.addBindValue(DbSchema::real(t.RemoveFlow));
+        q.addBindValue(DbSchema::real(t.SludgeConc));
+    }
+}
+
+// The twelve tank columns starting at column i of the query.
+TankRecord readTank(const QSqlQuery& q, int i)
+{
+    TankRecord t;
+    auto single = [&] { return DbSchema::storedSingle(q.value(i++)); };
+    auto boolean = [&] { return DbSchema::storedBoolean(q.value(i++)); };
+    t.Type = q.value(i++).toInt();
+    t.Area = single();
+    t.Depth = single();
+    t.OutflowVSSConc = single();
+    t.UseAeration = boolean();
+    t.AerationRate = single();
+    t.BiosolidsFraction = single();
+    t.UseRecycle = boolean();
+    t.RecycleFlow = single();
+    t.UseRemove = boolean();
+    t.RemoveFlow = single();
+    t.SludgeConc = single();
+    return t;
+}
+
+bool sameFlag(VbBool a, VbBool b)
+{
+    return (a != VbFalse) == (b != VbFalse);
+}
+
+bool sameTankInputs(const TankRecord& a, const TankRecord& b)
+{
+    return a.Type == b.Type && a.Area == b.Area && a.Depth == b.Depth &&
+           a.OutflowVSSConc == b.OutflowVSSConc && sameFlag(a.UseAeration, b.UseAeration) &&
+           a.AerationRate == b.AerationRate && a.BiosolidsFraction == b.BiosolidsFraction &&
+           sameFlag(a.UseRecycle, b.UseRecycle) && a.RecycleFlow == b.RecycleFlow &&
+           sameFlag(a.UseRemove, b.UseRemove) && a.RemoveFlow == b.RemoveFlow &&
+           a.SludgeConc == b.SludgeConc;
+}
+
+// Every number zero, Name empty, every tank slot Type 0: what a load finds for a missing name.
+PlantRecord emptyPlant()
+{
+    PlantRecord p;
+    for (TankRecord& t : p.Tanks)
+        t.Type = 0;
+    return p;
+}
+
+QSqlQuery selectRow(ModelDatabase& db, const QStringList& columns, qint64 rowid)
+{
+    QSqlQuery q = db.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+            .arg(DbSchema::columnNames(columns), DbSchema::quoted(DbSchema::SystemsTable)));
+    q.addBindValue(rowid);
+    q.exec();
+    return q;
+}
+
+DbStatus notStored(const QString& name)
+{
+    return {false, QStringLiteral("No treatment plant named \"%1\" is stored in the database, so "
+                                  "nothing was changed.")
+                       .arg(name)};
+}
+
+} // namespace
+
+PlantRecord LoadSystem(ModelDatabase& db, const QString& name, DbStatus* status)
+{
+    DbStatus result;
+    PlantRecord plant = emptyPlant();
+    if (const auto row = db.findRow(DbSchema::SystemsTable, name, &result)) {
+        const QStringList columns = plantColumns() + tankColumns(DbSchema::StoredTanks);
+        QSqlQuery q = selectRow(db, columns, *row);
+        if (!q.isActive()) {
+            result = db.readFailure(q.lastError());
+        } else if (q.next()) {
+            plant.Name = q.value(0).toString().toStdString();
+            plant.NumberOfTanks = std::uint8_t(tanksInUse(q.value(1).toInt()));
+            plant.InfluentFlow = DbSchema::storedSingle(q.value(2));
+            plant.InfluentVSSConc = DbSchema::storedSingle(q.value(3));
+            plant.MTCLiquid = DbSchema::storedSingle(q.value(4));
+            plant.MTCGas = DbSchema::storedSingle(q.value(5));
+            for (int n = 0; n < plant.NumberOfTanks; ++n)
+                plant.Tanks[n] =
+                    readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount);
+        }
+    }
+    if (status)
+        *status = result;
+    return plant;
+}
+
+DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
+{
+    return db.write([&]() -> DbStatus {
+        const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
+        QSqlQuery q = db.prepare(DbSchema::insertStatement(DbSchema::SystemsTable, columns));
+        bindPlant(q, plant);
+        if (!q.exec())
+            return db.writeFailure(q.lastError());
+        return {};
+    });
+}
+
+DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
+{
+    return db.write([&]() -> DbStatus {
+        const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
+        QSqlQuery q = db.prepare(DbSchema::updateStatement(DbSchema::SystemsTable, columns));
+        bindPlant(q, plant);
+        q.addBindValue(QString::fromStdString(plant.Name));
+        if (!q.exec())
+            return db.writeFailure(q.lastError());
+        if (q.numRowsAffected() != 1)
+            return notStored(QString::fromStdString(plant.Name));
+        return {};
+    });
+}
+
+DbStatus DeleteSystem(ModelDatabase& db, const QString& name)
+{
+    return db.write([&]() -> DbStatus {
+        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::SystemsTable));
+        q.addBindValue(name);
+        if (!q.exec())
+            return db.writeFailure(q.lastError());
+        if (q.numRowsAffected() != 1)
+            return notStored(name);
+        return {};
+    });
+}
+
+int CompareSystem(ModelDatabase& db, const PlantRecord& plant, DbStatus* status)
+{
+    DbStatus result;
+    int outcome = 2;
+    const auto row =
+        db.findRowFolded(DbSchema::SystemsTable, QString::fromStdString(plant.Name), &result);
+    if (row) {
+        // Only the tank columns of the record's own tanks are read; they are compared only when
+        // the stored number of tanks is the same.
+        const int tanks = tanksInUse(plant.NumberOfTanks);
+        QSqlQuery q = selectRow(db, plantColumns() + tankColumns(tanks), *row);
+        if (!q.isActive()) {
+            result = db.readFailure(q.lastError());
+        } else if (q.next()) {
+            bool same = DbSchema::storedSingle(q.value(2)) == plant.InfluentFlow &&
+                        DbSchema::storedSingle(q.value(3)) == plant.InfluentVSSConc &&
+                        DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
+                        DbSchema::storedSingle(q.value(5)) == plant.MTCGas &&
+                        q.value(1).toLongLong() == plant.NumberOfTanks;
+            for (int n = 0; same && n < tanks; ++n)
+                same = sameTankInputs(
+                    readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount),
+                    plant.Tanks[n]);
+            outcome = same ? 0 : 1;
+        }
+    }
+    if (status)
+        *status = result;
+    return result.ok ? outcome : 2;
+}
+
+QStringList SystemNames(ModelDatabase& db, DbStatus* status)
+{
+    return db.names(DbSchema::SystemsTable, status);
+}
+
+bool IsSystemStored(ModelDatabase& db, const QString& name, DbStatus* status)
+{
+    return db.findRowFolded(DbSchema::SystemsTable, name, status).has_value();
+}
+
+} // namespace modDBTreatOps

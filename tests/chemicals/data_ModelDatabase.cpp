@@ -1,0 +1,167 @@
+#include "DbTestSupport.h"
+#include "ModelDatabase.h"
+#include "modDBChemOps.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using dbtest::RawConnection;
+
+TEST(ModelDatabase, MissingFileIsCreatedWithTheTwoEmptyTables)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("new folder/DataFiles/dbFendra.mdb"));
+    {
+        ModelDatabase db;
+        bool created = false;
+        const DbStatus status = db.open(path, &created);
+        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        EXPECT_TRUE(created);
+        EXPECT_TRUE(db.isOpen());
+        DbStatus list;
+        EXPECT_TRUE(modDBChemOps::ChemicalNames(db, &list).isEmpty());
+        EXPECT_TRUE(list.ok);
+    }
+    RawConnection raw(path);
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                        "ORDER BY name")),
+              QVariantList({QStringLiteral("Chemicals"), QStringLiteral("Systems")}));
+
+    ModelDatabase again;
+    bool created = true;
+    EXPECT_TRUE(again.open(path, &created).ok);
+    EXPECT_FALSE(created);
+}
+
+// The program's own tables and the shipped file's schema.sql have the same columns, types,
+// column order and indexes.
+TEST(ModelDatabase, CreatedTablesMatchTheShippedSchema)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.mdb"));
+    const QString shipped = dir.filePath(QStringLiteral("shipped.mdb"));
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(own).ok);
+    }
+    {
+        RawConnection raw(shipped);
+        raw.runScript(dbtest::appScript(QStringLiteral("schema.sql")));
+    }
+    auto layout = [](const QString& path) {
+        RawConnection raw(path);
+        QStringList lines;
+        for (const char* table : {"Chemicals", "Systems"}) {
+            QSqlQuery q(raw.db());
+            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)));
+            while (q.next())
+                lines << QStringLiteral("%1 %2 %3 %4")
+                             .arg(table, q.value(0).toString(), q.value(1).toString(),
+                                  q.value(2).toString());
+        }
+        for (const QVariant& v : raw.column(QStringLiteral(
+                 "SELECT tbl_name || ': ' || name FROM sqlite_master WHERE type = 'index' "
+                 "ORDER BY name")))
+            lines << v.toString();
+        return lines;
+    };
+    const QStringList ownLayout = layout(own);
+    EXPECT_EQ(ownLayout.size(), 18 + 6 + 36 + 4);
+    EXPECT_EQ(ownLayout, layout(shipped));
+}
+
+struct BrokenFile {
+    const char* what;
+    const char* expectedInMessage;
+    // Writes the file at path.
+    void (*make)(const QString& path);
+};
+
+void writeText(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void shippedSchemaThen(const QString& path, const char* sql)
+{
+    RawConnection raw(path);
+    raw.runScript(dbtest::appScript(QStringLiteral("schema.sql")));
+    raw.exec(QString::fromUtf8(sql));
+}
+
+const BrokenFile brokenFiles[] = {
+    {"a text file", "not an SQLite database file",
+     [](const QString& p) { writeText(p, "Name,Type\nToluene,1\n"); }},
+    {"an empty file", "not an SQLite database file", [](const QString& p) { writeText(p, {}); }},
+    {"no column Ksa", "table \"Chemicals\" has no column \"Ksa\"",
+     [](const QString& p) {
+         shippedSchemaThen(p, "ALTER TABLE \"Chemicals\" DROP COLUMN \"Ksa\"");
+     }},
+    {"no third tank's sludge column", "has no column \"Sludge Conc (Tank 2)\"",
+     [](const QString& p) {
+         shippedSchemaThen(p, "ALTER TABLE \"Systems\" DROP COLUMN \"Sludge Conc (Tank 2)\"");
+     }},
+    {"no table Systems", "has no table \"Systems\"",
+     [](const QString& p) { shippedSchemaThen(p, "DROP TABLE \"Systems\""); }},
+    {"a damaged database", "cannot be read",
+     [](const QString& p) {
+         {
+             RawConnection raw(p);
+             raw.runScript(dbtest::appScript(QStringLiteral("schema.sql")));
+         }
+         QByteArray bytes = dbtest::fileBytes(p);
+         ASSERT_GT(bytes.size(), 200);
+         bytes.replace(100, bytes.size() - 100, QByteArray(bytes.size() - 100, '\xA5'));
+         writeText(p, bytes);
+     }},
+};
+
+// A file that is not a model database is named in one sentence and left byte for byte as it was.
+TEST(ModelDatabase, FileThatIsNotAModelDatabaseIsReportedAndLeftUnchanged)
+{
+    for (const BrokenFile& c : brokenFiles) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+        c.make(path);
+        const QByteArray before = dbtest::fileBytes(path);
+
+        ModelDatabase db;
+        bool created = true;
+        const DbStatus status = db.open(path, &created);
+        EXPECT_FALSE(status.ok);
+        EXPECT_FALSE(created);
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_TRUE(status.message.contains(QDir::toNativeSeparators(path)))
+            << status.message.toStdString();
+        EXPECT_TRUE(status.message.contains(QString::fromUtf8(c.expectedInMessage)))
+            << status.message.toStdString();
+        EXPECT_EQ(dbtest::fileBytes(path), before);
+
+        DbStatus read;
+        EXPECT_TRUE(modDBChemOps::ChemicalNames(db, &read).isEmpty());
+        EXPECT_FALSE(read.ok);
+        EXPECT_FALSE(modDBChemOps::AddChemical(db, ChemicalRecord{}).ok);
+        EXPECT_EQ(dbtest::fileBytes(path), before);
+    }
+}
+
+// Each object has its own connection: two files open at once stay apart.
+TEST(ModelDatabase, TwoDatabasesOpenAtOnceStayApart)
+{
+    QTemporaryDir dir;
+    ModelDatabase first;
+    ModelDatabase second;
+    ASSERT_TRUE(first.open(dir.filePath(QStringLiteral("a.mdb"))).ok);
+    ASSERT_TRUE(second.open(dir.filePath(QStringLiteral("b.mdb"))).ok);
+    ChemicalRecord chem;
+    chem.Name = "Toluene";
+    ASSERT_TRUE(modDBChemOps::AddChemical(first, chem).ok);
+    EXPECT_EQ(modDBChemOps::ChemicalNames(first), QStringList{QStringLiteral("Toluene")});
+    EXPECT_TRUE(modDBChemOps::ChemicalNames(second).isEmpty());
+}
+
+} // namespace
