@@ -1,0 +1,348 @@
+#include "DiagramPainter.h"
+
+#include "NumberText.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace DiagramPainter {
+namespace {
+
+// Fixed sizes shared by the three diagrams, in drawing units.
+constexpr double OriginX = 1000, OriginY = 1000; // top-left corner of the first tank box
+constexpr double BoxW = 1500, BoxH = 1350;
+constexpr double ArrowLength = 500;
+constexpr double HeadBack = 80, HeadSide = 50;   // stream arrowhead
+constexpr double VHeadBack = 90, VHeadSide = 45; // air and volatilization arrowhead
+constexpr double ZigStep = 90, ZigHeight = 135;  // biodegradation zigzag
+constexpr double TextOffset = 120;
+constexpr double SecondLine = 240; // the second text of a label pair
+constexpr double LineGap = 100;    // between text lines inside a box
+constexpr int FontUnits = 160;     // 8 points
+constexpr double PenUnits = 15;    // one screen pixel at 96 dots per inch
+
+QString tankTypeText(int type)
+{
+    switch (type) {
+    case TankPrimary:
+        return QStringLiteral("Primary");
+    case TankAeration:
+        return QStringLiteral("Aeration");
+    case TankSettling:
+        return QStringLiteral("Settling");
+    case TankLagoonAerated:
+    case TankLagoonFacultative:
+        return QStringLiteral("Lagoon");
+    default:
+        return {};
+    }
+}
+
+QString label(float value, const QString& unit)
+{
+    return NumberText::FormatForDisplay(value) + unit;
+}
+
+// The superscript three of the unit texts, as the main window set it.
+QString cubed(const GeneralValues& general)
+{
+    return general.CubedSign.empty() ? QStringLiteral("\u00B3")
+                                     : QString::fromStdString(general.CubedSign);
+}
+
+// One drawing in progress: the plant's tank positions and the pen, font and primitives shared
+// by the three diagrams. Leaves the painter as it found it.
+class Drawing {
+public:
+    Drawing(QPainter& painter, const PlantRecord& plant)
+        : m_p(painter), m_plant(plant), m_n(std::clamp<int>(plant.NumberOfTanks, 0, 3))
+    {
+        m_p.save();
+        m_p.setRenderHint(QPainter::Antialiasing);
+        m_p.setRenderHint(QPainter::TextAntialiasing);
+        QPen pen(Qt::black, PenUnits, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        m_p.setPen(pen);
+        m_p.setBrush(Qt::NoBrush);
+        QFont font;
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        font.setPixelSize(FontUnits);
+        m_p.setFont(font);
+        const QFontMetricsF metrics(m_p.font(), m_p.device());
+        m_ascent = metrics.ascent();
+        m_lineHeight = metrics.height();
+        if (m_n > 0) {
+            m_dx = (AreaWidth - 500) / m_n - 200.0 / m_n;
+            m_dy = (AreaHeight - 500) / m_n - 2000.0 / m_n;
+        }
+    }
+    ~Drawing() { m_p.restore(); }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    int tanks() const { return m_n; }
+    const TankRecord& tank(int i) const { return m_plant.Tanks[static_cast<std::size_t>(i)]; }
+    // Top-left corner of tank i's box.
+    QPointF at(int i) const { return {OriginX + i * m_dx, OriginY + i * m_dy}; }
+
+    void line(QPointF a, QPointF b) { m_p.drawLine(a, b); }
+
+    // Writes text with its top-left corner at topLeft; returns the y where the line ends.
+    double text(QPointF topLeft, const QString& s)
+    {
+        m_p.drawText(QPointF(topLeft.x(), topLeft.y() + m_ascent), s);
+        return topLeft.y() + m_lineHeight;
+    }
+    // A label of one or more lines, each SecondLine below the one before.
+    void labels(QPointF topLeft, const QStringList& lines)
+    {
+        for (const QString& s : lines) {
+            text(topLeft, s);
+            topLeft.ry() += SecondLine;
+        }
+    }
+
+    // Arrowhead of a stream pointing right: two strokes from the tip back.
+    void streamHead(QPointF tip)
+    {
+        line(tip, tip + QPointF(-HeadBack, -HeadSide));
+        line(tip, tip + QPointF(-HeadBack, HeadSide));
+    }
+    // Arrowhead pointing up: two strokes to the tip from below either side.
+    void upHead(QPointF tip)
+    {
+        line(tip + QPointF(-VHeadSide, VHeadBack), tip);
+        line(tip + QPointF(VHeadSide, VHeadBack), tip);
+    }
+
+    // Tank boxes with their type, and what a diagram writes below the type.
+    template <typename Contents> void boxes(Contents contents)
+    {
+        for (int i = 0; i < m_n; ++i) {
+            const QPointF o = at(i);
+            m_p.drawRect(QRectF(o, QSizeF(BoxW, BoxH)));
+            const double end =
+                text(o + QPointF(TextOffset, TextOffset), tankTypeText(tank(i).Type));
+            contents(i, end);
+        }
+    }
+    void boxes()
+    {
+        boxes([](int, double) {});
+    }
+
+    // The influent arrow into the first box at a third of its height, labelled at x = 0.
+    void influent(const QString& s)
+    {
+        const QPointF tip(OriginX, OriginY + BoxH / 3);
+        line(tip - QPointF(ArrowLength, 0), tip);
+        streamHead(tip);
+        text(QPointF(OriginX - 2 * ArrowLength, tip.y() + TextOffset), s);
+    }
+
+    // The stream leaving tank i: diagonally into the next box, or out to the right from the last.
+    void stream(int i, const QString& s)
+    {
+        const QPointF o = at(i);
+        const QPointF from(o.x() + BoxW, o.y() + BoxH / 3);
+        if (i < m_n - 1) {
+            const QPointF tip(o.x() + m_dx, o.y() + m_dy + BoxH / 3);
+            line(from, tip);
+            line(tip + QPointF(-HeadBack / 2, -3 * HeadSide), tip);
+            line(tip + QPointF(-1.5 * HeadBack, -HeadSide / 5), tip);
+        } else {
+            const QPointF tip = from + QPointF(ArrowLength, 0);
+            line(from, tip);
+            streamHead(tip);
+        }
+        text(QPointF(o.x() + BoxW + TextOffset, o.y() + BoxH / 3 + TextOffset), s);
+    }
+
+    // Sludge lines under tank i: a drop from the bottom edge, then the recycle line back to the
+    // previous box and the removal arrow to the right. Aeration tanks never get them, nor does a
+    // tank whose recycled and removed chemical flows are both zero; the first tank has no
+    // previous box to recycle to.
+    void sludge(int i, bool recycleTest, const QString& recycleLabel, bool removeTest,
+                const QStringList& removeLabels)
+    {
+        const TankRecord& t = tank(i);
+        if (t.Type == TankAeration || (t.RecycleFlux_gh == 0 && t.RemoveFlux_gh == 0))
+            return;
+        const QPointF o = at(i);
+        const QPointF top(o.x() + BoxW / 3, o.y() + BoxH);
+        const QPointF drop = top + QPointF(0, 1.5 * ArrowLength);
+        line(top, drop);
+        if (recycleTest && i > 0) {
+            const QPointF tip(o.x() - m_dx + 2 * BoxW / 3, o.y() - m_dy + BoxH);
+            line(drop, tip);
+            line(tip + QPointF(1.5 * HeadBack, HeadSide), tip);
+            line(tip + QPointF(HeadBack / 2, 2 * HeadSide), tip);
+            text(QPointF(o.x() - 2 * ArrowLength, o.y() + 2 * BoxH / 3), recycleLabel);
+        }
+        if (removeTest) {
+            const QPointF tip = drop + QPointF(ArrowLength, 0);
+            line(drop, tip);
+            streamHead(tip);
+            const double last = o.y() + BoxH + ArrowLength;
+            labels(QPointF(top.x() + TextOffset, last - SecondLine * (removeLabels.size() - 1)),
+                   removeLabels);
+        }
+    }
+
+    // An arrow up out of the top edge of tank i at a third of its width.
+    void upFromTop(int i)
+    {
+        const QPointF v(at(i).x() + BoxW / 3, at(i).y());
+        const QPointF tip = v - QPointF(0, ArrowLength);
+        line(v, tip);
+        upHead(tip);
+    }
+
+    // Where the labels above tank i start: at a third and at two thirds of its width.
+    QPointF aboveLeft(int i) const { return at(i) + QPointF(-BoxW / 3 + 300, -2 * ArrowLength); }
+    QPointF aboveRight(int i) const
+    {
+        return at(i) + QPointF(2 * BoxW / 3 + 300, -2 * ArrowLength);
+    }
+
+private:
+    QPainter& m_p;
+    const PlantRecord& m_plant;
+    int m_n;
+    double m_dx = 0, m_dy = 0;
+    double m_ascent = 0, m_lineHeight = 0;
+};
+
+void chemLegend(Drawing& d)
+{
+    d.text({2400, 4100}, QStringLiteral("Legend"));
+    d.text({3000, 4340}, QStringLiteral("Flow"));
+    d.line({2400, 4460}, {2950, 4460});
+    d.streamHead({2950, 4460});
+    d.text({3000, 4700}, QStringLiteral("Loss by Biodegradation"));
+    const QPointF q(2400, 4820);
+    const QPointF points[] = {q,
+                              q + QPointF(45, -67.5),
+                              q + QPointF(135, 67.5),
+                              q + QPointF(225, -67.5),
+                              q + QPointF(315, 67.5),
+                              q + QPointF(360, -13.5),
+                              q + QPointF(540, -13.5)};
+    for (std::size_t k = 1; k < std::size(points); ++k)
+        d.line(points[k - 1], points[k]);
+    const QPointF tip = points[std::size(points) - 1];
+    d.line(tip, tip + QPointF(-120, -50));
+    d.line(tip, tip + QPointF(-120, 50));
+}
+
+// The zigzag of biodegradation rising from the top edge of tank i at two thirds of its width.
+void zigzag(Drawing& d, int i)
+{
+    const QPointF b = d.at(i) + QPointF(2 * BoxW / 3, 0);
+    const auto p = [&](double s, double h) { return b + QPointF(s * ZigStep, -h * ZigHeight); };
+    d.line(b, p(2, 0.5));
+    d.line(p(2, 0.5), p(2.5, 1.5));
+    d.line(p(2.5, 1.5), p(3.5, 0.9));
+    d.line(p(3.5, 1.1), p(4, 2.1));
+    d.line(p(4, 2.1), p(5, 1.5));
+    d.line(p(5, 1.5), p(6, 2.5));
+    const QPointF end = p(6, 2.5);
+    d.line(end, end + QPointF(0, ZigHeight));
+    d.line(end, end + QPointF(-ZigHeight, 30));
+}
+
+} // namespace
+
+void PaintChem(QPainter& painter, const SimulationState& state)
+{
+    const PlantRecord& plant = state.Plant;
+    Drawing d(painter, plant);
+    if (d.tanks() == 0)
+        return;
+    const QString m3 = cubed(state.General);
+    const QString gh = QStringLiteral(" g/h");
+    const QString pct = QStringLiteral(" %");
+    // Fugacity is a pressure for chemicals given by their properties and a relative value
+    // (m3/h, as the results view shows it) for a chemical given by partition coefficients.
+    const QString fugacityUnit = state.Chemical.Type == 2
+                                     ? QStringLiteral(" m") + m3 + QStringLiteral("/h")
+                                     : QStringLiteral(" Pa");
+
+    chemLegend(d);
+    d.boxes([&](int i, double end) {
+        const TankRecord& t = d.tank(i);
+        const double x = d.at(i).x() + TextOffset;
+        end = d.text({x, end + LineGap}, label(t.Fugacity, fugacityUnit));
+        end = d.text({x, end + LineGap}, label(t.ConcTotal_gm3, QStringLiteral(" g/m") + m3));
+        d.text({x, end + LineGap}, label(t.Amount_g, QStringLiteral(" g")));
+    });
+    d.influent(label(plant.Tanks[0].InflowFlux_gh, gh));
+    for (int i = 0; i < d.tanks(); ++i) {
+        const TankRecord& t = d.tank(i);
+        d.upFromTop(i);
+        d.labels(d.aboveLeft(i),
+                 {label(t.Volatilization_gh, gh), label(t.Volatilization_pct, pct)});
+        zigzag(d, i);
+        d.labels(d.aboveRight(i),
+                 {label(t.Biodegradation_gh, gh), label(t.Biodegradation_pct, pct)});
+        d.stream(i, label(t.OutflowFlux_gh, gh));
+        d.sludge(i, t.RecycleFlux_gh != 0, label(t.RecycleFlux_gh, gh), t.RemoveFlux_gh != 0,
+                 {label(t.RemoveFlux_gh, gh), label(t.SludgeRemoval_pct, pct)});
+    }
+}
+
+void PaintWatAir(QPainter& painter, const SimulationState& state)
+{
+    const PlantRecord& plant = state.Plant;
+    Drawing d(painter, plant);
+    if (d.tanks() == 0)
+        return;
+    const QString unit = QStringLiteral(" m") + cubed(state.General) + QStringLiteral("/h");
+
+    d.boxes();
+    d.influent(label(plant.Tanks[0].InflowWaterFlow, unit));
+    for (int i = 0; i < d.tanks(); ++i) {
+        const TankRecord& t = d.tank(i);
+        if (t.Type == TankAeration) {
+            // Air leaves through the surface and is blown in through the bottom.
+            d.upFromTop(i);
+            d.text(d.aboveLeft(i) + QPointF(0, SecondLine), label(t.AerationRate, unit));
+            const QPointF edge = d.at(i) + QPointF(BoxW / 3, BoxH);
+            d.line(edge + QPointF(0, ArrowLength), edge);
+            d.upHead(edge);
+            d.text(edge + QPointF(-TextOffset, ArrowLength + 50), label(t.AerationRate, unit));
+        }
+        d.stream(i, label(t.OutflowWaterFlow, unit));
+        d.sludge(i, t.RecycleWaterFlow != 0, label(t.RecycleWaterFlow, unit),
+                 t.RemoveWaterFlow != 0, {label(t.RemoveWaterFlow, unit)});
+    }
+}
+
+void PaintVSS(QPainter& painter, const SimulationState& state)
+{
+    const PlantRecord& plant = state.Plant;
+    Drawing d(painter, plant);
+    if (d.tanks() == 0)
+        return;
+    const QString gh = QStringLiteral(" g/h");
+
+    d.boxes();
+    d.influent(label(plant.Tanks[0].InflowVSSFlow, gh));
+    for (int i = 0; i < d.tanks(); ++i) {
+        const TankRecord& t = d.tank(i);
+        d.stream(i, label(t.OutflowVSSFlow, gh));
+        d.sludge(i, t.RecycleWaterFlow != 0, label(t.RecycleVSSFlow, gh), t.RemoveWaterFlow != 0,
+                 {label(t.RemoveVSSFlow, gh)});
+    }
+}
+
+QTransform unitsToDevice(const QPaintDevice& device)
+{
+    return QTransform::fromScale(device.logicalDpiX() / UnitsPerInch,
+                                 device.logicalDpiY() / UnitsPerInch);
+}
+
+} // namespace DiagramPainter

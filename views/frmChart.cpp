@@ -1,0 +1,99 @@
+#include "frmChart.h"
+
+#include "AppContext.h"
+#include "RemovalChart.h"
+#include "UiBuilders.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpCharts = 44;
+
+QLabel* framedLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(320);
+    label->setMargin(2);
+    return label;
+}
+
+} // namespace
+
+frmChart::frmChart(AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_context(context)
+{
+    setObjectName(QStringLiteral("frmChart"));
+    setWindowTitle(QStringLiteral("Charts"));
+    const SimulationState& state = context.state;
+
+    lblChemNameValue =
+        framedLabel(QStringLiteral("lblChemNameValue"), Ui::qs(state.Chemical.Name), this);
+    lblSysNameValue =
+        framedLabel(QStringLiteral("lblSysNameValue"), Ui::qs(state.Plant.Name), this);
+    auto* names = new QGridLayout;
+    names->addWidget(new QLabel(QStringLiteral("Chemical:"), this), 0, 0);
+    names->addWidget(lblChemNameValue, 0, 1);
+    names->addWidget(new QLabel(QStringLiteral("Treatment Plant:"), this), 1, 0);
+    names->addWidget(lblSysNameValue, 1, 1);
+    names->setColumnStretch(2, 1);
+
+    chartRemoval = new RemovalChart(QStringLiteral("Chemical Removal"), this);
+    chartRemoval->setObjectName(QStringLiteral("chartRemoval"));
+    chartRemoval->setFixedSize(600, 380);
+
+    auto* frame = new QGroupBox(QStringLiteral("Select Chart"), this);
+    frame->setObjectName(QStringLiteral("fraChart"));
+    auto* options = new QHBoxLayout(frame);
+    const int tanks = state.Plant.NumberOfTanks;
+    for (int i = 0; i < 4; ++i) {
+        auto* option = new QRadioButton(
+            i == 0 ? QStringLiteral("System") : QStringLiteral("Tank %1").arg(i), frame);
+        option->setObjectName(QStringLiteral("optChart(%1)").arg(i));
+        option->setVisible(i <= tanks);
+        connect(option, &QRadioButton::clicked, this, [this, i] { optChart_Click(i); });
+        options->addWidget(option);
+        optChart[static_cast<std::size_t>(i)] = option;
+    }
+    options->addStretch();
+
+    cmdOK = new QPushButton(QStringLiteral("O&K"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(HelpCharts, this); });
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(frame, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdHelp);
+    bottom->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(names);
+    layout->addWidget(chartRemoval);
+    layout->addLayout(bottom);
+
+    optChart[0]->setChecked(true);
+    optChart_Click(0);
+    adjustSize();
+    Ui::centreOnScreen(this);
+}
+
+void frmChart::optChart_Click(int index)
+{
+    fillRemovalChart(*chartRemoval, m_context.state, index, true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The removal charts window: the chemical and plant names, one chart at a time (the whole plant
+// in percent of the chemical entering it, or one tank in grams per hour) chosen by the options
+// "System" and "Tank 1" to "Tank 3" (only the tanks in use are offered), OK and Help.
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class RemovalChart;
+struct AppContext;
+
+class frmChart : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChart(AppContext& context, QWidget* parent = nullptr);
+
+    // Draws chart index: 0 the plant, 1 to 3 a tank. Another index leaves the chart unchanged.
+    void optChart_Click(int index);
+
+    RemovalChart* chart() const { return chartRemoval; }
+
+private:
+    AppContext& m_context;
+    QLabel* lblChemNameValue = nullptr;
+    QLabel* lblSysNameValue = nullptr;
+    RemovalChart* chartRemoval = nullptr;
+    std::array<QRadioButton*, 4> optChart{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdHelp = nullptr;
+};

@@ -1,0 +1,146 @@
+#include "frmDiagram.h"
+
+#include "AppContext.h"
+#include "DiagramArea.h"
+#include "DiagramPainter.h"
+#include "UiBuilders.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpDiagrams = 43;
+
+struct DiagramChoice {
+    const char* option;
+    const char* title;
+    DiagramArea::PaintRoutine routine;
+};
+
+const std::array<DiagramChoice, 3> Diagrams = {{
+    {"Chemical", "Chemical Mass Balance", DiagramPainter::PaintChem},
+    {"Water and Air", "Water and Air Flow", DiagramPainter::PaintWatAir},
+    {"VSS", "Volatile Suspended Solids (VSS) Mass Balance", DiagramPainter::PaintVSS},
+}};
+
+QString indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+QLabel* boldLabel(QWidget* parent, const QString& name, double pointSize = 0)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+frmDiagram::frmDiagram(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmDiagram"));
+    setWindowTitle(QStringLiteral("Diagrams"));
+    const QIcon icon(context.imagePath(QStringLiteral("Fendrav2.ico")));
+    setWindowIcon(icon);
+    const SimulationState& state = context.state;
+
+    auto* imgIcon = new QLabel(this);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setPixmap(icon.pixmap(32, 32));
+    lblModelName = boldLabel(this, QStringLiteral("lblModelName"), 14);
+    lblModelName->setText(QStringLiteral("Fendra Model"));
+    lblVersion = new QLabel(Ui::qs(state.General.VersionText), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblChemName = boldLabel(this, QStringLiteral("lblChemName"));
+    lblChemName->setText(Ui::qs(state.Chemical.Name) + QStringLiteral(" in ") +
+                         Ui::qs(state.Plant.Name));
+    lblChemName->setAlignment(Qt::AlignCenter);
+    lblBalance = boldLabel(this, QStringLiteral("lblBalance"), 12);
+    lblBalance->setAlignment(Qt::AlignCenter);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    names->addWidget(lblModelName);
+    names->addWidget(lblVersion);
+    auto* header = new QHBoxLayout;
+    header->addWidget(imgIcon, 0, Qt::AlignTop);
+    header->addLayout(names);
+    header->addStretch();
+
+    auto* areas = new QVBoxLayout;
+    auto* frame = new QGroupBox(QStringLiteral("Select Diagram to Display"), this);
+    frame->setObjectName(QStringLiteral("fraDiagram"));
+    auto* options = new QHBoxLayout(frame);
+    for (int i = 0; i < 3; ++i) {
+        const DiagramChoice& choice = Diagrams[static_cast<std::size_t>(i)];
+        auto* area = new DiagramArea(state, choice.routine, this);
+        area->setObjectName(indexed("picDiagram", i));
+        area->hide();
+        areas->addWidget(area);
+        picDiagram[static_cast<std::size_t>(i)] = area;
+
+        auto* option = new QRadioButton(QLatin1String(choice.option), frame);
+        option->setObjectName(indexed("optDiag", i));
+        connect(option, &QRadioButton::clicked, this, [this, i] { optDiag_Click(i); });
+        options->addWidget(option);
+        optDiag[static_cast<std::size_t>(i)] = option;
+    }
+
+    cmdOK = new QPushButton(QStringLiteral("O&K"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    Command1 = new QPushButton(QStringLiteral("&Help"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    connect(Command1, &QPushButton::clicked, this, [this] { m_context.help(HelpDiagrams, this); });
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(frame, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(Command1);
+    bottom->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(header);
+    layout->addWidget(lblChemName);
+    layout->addWidget(lblBalance);
+    layout->addLayout(areas);
+    layout->addLayout(bottom);
+
+    optDiag[0]->setChecked(true);
+    optDiag_Click(0);
+    adjustSize();
+    Ui::centreOnScreen(this);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmDiagram::optDiag_Click(int index)
+{
+    if (index < 0 || index >= static_cast<int>(Diagrams.size()))
+        return;
+    lblBalance->setText(QLatin1String(Diagrams[static_cast<std::size_t>(index)].title));
+    for (int i = 0; i < 3; ++i)
+        picDiagram[static_cast<std::size_t>(i)]->setVisible(i == index);
+    picDiagram[static_cast<std::size_t>(index)]->update();
+}
+
+void frmDiagram::reject()
+{
+    accept();
+}
