@@ -1,0 +1,30 @@
+#pragma once
+// The simulation file: the whole current simulation (identification, chemical and plant
+// parameters, every result) as comma-separated Windows-1252 text with CR LF line ends, for a
+// spreadsheet to open.
+
+#include "SimulationState.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace modSaveCode {
+
+struct SaveResult {
+    bool ok = true;
+    QString message; // one sentence for the user when ok is false
+};
+
+// The bytes of the file. shortDate is the date of the computation as the short date text to
+// write on the "Date:" line.
+QByteArray SimulationFileBytes(const SimulationState& state, const QString& shortDate);
+
+// Writes the file at path with the computation's date in the system's short date format. The
+// lines go to a temporary file in the same folder that replaces the target only when all were
+// written, so a failure leaves neither a partial file nor a damaged old one.
+SaveResult SaveSimulation(const QString& path, const SimulationState& state);
+
+// The computation's date (SimDate) in the system's short date format; empty when not set.
+QString ShortDateText(const GeneralValues& general);
+
+} // namespace modSaveCode
