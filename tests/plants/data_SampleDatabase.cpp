@@ -1,0 +1,100 @@
+// The shipped sample database: what it holds, and that every sample chemical computes in every
+// sample plant with a closed mass balance.
+
+#include "../chemicals/DbTestSupport.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
+#include "modFendraCalcs.h"
+#include "modTankTypes.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+class SampleDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+        dbtest::makeSampleDatabase(path);
+        const DbStatus status = db.open(path);
+        ASSERT_TRUE(status.ok) << status.message.toStdString();
+    }
+    QTemporaryDir dir;
+    ModelDatabase db;
+};
+
+TEST_F(SampleDatabase, CoversTheChemicalTypesAndBothWaysOfGivingBiodegradation)
+{
+    const QStringList names = modDBChemOps::ChemicalNames(db);
+    EXPECT_GE(names.size(), 10);
+    std::set<int> types;
+    std::set<VbBool> readyTest;
+    for (const QString& name : names) {
+        const ChemicalRecord c = modDBChemOps::LoadChemical(db, name);
+        EXPECT_EQ(QString::fromStdString(c.Name), name);
+        EXPECT_GT(c.MolarMass, 0) << c.Name;
+        types.insert(c.Type);
+        readyTest.insert(c.UseReadyTest);
+    }
+    EXPECT_EQ(types, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(readyTest, (std::set<VbBool>{VbFalse, VbTrue}));
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).Type, 1);
+}
+
+TEST_F(SampleDatabase, HoldsTheFourPlants)
+{
+    EXPECT_EQ(modDBTreatOps::SystemNames(db),
+              QStringList({QStringLiteral("Original System"), QStringLiteral("Aerated Lagoon"),
+                           QStringLiteral("Facultative Lagoon"),
+                           QStringLiteral("Extended Aeration Plant")}));
+    const PlantRecord original = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
+    ASSERT_EQ(original.NumberOfTanks, 3);
+    EXPECT_EQ(original.Tanks[0].Type, TankPrimary);
+    EXPECT_EQ(original.Tanks[0].UseRemove, VbTrue);
+    EXPECT_EQ(original.Tanks[1].Type, TankAeration);
+    EXPECT_EQ(original.Tanks[1].UseAeration, VbTrue);
+    EXPECT_GT(original.Tanks[1].AerationRate, 0);
+    EXPECT_EQ(original.Tanks[2].Type, TankSettling);
+    EXPECT_EQ(original.Tanks[2].UseRecycle, VbTrue);
+    EXPECT_EQ(original.Tanks[2].UseRemove, VbTrue);
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).Tanks[0].Type,
+              TankLagoonAerated);
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Facultative Lagoon")).Tanks[0].Type,
+              TankLagoonFacultative);
+    EXPECT_EQ(
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant")).NumberOfTanks, 2);
+}
+
+// Each stored plant, prepared as the plant dialog hands it over, computes with every chemical:
+// influent = effluent + total removed.
+TEST_F(SampleDatabase, EveryChemicalComputesInEveryPlant)
+{
+    for (const QString& plantName : modDBTreatOps::SystemNames(db)) {
+        for (const QString& chemName : modDBChemOps::ChemicalNames(db)) {
+            SCOPED_TRACE((chemName + QStringLiteral(" in ") + plantName).toStdString());
+            ChemicalRecord chem = modDBChemOps::LoadChemical(db, chemName);
+            PlantRecord plant = modDBTreatOps::LoadSystem(db, plantName);
+            modTankTypes::PrepareForSimulation(plant);
+            MassBalanceTotals totals;
+            totals.InflowChemConc_gm3 = 1;
+            TypeArray readyTestHalfLives{};
+            const auto result =
+                modFendraCalcs::ComputeSimulation(chem, plant, totals, readyTestHalfLives);
+            ASSERT_TRUE(result.Finished) << result.Message;
+            EXPECT_FLOAT_EQ(totals.Influent_gh, plant.InfluentFlow);
+            EXPECT_NEAR(totals.Effluent_gh + plant.TotalLosses_gh, totals.Influent_gh,
+                        1e-4 * totals.Influent_gh);
+            EXPECT_NEAR(totals.Effluent_pct + plant.TotalLosses_pct, 100, 1e-3);
+            EXPECT_GE(totals.Effluent_gh, 0);
+            for (int n = 0; n < plant.NumberOfTanks; ++n) {
+                EXPECT_GT(plant.Tanks[n].Fugacity, 0) << n;
+                EXPECT_GE(plant.Tanks[n].Losses_gh, 0) << n;
+                EXPECT_GT(plant.Tanks[n].OutflowWaterFlow, 0) << n;
+            }
+        }
+    }
+}
+
+} // namespace
