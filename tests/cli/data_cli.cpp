@@ -1,0 +1,241 @@
+// fendra-cli as a user runs it: listing, a computation with and without the simulation file,
+// and every kind of failure with its exit code and message.
+
+#include "ModelDatabase.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+// A temporary copy of the shipped database, and the program run against it.
+class FendraCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("dbFendra.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
+        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    Outcome run(QStringList arguments, bool withDb = true) const
+    {
+        if (withDb)
+            arguments << QStringLiteral("--db") << m_db;
+        QProcess process;
+        process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+QStringList args(std::initializer_list<const char*> list)
+{
+    QStringList result;
+    for (const char* a : list)
+        result << QString::fromUtf8(a);
+    return result;
+}
+
+const QStringList Example = args({"run", "--chemical", "Toluene", "--plant", "Original System",
+                                  "--inflow", "1", "--id", "Example"});
+
+} // namespace
+
+TEST_F(FendraCli, ListsTheStoredNamesInTableOrder)
+{
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(m_db).ok);
+    const Outcome chemicals = run(args({"list", "chemicals"}));
+    EXPECT_EQ(chemicals.code, 0) << chemicals.err.toStdString();
+    EXPECT_EQ(chemicals.out, modDBChemOps::ChemicalNames(db).join(u'\n') + u'\n');
+    const Outcome plants = run(args({"list", "plants"}));
+    EXPECT_EQ(plants.code, 0) << plants.err.toStdString();
+    EXPECT_EQ(plants.out, modDBTreatOps::SystemNames(db).join(u'\n') + u'\n');
+    EXPECT_TRUE(plants.out.startsWith(QStringLiteral("Original System\n")));
+}
+
+TEST_F(FendraCli, RunPrintsTheMassBalanceAndRemovalByTank)
+{
+    const Outcome o = run(Example);
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.isEmpty());
+    // 1 g/m3 in 1000 m3/h of influent is 1000 g/h, all of it 100 %.
+    EXPECT_TRUE(
+        o.out.contains(QRegularExpression(QStringLiteral("\n  Influent +1000 +\\S+ +100\n"))))
+        << o.out.toStdString();
+    for (const char* text :
+         {"Simulation: Example", "Chemical: Toluene", "Effluent", "Total removed", "Tank 3",
+          "Settling", "Biodegradation", "Sludge removal", "Volatilization"})
+        EXPECT_TRUE(o.out.contains(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(o.out.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+}
+
+TEST_F(FendraCli, RunWritesTheSimulationFile)
+{
+    const QString csv = path("Example.csv");
+    const Outcome o =
+        run(QStringList(Example) << QStringLiteral("--csv") << csv << QStringLiteral("--comments")
+                                 << QStringLiteral("a, b"));
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("Simulation file written: ") + csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("FENDRA MODEL\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nSimulation ID:,Example\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nAddition Comments/Description:,\"a, b\"\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nCHEMICAL NAME::,Toluene\r\nTREATMENT PLANT NAME:,Original "
+                               "System\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n,Tank 1,Tank 2,Tank 3\r\n,Primary,Aeration,Settling\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nBubble Volat'n,-, "));
+}
+
+TEST_F(FendraCli, CommandLineMistakesPrintTheUsage)
+{
+    const QStringList cases[] = {
+        {},
+        args({"frobnicate"}),
+        args({"list"}),
+        args({"list", "foods"}),
+        args({"list", "chemicals", "--colour", "red"}),
+        args({"run", "--chemical", "Toluene", "--plant", "Original System"}),
+        args({"run", "--chemical", "Toluene", "--inflow", "1"}),
+        args({"run", "extra", "--chemical", "Toluene", "--plant", "Original System", "--inflow",
+              "1"}),
+        args({"run", "--chemical", "Toluene", "--plant", "Original System", "--inflow"}),
+    };
+    for (const QStringList& c : cases) {
+        const Outcome o = run(c, false);
+        EXPECT_EQ(o.code, 2) << c.join(u' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Usage:"))) << c.join(u' ').toStdString();
+        EXPECT_TRUE(o.out.isEmpty());
+    }
+}
+
+TEST_F(FendraCli, InflowIsCheckedLikeTheEntryField)
+{
+    const struct {
+        const char* inflow;
+        const char* message;
+    } cases[] = {
+        {"", "is empty"},
+        {"abc", "\"abc\" is not a number"},
+        {"1,5", "\"1,5\" is not a number"},
+        {"-1", "\"-1\" must not be negative"},
+        {"0", "\"0\" must be above zero"},
+        {"1e39", "\"1e39\" is outside"},
+        {"1e400", "\"1e400\" is outside"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(args(
+            {"run", "--chemical", "Toluene", "--plant", "Original System", "--inflow", c.inflow}));
+        EXPECT_EQ(o.code, 2) << c.inflow;
+        EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.message))) << o.err.toStdString();
+    }
+    EXPECT_EQ(run(args({"run", "--chemical", "Toluene", "--plant", "Original System",
+                        "--inflow=  2.5e-1 "}))
+                  .code,
+              0);
+}
+
+TEST_F(FendraCli, NamesNotStoredListTheNamesThatContainTheText)
+{
+    const Outcome chem =
+        run(args({"run", "--chemical", "TOLU", "--plant", "Original System", "--inflow", "1"}));
+    EXPECT_EQ(chem.code, 3);
+    EXPECT_TRUE(chem.err.contains(QStringLiteral("No chemical named \"TOLU\" is stored")));
+    EXPECT_TRUE(chem.err.contains(QStringLiteral("\n  Toluene\n"))) << chem.err.toStdString();
+
+    const Outcome plant =
+        run(args({"run", "--chemical", "Toluene", "--plant", "original system", "--inflow", "1"}));
+    EXPECT_EQ(plant.code, 3);
+    EXPECT_TRUE(plant.err.contains(QStringLiteral("\n  Original System\n")))
+        << plant.err.toStdString();
+
+    const Outcome none = run(
+        args({"run", "--chemical", "Unobtainium", "--plant", "Original System", "--inflow", "1"}));
+    EXPECT_EQ(none.code, 3);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("No stored chemical name contains")));
+}
+
+TEST_F(FendraCli, MissingOrDamagedDatabaseIsReportedNotCreated)
+{
+    const QString missing = path("none.mdb");
+    Outcome o = run(args({"list", "plants", "--db"}) << missing, false);
+    EXPECT_EQ(o.code, 4);
+    EXPECT_TRUE(o.err.contains(missing + QStringLiteral(" does not exist")));
+    o = run(QStringList(Example) << QStringLiteral("--db") << missing, false);
+    EXPECT_EQ(o.code, 4);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString damaged = path("damaged.mdb");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    o = run(args({"list", "chemicals", "--db"}) << damaged, false);
+    EXPECT_EQ(o.code, 4);
+    EXPECT_FALSE(o.err.isEmpty());
+}
+
+TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
+{
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(m_db).ok);
+        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
+        plant.Name = "No gas transfer";
+        plant.MTCGas = 0;
+        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
+    }
+    const QString csv = path("never.csv");
+    const Outcome o = run(args({"run", "--chemical", "Toluene", "--plant", "No gas transfer",
+                                "--inflow", "1", "--csv"})
+                          << csv);
+    EXPECT_EQ(o.code, 5);
+    EXPECT_TRUE(o.err.startsWith(QStringLiteral("fendra-cli: The computation could not finish: ")))
+        << o.err.toStdString();
+    EXPECT_FALSE(QFile::exists(csv));
+}
+
+TEST_F(FendraCli, FileThatCannotBeWrittenGivesTheReason)
+{
+    const QString csv = path("no folder/out.csv");
+    const Outcome o = run(QStringList(Example) << QStringLiteral("--csv") << csv);
+    EXPECT_EQ(o.code, 6);
+    EXPECT_TRUE(o.err.contains(csv)) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("Overall mass balance")));
+    EXPECT_FALSE(QFile::exists(csv));
+}
+
+TEST_F(FendraCli, HelpDescribesCommandsOptionsAndExitCodes)
+{
+    for (const QStringList& c : {args({"--help"}), args({"run", "--help"})}) {
+        const Outcome o = run(c, false);
+        EXPECT_EQ(o.code, 0);
+        for (const char* text : {"list chemicals", "list plants", "--chemical", "--plant",
+                                 "--inflow", "--id", "--comments", "--csv", "--db", "Exit codes"})
+            EXPECT_TRUE(o.out.contains(QString::fromLatin1(text))) << text;
+    }
+}
