@@ -1,0 +1,994 @@
+#include "frmChemProp.h"
+
+#include "AppContext.h"
+#include "FieldCheck.h"
+#include "ModelDatabase.h"
+#include "NumberText.h"
+#include "TolvaCheckBox.h"
+#include "UiBuilders.h"
+#include "frmConfirmChem.h"
+#include "frmDBMessChem.h"
+#include "modDBChemOps.h"
+#include "modFendraCalcs.h"
+#include "modGeneral.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A half-life of this many hours or more means no degradation in that tank type.
+constexpr double NegligibleHalfLife = 1e11;
+constexpr int FieldWidth = 110;
+
+QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QLineEdit* numberField(const QString& objectName, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setAlignment(Qt::AlignRight);
+    field->setFixedWidth(FieldWidth);
+    return field;
+}
+
+// The unit sign of the run, or the character itself before the main window has set the signs.
+QString sign(const std::string& fromState, char16_t fallback)
+{
+    return fromState.empty() ? QString(QChar(fallback)) : Ui::qs(fromState);
+}
+
+// A field equals a stored value when it reads as the same single; text that is not a number
+// never equals one. (Comparing the number, not the raw text, keeps "1.00E+11" of a negligible
+// half-life equal to its stored 1E+11.)
+bool sameAsStored(const QLineEdit* field, float stored)
+{
+    double value = 0;
+    if (NumberText::CheckEntryText(field->text(), false, false, false, &value) !=
+        NumberText::EntryCheck::Passed)
+        return false;
+    return NumberText::EntryForm(static_cast<float>(value)) == NumberText::EntryForm(stored);
+}
+
+float read(const QLineEdit* field)
+{
+    return NumberText::ReadEntry(field->text());
+}
+
+} // namespace
+
+frmChemProp::frmChemProp(AppContext& context, ModelDatabase& db, QWidget* parent)
+    : QDialog(parent), m_context(context), m_db(db)
+{
+    setObjectName(QStringLiteral("frmChemProp"));
+    setWindowTitle(QStringLiteral("Chemical Properties"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    buildLayout();
+    connectActions();
+    setFixedSize(sizeHint());
+
+    openDbMessage = [this](QWidget* parent) {
+        frmDBMessChem dialog(*this, parent);
+        dialog.exec();
+    };
+    openConfirm = [this](QWidget* parent, const QString& newName) {
+        frmConfirmChem dialog(*this, newName, parent);
+        dialog.exec();
+    };
+}
+
+void frmChemProp::Reset(SimulationState& state)
+{
+    modGeneral::ResetChemical(state.General.WorkingChemical);
+    modGeneral::ResetChemical(state.Dialogs.AcceptedChemical);
+}
+
+void frmChemProp::buildLayout()
+{
+    m_title = Ui::makeTitleStrip(QStringLiteral("Chemical Properties"), this);
+
+    auto* entry = new QGridLayout;
+    entry->setColumnStretch(3, 1);
+    int row = 0;
+
+    entry->addWidget(new QLabel(QStringLiteral("Chemical Name"), this), row, 0);
+    m_cboChemName = new QComboBox(this);
+    m_cboChemName->setObjectName(QStringLiteral("cboChemName"));
+    m_cboChemName->setEditable(true);
+    m_cboChemName->setInsertPolicy(QComboBox::NoInsert);
+    m_cboChemName->setCompleter(nullptr); // the typed name stays exactly as typed
+    m_cboChemName->setMinimumWidth(260);
+    entry->addWidget(m_cboChemName, row++, 1, 1, 3);
+
+    entry->addWidget(new QLabel(QStringLiteral("Chemical Type"), this), row, 0);
+    auto* typeRow = new QHBoxLayout;
+    m_typeGroup = new QButtonGroup(this);
+    for (int type = 1; type <= 3; ++type) {
+        auto* option = new QRadioButton(QString::number(type), this);
+        option->setObjectName(indexed("optChemType", type));
+        m_typeGroup->addButton(option, type);
+        m_optChemType[type - 1] = option;
+        typeRow->addWidget(option);
+    }
+    m_lblChemTypeValue = new QLabel(this);
+    m_lblChemTypeValue->setObjectName(QStringLiteral("lblChemTypeValue"));
+    m_lblChemTypeValue->setFrameShape(QFrame::Panel);
+    m_lblChemTypeValue->setFrameShadow(QFrame::Sunken);
+    m_lblChemTypeValue->setAlignment(Qt::AlignCenter);
+    m_lblChemTypeValue->setFixedWidth(40);
+    m_lblChemTypeValue->hide();
+    typeRow->addWidget(m_lblChemTypeValue);
+    typeRow->addStretch(1);
+    entry->addLayout(typeRow, row++, 1, 1, 3);
+
+    entry->addWidget(new QLabel(QStringLiteral("Molar Mass"), this), row, 0);
+    m_txtMolarMass = numberField(QStringLiteral("txtMolarMass"), this);
+    entry->addWidget(m_txtMolarMass, row, 1);
+    entry->addWidget(new QLabel(QStringLiteral("g/mol"), this), row++, 2);
+
+    entry->addWidget(new QLabel(QStringLiteral("Data Temperature"), this), row, 0);
+    m_txtDataTempC = numberField(QStringLiteral("txtDataTempC"), this);
+    entry->addWidget(m_txtDataTempC, row, 1);
+    entry->addWidget(
+        new QLabel(sign(m_context.state.General.DegreeSign, u'\u00B0') + QStringLiteral("C"), this),
+        row++, 2);
+
+    // The three partitioning frames share one place; only the current type's frame shows.
+    const QString cubed = sign(m_context.state.General.CubedSign, u'\u00B3');
+    const QString dimensionless = QStringLiteral("Note: Partition Coefficients are dimensionless.");
+    m_partFrames = new QStackedWidget(this);
+    struct FieldSpec {
+        const char* label;
+        QString unit;
+    };
+    auto makeFrame = [&](int type, const QString& caption, const std::vector<FieldSpec>& specs,
+                         QLineEdit** fields, bool note) {
+        auto* frame = new QGroupBox(caption, m_partFrames);
+        frame->setObjectName(indexed("fraPartCoeff", type));
+        auto* grid = new QGridLayout(frame);
+        grid->setColumnStretch(3, 1);
+        int r = 0;
+        for (const FieldSpec& spec : specs) {
+            grid->addWidget(new QLabel(QLatin1String(spec.label), frame), r, 0);
+            fields[r] = numberField(QStringLiteral("txtPartCoeff%1(%2)").arg(type).arg(r), frame);
+            grid->addWidget(fields[r], r, 1);
+            grid->addWidget(new QLabel(spec.unit, frame), r, 2);
+            ++r;
+        }
+        if (note)
+            grid->addWidget(new QLabel(dimensionless, frame), r++, 0, 1, 4);
+        grid->setRowStretch(r, 1);
+        m_fraPartCoeff[type - 1] = frame;
+        m_partFrames->addWidget(frame);
+    };
+    makeFrame(1, QStringLiteral("Partitioning Data for Type 1"),
+              {{"Water Solubility", QStringLiteral("g/m") + cubed},
+               {"Vapour Pressure", QStringLiteral("Pa")},
+               {"logKow", QString()}},
+              m_txtPartCoeff1.data(), false);
+    makeFrame(2, QStringLiteral("Partition Coefficient Data for Type 2"),
+              {{"Air-Water", QString()}, {"Solids-Water", QString()}}, m_txtPartCoeff2.data(),
+              true);
+    makeFrame(3, QStringLiteral("Partition Coefficient Data for Type 3"),
+              {{"Water-Air", QString()}, {"Solids-Air", QString()}}, m_txtPartCoeff3.data(), true);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(entry);
+    left->addWidget(m_partFrames);
+    left->addStretch(1);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left);
+    body->addWidget(buildBiodegradationFrame());
+
+    m_cmdNew = new QPushButton(QStringLiteral("&New Chemical"), this);
+    m_cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    auto* database = new QGroupBox(QStringLiteral(" Database Operations "), this);
+    database->setObjectName(QStringLiteral("fraDatabase"));
+    auto* databaseRow = new QHBoxLayout(database);
+    m_cmdSave = new QPushButton(QStringLiteral("&Save"), database);
+    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    m_cmdDelete = new QPushButton(QStringLiteral("&Delete"), database);
+    m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    databaseRow->addWidget(m_cmdSave);
+    databaseRow->addWidget(m_cmdDelete);
+    m_cmdOK = new QPushButton(QStringLiteral("O&K"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+    m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    for (QPushButton* button : {m_cmdNew, m_cmdSave, m_cmdDelete, m_cmdCancel, m_cmdHelp})
+        button->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmdNew, 0, Qt::AlignBottom);
+    buttons->addWidget(database);
+    buttons->addStretch(1);
+    for (QPushButton* button : {m_cmdOK, m_cmdCancel, m_cmdHelp})
+        buttons->addWidget(button, 0, Qt::AlignBottom);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(10, 8, 10, 10);
+    content->addLayout(body);
+    content->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_title);
+    outer->addLayout(content);
+}
+
+QGroupBox* frmChemProp::buildBiodegradationFrame()
+{
+    auto* frame = new QGroupBox(QStringLiteral(" Biodegradation "), this);
+    frame->setObjectName(QStringLiteral("fraBiodegradation"));
+    auto* grid = new QGridLayout(frame);
+    grid->setColumnMinimumWidth(0, 16);
+    grid->setColumnStretch(5, 1);
+    int row = 0;
+
+    m_optReadyTest[0] = new QRadioButton(QStringLiteral("'Ready Test' Results"), frame);
+    m_optReadyTest[0]->setObjectName(indexed("optReadyTest", 0));
+    grid->addWidget(m_optReadyTest[0], row, 0, 1, 2);
+    m_txtReadyTestValue = numberField(QStringLiteral("txtReadyTestValue"), frame);
+    grid->addWidget(m_txtReadyTestValue, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("%"), frame), row++, 3);
+
+    grid->addWidget(new QLabel(QStringLiteral("Half-life estimates based on Ready Test, h"), frame),
+                    row++, 1, 1, 5);
+    const std::array<const char*, 5> estimateCaptions = {"Primary Clarifier", "Aeration Vessel",
+                                                         "Settling Tank", "Aerated Lagoon",
+                                                         "Facultative Lagoon"};
+    for (int i = 0; i < 5; ++i) {
+        grid->addWidget(new QLabel(QLatin1String(estimateCaptions[i]), frame), row, 1);
+        auto* estimate = new QLabel(frame);
+        estimate->setObjectName(indexed("lblReadyTestHL", i));
+        estimate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        estimate->setFrameShape(QFrame::Panel);
+        estimate->setFrameShadow(QFrame::Sunken);
+        estimate->setFixedWidth(FieldWidth);
+        m_lblReadyTestHL[i] = estimate;
+        grid->addWidget(estimate, row++, 2);
+    }
+    grid->setRowMinimumHeight(row++, 10);
+
+    m_optReadyTest[1] =
+        new QRadioButton(QStringLiteral("Half-lives (h) at MLSS of 2000 mg/L"), frame);
+    m_optReadyTest[1]->setObjectName(indexed("optReadyTest", 1));
+    grid->addWidget(m_optReadyTest[1], row++, 0, 1, 6);
+    auto* modes = new QButtonGroup(frame);
+    modes->addButton(m_optReadyTest[0], 0);
+    modes->addButton(m_optReadyTest[1], 1);
+
+    const std::array<const char*, 5> halfLifeCaptions = {"Primary", "Aeration", "Settling",
+                                                         "Aerated Lagoon", "Facultative Lagoon"};
+    for (int i = 0; i < 5; ++i) {
+        grid->addWidget(new QLabel(QLatin1String(halfLifeCaptions[i]), frame), row, 1);
+        m_txtHalfLife[i] = numberField(indexed("txtHalfLife", i), frame);
+        grid->addWidget(m_txtHalfLife[i], row, 2);
+        auto* box = new TolvaCheckBox(frame);
+        box->setObjectName(indexed("chkHalfLife", i));
+        box->setAppearance(1);
+        box->setBackColor(palette().color(QPalette::Base));
+        box->setForeColor(palette().color(QPalette::ButtonText));
+        m_chkHalfLife[i] = box;
+        grid->addWidget(box, row, 3, Qt::AlignCenter);
+        auto* negligible = new QLabel(QStringLiteral("Negligible"), frame);
+        negligible->setObjectName(indexed("lblHLNeg", i));
+        m_lblHLNeg[i] = negligible;
+        grid->addWidget(negligible, row++, 4);
+    }
+    grid->setRowStretch(row, 1);
+    return frame;
+}
+
+void frmChemProp::connectActions()
+{
+    connect(m_cboChemName, &QComboBox::activated, this, &frmChemProp::pickName);
+    connect(m_typeGroup, &QButtonGroup::idToggled, this, [this](int type, bool checked) {
+        if (checked)
+            showType(type);
+    });
+    connect(m_optReadyTest[0], &QRadioButton::toggled, this,
+            [this](bool checked) { setReadyTestMode(checked); });
+    for (int i = 0; i < 5; ++i) {
+        connect(m_txtHalfLife[i], &QLineEdit::textChanged, this, [this, i] { halfLifeChanged(i); });
+        connect(m_chkHalfLife[i], &TolvaCheckBox::Click, this, [this, i] { negligibleClicked(i); });
+        m_lblHLNeg[i]->installEventFilter(this);
+    }
+    connect(m_cmdNew, &QPushButton::clicked, this, &frmChemProp::NewChemical);
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmChemProp::Save);
+    connect(m_cmdDelete, &QPushButton::clicked, this, &frmChemProp::Delete);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmChemProp::OK);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmChemProp::Cancel);
+    connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(31, this, m_title); });
+
+    // Fields that take part in the arrow-key order.
+    std::vector<QWidget*> arrowed = {m_txtMolarMass, m_txtDataTempC, m_txtReadyTestValue, m_cmdSave,
+                                     m_cmdDelete};
+    for (QLineEdit* field : m_txtPartCoeff1)
+        arrowed.push_back(field);
+    for (QLineEdit* field : m_txtPartCoeff2)
+        arrowed.push_back(field);
+    for (QLineEdit* field : m_txtPartCoeff3)
+        arrowed.push_back(field);
+    for (QLineEdit* field : m_txtHalfLife)
+        arrowed.push_back(field);
+    for (QWidget* widget : arrowed)
+        widget->installEventFilter(this);
+}
+
+void frmChemProp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Ui::centreOnScreen(this);
+
+    // Opening: on the last accepted chemical when there is one, else on the table.
+    m_savedHalfLives.fill(0);
+    SimulationState& state = m_context.state;
+    if (!state.Dialogs.AcceptedChemical.Name.empty())
+        modGeneral::CopyChemicalInputs(state.General.WorkingChemical,
+                                       state.Dialogs.AcceptedChemical);
+    RefreshChemList();
+}
+
+bool frmChemProp::ReportDbStatus(const DbStatus& status, QWidget* parent)
+{
+    if (status.ok)
+        return true;
+    m_context.messages.show(QStringLiteral("Database Error"), status.message,
+                            m_context.messages.catalogue().StyleWarning, parent);
+    return false;
+}
+
+void frmChemProp::RefreshChemList()
+{
+    m_cboChemName->clear();
+    DbStatus status;
+    const QStringList names = modDBChemOps::ChemicalNames(m_db, &status);
+    ReportDbStatus(status, this);
+    m_cboChemName->addItems(names);
+
+    ChemicalRecord& working = m_context.state.General.WorkingChemical;
+    if (!working.Name.empty()) {
+        m_cboChemName->setEditText(Ui::qs(working.Name));
+        showRecord(working);
+        return;
+    }
+    if (!names.isEmpty()) {
+        DbStatus loadStatus;
+        ChemicalRecord first = modDBChemOps::LoadChemical(m_db, names.front(), &loadStatus);
+        if (ReportDbStatus(loadStatus, this) && !first.Name.empty()) {
+            working = first;
+            showRecord(working);
+            return;
+        }
+    }
+    clearForNew();
+}
+
+void frmChemProp::showRecord(const ChemicalRecord& chem)
+{
+    for (QRadioButton* option : m_optChemType)
+        option->hide();
+    m_lblChemTypeValue->show();
+
+    m_cboChemName->setEditText(Ui::qs(chem.Name));
+    m_txtMolarMass->setText(NumberText::EntryForm(chem.MolarMass));
+    m_txtDataTempC->setText(NumberText::EntryForm(chem.DataTemperature_C));
+
+    if (chem.Type >= 1 && chem.Type <= 3) {
+        m_lblChemTypeValue->setText(QString::number(chem.Type));
+        // The hidden option follows the label, so that both always name the same type.
+        m_optChemType[chem.Type - 1]->setChecked(true);
+        showType(chem.Type);
+    }
+    switch (chem.Type) {
+    case 1:
+        m_txtPartCoeff1[0]->setText(NumberText::EntryForm(chem.WaterSolubility_g));
+        m_txtPartCoeff1[1]->setText(NumberText::EntryForm(chem.VapourPressure));
+        m_txtPartCoeff1[2]->setText(NumberText::EntryForm(chem.logKow));
+        break;
+    case 2:
+        m_txtPartCoeff2[0]->setText(NumberText::EntryForm(chem.Kaw));
+        m_txtPartCoeff2[1]->setText(NumberText::EntryForm(chem.Ksw));
+        break;
+    case 3:
+        m_txtPartCoeff3[0]->setText(NumberText::EntryForm(chem.Kwa));
+        m_txtPartCoeff3[1]->setText(NumberText::EntryForm(chem.Ksa));
+        break;
+    default:
+        break;
+    }
+
+    if (chem.UseReadyTest == VbTrue) {
+        m_optReadyTest[0]->setChecked(true);
+        setReadyTestMode(true);
+        m_txtReadyTestValue->setText(NumberText::EntryForm(chem.ReadyTestValue));
+        showReadyTestEstimates(chem.ReadyTestValue);
+        for (QLineEdit* field : m_txtHalfLife)
+            field->clear();
+    } else {
+        m_optReadyTest[1]->setChecked(true);
+        setReadyTestMode(false);
+        m_txtReadyTestValue->clear();
+        clearReadyTestEstimates();
+        for (int i = 0; i < 5; ++i)
+            m_txtHalfLife[i]->setText(NumberText::EntryForm(chem.HalfLife_h[i]));
+    }
+}
+
+void frmChemProp::readInto(ChemicalRecord& chem) const
+{
+    chem.Name = Ui::ss(m_cboChemName->currentText());
+    chem.DataTemperature_C = read(m_txtDataTempC);
+    chem.MolarMass = read(m_txtMolarMass);
+    switch (CurrentType()) {
+    case 1:
+        chem.Type = 1;
+        chem.WaterSolubility_g = read(m_txtPartCoeff1[0]);
+        chem.VapourPressure = read(m_txtPartCoeff1[1]);
+        chem.logKow = read(m_txtPartCoeff1[2]);
+        break;
+    case 2:
+        chem.Type = 2;
+        chem.Kaw = read(m_txtPartCoeff2[0]);
+        chem.Ksw = read(m_txtPartCoeff2[1]);
+        break;
+    case 3:
+        chem.Type = 3;
+        chem.Kwa = read(m_txtPartCoeff3[0]);
+        chem.Ksa = read(m_txtPartCoeff3[1]);
+        break;
+    default:
+        break;
+    }
+    if (readyTestMode()) {
+        chem.UseReadyTest = VbTrue;
+        chem.ReadyTestValue = read(m_txtReadyTestValue);
+    } else {
+        chem.UseReadyTest = VbFalse;
+        chem.ReadyTestValue = -1;
+        for (int i = 0; i < 5; ++i)
+            chem.HalfLife_h[i] = read(m_txtHalfLife[i]);
+    }
+}
+
+bool frmChemProp::TypeOptionsShowing() const
+{
+    return !m_optChemType[0]->isHidden();
+}
+
+int frmChemProp::CurrentType() const
+{
+    if (!TypeOptionsShowing()) {
+        const int type = m_lblChemTypeValue->text().toInt();
+        return type >= 1 && type <= 3 ? type : 0;
+    }
+    const int checked = m_typeGroup->checkedId();
+    return checked >= 1 && checked <= 3 ? checked : 0;
+}
+
+void frmChemProp::showType(int type)
+{
+    if (type < 1 || type > 3)
+        return;
+    m_partFrames->setCurrentIndex(type - 1);
+    for (QLineEdit* field : partFields(type))
+        Ui::setFieldLook(field, Ui::FieldLook::Normal);
+}
+
+bool frmChemProp::readyTestMode() const
+{
+    return m_optReadyTest[0]->isChecked();
+}
+
+void frmChemProp::setReadyTestMode(bool readyTest)
+{
+    const auto look = [](bool enabled) {
+        return enabled ? Ui::FieldLook::Normal : Ui::FieldLook::Disabled;
+    };
+    m_txtReadyTestValue->setEnabled(readyTest);
+    Ui::setFieldLook(m_txtReadyTestValue, look(readyTest));
+    for (QLabel* estimate : m_lblReadyTestHL)
+        estimate->setEnabled(readyTest);
+    for (QLineEdit* field : m_txtHalfLife) {
+        field->setEnabled(!readyTest);
+        Ui::setFieldLook(field, look(!readyTest));
+    }
+    for (TolvaCheckBox* box : m_chkHalfLife)
+        box->setEnabledState(!readyTest);
+}
+
+void frmChemProp::clearForNew()
+{
+    m_lblChemTypeValue->clear();
+    m_lblChemTypeValue->hide();
+    for (QRadioButton* option : m_optChemType)
+        option->show();
+    m_optChemType[0]->setChecked(true);
+    showType(1);
+    m_optReadyTest[1]->setChecked(true);
+    setReadyTestMode(false);
+
+    m_cboChemName->setEditText(QString());
+    m_txtMolarMass->clear();
+    m_txtDataTempC->clear();
+    for (int type = 1; type <= 3; ++type)
+        for (QLineEdit* field : partFields(type))
+            field->clear();
+    m_txtReadyTestValue->clear();
+    clearReadyTestEstimates();
+    for (int i = 0; i < 5; ++i) {
+        m_txtHalfLife[i]->clear();
+        m_chkHalfLife[i]->setValue(0);
+    }
+    m_cboChemName->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmChemProp::isEmpty() const
+{
+    std::vector<const QLineEdit*> fields = {m_cboChemName->lineEdit(), m_txtMolarMass,
+                                            m_txtDataTempC, m_txtReadyTestValue};
+    for (int type = 1; type <= 3; ++type)
+        for (QLineEdit* field : partFields(type))
+            fields.push_back(field);
+    for (QLineEdit* field : m_txtHalfLife)
+        fields.push_back(field);
+    for (const QLineEdit* field : fields)
+        if (!field->text().isEmpty())
+            return false;
+    return true;
+}
+
+// 0: stored with the same values; 1: stored (name equal in lower case) with other values;
+// 2: not stored; -1: the table could not be read (already reported).
+int frmChemProp::compareWithTable()
+{
+    DbStatus status;
+    const auto stored =
+        modDBChemOps::FindChemicalFolded(m_db, m_cboChemName->currentText(), &status);
+    if (!ReportDbStatus(status, this))
+        return -1;
+    if (!stored)
+        return 2;
+
+    std::vector<std::pair<const QLineEdit*, float>> pairs = {
+        {m_txtMolarMass, stored->MolarMass}, {m_txtDataTempC, stored->DataTemperature_C}};
+    switch (CurrentType()) {
+    case 1:
+        pairs.insert(pairs.end(), {{m_txtPartCoeff1[2], stored->logKow},
+                                   {m_txtPartCoeff1[1], stored->VapourPressure},
+                                   {m_txtPartCoeff1[0], stored->WaterSolubility_g}});
+        break;
+    case 2:
+        pairs.insert(pairs.end(),
+                     {{m_txtPartCoeff2[0], stored->Kaw}, {m_txtPartCoeff2[1], stored->Ksw}});
+        break;
+    case 3:
+        pairs.insert(pairs.end(),
+                     {{m_txtPartCoeff3[0], stored->Kwa}, {m_txtPartCoeff3[1], stored->Ksa}});
+        break;
+    default:
+        break;
+    }
+    if (readyTestMode()) {
+        pairs.emplace_back(m_txtReadyTestValue, stored->ReadyTestValue);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            pairs.emplace_back(m_txtHalfLife[i], stored->HalfLife_h[i]);
+    }
+    for (const auto& [field, value] : pairs)
+        if (!sameAsStored(field, value))
+            return 1;
+    return 0;
+}
+
+bool frmChemProp::checkName()
+{
+    const MessageCatalogue& cat = m_context.messages.catalogue();
+    QLineEdit* name = m_cboChemName->lineEdit();
+    if (name->text().isEmpty()) {
+        modErrOps::FailField(name, false, cat.TitleIncompleteField, cat.MsgNotCompleted,
+                             m_context.messages);
+        return false;
+    }
+    if (name->text().trimmed().isEmpty()) {
+        modErrOps::FailField(name, true, cat.TitleInvalidEntry, cat.MsgInvalidName,
+                             m_context.messages);
+        return false;
+    }
+    return true;
+}
+
+// The entry check of Save and OK: field by field, stopping at the first failure.
+bool frmChemProp::checkAllFields()
+{
+    MessageService& messages = m_context.messages;
+    const MessageCatalogue& cat = messages.catalogue();
+    const auto fails = [&messages](QLineEdit* field, bool noNegative, bool noZero) {
+        return modErrOps::CheckNumericField(field, noNegative, noZero, false, messages);
+    };
+
+    if (!checkName())
+        return false;
+    if (fails(m_txtMolarMass, true, true) || fails(m_txtDataTempC, false, false))
+        return false;
+
+    switch (CurrentType()) {
+    case 1: {
+        if (fails(m_txtPartCoeff1[0], true, true) || fails(m_txtPartCoeff1[1], true, true) ||
+            fails(m_txtPartCoeff1[2], false, false))
+            return false;
+        const float logKow = read(m_txtPartCoeff1[2]);
+        if (logKow < -3.0f || logKow > 12.0f) {
+            modErrOps::FailField(m_txtPartCoeff1[2], true, cat.TitleOutsideBounds,
+                                 cat.MsgLogKowBounds, messages);
+            return false;
+        }
+        break;
+    }
+    case 2:
+        if (fails(m_txtPartCoeff2[0], true, false) || fails(m_txtPartCoeff2[1], true, true))
+            return false;
+        break;
+    case 3:
+        if (fails(m_txtPartCoeff3[0], true, false) || fails(m_txtPartCoeff3[1], true, true))
+            return false;
+        break;
+    default:
+        break;
+    }
+
+    if (readyTestMode()) {
+        if (fails(m_txtReadyTestValue, true, false))
+            return false;
+        if (read(m_txtReadyTestValue) > 100.0f) {
+            modErrOps::FailField(m_txtReadyTestValue, true, cat.TitleOutsideBounds, cat.MsgOver100,
+                                 messages);
+            return false;
+        }
+    } else {
+        for (QLineEdit* field : m_txtHalfLife)
+            if (fails(field, true, true))
+                return false;
+    }
+    return true;
+}
+
+void frmChemProp::pickName(int index)
+{
+    if (index < 0)
+        return;
+    DbStatus status;
+    ChemicalRecord picked =
+        modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index), &status);
+    if (!ReportDbStatus(status, this))
+        return;
+    ChemicalRecord& working = m_context.state.General.WorkingChemical;
+    working = picked;
+    if (!working.Name.empty())
+        showRecord(working);
+}
+
+void frmChemProp::showReadyTestEstimates(float readyTestValue)
+{
+    TypeArray& estimates = m_context.state.General.ReadyTestHalfLives;
+    estimates = modFendraCalcs::ReadyTestRow(readyTestValue);
+    for (int i = 0; i < 5; ++i)
+        m_lblReadyTestHL[i]->setText(NumberText::FormatForDisplay(estimates[i]));
+}
+
+void frmChemProp::clearReadyTestEstimates()
+{
+    for (QLabel* estimate : m_lblReadyTestHL)
+        estimate->clear();
+}
+
+// Leaving the Ready Test field checks it and shows the estimates. An empty field is left for
+// the entry check of Save and OK, so that the user can still switch to half-lives or cancel.
+void frmChemProp::readyTestLeft()
+{
+    if (!readyTestMode() || m_txtReadyTestValue->text().isEmpty() || m_checkingReadyTest)
+        return;
+    m_checkingReadyTest = true;
+    MessageService& messages = m_context.messages;
+    if (!modErrOps::CheckNumericField(m_txtReadyTestValue, true, false, false, messages)) {
+        const float value = read(m_txtReadyTestValue);
+        if (value <= 100.0f) {
+            showReadyTestEstimates(value);
+        } else {
+            const MessageCatalogue& cat = messages.catalogue();
+            modErrOps::FailField(m_txtReadyTestValue, true, cat.TitleOutsideBounds, cat.MsgOver100,
+                                 messages);
+        }
+    }
+    m_checkingReadyTest = false;
+}
+
+void frmChemProp::halfLifeChanged(int index)
+{
+    QLineEdit* field = m_txtHalfLife[index];
+    double value = 0;
+    const bool number = NumberText::CheckEntryText(field->text(), false, false, false, &value) ==
+                        NumberText::EntryCheck::Passed;
+    if (number && value >= NegligibleHalfLife) {
+        m_chkHalfLife[index]->setValue(1);
+        const QString negligible = NumberText::FormatForDisplay(NegligibleHalfLife);
+        if (field->text() != negligible)
+            field->setText(negligible);
+        return;
+    }
+    if (number)
+        m_savedHalfLives[index] = static_cast<float>(value);
+    m_chkHalfLife[index]->setValue(0);
+}
+
+void frmChemProp::negligibleClicked(int index)
+{
+    QLineEdit* field = m_txtHalfLife[index];
+    if (m_chkHalfLife[index]->Value() == 1) {
+        const float current = read(field);
+        if (current < NegligibleHalfLife)
+            m_savedHalfLives[index] = current;
+        field->setText(NumberText::FormatForDisplay(NegligibleHalfLife));
+        m_txtHalfLife[(index + 1) % 5]->setFocus(Qt::OtherFocusReason);
+    } else {
+        field->setText(NumberText::EntryForm(m_savedHalfLives[index]));
+        field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+ChemEntryTexts frmChemProp::EntryTexts() const
+{
+    ChemEntryTexts texts;
+    texts.Name = m_cboChemName->currentText();
+    if (TypeOptionsShowing()) {
+        const int checked = m_typeGroup->checkedId();
+        texts.Type = checked >= 1 ? QString::number(checked) : QString();
+    } else {
+        texts.Type = m_lblChemTypeValue->text();
+    }
+    texts.MolarMass = m_txtMolarMass->text();
+    texts.DataTemperature = m_txtDataTempC->text();
+    for (QLineEdit* field : partFields(texts.Type.toInt()))
+        texts.PartCoeffs.push_back(field->text());
+    texts.ReadyTestMode = readyTestMode();
+    texts.ReadyTestValue = m_txtReadyTestValue->text();
+    for (int i = 0; i < 5; ++i) {
+        texts.ReadyTestEstimates[i] = m_lblReadyTestHL[i]->text();
+        texts.HalfLives[i] = m_txtHalfLife[i]->text();
+    }
+    return texts;
+}
+
+std::vector<QLineEdit*> frmChemProp::partFields(int type) const
+{
+    switch (type) {
+    case 1:
+        return {m_txtPartCoeff1.begin(), m_txtPartCoeff1.end()};
+    case 2:
+        return {m_txtPartCoeff2.begin(), m_txtPartCoeff2.end()};
+    case 3:
+        return {m_txtPartCoeff3.begin(), m_txtPartCoeff3.end()};
+    default:
+        return {};
+    }
+}
+
+void frmChemProp::runOpener(const std::function<void()>& open)
+{
+    Ui::setTitleGrey(m_title, true);
+    open();
+    Ui::setTitleGrey(m_title, false);
+}
+
+void frmChemProp::NewChemical()
+{
+    if (isEmpty())
+        return;
+    if (compareWithTable() != 0) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete,
+                                    cat.StyleQuestion, this) != AnswerOK)
+            return;
+    }
+    clearForNew();
+}
+
+void frmChemProp::Save()
+{
+    if (!checkAllFields())
+        return;
+    SimulationState& state = m_context.state;
+    readInto(state.General.WorkingChemical);
+    switch (compareWithTable()) {
+    case 2:
+        state.General.PendingDbAction = "ADD";
+        runOpener([this] { openConfirm(this, QString()); });
+        break;
+    case 1:
+        state.General.PendingDbAction = "SAVE";
+        runOpener([this] { openDbMessage(this); });
+        break;
+    case 0: {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        m_context.messages.show(cat.TitleAlreadyInDatabase, cat.MsgSelectionExists, StylePlain,
+                                this);
+        break;
+    }
+    default:
+        return;
+    }
+    if (state.General.PendingDbAction == "Refresh Form") {
+        RefreshChemList();
+        showRecord(state.General.WorkingChemical);
+    }
+}
+
+void frmChemProp::Delete()
+{
+    const MessageCatalogue& cat = m_context.messages.catalogue();
+    if (m_cboChemName->currentText().isEmpty()) {
+        m_context.messages.show(cat.TitleNoSelection, cat.MsgNoSelection, cat.StyleWarning, this);
+        return;
+    }
+    SimulationState& state = m_context.state;
+    ChemicalRecord& working = state.General.WorkingChemical;
+    readInto(working);
+    switch (compareWithTable()) {
+    case 2:
+        if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete,
+                                    cat.StyleQuestion, this) == AnswerOK) {
+            clearForNew();
+            working.Name.clear();
+        }
+        break;
+    case 1:
+        state.General.PendingDbAction = "Delete Changes - Return Original";
+        runOpener([this] { openConfirm(this, QString()); });
+        showRecord(working);
+        break;
+    case 0:
+        // Whether or not the deletion was confirmed, the dialog moves to the first stored
+        // chemical (or is cleared when none is left).
+        state.General.PendingDbAction = "Delete from Database";
+        runOpener([this] { openConfirm(this, QString()); });
+        working.Name.clear();
+        RefreshChemList();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmChemProp::OK()
+{
+    if (!checkAllFields())
+        return;
+    if (compareWithTable() != 0) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueSimulation,
+                                    cat.StyleQuestion, this) != AnswerOK)
+            return;
+    }
+    SimulationState& state = m_context.state;
+    modGeneral::ResetChemical(state.Dialogs.AcceptedChemical);
+    readInto(state.Dialogs.AcceptedChemical);
+    modGeneral::ResetChemical(state.Chemical);
+    modGeneral::CopyChemicalInputs(state.Chemical, state.Dialogs.AcceptedChemical);
+    if (TypeOptionsShowing()) {
+        m_lblChemTypeValue->setText(QString::number(m_typeGroup->checkedId()));
+        for (QRadioButton* option : m_optChemType)
+            option->hide();
+        m_lblChemTypeValue->show();
+    }
+    accept();
+}
+
+void frmChemProp::Cancel()
+{
+    reject();
+}
+
+void frmChemProp::reject()
+{
+    Reset(m_context.state);
+    QDialog::reject();
+}
+
+QWidget* frmChemProp::arrowTarget(QWidget* from, bool up) const
+{
+    const std::vector<QLineEdit*> part = partFields(CurrentType());
+    QWidget* firstPart = part.empty() ? nullptr : part.front();
+    QWidget* lastPart = part.empty() ? nullptr : part.back();
+
+    if (from == m_txtMolarMass)
+        return up ? (TypeOptionsShowing() ? static_cast<QWidget*>(m_optChemType[1]) : nullptr)
+                  : m_txtDataTempC;
+    if (from == m_txtDataTempC)
+        return up ? static_cast<QWidget*>(m_txtMolarMass) : firstPart;
+    for (std::size_t k = 0; k < part.size(); ++k) {
+        if (from != part[k])
+            continue;
+        if (up)
+            return k > 0 ? static_cast<QWidget*>(part[k - 1]) : m_txtDataTempC;
+        return k + 1 < part.size() ? static_cast<QWidget*>(part[k + 1]) : m_optReadyTest[0];
+    }
+    if (from == m_txtReadyTestValue)
+        return up ? lastPart : m_cmdSave;
+    for (int i = 0; i < 5; ++i) {
+        if (from != m_txtHalfLife[i])
+            continue;
+        if (up)
+            return i > 0 ? static_cast<QWidget*>(m_txtHalfLife[i - 1]) : lastPart;
+        return i < 4 ? static_cast<QWidget*>(m_txtHalfLife[i + 1]) : m_cmdSave;
+    }
+    if (from == m_cmdSave) {
+        if (up)
+            return readyTestMode() ? static_cast<QWidget*>(m_txtReadyTestValue) : m_txtHalfLife[4];
+        return m_cmdDelete;
+    }
+    if (from == m_cmdDelete)
+        return up ? static_cast<QWidget*>(m_cmdSave) : m_cmdOK;
+    return nullptr;
+}
+
+bool frmChemProp::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            break;
+        QWidget* target = arrowTarget(static_cast<QWidget*>(watched), key == Qt::Key_Up);
+        if (target && target->isVisible() && target->isEnabled())
+            target->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    case QEvent::FocusOut: {
+        if (watched != m_txtReadyTestValue || !isVisible())
+            break;
+        // Only a move of the user's, not a message box or another window taking the focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason ||
+            reason == Qt::OtherFocusReason)
+            readyTestLeft();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        for (int i = 0; i < 5; ++i) {
+            if (watched == m_lblHLNeg[i]) {
+                m_chkHalfLife[i]->click();
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}

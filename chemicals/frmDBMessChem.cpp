@@ -1,0 +1,163 @@
+#include "frmDBMessChem.h"
+
+#include "AppContext.h"
+#include "ModelDatabase.h"
+#include "UiBuilders.h"
+#include "frmChemProp.h"
+#include "modDBChemOps.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+frmDBMessChem::frmDBMessChem(frmChemProp& chemDialog, QWidget* parent)
+    : QDialog(parent), m_chem(chemDialog)
+{
+    setObjectName(QStringLiteral("frmDBMessChem"));
+    setWindowTitle(QStringLiteral("Chemical Database Message"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    buildLayout();
+    // The stored row's own spelling of the name, which a change then acts on.
+    QString name = m_chem.EntryTexts().Name;
+    DbStatus status;
+    if (const auto stored = modDBChemOps::FindChemicalFolded(m_chem.Database(), name, &status))
+        name = Ui::qs(stored->Name);
+    m_lblOptSave->setText(name + QStringLiteral(" in the database."));
+    m_optSave[0]->setChecked(true);
+    QApplication::restoreOverrideCursor();
+    setFixedSize(sizeHint());
+
+    connect(m_txtNewNm, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            m_optSave[1]->setChecked(true);
+    });
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmDBMessChem::confirm);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmDBMessChem::reject);
+    connect(m_cmdHelp, &QPushButton::clicked, this, [this] {
+        m_cmdOK->setFocus(Qt::OtherFocusReason);
+        m_chem.Context().help(36, this, m_title);
+    });
+}
+
+void frmDBMessChem::buildLayout()
+{
+    m_title = Ui::makeTitleStrip(QStringLiteral("Chemical Database Message"), this);
+
+    m_label2 = new QLabel(QStringLiteral("The Chemical you have selected to save is in the\n"
+                                         "Chemical Database, however one or more of the \n"
+                                         "Chemical properties differ from those in the Database."),
+                          this);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+
+    auto* options = new QGridLayout;
+    options->setColumnMinimumWidth(0, 20);
+    options->setColumnStretch(3, 1);
+    m_optSave[0] = new QRadioButton(QStringLiteral("CHANGE the properties of "), this);
+    m_optSave[0]->setObjectName(QStringLiteral("optSave(0)"));
+    m_lblOptSave = new QLabel(this);
+    m_lblOptSave->setObjectName(QStringLiteral("lblOptSave"));
+    m_optSave[1] =
+        new QRadioButton(QStringLiteral("RENAME this chemical and add to the database."), this);
+    m_optSave[1]->setObjectName(QStringLiteral("optSave(1)"));
+    auto* group = new QButtonGroup(this);
+    group->addButton(m_optSave[0], 0);
+    group->addButton(m_optSave[1], 1);
+    m_txtNewNm = new QLineEdit(this);
+    m_txtNewNm->setObjectName(QStringLiteral("txtNewNm"));
+    m_txtNewNm->setMinimumWidth(260);
+
+    auto* changeRow = new QHBoxLayout;
+    changeRow->setSpacing(0);
+    changeRow->addWidget(m_optSave[0]);
+    changeRow->addWidget(m_lblOptSave);
+    changeRow->addStretch(1);
+    options->addLayout(changeRow, 0, 0, 1, 4);
+    options->addWidget(m_optSave[1], 1, 0, 1, 4);
+    options->addWidget(new QLabel(QStringLiteral("New Name"), this), 2, 1);
+    options->addWidget(m_txtNewNm, 2, 2, 1, 2);
+
+    m_cmdOK = new QPushButton(QStringLiteral("O&K"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel->setAutoDefault(false);
+    m_cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
+    m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    m_cmdHelp->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+    buttons->addWidget(m_cmdHelp);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(12, 10, 12, 10);
+    content->setSpacing(10);
+    content->addWidget(m_label2);
+    content->addLayout(options);
+    content->addLayout(buttons);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_title);
+    outer->addLayout(content);
+}
+
+void frmDBMessChem::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Ui::centreOnScreen(this);
+}
+
+void frmDBMessChem::confirm()
+{
+    if (m_optSave[0]->isChecked()) {
+        openConfirmation("Change Chemical", QString());
+        accept();
+        return;
+    }
+
+    MessageService& messages = m_chem.Context().messages;
+    const MessageCatalogue& cat = messages.catalogue();
+    const auto refuse = [&](const QString& title, const QString& text, const QString& style) {
+        Ui::setFieldLook(m_txtNewNm, Ui::FieldLook::Highlighted);
+        messages.show(title, text, style, this);
+        m_txtNewNm->setFocus(Qt::OtherFocusReason);
+    };
+    const QString name = m_txtNewNm->text();
+    if (name.isEmpty())
+        return refuse(cat.TitleIncompleteField, cat.MsgNotCompleted, cat.StyleInformation);
+    // A name of blanks only would be stored as a chemical nobody can select or check.
+    if (name.trimmed().isEmpty())
+        return refuse(cat.TitleInvalidEntry, cat.MsgInvalidName, cat.StyleWarning);
+    DbStatus status;
+    const bool inUse = modDBChemOps::IsChemicalStored(m_chem.Database(), name, &status);
+    if (!m_chem.ReportDbStatus(status, this))
+        return;
+    if (inUse)
+        return refuse(QString(), cat.MsgNameInUse, cat.StyleInformation);
+
+    openConfirmation("Rename Chemical", name);
+    accept();
+}
+
+void frmDBMessChem::openConfirmation(const char* action, const QString& newName)
+{
+    m_chem.Context().state.General.PendingDbAction = action;
+    Ui::setTitleGrey(m_title, true);
+    m_chem.openConfirm(this, newName);
+    Ui::setTitleGrey(m_title, false);
+}
