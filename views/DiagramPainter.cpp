@@ -22,8 +22,9 @@ constexpr double ZigStep = 90, ZigHeight = 135;  // biodegradation zigzag
 constexpr double TextOffset = 120;
 constexpr double SecondLine = 240; // the second text of a label pair
 constexpr double LineGap = 100;    // between text lines inside a box
-constexpr int FontUnits = 160;     // 8 points
-constexpr double PenUnits = 15;    // one screen pixel at 96 dots per inch
+constexpr int FontUnits = 140;     // 7 points
+constexpr double LabelClearance = 60;
+constexpr double PenUnits = 15; // one screen pixel at 96 dots per inch
 
 QString tankTypeText(int type)
 {
@@ -71,9 +72,9 @@ public:
         font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
         font.setPixelSize(FontUnits);
         m_p.setFont(font);
-        const QFontMetricsF metrics(m_p.font(), m_p.device());
-        m_ascent = metrics.ascent();
-        m_lineHeight = metrics.height();
+        m_metrics = QFontMetricsF(m_p.font(), m_p.device());
+        m_ascent = m_metrics.ascent();
+        m_lineHeight = m_metrics.height();
         if (m_n > 0) {
             m_dx = (AreaWidth - 500) / m_n - 200.0 / m_n;
             m_dy = (AreaHeight - 500) / m_n - 2000.0 / m_n;
@@ -96,6 +97,7 @@ public:
         m_p.drawText(QPointF(topLeft.x(), topLeft.y() + m_ascent), s);
         return topLeft.y() + m_lineHeight;
     }
+    double width(const QString& s) const { return m_metrics.horizontalAdvance(s); }
     // A label of one or more lines, each SecondLine below the one before.
     void labels(QPointF topLeft, const QStringList& lines)
     {
@@ -148,17 +150,19 @@ public:
     {
         const QPointF o = at(i);
         const QPointF from(o.x() + BoxW, o.y() + BoxH / 3);
+        QPointF to;
         if (i < m_n - 1) {
-            const QPointF tip(o.x() + m_dx, o.y() + m_dy + BoxH / 3);
-            line(from, tip);
-            line(tip + QPointF(-HeadBack / 2, -3 * HeadSide), tip);
-            line(tip + QPointF(-1.5 * HeadBack, -HeadSide / 5), tip);
+            to = QPointF(o.x() + m_dx, o.y() + m_dy + BoxH / 3);
+            line(from, to);
+            line(to + QPointF(-HeadBack / 2, -3 * HeadSide), to);
+            line(to + QPointF(-1.5 * HeadBack, -HeadSide / 5), to);
         } else {
-            const QPointF tip = from + QPointF(ArrowLength, 0);
-            line(from, tip);
-            streamHead(tip);
+            to = from + QPointF(ArrowLength, 0);
+            line(from, to);
+            streamHead(to);
         }
-        text(QPointF(o.x() + BoxW + TextOffset, o.y() + BoxH / 3 + TextOffset), s);
+        text(clearOf(from, to, QPointF(o.x() + BoxW + TextOffset, o.y() + BoxH / 3 + TextOffset)),
+             s);
     }
 
     // Sludge lines under tank i: a drop from the bottom edge, then the recycle line back to the
@@ -180,7 +184,17 @@ public:
             line(drop, tip);
             line(tip + QPointF(1.5 * HeadBack, HeadSide), tip);
             line(tip + QPointF(HeadBack / 2, 2 * HeadSide), tip);
-            text(QPointF(o.x() - 2 * ArrowLength, o.y() + 2 * BoxH / 3), recycleLabel);
+            QPointF place =
+                clearOf(drop, tip, QPointF(o.x() - 2 * ArrowLength, o.y() + 2 * BoxH / 3));
+            // A long label moved that far would run into the tank's own box: raise it along the
+            // line until it fits between the line and the box.
+            const double right = o.x() - LabelClearance - width(recycleLabel);
+            if (place.x() > right) {
+                const double lineY = drop.y() + (right - LabelClearance - drop.x()) *
+                                                    (tip.y() - drop.y()) / (tip.x() - drop.x());
+                place = {right, std::min(place.y(), lineY - m_lineHeight)};
+            }
+            text(place, recycleLabel);
         }
         if (removeTest) {
             const QPointF tip = drop + QPointF(ArrowLength, 0);
@@ -190,6 +204,18 @@ public:
             labels(QPointF(top.x() + TextOffset, last - SecondLine * (removeLabels.size() - 1)),
                    removeLabels);
         }
+    }
+
+    // A label's top-left corner moved right, where needed, until the label sits clear above
+    // the line from a to b, which falls from left to right. The diagonal streams and the
+    // recycle lines run through their labels' usual places when the tanks stand close.
+    QPointF clearOf(QPointF a, QPointF b, QPointF topLeft) const
+    {
+        const double bottom = topLeft.y() + m_lineHeight;
+        if (a.y() == b.y() || bottom < std::min(a.y(), b.y()) || bottom > std::max(a.y(), b.y()))
+            return topLeft;
+        const double lineX = a.x() + (b.x() - a.x()) * (bottom - a.y()) / (b.y() - a.y());
+        return {std::max(topLeft.x(), lineX + LabelClearance), topLeft.y()};
     }
 
     // An arrow up out of the top edge of tank i at a third of its width.
@@ -213,6 +239,7 @@ private:
     const PlantRecord& m_plant;
     int m_n;
     double m_dx = 0, m_dy = 0;
+    QFontMetricsF m_metrics{QFont()};
     double m_ascent = 0, m_lineHeight = 0;
 };
 

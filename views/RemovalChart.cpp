@@ -28,6 +28,8 @@ RemovalChart::RemovalChart(const QString& category, QWidget* parent) : QChartVie
     m_series = new QBarSeries(chart);
     m_series->setLabelsVisible(true);
     m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    m_series->setLabelsPrecision(4);
+    m_series->setBarWidth(0.85);
     chart->addSeries(m_series);
     m_categories = new QBarCategoryAxis(chart);
     m_categories->append(category);
@@ -40,6 +42,13 @@ RemovalChart::RemovalChart(const QString& category, QWidget* parent) : QChartVie
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     rescale();
+}
+
+void RemovalChart::setValueFont(const QFont& font)
+{
+    m_valueFont = font;
+    for (QBarSet* set : m_series->barSets())
+        set->setLabelFont(font);
 }
 
 void RemovalChart::setShowLegend(bool show)
@@ -63,6 +72,7 @@ void RemovalChart::setColumnCount(int count)
         set->setColor(
             SeriesColours[static_cast<std::size_t>(m_series->count()) % SeriesColours.size()]);
         set->setLabelColor(Qt::black);
+        set->setLabelFont(m_valueFont);
         m_series->append(set);
     }
     m_column = std::clamp(m_column, 1, std::max(count, 1));
@@ -124,6 +134,7 @@ void RemovalChart::rescale()
     }
     if (high <= low)
         high = low + 1;
+    m_values->setTickCount(5);
     m_values->setRange(low, high + (high - low) * 0.1);
     m_values->applyNiceNumbers();
 }

@@ -6,6 +6,7 @@
 // records by removalValues.
 
 #include <QChartView>
+#include <QFont>
 #include <QString>
 
 #include <array>
@@ -20,6 +21,9 @@ class RemovalChart : public QChartView {
 public:
     // category is the label of the single category under the bars.
     explicit RemovalChart(const QString& category, QWidget* parent = nullptr);
+
+    // Font of the values written over the bars.
+    void setValueFont(const QFont& font);
 
     void setShowLegend(bool show);
     bool showLegend() const;
@@ -46,6 +50,7 @@ private:
     QBarCategoryAxis* m_categories = nullptr;
     QValueAxis* m_values = nullptr;
     int m_column = 1;
+    QFont m_valueFont;
 };
 
 // The four series of every removal chart, in order: biodegradation, volatilization, sludge

@@ -4,6 +4,7 @@
 #include "RemovalChart.h"
 #include "UiBuilders.h"
 
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@ namespace {
 // The page in pixels of 1/96 inch: 7.5 by 10 inches inside the margins of a letter or A4 sheet.
 constexpr int PageWidth = 720;
 constexpr int PageHeight = 960;
+constexpr int HeaderWidth = 440; // the identification lines at the top right, wrapped
 
 QLabel* pageLabel(const QString& name, QWidget* parent, bool bold = false, double points = 0)
 {
@@ -54,6 +56,7 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
         lblSimId[static_cast<std::size_t>(i)] =
             pageLabel(QStringLiteral("lblSimId(%1)").arg(i), this);
         lblSimId[static_cast<std::size_t>(i)]->setWordWrap(true);
+        lblSimId[static_cast<std::size_t>(i)]->setFixedWidth(HeaderWidth);
         lblSimId[static_cast<std::size_t>(i)]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     }
     lblSimId[0]->setText(QStringLiteral("Simulation ID:  ") + Ui::qs(state.General.SimID));
@@ -61,6 +64,7 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
                          Ui::qs(state.General.Comments));
     lblDate = pageLabel(QStringLiteral("lblDate"), this);
     lblDate->setAlignment(Qt::AlignRight);
+    lblDate->setFixedWidth(HeaderWidth);
     lblChemNameValue = pageLabel(QStringLiteral("lblChemNameValue"), this, true, 12);
     lblChemNameValue->setAlignment(Qt::AlignCenter);
     lblChemNameValue->setText(Ui::qs(state.Chemical.Name) + QStringLiteral(" in ") +
@@ -73,7 +77,6 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
     left->setSpacing(0);
     left->addWidget(lblModelName);
     left->addWidget(lblVersion);
-    left->addStretch();
     auto* right = new QVBoxLayout;
     right->setSpacing(0);
     right->addWidget(lblSimId[0]);
@@ -81,8 +84,9 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
     right->addWidget(lblDate);
     auto* header = new QHBoxLayout;
     header->addLayout(left);
+    header->setAlignment(left, Qt::AlignTop);
     header->addStretch();
-    header->addLayout(right, 1);
+    header->addLayout(right);
 
     auto* tanks = new QHBoxLayout;
     const int inUse = state.Plant.NumberOfTanks;
@@ -100,6 +104,7 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
             chart->setFixedSize(560, 380);
         } else {
             chart->setFixedSize(228, 260);
+            chart->setValueFont(QFont(QStringLiteral("Arial"), 6));
             tanks->addWidget(chart);
         }
         chart->setVisible(i <= inUse);
@@ -141,7 +146,21 @@ void frmChartPrint::render(QPainter& painter, const QRectF& page)
     painter.save();
     painter.translate(page.left() + (page.width() - width() * scale) / 2, page.top());
     painter.scale(scale, scale);
+    // The labels come with the page; the charts are drawn from their scenes, which keeps
+    // every bar, value and legend entry as vector graphics at any resolution.
+    std::array<bool, 4> shown{};
+    for (std::size_t i = 0; i < chartRemoval.size(); ++i) {
+        shown[i] = chartRemoval[i]->isVisible();
+        chartRemoval[i]->hide();
+    }
     QWidget::render(&painter, QPoint(), QRegion(),
                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    for (std::size_t i = 0; i < chartRemoval.size(); ++i) {
+        if (!shown[i])
+            continue;
+        RemovalChart* chart = chartRemoval[i];
+        chart->show();
+        chart->scene()->render(&painter, QRectF(chart->geometry()), chart->sceneRect());
+    }
     painter.restore();
 }
