@@ -1,0 +1,44 @@
+#pragma once
+// Small pieces shared by the plant dialog and its two database windows: reading the number a
+// text starts with, finding the stored spelling of a plant name, the unit captions, the field
+// colours of the check boxes and the warning that reports a failed table operation.
+
+#include "ModelDatabase.h"
+#include "SimulationRecords.h"
+
+#include <QColor>
+#include <QString>
+
+class MessageService;
+class QWidget;
+
+namespace TreatPropSupport {
+
+// The number at the start of a text (leading blanks, a sign, digits with at most one point, an
+// optional exponent), read as a double; 0 when the text does not start with a number.
+double NumberAtStart(const QString& text);
+// The same number as a single, read exactly as an entry field's text would be.
+float SingleAtStart(const QString& text);
+
+// The name under which a plant is stored when its name is compared in lower case (the stored
+// spelling may differ in letter case); empty when no plant carries that name.
+QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+
+// Unit captions "m²", "m³/h" and "g/m³", built from the record's sign characters (or the same
+// characters when the signs have not been set yet).
+QString SquareMetres(const GeneralValues& general);
+QString CubicMetresPerHour(const GeneralValues& general);
+QString GramsPerCubicMetre(const GeneralValues& general);
+
+// Backgrounds of the check boxes: the window background of an input that can be used and the
+// button face of one that cannot.
+QColor WindowBackground();
+QColor ButtonFace();
+
+// Reports a failed table operation with the database module's own sentence.
+void ShowDbFailure(MessageService& messages, const DbStatus& status, QWidget* parent);
+
+// The title of that warning.
+inline const QString DbFailureTitle = QStringLiteral("Treatment Plant Database");
+
+} // namespace TreatPropSupport
