@@ -161,7 +161,7 @@ void frmChemProp::buildLayout()
     auto makeFrame = [&](int type, const QString& caption, const std::vector<FieldSpec>& specs,
                          QLineEdit** fields, bool note) {
         auto* frame = new QGroupBox(caption, m_partFrames);
-        frame->setObjectName(indexed("fraPartCoeff", type));
+        frame->setObjectName(QStringLiteral("fraPartCoeff%1").arg(type));
         auto* grid = new QGridLayout(frame);
         grid->setColumnStretch(3, 1);
         int r = 0;
@@ -670,6 +670,8 @@ bool frmChemProp::checkAllFields()
                                  messages);
             return false;
         }
+        // The estimates follow the checked value, also when the field was never left.
+        showReadyTestEstimates(read(m_txtReadyTestValue));
     } else {
         for (QLineEdit* field : m_txtHalfLife)
             if (fails(field, true, true))

@@ -1,0 +1,616 @@
+// The chemical properties dialog driven on the offscreen platform against a temporary chemical
+// table, with the real database message dialog and confirmation opened through the dialog's
+// openers and every message box answered by a responder.
+
+#include "AppContext.h"
+#include "MessageService.h"
+#include "ModelDatabase.h"
+#include "NumberText.h"
+#include "SimulationState.h"
+#include "TolvaCheckBox.h"
+#include "UiBuilders.h"
+#include "frmChemProp.h"
+#include "frmConfirmChem.h"
+#include "frmDBMessChem.h"
+#include "modDBChemOps.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+struct Shown {
+    QString title;
+    QString text;
+    int style;
+};
+
+// What a confirmation showed when it opened.
+struct ConfirmSeen {
+    QString title, label1, okCaption, name, type;
+    bool readyTestFrame = false;
+    std::array<QString, 5> estimates;
+};
+
+template <class T> T* child(QWidget* parent, const QString& name)
+{
+    T* found = parent->findChild<T*>(name);
+    if (!found)
+        ADD_FAILURE() << "no control " << name.toStdString();
+    return found;
+}
+
+ChemicalRecord benzene()
+{
+    ChemicalRecord c;
+    c.Name = "Benzene";
+    c.Type = 1;
+    c.MolarMass = 78.11f;
+    c.DataTemperature_C = 25;
+    c.WaterSolubility_g = 1780;
+    c.VapourPressure = 12700;
+    c.logKow = 2.13f;
+    c.UseReadyTest = VbFalse;
+    c.ReadyTestValue = -1;
+    c.HalfLife_h = {10, 20, 30, 40, 1e11f};
+    return c;
+}
+
+ChemicalRecord toluene()
+{
+    ChemicalRecord c;
+    c.Name = "Toluene";
+    c.Type = 2;
+    c.MolarMass = 92.14f;
+    c.DataTemperature_C = 20;
+    c.Kaw = 0.27f;
+    c.Ksw = 150;
+    c.UseReadyTest = VbTrue;
+    c.ReadyTestValue = 45;
+    return c;
+}
+
+class ChemPropDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(db.open(dir.filePath(QStringLiteral("chem.mdb"))).ok);
+        messages.setResponder([this](const QString& title, const QString& text, int style) {
+            shown.push_back({title, text, style});
+            if (answers.empty())
+                return AnswerOK;
+            const int answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+
+    void store(const ChemicalRecord& chem) { ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok); }
+    QStringList names() { return modDBChemOps::ChemicalNames(db); }
+
+    // A shown dialog whose confirmations are the real windows, answered from the script below.
+    std::unique_ptr<frmChemProp> open()
+    {
+        auto dialog = std::make_unique<frmChemProp>(context, db);
+        frmChemProp* d = dialog.get();
+        d->openConfirm = [this, d](QWidget* parent, const QString& newName) {
+            ++confirmations;
+            frmConfirmChem confirm(*d, newName, parent);
+            seen.title = child<QLabel>(&confirm, QStringLiteral("lblTitle"))->text();
+            seen.label1 = child<QLabel>(&confirm, QStringLiteral("Label1"))->text();
+            seen.okCaption = child<QPushButton>(&confirm, QStringLiteral("cmdDB_OK"))->text();
+            seen.name = child<QLabel>(&confirm, QStringLiteral("lblChemName"))->text();
+            seen.type = child<QLabel>(&confirm, QStringLiteral("lblChemType"))->text();
+            seen.readyTestFrame =
+                !child<QGroupBox>(&confirm, QStringLiteral("fraReadyTest"))->isHidden();
+            for (int i = 0; i < 5; ++i)
+                seen.estimates[i] =
+                    child<QLabel>(&confirm, QStringLiteral("lblReadyHL(%1)").arg(i))->text();
+            child<QPushButton>(&confirm, confirmAnswer ? QStringLiteral("cmdDB_OK")
+                                                       : QStringLiteral("cmdDB_Canc"))
+                ->click();
+        };
+        d->openDbMessage = [this, d](QWidget* parent) {
+            ++dbMessages;
+            frmDBMessChem message(*d, parent);
+            optSaveText = child<QLabel>(&message, QStringLiteral("lblOptSave"))->text();
+            auto* ok = child<QPushButton>(&message, QStringLiteral("cmdOK"));
+            if (newNames.empty())
+                ok->click(); // "CHANGE the properties of ..."
+            else
+                child<QRadioButton>(&message, QStringLiteral("optSave(1)"))->click();
+            for (const QString& name : newNames) {
+                child<QLineEdit>(&message, QStringLiteral("txtNewNm"))->setText(name);
+                ok->click();
+                if (message.result() == QDialog::Accepted)
+                    break;
+            }
+        };
+        d->show();
+        return dialog;
+    }
+
+    static QLineEdit* edit(QWidget* d, const QString& name)
+    {
+        if (name == QLatin1String("cboChemName"))
+            return child<QComboBox>(d, name)->lineEdit();
+        return child<QLineEdit>(d, name);
+    }
+    static void set(QWidget* d, const QString& name, const QString& text)
+    {
+        edit(d, name)->setText(text);
+    }
+    static QString text(QWidget* d, const QString& name) { return edit(d, name)->text(); }
+    static void click(QWidget* d, const QString& name) { child<QAbstractButton>(d, name)->click(); }
+    // The user leaves a field with the Tab key.
+    static void leave(QWidget* d, const QString& name)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit(d, name), &out);
+    }
+
+    // A complete new type 1 chemical with five half-lives, in a cleared dialog.
+    static void enterType1(QWidget* d, const QString& name)
+    {
+        set(d, QStringLiteral("cboChemName"), name);
+        set(d, QStringLiteral("txtMolarMass"), QStringLiteral("78.11"));
+        set(d, QStringLiteral("txtDataTempC"), QStringLiteral("25"));
+        set(d, QStringLiteral("txtPartCoeff1(0)"), QStringLiteral("1780"));
+        set(d, QStringLiteral("txtPartCoeff1(1)"), QStringLiteral("12700"));
+        set(d, QStringLiteral("txtPartCoeff1(2)"), QStringLiteral("2.13"));
+        for (int i = 0; i < 5; ++i)
+            set(d, QStringLiteral("txtHalfLife(%1)").arg(i), QString::number(10 * (i + 1)));
+    }
+
+    QTemporaryDir dir;
+    ModelDatabase db;
+    SimulationState state;
+    MessageService messages{state.General};
+    AppContext context{state, messages, QStringLiteral(FENDRA_APP_DIR), {}};
+
+    std::vector<Shown> shown;
+    std::deque<int> answers; // answers to the message boxes in turn; OK once they run out
+    bool confirmAnswer = true;
+    std::vector<QString> newNames; // names tried in the database message dialog; none: change
+    int confirmations = 0;
+    int dbMessages = 0;
+    ConfirmSeen seen;
+    QString optSaveText;
+};
+
+TEST_F(ChemPropDialog, NewChemicalOfEachTypeIsAddedThroughTheConfirmationAndListed)
+{
+    struct Case {
+        int type;
+        std::vector<QString> part;
+        bool readyTest;
+    };
+    const std::vector<Case> cases = {{1, {"1780", "12700", "2.13"}, false},
+                                     {2, {"0.22", "100"}, true},
+                                     {3, {"4.5", "1000"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(db.open(dir.filePath(QStringLiteral("new%1.mdb").arg(c.type))).ok);
+        confirmations = 0;
+        frmChemProp::Reset(state);
+        auto d = open();
+
+        // An empty table opens a cleared dialog: type options, type 1, half-lives.
+        EXPECT_FALSE(child<QRadioButton>(d.get(), QStringLiteral("optChemType(1)"))->isHidden());
+        EXPECT_TRUE(child<QLabel>(d.get(), QStringLiteral("lblChemTypeValue"))->isHidden());
+        EXPECT_TRUE(child<QRadioButton>(d.get(), QStringLiteral("optChemType(1)"))->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(d.get(), QStringLiteral("optReadyTest(1)"))->isChecked());
+
+        click(d.get(), QStringLiteral("optChemType(%1)").arg(c.type));
+        for (int t = 1; t <= 3; ++t)
+            EXPECT_EQ(
+                child<QGroupBox>(d.get(), QStringLiteral("fraPartCoeff%1").arg(t))->isVisible(),
+                t == c.type);
+
+        const QString name = QStringLiteral("Chemical %1").arg(c.type);
+        set(d.get(), QStringLiteral("cboChemName"), name);
+        set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("78.11"));
+        set(d.get(), QStringLiteral("txtDataTempC"), QStringLiteral("25"));
+        for (std::size_t k = 0; k < c.part.size(); ++k)
+            set(d.get(), QStringLiteral("txtPartCoeff%1(%2)").arg(c.type).arg(k), c.part[k]);
+        if (c.readyTest) {
+            click(d.get(), QStringLiteral("optReadyTest(0)"));
+            EXPECT_FALSE(edit(d.get(), QStringLiteral("txtHalfLife(0)"))->isEnabled());
+            set(d.get(), QStringLiteral("txtReadyTestValue"), QStringLiteral("70"));
+            leave(d.get(), QStringLiteral("txtReadyTestValue"));
+        } else {
+            for (int i = 0; i < 5; ++i)
+                set(d.get(), QStringLiteral("txtHalfLife(%1)").arg(i),
+                    QString::number(10 * (i + 1)));
+        }
+        click(d.get(), QStringLiteral("cmdSave"));
+
+        EXPECT_TRUE(shown.empty());
+        ASSERT_EQ(confirmations, 1);
+        EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Addition"));
+        EXPECT_EQ(seen.okCaption, QStringLiteral("&Add"));
+        EXPECT_EQ(seen.name, name);
+        EXPECT_EQ(seen.type, QString::number(c.type));
+        EXPECT_EQ(seen.readyTestFrame, c.readyTest);
+
+        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, name);
+        EXPECT_EQ(stored.Type, c.type);
+        EXPECT_EQ(stored.MolarMass, 78.11f);
+        EXPECT_EQ(stored.DataTemperature_C, 25.0f);
+        switch (c.type) {
+        case 1:
+            EXPECT_EQ(stored.WaterSolubility_g, 1780.0f);
+            EXPECT_EQ(stored.VapourPressure, 12700.0f);
+            EXPECT_EQ(stored.logKow, 2.13f);
+            break;
+        case 2:
+            EXPECT_EQ(stored.Kaw, 0.22f);
+            EXPECT_EQ(stored.Ksw, 100.0f);
+            break;
+        default:
+            EXPECT_EQ(stored.Kwa, 4.5f);
+            EXPECT_EQ(stored.Ksa, 1000.0f);
+            break;
+        }
+        if (c.readyTest) {
+            EXPECT_EQ(stored.UseReadyTest, VbTrue);
+            EXPECT_EQ(stored.ReadyTestValue, 70.0f);
+            // A result of 70 % is read as 10, 1, 1, 200 and 1200 h.
+            const std::array<float, 5> expected = {10, 1, 1, 200, 1200};
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(NumberText::ReadEntry(seen.estimates[i]), expected[i]) << i;
+        } else {
+            EXPECT_EQ(stored.UseReadyTest, VbFalse);
+            EXPECT_EQ(stored.HalfLife_h, (TypeArray{10, 20, 30, 40, 50}));
+        }
+
+        EXPECT_EQ(child<QComboBox>(d.get(), QStringLiteral("cboChemName"))->findText(name), 0);
+        EXPECT_EQ(text(d.get(), QStringLiteral("cboChemName")), name);
+        auto* typeLabel = child<QLabel>(d.get(), QStringLiteral("lblChemTypeValue"));
+        EXPECT_FALSE(typeLabel->isHidden());
+        EXPECT_EQ(typeLabel->text(), QString::number(c.type));
+    }
+}
+
+TEST_F(ChemPropDialog, SavingAnUnchangedStoredChemicalOnlySaysItExists)
+{
+    store(benzene()); // its facultative-lagoon half-life is negligible
+    auto d = open();
+    EXPECT_EQ(text(d.get(), QStringLiteral("txtHalfLife(4)")), QStringLiteral("1.00E+11"));
+    EXPECT_EQ(child<TolvaCheckBox>(d.get(), QStringLiteral("chkHalfLife(4)"))->Value(), 1);
+
+    click(d.get(), QStringLiteral("cmdSave"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, messages.catalogue().TitleAlreadyInDatabase);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgSelectionExists);
+    EXPECT_EQ(shown[0].style, StylePlain);
+    EXPECT_EQ(confirmations + dbMessages, 0);
+}
+
+TEST_F(ChemPropDialog, ChangedHalfLifeOfStoredChemicalIsChangedOnlyWhenConfirmed)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        ASSERT_TRUE(
+            db.open(dir.filePath(confirm ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"))).ok);
+        store(benzene());
+        store(toluene());
+        confirmAnswer = confirm;
+        confirmations = dbMessages = 0;
+        frmChemProp::Reset(state);
+        auto d = open();
+        ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+
+        set(d.get(), QStringLiteral("txtHalfLife(0)"), QStringLiteral("15"));
+        click(d.get(), QStringLiteral("cmdSave"));
+
+        EXPECT_EQ(dbMessages, 1);
+        EXPECT_EQ(optSaveText, QStringLiteral("Benzene in the database."));
+        ASSERT_EQ(confirmations, 1);
+        EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Change"));
+        EXPECT_EQ(seen.okCaption, QStringLiteral("Chan&ge"));
+        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene"));
+        TypeArray expected = benzene().HalfLife_h;
+        if (confirm)
+            expected[0] = 15;
+        EXPECT_EQ(stored.HalfLife_h, expected);
+        EXPECT_EQ(names(), (QStringList{"Benzene", "Toluene"}));
+        EXPECT_EQ(text(d.get(), QStringLiteral("txtHalfLife(0)")), QStringLiteral("15"));
+        EXPECT_TRUE(shown.empty());
+    }
+}
+
+TEST_F(ChemPropDialog, RenameRefusesEmptyAndStoredNamesThenAddsUnderTheNewName)
+{
+    store(benzene());
+    auto d = open();
+    set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("80"));
+    newNames = {QString(), QStringLiteral("BENZENE"), QStringLiteral("Benzene B")};
+    click(d.get(), QStringLiteral("cmdSave"));
+
+    const MessageCatalogue& cat = messages.catalogue();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].title, cat.TitleIncompleteField);
+    EXPECT_EQ(shown[0].text, cat.MsgNotCompleted);
+    EXPECT_EQ(shown[0].style, StyleCodeInformation);
+    EXPECT_EQ(shown[1].text, cat.MsgNameInUse);
+    EXPECT_EQ(shown[1].style, StyleCodeInformation);
+
+    ASSERT_EQ(confirmations, 1);
+    EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Addition"));
+    EXPECT_EQ(seen.name, QStringLiteral("Benzene B"));
+    EXPECT_EQ(names(), (QStringList{"Benzene", "Benzene B"}));
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).MolarMass, 78.11f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene B")).MolarMass, 80.0f);
+    EXPECT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene B"));
+}
+
+TEST_F(ChemPropDialog, DeleteRemovesTheStoredChemicalOnlyWhenConfirmed)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        ASSERT_TRUE(
+            db.open(dir.filePath(confirm ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"))).ok);
+        store(benzene());
+        store(toluene());
+        confirmAnswer = confirm;
+        frmChemProp::Reset(state);
+        auto d = open();
+        click(d.get(), QStringLiteral("cmdDelete"));
+
+        EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Deletion"));
+        EXPECT_EQ(seen.okCaption, QStringLiteral("D&elete"));
+        EXPECT_EQ(seen.name, QStringLiteral("Benzene"));
+        if (confirm) {
+            EXPECT_EQ(names(), QStringList{"Toluene"});
+            EXPECT_TRUE(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).Name.empty());
+        } else {
+            EXPECT_EQ(names(), (QStringList{"Benzene", "Toluene"}));
+        }
+        // Either way the dialog moves to the first stored chemical.
+        EXPECT_EQ(text(d.get(), QStringLiteral("cboChemName")), names().front());
+        EXPECT_TRUE(shown.empty());
+    }
+}
+
+TEST_F(ChemPropDialog, DeletingTheOnlyChemicalLeavesAClearedDialog)
+{
+    store(benzene());
+    auto d = open();
+    click(d.get(), QStringLiteral("cmdDelete"));
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(text(d.get(), QStringLiteral("cboChemName")).isEmpty());
+    EXPECT_TRUE(text(d.get(), QStringLiteral("txtMolarMass")).isEmpty());
+    EXPECT_FALSE(child<QRadioButton>(d.get(), QStringLiteral("optChemType(1)"))->isHidden());
+}
+
+TEST_F(ChemPropDialog, DeletingChangesReturnsToTheStoredValues)
+{
+    store(benzene());
+    auto d = open();
+    set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("80"));
+    click(d.get(), QStringLiteral("cmdDelete"));
+
+    ASSERT_EQ(confirmations, 1);
+    EXPECT_EQ(seen.title, QStringLiteral("Simulation Deletion"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgContinueDelete);
+    EXPECT_EQ(text(d.get(), QStringLiteral("txtMolarMass")), QStringLiteral("78.11"));
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).MolarMass, 78.11f);
+}
+
+// An entry whose name differs from the stored one only in letter case counts as stored; a
+// confirmed change or deletion acts on that stored row, under the stored spelling it shows.
+TEST_F(ChemPropDialog, NameDifferingOnlyInCaseActsOnTheStoredRow)
+{
+    store(benzene());
+    store(toluene());
+    auto d = open();
+    set(d.get(), QStringLiteral("cboChemName"), QStringLiteral("benzene"));
+    set(d.get(), QStringLiteral("txtHalfLife(1)"), QStringLiteral("25"));
+    click(d.get(), QStringLiteral("cmdSave"));
+    EXPECT_EQ(optSaveText, QStringLiteral("Benzene in the database."));
+    EXPECT_EQ(seen.name, QStringLiteral("Benzene"));
+    EXPECT_EQ(names(), (QStringList{"Benzene", "Toluene"}));
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).HalfLife_h[1], 25.0f);
+
+    set(d.get(), QStringLiteral("cboChemName"), QStringLiteral("BENZENE"));
+    click(d.get(), QStringLiteral("cmdDelete"));
+    EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Deletion"));
+    EXPECT_EQ(seen.name, QStringLiteral("Benzene"));
+    EXPECT_EQ(names(), QStringList{"Toluene"});
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ChemPropDialog, EntryCheckStopsAtTheFirstFailingFieldWithItsMessage)
+{
+    const MessageCatalogue& cat = messages.catalogue();
+    struct Case {
+        std::vector<std::pair<QString, QString>> edits;
+        QString field; // the failing field; empty when the entry is accepted
+        QString title, text;
+        bool emptied;
+    };
+    const QString logKow = QStringLiteral("txtPartCoeff1(2)");
+    const QString ready = QStringLiteral("txtReadyTestValue");
+    const std::vector<Case> cases = {
+        {{{"cboChemName", ""}},
+         "cboChemName",
+         cat.TitleIncompleteField,
+         cat.MsgNotCompleted,
+         false},
+        {{{"cboChemName", "   "}}, "cboChemName", cat.TitleInvalidEntry, cat.MsgInvalidName, true},
+        {{{"txtMolarMass", "0"}}, "txtMolarMass", cat.TitleZeroNotPermitted, cat.MsgZero, true},
+        {{{"txtMolarMass", "0"}, {logKow, "13"}},
+         "txtMolarMass",
+         cat.TitleZeroNotPermitted,
+         cat.MsgZero,
+         true},
+        {{{"txtDataTempC", "warm"}}, "txtDataTempC", cat.TitleNonNumeric, cat.MsgNonNumeric, true},
+        {{{logKow, "-3.01"}}, logKow, cat.TitleOutsideBounds, cat.MsgLogKowBounds, true},
+        {{{logKow, "12.01"}}, logKow, cat.TitleOutsideBounds, cat.MsgLogKowBounds, true},
+        {{{logKow, "-3"}}, {}, {}, {}, false},
+        {{{logKow, "12"}}, {}, {}, {}, false},
+        {{{"txtHalfLife(3)", "0"}}, "txtHalfLife(3)", cat.TitleZeroNotPermitted, cat.MsgZero, true},
+        {{{"optReadyTest(0)", ""}, {ready, "100.5"}},
+         ready,
+         cat.TitleOutsideBounds,
+         cat.MsgOver100,
+         true},
+        {{{"optReadyTest(0)", ""}, {ready, "100"}}, {}, {}, {}, false},
+    };
+    confirmAnswer = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edits.back().first.toStdString() + " = " +
+                     c.edits.back().second.toStdString());
+        shown.clear();
+        confirmations = 0;
+        frmChemProp::Reset(state);
+        auto d = open();
+        enterType1(d.get(), QStringLiteral("New"));
+        for (const auto& [field, value] : c.edits) {
+            if (field.startsWith(QLatin1String("opt")))
+                click(d.get(), field);
+            else
+                set(d.get(), field, value);
+        }
+        click(d.get(), QStringLiteral("cmdSave"));
+
+        if (c.field.isEmpty()) {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(confirmations, 1);
+            continue;
+        }
+        EXPECT_EQ(confirmations, 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, c.title);
+        EXPECT_EQ(shown[0].text, c.text);
+        EXPECT_EQ(shown[0].style, StyleCodeWarning);
+        QLineEdit* failed = edit(d.get(), c.field);
+        EXPECT_EQ(Ui::fieldLook(failed), Ui::FieldLook::Highlighted);
+        EXPECT_EQ(failed->text().isEmpty(), c.emptied || c.edits.back().second.isEmpty());
+    }
+}
+
+TEST_F(ChemPropDialog, NegligibleBoxTicksFromLargeHalfLifeAndRestoresTheLastValue)
+{
+    auto d = open();
+    QLineEdit* field = edit(d.get(), QStringLiteral("txtHalfLife(2)"));
+    auto* box = child<TolvaCheckBox>(d.get(), QStringLiteral("chkHalfLife(2)"));
+
+    field->setText(QStringLiteral("5"));
+    field->setText(QStringLiteral("2e11"));
+    EXPECT_EQ(box->Value(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("1.00E+11"));
+
+    box->click();
+    EXPECT_EQ(box->Value(), 0);
+    EXPECT_EQ(field->text(), QStringLiteral("5"));
+
+    // The "Negligible" label acts as its box.
+    QTest::mouseClick(child<QLabel>(d.get(), QStringLiteral("lblHLNeg(2)")), Qt::LeftButton);
+    EXPECT_EQ(box->Value(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("1.00E+11"));
+
+    // A box whose field never held a value puts back 0.
+    auto* first = child<TolvaCheckBox>(d.get(), QStringLiteral("chkHalfLife(0)"));
+    first->click();
+    first->click();
+    EXPECT_EQ(text(d.get(), QStringLiteral("txtHalfLife(0)")), QStringLiteral("0"));
+
+    // In Ready Test mode the boxes and their labels change nothing.
+    click(d.get(), QStringLiteral("optReadyTest(0)"));
+    QTest::mouseClick(child<QLabel>(d.get(), QStringLiteral("lblHLNeg(2)")), Qt::LeftButton);
+    box->click();
+    EXPECT_EQ(box->Value(), 1);
+    EXPECT_EQ(field->text(), QStringLiteral("1.00E+11"));
+}
+
+TEST_F(ChemPropDialog, OkWithUnsavedChangesAsksThenHandsExactlyTheInputsToTheSimulation)
+{
+    store(benzene());
+    state.Chemical.Name = "Earlier";
+    state.Chemical.ZAir = 3; // a derived value of an earlier computation
+
+    auto d = open();
+    set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("80"));
+    answers = {AnswerCancel};
+    click(d.get(), QStringLiteral("cmdOK"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, messages.catalogue().TitleNotInDatabase);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgContinueSimulation);
+    EXPECT_EQ(shown[0].style, StyleCodeQuestion);
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_EQ(state.Chemical.Name, "Earlier");
+
+    click(d.get(), QStringLiteral("cmdOK"));
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ChemicalRecord expected;
+    expected.Name = "Benzene";
+    expected.Type = 1;
+    expected.MolarMass = 80;
+    expected.DataTemperature_C = 25;
+    expected.WaterSolubility_g = 1780;
+    expected.VapourPressure = 12700;
+    expected.logKow = 2.13f;
+    expected.HalfLife_h = benzene().HalfLife_h;
+    const ChemicalRecord& chem = state.Chemical;
+    EXPECT_EQ(chem.Name, expected.Name);
+    EXPECT_EQ(chem.Type, expected.Type);
+    EXPECT_EQ(chem.MolarMass, expected.MolarMass);
+    EXPECT_EQ(chem.DataTemperature_C, expected.DataTemperature_C);
+    EXPECT_EQ(chem.WaterSolubility_g, expected.WaterSolubility_g);
+    EXPECT_EQ(chem.VapourPressure, expected.VapourPressure);
+    EXPECT_EQ(chem.logKow, expected.logKow);
+    EXPECT_EQ(chem.UseReadyTest, VbFalse);
+    EXPECT_EQ(chem.HalfLife_h, expected.HalfLife_h);
+    EXPECT_EQ(chem.ZAir, 0.0f);
+    EXPECT_EQ(chem.Kaw, 0.0f);
+
+    // The dialog opens again on the accepted chemical, though it was never saved...
+    auto again = open();
+    EXPECT_EQ(text(again.get(), QStringLiteral("txtMolarMass")), QStringLiteral("80"));
+    // ...and after Cancel on the first stored one.
+    click(again.get(), QStringLiteral("cmdCancel"));
+    EXPECT_TRUE(state.Dialogs.AcceptedChemical.Name.empty());
+    EXPECT_EQ(state.Chemical.MolarMass, 80.0f);
+    auto third = open();
+    EXPECT_EQ(text(third.get(), QStringLiteral("txtMolarMass")), QStringLiteral("78.11"));
+}
+
+TEST_F(ChemPropDialog, FailedWriteIsReportedAndTheEntryKept)
+{
+    store(benzene());
+    const QString path = db.path();
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(db.open(path).ok);
+
+    auto d = open();
+    set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("80"));
+    click(d.get(), QStringLiteral("cmdSave"));
+
+    ASSERT_EQ(confirmations, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].style, StyleCodeWarning);
+    EXPECT_FALSE(shown[0].text.isEmpty());
+    EXPECT_TRUE(state.General.PendingDbAction.empty());
+    EXPECT_EQ(text(d.get(), QStringLiteral("txtMolarMass")), QStringLiteral("80"));
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).MolarMass, 78.11f);
+}
+
+} // namespace
