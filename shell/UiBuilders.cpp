@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,6 +22,36 @@ void setTitleColour(QLabel* title, const QColor& colour)
     palette.setColor(QPalette::WindowText, Qt::white);
     title->setPalette(palette);
 }
+
+// Moves the focus of one field on Up and Down.
+class ArrowFocus : public QObject {
+public:
+    ArrowFocus(QWidget* field, QWidget* up, QWidget* down) : QObject(field), m_up(up), m_down(down)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        QWidget* target = key->key() == Qt::Key_Up     ? m_up.data()
+                          : key->key() == Qt::Key_Down ? m_down.data()
+                                                       : nullptr;
+        if (!target)
+            return false;
+        if (target->isEnabled() && target->isVisible())
+            target->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_up;
+    QPointer<QWidget> m_down;
+};
 
 } // namespace
 
@@ -93,6 +125,12 @@ FieldLook fieldLook(const QWidget* field)
 {
     const QVariant look = field ? field->property(LookProperty) : QVariant();
     return look.isValid() ? static_cast<FieldLook>(look.toInt()) : FieldLook::Normal;
+}
+
+void setArrowFocus(QWidget* field, QWidget* up, QWidget* down)
+{
+    if (field)
+        field->installEventFilter(new ArrowFocus(field, up, down));
 }
 
 void centreOnScreen(QWidget* window)

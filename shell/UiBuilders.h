@@ -29,8 +29,18 @@ void setFieldLook(QWidget* field, FieldLook look);
 FieldLook fieldLook(const QWidget* field);
 
 // Records hold UTF-8 text; windows show QString.
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
-inline std::string ss(const QString& s) { return s.toStdString(); }
+inline QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+inline std::string ss(const QString& s)
+{
+    return s.toStdString();
+}
+
+// Up and Down arrow keys in field move the focus to up and down (either may be null: the key
+// then keeps its usual meaning). A disabled target does not take the focus.
+void setArrowFocus(QWidget* field, QWidget* up, QWidget* down);
 
 // Centres a top-level window on the screen that holds its parent (or the primary screen).
 void centreOnScreen(QWidget* window);

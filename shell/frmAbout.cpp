@@ -1,0 +1,65 @@
+#include "frmAbout.h"
+
+#include "AboutTexts.h"
+#include "AppContext.h"
+#include "UiBuilders.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(tr("About Fendra"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(10);
+    AboutTexts::addHeading(context, this, layout);
+
+    auto* citation = new QLabel(
+        tr("The model rests on: Fendra Modelling Group, \"A steady-state fugacity model of the "
+           "fate of chemicals in sewage treatment plants of one to three tanks\", Technical "
+           "Report FMG-2024-01, 2024."),
+        this);
+    citation->setObjectName(QStringLiteral("lblCitation"));
+    citation->setWordWrap(true);
+    layout->addWidget(citation);
+
+    auto* maker = new QLabel(tr("Fendra Modelling Group\n"
+                                "Environmental Modelling Laboratory\n"
+                                "12 Riverside Road, Harbour Town\n\n"
+                                "Programming: the Fendra development team"),
+                             this);
+    maker->setObjectName(QStringLiteral("lblMaker"));
+    layout->addWidget(maker);
+
+    auto* cmdNewFeatures = new QPushButton(tr("New &Features"), this);
+    cmdNewFeatures->setObjectName(QStringLiteral("cmdNewFeatures"));
+    cmdNewFeatures->setAutoDefault(false);
+    auto* cmdClose = new QPushButton(tr("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setDefault(true);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdNewFeatures, &QPushButton::clicked, this, [this, cmdClose, &context] {
+        cmdClose->setFocus();
+        context.help(11, this);
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdNewFeatures);
+    buttons->addWidget(cmdClose);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+
+    setFixedSize(500, sizeHint().height());
+    Ui::centreOnScreen(this);
+    cmdClose->setFocus();
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,391 @@
+#include "frmMain.h"
+
+#include "AppContext.h"
+#include "Screen.h"
+#include "UiBuilders.h"
+#include "frmAbout.h"
+#include "frmChemInflow.h"
+#include "frmSimID.h"
+#include "modFendraCalcs.h"
+#include "modGeneral.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MarkSize = 32;
+
+// Spacing between the groups and the size of the buttons for one desktop size.
+struct Arrangement {
+    const char* resolution;
+    int spacing;
+    int buttonWidth;
+    int buttonHeight;
+};
+
+constexpr Arrangement DesignArrangement{"", 12, 190, 30};
+constexpr std::array<Arrangement, 4> ScreenArrangements = {{
+    {"800x600", 10, 170, 28},
+    {"1024x768", 24, 200, 34},
+    {"1152x864", 32, 210, 38},
+    {"1280x1024", 44, 230, 42},
+}};
+
+} // namespace
+
+frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_openers(std::move(openers))
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setObjectName(QStringLiteral("frmMain"));
+
+    GeneralValues& general = context.state.General;
+    general.DegreeSign = "\u00B0";
+    general.CubedSign = "\u00B3";
+    general.SquaredSign = "\u00B2";
+    general.MicroSign = "\u00B5";
+    general.CopyrightSign = "\u00A9";
+
+    setWindowIcon(QIcon(context.imagePath(QStringLiteral("Fendrav2.ico"))));
+    setWindowTitle(tr("Fendra Model"));
+
+    if (!m_openers.simID)
+        m_openers.simID = [this](QWidget* p) { return openSimID(p); };
+    if (!m_openers.chemInflow)
+        m_openers.chemInflow = [this](QWidget* p) { return openChemInflow(p); };
+    if (!m_openers.askSavePath)
+        m_openers.askSavePath = [this](QWidget* p, const QString& proposed) {
+            return askSavePath(p, proposed);
+        };
+
+    buildLayout();
+    arrangeForScreen(Screen::ScreenResolutionText());
+
+    m_cmdChemProp->setEnabled(false);
+    m_cmdTreatProp->setEnabled(false);
+    m_cmdChemInflow->setEnabled(false);
+    m_cmdCompute->setEnabled(false);
+    disableOutputs();
+
+    m_imgPoint->setPixmap(QIcon(context.imagePath(QStringLiteral("Point.ico"))).pixmap(MarkSize));
+    const QPixmap check = QIcon(context.imagePath(QStringLiteral("Check.ico"))).pixmap(MarkSize);
+    for (QLabel* mark : m_imgCheck) {
+        mark->setPixmap(check);
+        mark->hide();
+    }
+    m_cmdSimID->setFocus();
+    QApplication::restoreOverrideCursor();
+}
+
+QPushButton* frmMain::makeButton(const QString& objectName, const QString& caption)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QLabel* frmMain::makeMark(const QString& objectName)
+{
+    auto* mark = new QLabel(this);
+    mark->setObjectName(objectName);
+    mark->setFixedSize(MarkSize, MarkSize);
+    mark->setAlignment(Qt::AlignCenter);
+    QSizePolicy policy = mark->sizePolicy();
+    policy.setRetainSizeWhenHidden(true); // the buttons keep their places
+    mark->setSizePolicy(policy);
+    return mark;
+}
+
+void frmMain::buildLayout()
+{
+    m_cmdSimID = makeButton(QStringLiteral("cmdSimID"), tr("Simulation ID"));
+    m_cmdChemProp = makeButton(QStringLiteral("cmdChemProp"), tr("Chemical Properties"));
+    m_cmdTreatProp = makeButton(QStringLiteral("cmdTreatProp"), tr("Treatment Plant Properties"));
+    m_cmdChemInflow = makeButton(QStringLiteral("cmdChemInflow"), tr("Chemical Inflow"));
+    m_cmdCompute = makeButton(QStringLiteral("cmdCompute"), tr("Compute   -->"));
+    m_cmdChemParam = makeButton(QStringLiteral("cmdChemParam"), tr("Chemical Parameters"));
+    m_cmdTreatParam = makeButton(QStringLiteral("cmdTreatParam"), tr("Treatment Plant Parameters"));
+    m_cmdResults = makeButton(QStringLiteral("cmdResults"), tr("Results"));
+    m_cmdDiagrams = makeButton(QStringLiteral("cmdDiagrams"), tr("Diagrams"));
+    m_cmdCharts = makeButton(QStringLiteral("cmdCharts"), tr("Charts"));
+    m_cmdCalcs = makeButton(QStringLiteral("cmdCalcs"), tr("&Display"));
+    m_cmdNewSim = makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"));
+    m_cmdPrintSim = makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"));
+    m_cmdSaveSim = makeButton(QStringLiteral("cmdSaveSim"), tr("&Save To File"));
+    m_cmdHelp = makeButton(QStringLiteral("cmdHelp"), tr("&Help"));
+    m_cmdQuit = makeButton(QStringLiteral("cmdQuit"), tr("&Quit"));
+    m_cmdAbout = makeButton(QStringLiteral("cmdAbout"), tr("&About ..."));
+
+    m_imgPoint = makeMark(QStringLiteral("imgPoint"));
+    for (int i = 0; i < 3; ++i)
+        m_imgCheck[i] = makeMark(QStringLiteral("imgCheck(%1)").arg(i));
+
+    m_frameInput = new QGroupBox(tr("MODEL INPUT"), this);
+    m_frameInput->setObjectName(QStringLiteral("frameInput"));
+    auto* input = new QGridLayout(m_frameInput);
+    const std::array<QPushButton*, 4> steps = {m_cmdSimID, m_cmdChemProp, m_cmdTreatProp,
+                                               m_cmdChemInflow};
+    const std::array<QLabel*, 4> marks = {m_imgPoint, m_imgCheck[0], m_imgCheck[1], m_imgCheck[2]};
+    for (int i = 0; i < 4; ++i) {
+        input->addWidget(marks[i], i, 0);
+        input->addWidget(steps[i], i, 1);
+    }
+
+    m_frameOutput = new QGroupBox(tr("MODEL OUTPUT"), this);
+    m_frameOutput->setObjectName(QStringLiteral("frameOutput"));
+    auto* output = new QVBoxLayout(m_frameOutput);
+    for (QPushButton* b :
+         {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts})
+        output->addWidget(b);
+
+    auto makeTools = [this](const QString& name, const QString& caption,
+                            std::initializer_list<QPushButton*> buttons) {
+        auto* group = new QGroupBox(caption, this);
+        group->setObjectName(name);
+        auto* layout = new QVBoxLayout(group);
+        for (QPushButton* b : buttons)
+            layout->addWidget(b);
+        return group;
+    };
+    m_frameCalcs = makeTools(QStringLiteral("frameCalcs"), tr("Calculations"), {m_cmdCalcs});
+    m_frameSimTools = makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
+                                {m_cmdNewSim, m_cmdPrintSim, m_cmdSaveSim});
+    m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
+                                 {m_cmdHelp, m_cmdQuit, m_cmdAbout});
+
+    auto* central = new QWidget(this);
+    auto* outer = new QGridLayout(central);
+    m_grid = new QGridLayout;
+    m_grid->addWidget(m_frameInput, 0, 0, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_cmdCompute, 0, 1, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_frameOutput, 0, 2, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_frameCalcs, 0, 3);
+    m_grid->addWidget(m_frameSimTools, 1, 3);
+    m_grid->addWidget(m_frameProgTools, 2, 3);
+    outer->addLayout(m_grid, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    setCentralWidget(central);
+
+    connect(m_cmdSimID, &QPushButton::clicked, this,
+            [this] { runStep(m_openers.simID, m_imgPoint, m_cmdChemProp); });
+    connect(m_cmdChemProp, &QPushButton::clicked, this,
+            [this] { runStep(m_openers.chemProp, m_imgCheck[0], m_cmdTreatProp); });
+    connect(m_cmdTreatProp, &QPushButton::clicked, this,
+            [this] { runStep(m_openers.treatProp, m_imgCheck[1], m_cmdChemInflow); });
+    connect(m_cmdChemInflow, &QPushButton::clicked, this,
+            [this] { runStep(m_openers.chemInflow, m_imgCheck[2], m_cmdCompute); });
+    connect(m_cmdCompute, &QPushButton::clicked, this, &frmMain::compute);
+    connect(m_cmdChemParam, &QPushButton::clicked, this,
+            [this] { runView(m_openers.chemParam, m_cmdTreatParam); });
+    connect(m_cmdTreatParam, &QPushButton::clicked, this,
+            [this] { runView(m_openers.treatParam, m_cmdResults); });
+    connect(m_cmdResults, &QPushButton::clicked, this,
+            [this] { runView(m_openers.results, m_cmdDiagrams); });
+    connect(m_cmdDiagrams, &QPushButton::clicked, this,
+            [this] { runView(m_openers.diagrams, m_cmdCharts); });
+    connect(m_cmdCharts, &QPushButton::clicked, this,
+            [this] { runView(m_openers.charts, m_cmdCalcs); });
+    connect(m_cmdPrintSim, &QPushButton::clicked, this,
+            [this] { runView(m_openers.printSim, m_cmdSaveSim); });
+    connect(m_cmdCalcs, &QPushButton::clicked, this, [this] { m_context.help(20, this); });
+    connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(10, this); });
+    connect(m_cmdNewSim, &QPushButton::clicked, this, &frmMain::newSimulation);
+    connect(m_cmdSaveSim, &QPushButton::clicked, this, &frmMain::saveToFile);
+    connect(m_cmdQuit, &QPushButton::clicked, this, &frmMain::quit);
+    connect(m_cmdAbout, &QPushButton::clicked, this, &frmMain::about);
+}
+
+void frmMain::arrangeForScreen(const QString& resolution)
+{
+    Arrangement chosen = DesignArrangement;
+    for (const Arrangement& a : ScreenArrangements) {
+        if (resolution == QLatin1String(a.resolution))
+            chosen = a;
+    }
+    m_grid->setHorizontalSpacing(chosen.spacing);
+    m_grid->setVerticalSpacing(chosen.spacing / 2);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setMinimumWidth(b == m_cmdCompute ? chosen.buttonWidth * 2 / 3 : chosen.buttonWidth);
+        b->setMinimumHeight(chosen.buttonHeight);
+    }
+}
+
+QString frmMain::proposedFileName(const std::string& simId)
+{
+    if (simId.empty())
+        return QStringLiteral("default_filename.csv");
+    // Characters that cannot stand in a file name are replaced, so the proposal stays a name
+    // in the folder the dialog opens on.
+    QString name = Ui::qs(simId);
+    for (QChar& c : name) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    }
+    return name + QStringLiteral(".csv");
+}
+
+void frmMain::disableOutputs()
+{
+    m_frameOutput->setEnabled(false);
+    for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
+                           m_cmdCharts, m_cmdPrintSim, m_cmdSaveSim})
+        b->setEnabled(false);
+}
+
+void frmMain::enableOutputs()
+{
+    m_frameOutput->setEnabled(true);
+    for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
+                           m_cmdCharts, m_cmdPrintSim, m_cmdSaveSim})
+        b->setEnabled(true);
+}
+
+void frmMain::runStep(const std::function<bool(QWidget*)>& opener, QLabel* mark, QPushButton* next)
+{
+    // The results no longer match the inputs once an input dialog opens.
+    disableOutputs();
+    if (!opener || !opener(this))
+        return;
+    if (mark == m_imgPoint)
+        m_imgPoint->setPixmap(m_imgCheck[0]->pixmap());
+    else
+        mark->show();
+    next->setEnabled(true);
+    next->setFocus();
+}
+
+void frmMain::runView(const std::function<void(QWidget*)>& opener, QPushButton* focusAfter)
+{
+    if (!opener)
+        return;
+    opener(this);
+    focusAfter->setFocus();
+}
+
+void frmMain::compute()
+{
+    SimulationState& s = m_context.state;
+    disableOutputs();
+    const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
+        s.Chemical, s.Plant, s.Totals, s.General.ReadyTestHalfLives);
+    if (!result.Finished) {
+        m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.Message),
+                                StyleCodeWarning, this);
+        m_cmdCompute->setFocus();
+        return;
+    }
+    enableOutputs();
+    m_cmdChemParam->setFocus();
+
+    const QDate today = QDate::currentDate();
+    s.General.SimDate = std::chrono::year_month_day{
+        std::chrono::year{today.year()}, std::chrono::month{static_cast<unsigned>(today.month())},
+        std::chrono::day{static_cast<unsigned>(today.day())}};
+    s.General.SimTime = Ui::ss(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frmMain::newSimulation()
+{
+    const MessageCatalogue& cat = m_context.messages.catalogue();
+    if (m_context.messages.show(cat.TitleNewSimulation, cat.MsgNewSimulation, cat.StyleQuestion,
+                                this) != AnswerOK) {
+        m_cmdNewSim->setFocus();
+        return;
+    }
+    m_cmdSimID->setEnabled(true);
+    for (QPushButton* b : {m_cmdChemProp, m_cmdTreatProp, m_cmdChemInflow, m_cmdCompute})
+        b->setEnabled(false);
+    disableOutputs();
+    m_imgPoint->setPixmap(QIcon(m_context.imagePath(QStringLiteral("Point.ico"))).pixmap(MarkSize));
+    for (QLabel* mark : m_imgCheck)
+        mark->hide();
+
+    // The dialogs forget their entries; the simulation records keep theirs.
+    SimulationState& s = m_context.state;
+    frmSimID::Reset(s.Dialogs);
+    m_simIdOpensEmpty = true;
+    frmChemInflow::Reset(s.Dialogs);
+    modGeneral::ResetChemical(s.General.WorkingChemical);
+    modGeneral::ResetChemical(s.Dialogs.AcceptedChemical);
+    modGeneral::ResetPlant(s.General.PlantTableCopy);
+    modGeneral::ResetPlant(s.Dialogs.AcceptedPlant);
+    m_cmdSimID->setFocus();
+}
+
+void frmMain::saveToFile()
+{
+    const QString proposed =
+        m_context.appDir + QLatin1Char('/') + proposedFileName(m_context.state.General.SimID);
+    const QString path = m_openers.askSavePath ? m_openers.askSavePath(this, proposed) : QString();
+    // Only a name ending exactly in ".csv" is written.
+    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseSensitive) || !m_openers.saveSimulation)
+        return;
+    const QString failure = m_openers.saveSimulation(path);
+    if (!failure.isEmpty()) {
+        m_context.messages.show(tr("Save Simulation Data"), failure, StyleCodeWarning, this);
+        return;
+    }
+    m_cmdAbout->setFocus();
+}
+
+void frmMain::quit()
+{
+    if (m_context.messages.show(tr("Program Exit"), tr("Do you wish to exit the Fendra Program?"),
+                                StyleCodeQuestion, this) == AnswerOK)
+        close();
+}
+
+void frmMain::about()
+{
+    frmAbout box(m_context, this);
+    box.exec();
+    m_cmdHelp->setFocus();
+}
+
+bool frmMain::openSimID(QWidget* parent)
+{
+    frmSimID dialog(m_context, m_simIdOpensEmpty, parent);
+    m_simIdOpensEmpty = false;
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool frmMain::openChemInflow(QWidget* parent)
+{
+    frmChemInflow dialog(m_context, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString frmMain::askSavePath(QWidget* parent, const QString& proposedPath)
+{
+    QFileDialog dialog(parent, tr("Save Simulation Data"), m_context.appDir, tr("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(QFileInfo(proposedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    // Creating a new file is confirmed as well as overwriting an existing one.
+    if (!QFileInfo::exists(path)) {
+        const QString text = tr("%1\r\nThis file does not exist.\r\nCreate the file?")
+                                 .arg(QFileInfo(path).fileName());
+        if (m_context.messages.show(tr("Save Simulation Data"), text, StyleCodeQuestion, parent) !=
+            AnswerOK)
+            return {};
+    }
+    return path;
+}

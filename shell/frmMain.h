@@ -1,0 +1,95 @@
+#pragma once
+// The main window: leads the user through one simulation (identify it, choose the chemical,
+// choose the plant, give the inflow, compute), then opens the views, the export and the
+// printed report. Every other window is opened modally from its buttons.
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+struct AppContext;
+
+// How the main window opens the windows of its buttons; an opener left empty does nothing.
+// The window fills simID, chemInflow and askSavePath with its own defaults when they are empty.
+struct MainWindowOpeners {
+    std::function<bool(QWidget*parent)> simID, chemInflow, chemProp, treatProp; // true = OK
+    std::function<void(QWidget*parent)> chemParam, treatParam, results, diagrams, charts, printSim;
+    std::function<QString(QWidget* parent, const QString& proposedPath)>
+        askSavePath; // "" = cancelled
+    std::function<QString(const QString& path)>
+        saveSimulation; // "" = written, else the failure sentence
+};
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(AppContext& context, MainWindowOpeners openers = {},
+                     QWidget* parent = nullptr);
+
+    MainWindowOpeners& openers() { return m_openers; }
+
+    // Places the groups for a desktop size such as "1024x768"; other sizes keep the design
+    // arrangement.
+    void arrangeForScreen(const QString& resolution);
+
+    // The name Save To File proposes: SimID + ".csv", or "default_filename.csv".
+    static QString proposedFileName(const std::string& simId);
+
+private:
+    QPushButton* makeButton(const QString& objectName, const QString& caption);
+    QLabel* makeMark(const QString& objectName);
+    void buildLayout();
+
+    void disableOutputs();
+    void enableOutputs();
+    // An input step: outputs off, open the dialog, on OK mark the step and enable the next one.
+    void runStep(const std::function<bool(QWidget*)>& opener, QLabel* mark, QPushButton* next);
+    void runView(const std::function<void(QWidget*)>& opener, QPushButton* focusAfter);
+    void compute();
+    void newSimulation();
+    void saveToFile();
+    void quit();
+    void about();
+
+    bool openSimID(QWidget* parent);
+    bool openChemInflow(QWidget* parent);
+    QString askSavePath(QWidget* parent, const QString& proposedPath);
+
+    AppContext& m_context;
+    MainWindowOpeners m_openers;
+    bool m_simIdOpensEmpty = false; // first Simulation ID dialog after New Simulation
+
+    QGroupBox* m_frameInput = nullptr;
+    QGroupBox* m_frameOutput = nullptr;
+    QGroupBox* m_frameCalcs = nullptr;
+    QGroupBox* m_frameSimTools = nullptr;
+    QGroupBox* m_frameProgTools = nullptr;
+    QGridLayout* m_grid = nullptr;
+
+    QPushButton* m_cmdSimID = nullptr;
+    QPushButton* m_cmdChemProp = nullptr;
+    QPushButton* m_cmdTreatProp = nullptr;
+    QPushButton* m_cmdChemInflow = nullptr;
+    QPushButton* m_cmdCompute = nullptr;
+    QPushButton* m_cmdChemParam = nullptr;
+    QPushButton* m_cmdTreatParam = nullptr;
+    QPushButton* m_cmdResults = nullptr;
+    QPushButton* m_cmdDiagrams = nullptr;
+    QPushButton* m_cmdCharts = nullptr;
+    QPushButton* m_cmdCalcs = nullptr;
+    QPushButton* m_cmdNewSim = nullptr;
+    QPushButton* m_cmdPrintSim = nullptr;
+    QPushButton* m_cmdSaveSim = nullptr;
+    QPushButton* m_cmdHelp = nullptr;
+    QPushButton* m_cmdQuit = nullptr;
+    QPushButton* m_cmdAbout = nullptr;
+
+    QLabel* m_imgPoint = nullptr;
+    std::array<QLabel*, 3> m_imgCheck{};
+};

@@ -1,0 +1,59 @@
+#include "frmSplash.h"
+
+#include "AboutTexts.h"
+#include "AppContext.h"
+#include "UiBuilders.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+frmSplash::frmSplash(AppContext& context, std::function<void()> openMain, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_openMain(std::move(openMain))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setVersionTexts(context.state.General);
+    setWindowIcon(QIcon(context.imagePath(QStringLiteral("Fendrav2.ico"))));
+
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Box | QFrame::Raised);
+    frame->setLineWidth(2);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(32, 24, 32, 24);
+    layout->setSpacing(10);
+    AboutTexts::addHeading(context, frame, layout);
+    layout->addStretch();
+
+    setFixedSize(480, sizeHint().height());
+    Ui::centreOnScreen(this);
+
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(DisplayMilliseconds);
+    connect(m_timer, &QTimer::timeout, this, &frmSplash::timeUp);
+    m_timer->start();
+}
+
+void frmSplash::setVersionTexts(GeneralValues& general)
+{
+    general.VersionText = "Version 2.11";
+    general.VersionDate = "June 2024";
+    general.CopyrightText = "Copyright \u00A9 2024 Fendra Modelling Group";
+}
+
+void frmSplash::timeUp()
+{
+    // The main window is shown before the splash screen closes, so the program never runs
+    // without a window.
+    hide();
+    if (m_openMain)
+        m_openMain();
+    close();
+    Q_EMIT finished();
+}
