@@ -100,8 +100,25 @@ ModelDatabase::~ModelDatabase()
 void ModelDatabase::close()
 {
     QSqlDatabase db = connection();
-    if (db.isOpen())
-        db.close();
+    if (!db.isOpen())
+        return;
+    // Back to a single file at rest: the write-ahead log is folded into the file and removed.
+    // Another connection still open keeps the log until it closes; the file is sound either way.
+    if (m_usesLog)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    m_usesLog = false;
+    db.close();
+}
+
+// While the file is open, changes go through a write-ahead log: a commit then needs one flush
+// to disk instead of the three or four of a rollback journal, with the same safety (every
+// commit is flushed). Where the log cannot be used the rollback journal stays.
+void ModelDatabase::useWriteAheadLog(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    m_usesLog = q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next() &&
+                q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
 QSqlDatabase ModelDatabase::connection() const
@@ -156,6 +173,7 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
             QFile::remove(path);
             return status;
         }
+        useWriteAheadLog(db);
         if (created)
             *created = true;
         return {};
@@ -184,8 +202,10 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
         close();
         return status;
     }
-    if (!readOnly)
+    if (!readOnly) {
         addIndexes(db);
+        useWriteAheadLog(db);
+    }
     return {};
 }
 

@@ -62,8 +62,10 @@ private:
     DbStatus checkTables(QSqlDatabase& db) const;
     DbStatus createTables(QSqlDatabase& db) const;
     void addIndexes(QSqlDatabase& db) const;
+    void useWriteAheadLog(QSqlDatabase& db);
     void close();
 
     QString m_connectionName;
     QString m_path;
+    bool m_usesLog = false; // changes go through a write-ahead log until close()
 };

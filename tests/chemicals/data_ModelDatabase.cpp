@@ -149,6 +149,26 @@ TEST(ModelDatabase, FileThatIsNotAModelDatabaseIsReportedAndLeftUnchanged)
     }
 }
 
+// After closing, the stored changes are in the database file alone: no log beside it.
+TEST(ModelDatabase, ClosedDatabaseIsOneFileHoldingEveryChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(path).ok);
+        ChemicalRecord chem;
+        chem.Name = "Toluene";
+        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dbFendra.mdb")});
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    RawConnection raw(copy);
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT \"Name\" FROM \"Chemicals\"")),
+              QVariantList{QStringLiteral("Toluene")});
+}
+
 // Each object has its own connection: two files open at once stay apart.
 TEST(ModelDatabase, TwoDatabasesOpenAtOnceStayApart)
 {
