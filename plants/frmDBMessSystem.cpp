@@ -47,8 +47,12 @@ frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, frmTrea
         QStringLiteral("RENAME this Treatment Plant and add to the database."), this);
     optSave[1]->setObjectName(QStringLiteral("optSave(1)"));
     optSave[0]->setChecked(true);
-    options->addWidget(optSave[0], 0, 0);
-    options->addWidget(lblOptSave, 0, 1);
+    auto* changeRow = new QHBoxLayout;
+    changeRow->setSpacing(0);
+    changeRow->addWidget(optSave[0]);
+    changeRow->addWidget(lblOptSave);
+    changeRow->addStretch();
+    options->addLayout(changeRow, 0, 0, 1, 2);
     options->addWidget(optSave[1], 1, 0, 1, 2);
     auto* newName = new QLabel(QStringLiteral("New Name"), this);
     txtNewNm = new QLineEdit(this);
