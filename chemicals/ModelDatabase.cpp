@@ -385,21 +385,26 @@ QStringList ModelDatabase::names(const char* table, DbStatus* status)
     return list;
 }
 
-DbStatus ModelDatabase::write(const std::function<DbStatus()>& body)
+DbStatus ModelDatabase::change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
+                               const QString& notFound)
 {
     if (!isOpen())
         return notOpen();
     QSqlDatabase db = connection();
     if (!db.transaction())
         return writeFailure(db.lastError());
-    DbStatus status = body();
-    if (!status.ok) {
-        db.rollback();
-        return status;
+    DbStatus status;
+    {
+        QSqlQuery q = prepare(sql);
+        bind(q);
+        if (!q.exec())
+            status = writeFailure(q.lastError());
+        else if (!notFound.isEmpty() && q.numRowsAffected() < 1)
+            status = {false, notFound};
     }
-    if (!db.commit()) {
+    if (status.ok && !db.commit())
         status = writeFailure(db.lastError());
+    if (!status.ok)
         db.rollback();
-    }
     return status;
 }

@@ -50,9 +50,11 @@ public:
     std::optional<qint64> findRowFolded(const char* table, const QString& name, DbStatus* status);
     // Every "Name" of the table, in table order.
     QStringList names(const char* table, DbStatus* status);
-    // Runs body as one transaction: when body reports a failure or the commit fails, every
-    // change is rolled back and the failure is returned.
-    DbStatus write(const std::function<DbStatus()>& body);
+    // Runs one statement that changes the file as its own transaction; bind adds its values.
+    // When notFound is given, a statement that changes no row is reported with that sentence.
+    // A failed statement or commit leaves the file as it was and is reported.
+    DbStatus change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
+                    const QString& notFound = {});
     // The sentences for a query that failed while reading or while changing the file.
     DbStatus readFailure(const QSqlError& error) const;
     DbStatus writeFailure(const QSqlError& error) const;

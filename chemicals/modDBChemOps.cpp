@@ -59,11 +59,11 @@ ChemicalRecord loadRow(ModelDatabase& db, qint64 rowid, DbStatus& status)
     return q.next() ? readChemical(q) : ChemicalRecord{};
 }
 
-DbStatus notStored(const QString& name)
+QString notStored(const QString& name)
 {
-    return {false, QStringLiteral("No chemical named \"%1\" is stored in the database, so nothing "
-                                  "was changed.")
-                       .arg(name)};
+    return QStringLiteral("No chemical named \"%1\" is stored in the database, so nothing was "
+                          "changed.")
+        .arg(name);
 }
 
 } // namespace
@@ -81,42 +81,27 @@ ChemicalRecord LoadChemical(ModelDatabase& db, const QString& name, DbStatus* st
 
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
-    return db.write([&]() -> DbStatus {
-        QSqlQuery q =
-            db.prepare(DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns()));
-        bindChemical(q, chem);
-        if (!q.exec())
-            return db.writeFailure(q.lastError());
-        return {};
-    });
+    return db.change(DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns()),
+                     [&](QSqlQuery& q) { bindChemical(q, chem); });
 }
 
 DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
 {
-    return db.write([&]() -> DbStatus {
-        QSqlQuery q =
-            db.prepare(DbSchema::updateStatement(DbSchema::ChemicalsTable, chemicalColumns()));
-        bindChemical(q, chem);
-        q.addBindValue(QString::fromStdString(chem.Name));
-        if (!q.exec())
-            return db.writeFailure(q.lastError());
-        if (q.numRowsAffected() != 1)
-            return notStored(QString::fromStdString(chem.Name));
-        return {};
-    });
+    const QString name = QString::fromStdString(chem.Name);
+    return db.change(
+        DbSchema::updateStatement(DbSchema::ChemicalsTable, chemicalColumns()),
+        [&](QSqlQuery& q) {
+            bindChemical(q, chem);
+            q.addBindValue(name);
+        },
+        notStored(name));
 }
 
 DbStatus DeleteChemical(ModelDatabase& db, const QString& name)
 {
-    return db.write([&]() -> DbStatus {
-        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::ChemicalsTable));
-        q.addBindValue(name);
-        if (!q.exec())
-            return db.writeFailure(q.lastError());
-        if (q.numRowsAffected() != 1)
-            return notStored(name);
-        return {};
-    });
+    return db.change(
+        DbSchema::deleteStatement(DbSchema::ChemicalsTable),
+        [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
 QStringList ChemicalNames(ModelDatabase& db, DbStatus* status)

@@ -112,11 +112,11 @@ QSqlQuery selectRow(ModelDatabase& db, const QStringList& columns, qint64 rowid)
     return q;
 }
 
-DbStatus notStored(const QString& name)
+QString notStored(const QString& name)
 {
-    return {false, QStringLiteral("No treatment plant named \"%1\" is stored in the database, so "
-                                  "nothing was changed.")
-                       .arg(name)};
+    return QStringLiteral("No treatment plant named \"%1\" is stored in the database, so "
+                          "nothing was changed.")
+        .arg(name);
 }
 
 } // namespace
@@ -149,42 +149,29 @@ PlantRecord LoadSystem(ModelDatabase& db, const QString& name, DbStatus* status)
 
 DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
 {
-    return db.write([&]() -> DbStatus {
-        const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
-        QSqlQuery q = db.prepare(DbSchema::insertStatement(DbSchema::SystemsTable, columns));
-        bindPlant(q, plant);
-        if (!q.exec())
-            return db.writeFailure(q.lastError());
-        return {};
-    });
+    const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
+    return db.change(DbSchema::insertStatement(DbSchema::SystemsTable, columns),
+                     [&](QSqlQuery& q) { bindPlant(q, plant); });
 }
 
 DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
 {
-    return db.write([&]() -> DbStatus {
-        const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
-        QSqlQuery q = db.prepare(DbSchema::updateStatement(DbSchema::SystemsTable, columns));
-        bindPlant(q, plant);
-        q.addBindValue(QString::fromStdString(plant.Name));
-        if (!q.exec())
-            return db.writeFailure(q.lastError());
-        if (q.numRowsAffected() != 1)
-            return notStored(QString::fromStdString(plant.Name));
-        return {};
-    });
+    const QString name = QString::fromStdString(plant.Name);
+    const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
+    return db.change(
+        DbSchema::updateStatement(DbSchema::SystemsTable, columns),
+        [&](QSqlQuery& q) {
+            bindPlant(q, plant);
+            q.addBindValue(name);
+        },
+        notStored(name));
 }
 
 DbStatus DeleteSystem(ModelDatabase& db, const QString& name)
 {
-    return db.write([&]() -> DbStatus {
-        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::SystemsTable));
-        q.addBindValue(name);
-        if (!q.exec())
-            return db.writeFailure(q.lastError());
-        if (q.numRowsAffected() != 1)
-            return notStored(name);
-        return {};
-    });
+    return db.change(
+        DbSchema::deleteStatement(DbSchema::SystemsTable),
+        [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
 int CompareSystem(ModelDatabase& db, const PlantRecord& plant, DbStatus* status)
