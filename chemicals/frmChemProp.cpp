@@ -105,6 +105,7 @@ void frmChemProp::buildLayout()
     m_title = Ui::makeTitleStrip(QStringLiteral("Chemical Properties"), this);
 
     auto* entry = new QGridLayout;
+    entry->setHorizontalSpacing(10);
     entry->setColumnStretch(3, 1);
     int row = 0;
 
@@ -189,15 +190,6 @@ void frmChemProp::buildLayout()
     makeFrame(3, QStringLiteral("Partition Coefficient Data for Type 3"),
               {{"Water-Air", QString()}, {"Solids-Air", QString()}}, m_txtPartCoeff3.data(), true);
 
-    auto* left = new QVBoxLayout;
-    left->addLayout(entry);
-    left->addWidget(m_partFrames);
-    left->addStretch(1);
-
-    auto* body = new QHBoxLayout;
-    body->addLayout(left);
-    body->addWidget(buildBiodegradationFrame());
-
     m_cmdNew = new QPushButton(QStringLiteral("&New Chemical"), this);
     m_cmdNew->setObjectName(QStringLiteral("cmdNew"));
     auto* database = new QGroupBox(QStringLiteral(" Database Operations "), this);
@@ -219,15 +211,30 @@ void frmChemProp::buildLayout()
     for (QPushButton* button : {m_cmdNew, m_cmdSave, m_cmdDelete, m_cmdCancel, m_cmdHelp})
         button->setAutoDefault(false);
 
+    auto* tableButtons = new QHBoxLayout;
+    tableButtons->addWidget(m_cmdNew, 0, Qt::AlignBottom);
+    tableButtons->addWidget(database);
+    tableButtons->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(entry);
+    left->addWidget(m_partFrames);
+    left->addStretch(1);
+    left->addLayout(tableButtons);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(12);
+    body->addLayout(left);
+    body->addWidget(buildBiodegradationFrame());
+
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdNew, 0, Qt::AlignBottom);
-    buttons->addWidget(database);
     buttons->addStretch(1);
     for (QPushButton* button : {m_cmdOK, m_cmdCancel, m_cmdHelp})
-        buttons->addWidget(button, 0, Qt::AlignBottom);
+        buttons->addWidget(button);
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(10, 8, 10, 10);
+    content->setSpacing(10);
     content->addLayout(body);
     content->addLayout(buttons);
 

@@ -89,12 +89,15 @@ void frmConfirmChem::buildLayout()
     m_label2 = new QLabel(this);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setWordWrap(true);
+    m_label1->setMinimumWidth(480);
 
     auto* intro = new QHBoxLayout;
+    intro->setSpacing(12);
     intro->addWidget(icon, 0, Qt::AlignTop);
     intro->addWidget(m_label1, 1);
 
     auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(10);
     nameRow->addWidget(new QLabel(QStringLiteral("Chemical Name"), this));
     m_lblChemName = valueLabel(QStringLiteral("lblChemName"), this);
     m_lblChemName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -223,6 +226,7 @@ void frmConfirmChem::buildLayout()
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(10, 8, 10, 10);
+    content->setSpacing(8);
     content->addLayout(intro);
     content->addLayout(nameRow);
     content->addLayout(frames2);
