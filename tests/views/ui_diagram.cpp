@@ -55,8 +55,10 @@ public:
     }
     void drawLines(const QLine* lines, int count) override
     {
-        for (int i = 0; i < count; ++i)
-            m_picture.lines.push_back(m_transform.map(QLineF(lines[i])));
+        for (int i = 0; i < count; ++i) {
+            const QLineF line(lines[i]);
+            drawLines(&line, 1);
+        }
     }
     void drawRects(const QRectF* rects, int count) override
     {
@@ -65,8 +67,10 @@ public:
     }
     void drawRects(const QRect* rects, int count) override
     {
-        for (int i = 0; i < count; ++i)
-            m_picture.rects.push_back(m_transform.mapRect(QRectF(rects[i])));
+        for (int i = 0; i < count; ++i) {
+            const QRectF rect(rects[i]);
+            drawRects(&rect, 1);
+        }
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
