@@ -35,6 +35,7 @@ frmSplash::frmSplash(AppContext& context, std::function<void()> openMain, QWidge
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(DisplayMilliseconds);
     connect(m_timer, &QTimer::timeout, this, &frmSplash::timeUp);
     m_timer->start();

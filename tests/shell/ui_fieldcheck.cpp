@@ -1,0 +1,91 @@
+#include "FieldCheck.h"
+#include "UiBuilders.h"
+#include "ui_support.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CheckCase {
+    const char* text;
+    bool noNegative, noZero, fractionOnly;
+    const char* title; // "" = passes
+    bool emptied;
+};
+
+class FieldCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(FieldCheckTest, RefusesWithMessageHighlightAndFocus)
+{
+    const CheckCase& c = GetParam();
+    TestContext t;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QPushButton(QStringLiteral("other"), &window);
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(other);
+    layout->addWidget(field);
+    window.show();
+    other->setFocus();
+    field->setText(QString::fromUtf8(c.text));
+
+    const bool failed =
+        modErrOps::CheckNumericField(field, c.noNegative, c.noZero, c.fractionOnly, t.messages);
+    const bool shouldFail = *c.title != '\0';
+    ASSERT_EQ(failed, shouldFail);
+    if (!shouldFail) {
+        EXPECT_TRUE(t.shown.empty());
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(Ui::fieldLook(field), Ui::FieldLook::Normal);
+        EXPECT_EQ(window.focusWidget(), other);
+        return;
+    }
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].title, QString::fromUtf8(c.title));
+    EXPECT_EQ(t.shown[0].style, StyleCodeWarning);
+    EXPECT_EQ(field->text(), c.emptied ? QString() : QString::fromUtf8(c.text));
+    EXPECT_EQ(Ui::fieldLook(field), Ui::FieldLook::Highlighted);
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor(0, 192, 192));
+    EXPECT_EQ(window.focusWidget(), field);
+
+    // The highlight goes with the next change of the text.
+    field->setText(QStringLiteral("5"));
+    EXPECT_EQ(Ui::fieldLook(field), Ui::FieldLook::Normal);
+    EXPECT_NE(field->palette().color(QPalette::Base), QColor(0, 192, 192));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, FieldCheckTest,
+    ::testing::Values(CheckCase{"", false, false, false, "Incomplete Field", false},
+                      CheckCase{"abc", false, false, false, "Non-Numeric Value.", true},
+                      CheckCase{"1.2.3", false, false, false, "Non-Numeric Value.", true},
+                      CheckCase{"1e400", false, false, false, "Outside Reasonable Bounds", true},
+                      CheckCase{"1e39", false, false, false, "Outside Reasonable Bounds", true},
+                      CheckCase{"1e-39", false, false, false, "Outside Reasonable Bounds", true},
+                      CheckCase{"1e38", false, false, false, "", false},
+                      CheckCase{"-0.5", true, false, true, "Negative Value Detected", true},
+                      CheckCase{"0", true, false, false, "", false},
+                      CheckCase{"0", true, true, false, "Zero Not Permitted", true},
+                      CheckCase{"1.5", false, false, true, "Non-Fraction Value.", true},
+                      CheckCase{" 0.25 ", true, true, true, "", false}));
+
+TEST(FieldLook, DisabledAndNormalBackgrounds)
+{
+    QLineEdit field;
+    Ui::setFieldLook(&field, Ui::FieldLook::Disabled);
+    EXPECT_EQ(field.palette().color(QPalette::Base),
+              QApplication::palette(&field).color(QPalette::Button));
+    field.setText(QStringLiteral("x")); // only a highlight goes by itself
+    EXPECT_EQ(Ui::fieldLook(&field), Ui::FieldLook::Disabled);
+    Ui::setFieldLook(&field, Ui::FieldLook::Normal);
+    EXPECT_EQ(field.palette().color(QPalette::Base),
+              QApplication::palette(&field).color(QPalette::Base));
+}
+
+} // namespace

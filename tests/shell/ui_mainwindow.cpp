@@ -1,0 +1,366 @@
+#include "frmMain.h"
+#include "ui_support.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// The buttons whose enabled state the order of work decides.
+const char* const Buttons[] = {
+    "cmdSimID",      "cmdChemProp", "cmdTreatProp", "cmdChemInflow", "cmdCompute",  "cmdChemParam",
+    "cmdTreatParam", "cmdResults",  "cmdDiagrams",  "cmdCharts",     "cmdPrintSim", "cmdSaveSim",
+    "cmdNewSim",     "cmdCalcs",    "cmdHelp",      "cmdQuit",       "cmdAbout"};
+
+const std::string Always = "cmdNewSim cmdCalcs cmdHelp cmdQuit cmdAbout";
+const std::string Outputs =
+    "cmdChemParam cmdTreatParam cmdResults cmdDiagrams cmdCharts cmdPrintSim cmdSaveSim ";
+
+// A chemical and a one-tank plant that the model computes.
+void fillComputableRecords(SimulationState& s)
+{
+    ChemicalRecord& c = s.Chemical;
+    c.Name = "Test";
+    c.Type = 2;
+    c.MolarMass = 100;
+    c.DataTemperature_C = 25;
+    c.Kaw = 0.01f;
+    c.Ksw = 500;
+    c.HalfLife_h = {10, 10, 10, 10, 10};
+    PlantRecord& p = s.Plant;
+    p.Name = "One tank";
+    p.NumberOfTanks = 1;
+    p.InfluentFlow = 100;
+    p.InfluentVSSConc = 100;
+    p.MTCLiquid = 0.1f;
+    p.MTCGas = 10;
+    p.Tanks[0].Type = TankPrimary;
+    p.Tanks[0].Area = 100;
+    p.Tanks[0].Depth = 4;
+    p.Tanks[0].BiosolidsFraction = 0.01f;
+    p.Tanks[0].OutflowVSSConc = 50;
+    s.Totals.InflowChemConc_gm3 = 1;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+    {
+        auto step = [this](const char* name) {
+            return [this, name](QWidget*) {
+                ++calls[name];
+                return stepAnswer;
+            };
+        };
+        auto view = [this](const char* name) { return [this, name](QWidget*) { ++calls[name]; }; };
+        openers.simID = step("simID");
+        openers.chemProp = step("chemProp");
+        openers.treatProp = step("treatProp");
+        openers.chemInflow = step("chemInflow");
+        openers.chemParam = view("chemParam");
+        openers.treatParam = view("treatParam");
+        openers.results = view("results");
+        openers.diagrams = view("diagrams");
+        openers.charts = view("charts");
+        openers.printSim = view("printSim");
+        openers.askSavePath = [this](QWidget*, const QString& proposed) {
+            proposedPaths.push_back(proposed);
+            return chosenPath;
+        };
+        openers.saveSimulation = [this](const QString& path) {
+            writtenPaths.push_back(path);
+            return saveFailure;
+        };
+        window = std::make_unique<frmMain>(t.context, openers);
+        window->show();
+    }
+
+    QPushButton* button(const char* name)
+    {
+        return window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QLabel* label(const char* name)
+    {
+        return window->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+    void click(const char* name) { button(name)->click(); }
+
+    // The enabled buttons in a fixed order, the always-enabled ones left out.
+    std::string enabled()
+    {
+        std::string list;
+        for (const char* name : Buttons) {
+            if (button(name)->isEnabled() && Always.find(name) == std::string::npos)
+                list += std::string(name) + " ";
+        }
+        return list;
+    }
+    std::string focus() { return window->focusWidget()->objectName().toStdString(); }
+
+    void confirmAllSteps()
+    {
+        fillComputableRecords(t.state);
+        for (const char* name : {"cmdSimID", "cmdChemProp", "cmdTreatProp", "cmdChemInflow"})
+            click(name);
+    }
+
+    TestContext t;
+    MainWindowOpeners openers;
+    std::unique_ptr<frmMain> window;
+    std::map<std::string, int> calls;
+    bool stepAnswer = true;
+    QString chosenPath;
+    QString saveFailure;
+    std::vector<QString> proposedPaths, writtenPaths;
+};
+
+TEST_F(MainWindowTest, StepsEnableOneAfterAnotherAndComputeEnablesTheOutputs)
+{
+    for (const char* name : Buttons) {
+        if (Always.find(name) != std::string::npos) {
+            EXPECT_TRUE(button(name)->isEnabled()) << name;
+        }
+    }
+    EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("frameOutput"))->isEnabled());
+
+    struct Step {
+        const char* click;
+        std::string enabled;
+        const char* focus;
+        const char* mark; // shown by this step; "" for imgPoint's picture change
+    };
+    const Step steps[] = {
+        {"", "cmdSimID ", "cmdSimID", nullptr},
+        {"cmdSimID", "cmdSimID cmdChemProp ", "cmdChemProp", ""},
+        {"cmdChemProp", "cmdSimID cmdChemProp cmdTreatProp ", "cmdTreatProp", "imgCheck(0)"},
+        {"cmdTreatProp", "cmdSimID cmdChemProp cmdTreatProp cmdChemInflow ", "cmdChemInflow",
+         "imgCheck(1)"},
+        {"cmdChemInflow", "cmdSimID cmdChemProp cmdTreatProp cmdChemInflow cmdCompute ",
+         "cmdCompute", "imgCheck(2)"},
+        {"cmdCompute", "cmdSimID cmdChemProp cmdTreatProp cmdChemInflow cmdCompute " + Outputs,
+         "cmdChemParam", nullptr},
+    };
+    const QPixmap pointer = label("imgPoint")->pixmap();
+    fillComputableRecords(t.state);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.click);
+        if (*s.click)
+            click(s.click);
+        EXPECT_EQ(enabled(), s.enabled);
+        EXPECT_EQ(focus(), s.focus);
+        if (s.mark && *s.mark) {
+            EXPECT_TRUE(label(s.mark)->isVisible());
+        }
+        if (s.mark && !*s.mark) {
+            EXPECT_NE(label("imgPoint")->pixmap().toImage(), pointer.toImage());
+        }
+    }
+    EXPECT_TRUE(window->findChild<QWidget*>(QStringLiteral("frameOutput"))->isEnabled());
+    EXPECT_TRUE(t.shown.empty());
+}
+
+TEST_F(MainWindowTest, CancelledStepChangesNothingAndReopeningAStepDisablesTheOutputs)
+{
+    stepAnswer = false;
+    click("cmdSimID");
+    EXPECT_EQ(enabled(), "cmdSimID ");
+    EXPECT_FALSE(label("imgCheck(0)")->isVisible());
+
+    stepAnswer = true;
+    confirmAllSteps();
+    click("cmdCompute");
+    const std::string all = "cmdSimID cmdChemProp cmdTreatProp cmdChemInflow cmdCompute ";
+    ASSERT_EQ(enabled(), all + Outputs);
+
+    // Going back to a step, even when cancelled, leaves Ready: Compute stays, outputs go.
+    stepAnswer = false;
+    click("cmdChemProp");
+    EXPECT_EQ(enabled(), all);
+    EXPECT_EQ(calls["chemProp"], 2);
+    click("cmdCompute");
+    EXPECT_EQ(enabled(), all + Outputs);
+}
+
+TEST_F(MainWindowTest, ComputeStampsDateAndTimeAndGivesTheSameResultsTwice)
+{
+    confirmAllSteps();
+    click("cmdCompute");
+    const float effluent = t.state.Totals.Effluent_gh;
+    EXPECT_GT(effluent, 0.0f);
+    EXPECT_LT(effluent, 100.0f); // 1 g/m3 in 100 m3/h
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(static_cast<int>(t.state.General.SimDate.year()), today.year());
+    EXPECT_EQ(static_cast<unsigned>(t.state.General.SimDate.day()),
+              static_cast<unsigned>(today.day()));
+    EXPECT_EQ(t.state.General.SimTime.size(), 8u); // hh:mm:ss
+    t.state.General.SimTime.clear();
+    click("cmdCompute");
+    EXPECT_EQ(t.state.Totals.Effluent_gh, effluent);
+    EXPECT_FALSE(t.state.General.SimTime.empty());
+}
+
+TEST_F(MainWindowTest, AComputationThatCannotFinishIsReportedAndKeepsTheOutputsOff)
+{
+    confirmAllSteps();
+    t.state.Plant.InfluentFlow = 0; // nothing flows through the plant
+    t.state.Plant.Tanks[0].Area = 0;
+    click("cmdCompute");
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].style, StyleCodeWarning);
+    EXPECT_FALSE(t.shown[0].text.isEmpty());
+    EXPECT_FALSE(button("cmdChemParam")->isEnabled());
+    EXPECT_FALSE(button("cmdSaveSim")->isEnabled());
+    EXPECT_TRUE(button("cmdCompute")->isEnabled());
+}
+
+TEST_F(MainWindowTest, NewSimulationWithOkStartsOverAndClearsWhatTheDialogsRemember)
+{
+    confirmAllSteps();
+    click("cmdCompute");
+    DialogMemory& memory = t.state.Dialogs;
+    memory.RememberedSimID = "Run 1";
+    memory.RememberedComments = "c";
+    memory.RememberedInflow = 3;
+    memory.AcceptedChemical.Name = "Toluene";
+    memory.AcceptedPlant.Name = "Plant";
+    t.state.General.WorkingChemical.Name = "Toluene";
+    t.state.General.PlantTableCopy.Name = "Plant";
+    t.state.General.PlantTableCopy.Tanks[0].Type = TankAeration;
+
+    t.answer = AnswerCancel;
+    click("cmdNewSim");
+    EXPECT_EQ(t.state.General.LastAnswer, AnswerCancel);
+    EXPECT_EQ(enabled(), "cmdSimID cmdChemProp cmdTreatProp cmdChemInflow cmdCompute " + Outputs);
+    EXPECT_EQ(memory.RememberedSimID, "Run 1");
+    EXPECT_EQ(focus(), "cmdNewSim");
+
+    t.answer = AnswerOK;
+    click("cmdNewSim");
+    ASSERT_EQ(t.shown.size(), 2u);
+    EXPECT_EQ(t.shown[1].title, QStringLiteral("New Simulation"));
+    EXPECT_EQ(t.shown[1].text,
+              QStringLiteral("'New Simulation' clears all entries. Restart Simulation?"));
+    EXPECT_EQ(t.shown[1].style, StyleCodeQuestion);
+    EXPECT_EQ(enabled(), "cmdSimID ");
+    EXPECT_EQ(focus(), "cmdSimID");
+    for (const char* mark : {"imgCheck(0)", "imgCheck(1)", "imgCheck(2)"})
+        EXPECT_FALSE(label(mark)->isVisible()) << mark;
+    EXPECT_TRUE(memory.RememberedSimID.empty());
+    EXPECT_TRUE(memory.RememberedComments.empty());
+    EXPECT_EQ(memory.RememberedInflow, 0.0f);
+    EXPECT_TRUE(memory.AcceptedChemical.Name.empty());
+    EXPECT_TRUE(memory.AcceptedPlant.Name.empty());
+    EXPECT_TRUE(t.state.General.WorkingChemical.Name.empty());
+    EXPECT_EQ(t.state.General.PlantTableCopy.Tanks[0].Type, TankNotInUse);
+    // The simulation's own records stay.
+    EXPECT_EQ(t.state.Chemical.Name, "Test");
+    EXPECT_EQ(t.state.Totals.InflowChemConc_gm3, 1.0f);
+}
+
+TEST_F(MainWindowTest, SaveProposesANameAndWritesOnlyLowerCaseCsvNames)
+{
+    confirmAllSteps();
+    click("cmdCompute");
+    const QString dir = QStringLiteral(FENDRA_APP_DIR) + QLatin1Char('/');
+    struct Case {
+        const char* simId;
+        const char* chosen;
+        const char* proposed;
+        bool written;
+    };
+    const Case cases[] = {{"", "/tmp/a.csv", "default_filename.csv", true},
+                          {"Run 1", "/tmp/Run 1.csv", "Run 1.csv", true},
+                          {"Run 1", "/tmp/b.CSV", "Run 1.csv", false},
+                          {"Run 1", "/tmp/b.csvx", "Run 1.csv", false},
+                          {"a/b", "", "a_b.csv", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        proposedPaths.clear();
+        writtenPaths.clear();
+        t.state.General.SimID = c.simId;
+        chosenPath = QString::fromLatin1(c.chosen);
+        button("cmdSaveSim")->setFocus();
+        click("cmdSaveSim");
+        ASSERT_EQ(proposedPaths.size(), 1u);
+        EXPECT_EQ(proposedPaths[0], dir + QString::fromLatin1(c.proposed));
+        EXPECT_EQ(writtenPaths.size(), c.written ? 1u : 0u);
+        EXPECT_EQ(focus(), c.written ? "cmdAbout" : "cmdSaveSim");
+    }
+    EXPECT_TRUE(t.shown.empty());
+
+    saveFailure = QStringLiteral("The file /tmp/x.csv could not be written.");
+    chosenPath = QStringLiteral("/tmp/x.csv");
+    click("cmdSaveSim");
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].text, saveFailure);
+    EXPECT_EQ(t.shown[0].style, StyleCodeWarning);
+}
+
+TEST_F(MainWindowTest, ViewsHandTheFocusOnWhenTheyClose)
+{
+    confirmAllSteps();
+    click("cmdCompute");
+    const std::pair<const char*, const char*> order[] = {
+        {"cmdChemParam", "cmdTreatParam"}, {"cmdTreatParam", "cmdResults"},
+        {"cmdResults", "cmdDiagrams"},     {"cmdDiagrams", "cmdCharts"},
+        {"cmdCharts", "cmdCalcs"},         {"cmdPrintSim", "cmdSaveSim"}};
+    for (const auto& [from, to] : order) {
+        click(from);
+        EXPECT_EQ(focus(), to) << from;
+    }
+    EXPECT_EQ(calls["charts"], 1);
+    EXPECT_EQ(calls["printSim"], 1);
+}
+
+TEST_F(MainWindowTest, HelpDisplayAndQuit)
+{
+    click("cmdHelp");
+    click("cmdCalcs");
+    EXPECT_EQ(t.helpTopics, (std::vector<int>{10, 20}));
+
+    t.answer = AnswerCancel;
+    click("cmdQuit");
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].title, QStringLiteral("Program Exit"));
+    EXPECT_EQ(t.shown[0].text, QStringLiteral("Do you wish to exit the Fendra Program?"));
+    EXPECT_TRUE(window->isVisible());
+    t.answer = AnswerOK;
+    click("cmdQuit");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(MainWindowArrangement, EveryDesktopSizeKeepsTheGroupsInTheirOrder)
+{
+    for (const char* size :
+         {"640x480", "800x600", "1024x768", "1152x864", "1280x1024", "1920x1080"}) {
+        SCOPED_TRACE(size);
+        TestContext t;
+        frmMain window(t.context);
+        window.arrangeForScreen(QString::fromLatin1(size));
+        window.resize(QString::fromLatin1(size).section(QLatin1Char('x'), 0, 0).toInt(),
+                      QString::fromLatin1(size).section(QLatin1Char('x'), 1, 1).toInt() - 40);
+        window.show();
+        auto geometry = [&](const char* name) {
+            const QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));
+            return QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
+        };
+        const QRect input = geometry("frameInput"), compute = geometry("cmdCompute"),
+                    output = geometry("frameOutput"), calcs = geometry("frameCalcs"),
+                    sim = geometry("frameSimTools"), prog = geometry("frameProgTools");
+        EXPECT_LT(input.right(), compute.left());
+        EXPECT_LT(compute.right(), output.left());
+        EXPECT_LT(output.right(), calcs.left());
+        EXPECT_LT(calcs.bottom(), sim.top());
+        EXPECT_LT(sim.bottom(), prog.top());
+        EXPECT_TRUE(window.rect().contains(prog));
+        EXPECT_TRUE(window.rect().contains(input));
+    }
+}
+
+} // namespace
