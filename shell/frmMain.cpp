@@ -25,20 +25,22 @@ namespace {
 
 constexpr int MarkSize = 32;
 
-// Spacing between the groups and the size of the buttons for one desktop size.
+// Spacing between the groups, the least size of the buttons and the text size (relative to the
+// application's) for one desktop size. The design arrangement fits a 640 by 480 desktop.
 struct Arrangement {
     const char* resolution;
     int spacing;
     int buttonWidth;
     int buttonHeight;
+    double textScale;
 };
 
-constexpr Arrangement DesignArrangement{"", 12, 190, 30};
+constexpr Arrangement DesignArrangement{"", 4, 0, 24, 0.85};
 constexpr std::array<Arrangement, 4> ScreenArrangements = {{
-    {"800x600", 10, 170, 28},
-    {"1024x768", 24, 200, 34},
-    {"1152x864", 32, 210, 38},
-    {"1280x1024", 44, 230, 42},
+    {"800x600", 8, 0, 28, 1.0},
+    {"1024x768", 20, 190, 34, 1.0},
+    {"1152x864", 28, 200, 38, 1.1},
+    {"1280x1024", 36, 220, 42, 1.2},
 }};
 
 } // namespace
@@ -215,6 +217,9 @@ void frmMain::arrangeForScreen(const QString& resolution)
         if (resolution == QLatin1String(a.resolution))
             chosen = a;
     }
+    QFont font = QApplication::font(this);
+    font.setPointSizeF(font.pointSizeF() * chosen.textScale);
+    centralWidget()->setFont(font);
     m_grid->setHorizontalSpacing(chosen.spacing);
     m_grid->setVerticalSpacing(chosen.spacing / 2);
     for (QPushButton* b : findChildren<QPushButton*>()) {

@@ -36,6 +36,8 @@ frmView::frmView(const HelpViewer::Topic& topic, const QString& helpFile, QWidge
                                        .arg(name, QFileInfo(helpFile).absolutePath()));
     }
 
+    m_text->moveCursor(QTextCursor::Start); // opens at the top of the text
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* close = new QPushButton(large ? tr("&Close") : tr("C&lose"), this);

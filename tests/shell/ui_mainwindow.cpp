@@ -335,16 +335,21 @@ TEST_F(MainWindowTest, HelpDisplayAndQuit)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST(MainWindowArrangement, EveryDesktopSizeKeepsTheGroupsInTheirOrder)
+TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
 {
     for (const char* size :
          {"640x480", "800x600", "1024x768", "1152x864", "1280x1024", "1920x1080"}) {
         SCOPED_TRACE(size);
+        const QString text = QString::fromLatin1(size);
+        const QSize desktop(text.section(QLatin1Char('x'), 0, 0).toInt(),
+                            text.section(QLatin1Char('x'), 1, 1).toInt());
         TestContext t;
         frmMain window(t.context);
-        window.arrangeForScreen(QString::fromLatin1(size));
-        window.resize(QString::fromLatin1(size).section(QLatin1Char('x'), 0, 0).toInt(),
-                      QString::fromLatin1(size).section(QLatin1Char('x'), 1, 1).toInt() - 40);
+        window.arrangeForScreen(text);
+        // Room is left for the window frame and a task bar.
+        EXPECT_LE(window.minimumSizeHint().width(), desktop.width());
+        EXPECT_LE(window.minimumSizeHint().height(), desktop.height() - 60);
+        window.resize(desktop - QSize(0, 60));
         window.show();
         auto geometry = [&](const char* name) {
             const QWidget* w = window.findChild<QWidget*>(QString::fromLatin1(name));
