@@ -55,8 +55,7 @@ void frmChemParam::buildLayout()
     nameLayout->addWidget(m_chemName);
     layout->addWidget(nameFrame);
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("sstChemParam"));
+    m_tabs = Grids::makeTabs(QStringLiteral("sstChemParam"), this);
     m_tabs->addTab(buildPartitioningTab(), QStringLiteral("Partitioning Pr&operties"));
     m_tabs->addTab(buildBiodegradationTab(), QStringLiteral("&Biodegradation"));
     layout->addWidget(m_tabs);

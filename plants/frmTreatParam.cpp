@@ -61,11 +61,11 @@ void frmTreatParam::buildLayout()
     layout->addWidget(buildHeader());
     layout->addWidget(buildMlssFrame());
 
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("sstTreatParam"));
+    m_tabs = Grids::makeTabs(QStringLiteral("sstTreatParam"), this);
     const QString cubed = Grids::cubedSign(m_context.state.General);
     m_tabs->addTab(buildTanksTab(), QStringLiteral("Tanks"));
-    m_tabs->addTab(buildWaterFlowTab(), QStringLiteral("Streams - Water Flow"));
+    m_tabs->addTab(buildStreamsTab(0, QStringLiteral("m") + cubed + QStringLiteral("/h")),
+                   QStringLiteral("Streams - Water Flow"));
     m_tabs->addTab(buildStreamsTab(1, QStringLiteral("g/h")), QStringLiteral("Streams - VSS Flow"));
     m_tabs->addTab(buildStreamsTab(2, QStringLiteral("g/m") + cubed),
                    QStringLiteral("Streams - VSS Conc"));
@@ -203,34 +203,6 @@ QWidget* frmTreatParam::buildTanksTab()
     return page;
 }
 
-QWidget* frmTreatParam::buildWaterFlowTab()
-{
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-
-    m_fractions = Grids::makeGrid(QStringLiteral("grdFractInfluent"), 2, m_tanks + 1, page);
-    Grids::writeRowLabels(m_fractions, 0, {QStringLiteral("Recycle"), QStringLiteral("Remove")});
-    Grids::writeTankRows(m_fractions, 0, m_plant,
-                         {&TankRecord::RecycleFlow, &TankRecord::RemoveFlow});
-    Grids::fit(m_fractions);
-    auto* caption = new QLabel(QStringLiteral("Fraction of Influent Flow"), page);
-    caption->setObjectName(QStringLiteral("lblFractInfluent"));
-    auto* fractions = new QVBoxLayout;
-    fractions->addWidget(caption);
-    fractions->addWidget(m_fractions);
-    auto* fractionsRow = new QHBoxLayout;
-    fractionsRow->addStretch();
-    fractionsRow->addLayout(fractions);
-    fractionsRow->addStretch();
-    layout->addLayout(fractionsRow);
-
-    const QString unit =
-        QStringLiteral("m") + Grids::cubedSign(m_context.state.General) + QStringLiteral("/h");
-    QWidget* streams = buildStreamsTab(0, unit);
-    layout->addWidget(streams);
-    return page;
-}
-
 QWidget* frmTreatParam::buildStreamsTab(int index, const QString& unit)
 {
     static constexpr std::array<std::array<Grids::TankField, 5>, 3> fields = {{
@@ -256,7 +228,32 @@ QWidget* frmTreatParam::buildStreamsTab(int index, const QString& unit)
     for (std::size_t r = 0; r < fields[k].size(); ++r)
         Grids::writeTankRow(grid, 2 + static_cast<int>(r), m_plant, fields[k][r]);
     Grids::fit(grid);
-    layout->addLayout(centred(grid, Grids::makeUnitsLabel(QString(), unit, page)));
+
+    auto* column = new QVBoxLayout;
+    if (index == 0) {
+        // The water-flow page first shows the recycled and wasted fractions of the influent,
+        // in columns lined up with the tanks of the flow grid.
+        m_fractions = Grids::makeGrid(QStringLiteral("grdFractInfluent"), 2, m_tanks + 1, page);
+        Grids::writeRowLabels(m_fractions, 0,
+                              {QStringLiteral("Recycle"), QStringLiteral("Remove")});
+        Grids::writeTankRows(m_fractions, 0, m_plant,
+                             {&TankRecord::RecycleFlow, &TankRecord::RemoveFlow});
+        Grids::fit(m_fractions);
+        Grids::shareColumnWidths(m_fractions, grid);
+        auto* caption = new QLabel(QStringLiteral("Fraction of Influent Flow"), page);
+        caption->setObjectName(QStringLiteral("lblFractInfluent"));
+        column->addWidget(caption);
+        column->addWidget(m_fractions);
+        column->addSpacing(16);
+    }
+    column->addWidget(grid);
+    column->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addLayout(column);
+    row->addWidget(Grids::makeUnitsLabel(QString(), unit, page), 0, Qt::AlignBottom);
+    row->addStretch();
+    layout->addLayout(row);
     layout->addStretch();
     return page;
 }

@@ -28,7 +28,7 @@ private:
     QWidget* buildHeader();
     QGroupBox* buildMlssFrame();
     QWidget* buildTanksTab();
-    QWidget* buildWaterFlowTab();
+    // grdStreams(index) with its units; the water flows (0) also with the influent fractions.
     QWidget* buildStreamsTab(int index, const QString& unit);
     QWidget* buildRetentionTab();
     void onOK();

@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -97,6 +98,18 @@ void fitColumns(QTableWidget* grid, bool keepWider)
 void fit(QTableWidget* grid)
 {
     fitColumns(grid, false);
+}
+
+void shareColumnWidths(QTableWidget* first, QTableWidget* second)
+{
+    const int columns = std::min(first->columnCount(), second->columnCount());
+    for (int c = 0; c < columns; ++c) {
+        const int width = std::max(first->columnWidth(c), second->columnWidth(c));
+        first->setColumnWidth(c, width);
+        second->setColumnWidth(c, width);
+    }
+    fitColumns(first, true);
+    fitColumns(second, true);
 }
 
 void fitForEveryOption(QTableWidget* grid, int options, const std::function<void(int)>& select)
@@ -228,6 +241,14 @@ QLabel* addValueLine(QGridLayout* layout, int row, const QString& caption, const
     if (!unit.isEmpty())
         layout->addWidget(new QLabel(unit, owner), row, 2);
     return value;
+}
+
+QTabWidget* makeTabs(const QString& objectName, QWidget* parent)
+{
+    auto* tabs = new QTabWidget(parent);
+    tabs->setObjectName(objectName);
+    tabs->setUsesScrollButtons(false);
+    return tabs;
 }
 
 QLabel* makeNameLabel(const QString& objectName, QWidget* parent)

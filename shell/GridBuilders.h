@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTabWidget;
 class QWidget;
 
 namespace Grids {
@@ -34,6 +35,10 @@ void setText(QTableWidget* grid, int row, int column, const QString& text,
 QString text(const QTableWidget* grid, int row, int column);
 // Narrows every column to its widest text and gives the grid exactly the size of its cells.
 void fit(QTableWidget* grid);
+
+// Gives two fitted grids with the same columns the wider width of each column, so that one
+// lines up under the other.
+void shareColumnWidths(QTableWidget* first, QTableWidget* second);
 
 // Sizes a grid whose texts depend on an option group: selects every option from the last to
 // the first, fits the grid to the widest texts seen, and ends on the first option.
@@ -77,6 +82,10 @@ QGroupBox* makeUnitsLabel(const QString& objectName, const QString& text, QWidge
 // valueName, and the unit text when there is one. Returns the value label.
 QLabel* addValueLine(QGridLayout* layout, int row, const QString& caption, const QString& valueName,
                      const QString& unit = {});
+
+// A tabbed panel that shows every tab title in full (no scroll arrows), so the window grows to
+// hold them.
+QTabWidget* makeTabs(const QString& objectName, QWidget* parent);
 
 // A sunken label that shows a name, such as the chemical's or the plant's.
 QLabel* makeNameLabel(const QString& objectName, QWidget* parent);

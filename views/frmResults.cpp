@@ -128,8 +128,7 @@ void frmResults::buildLayout()
     names->addWidget(plantFrame);
     layout->addLayout(names);
 
-    m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("sstResults"));
+    m_pages = Grids::makeTabs(QStringLiteral("sstResults"), this);
     m_pages->addTab(buildMassBalancePage(), QStringLiteral("  Chemical   Mass Balance"));
     m_pages->addTab(buildTanksPage(), QStringLiteral("Tanks"));
     m_pages->addTab(buildStreamsPage(0), QStringLiteral("Streams - Z Values"));
