@@ -1,0 +1,76 @@
+#pragma once
+// The printed simulation report: four table pages of inputs and results, two pages with the
+// three mass-balance diagrams and one page of removal charts, laid out on any paged device (the
+// default printer or a PDF file) through ReportPrinter. The routines only read the simulation
+// records.
+
+#include "SimulationState.h"
+
+#include <QDateTime>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPrinter;
+class ReportPrinter;
+
+namespace modPrintReport {
+
+// Which kinds of output the report holds; they always come in this order.
+struct Pages {
+    bool tables = true;
+    bool diagrams = true;
+    bool charts = true;
+};
+
+// The date and time line of page 1 and of the diagram and chart pages; empty texts print no
+// line.
+struct Stamp {
+    QString date;
+    QString time;
+    QDateTime moment; // the moment the texts show; the chart page formats it itself
+    bool printed() const { return !date.isEmpty() || !time.isEmpty(); }
+};
+
+// The current date and time in the system's short date and time formats.
+Stamp CurrentStamp();
+QString CurrentDateText();
+QString CurrentTimeText();
+
+// Table pages: page 1 heading, then every block of pages 1 to 4.
+void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp);
+void PrintChem(ReportPrinter& rp, const SimulationState& state);
+void PrintTreat1(ReportPrinter& rp, const SimulationState& state);
+void PrintTreat2(ReportPrinter& rp, const SimulationState& state);
+void PrintMassBalance(ReportPrinter& rp, const SimulationState& state);
+void PrintResultsTanks(ReportPrinter& rp, const SimulationState& state);
+void PrintResultsZ(ReportPrinter& rp, const SimulationState& state);
+void PrintFlowRates(ReportPrinter& rp, const SimulationState& state);
+void PrintConc(ReportPrinter& rp, const SimulationState& state);
+void PrintD(ReportPrinter& rp, const SimulationState& state);
+// The two diagram pages.
+void PrintDiag(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp);
+// The chart page (needs a QApplication: the page is laid out with widgets, never shown).
+void PrintCharts(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp);
+
+// Lays the chosen pages out one after the other, starting on the device's current page.
+void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, const Stamp& stamp);
+
+// Prints the chosen pages on a device that is not yet painted on. Returns "" when the document
+// was finished, otherwise one sentence saying what failed.
+QString PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
+                      const Stamp& stamp);
+
+// Sends the report to printer (already set up, for example on the default printer).
+QString PrintToPrinter(QPrinter& printer, const SimulationState& state, Pages pages,
+                       const Stamp& stamp);
+
+// Writes the report as a PDF file at path (A4, a quarter inch unprintable at each edge), with
+// the current date and time when dateStamp is true. Needs a QApplication (the offscreen
+// platform will do) but no display and no window on the screen. Returns "" or one sentence saying
+// what failed.
+QString WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp);
+// The same with a given date and time line.
+QString WritePdf(const QString& path, const SimulationState& state, Pages pages,
+                 const Stamp& stamp);
+
+} // namespace modPrintReport

@@ -1,0 +1,56 @@
+#pragma once
+// Shared pieces of the report tests: computed simulations of a few plants and chemicals, and a
+// PDF read back as pages of lines of words with their positions (pdftotext -bbox), and the
+// italic words of a page (pdftohtml -xml).
+
+#include "SimulationState.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace PrintTest {
+
+ChemicalRecord typeOneChemical();
+ChemicalRecord typeTwoChemical();
+ChemicalRecord typeThreeReadyTest(float readyTest);
+PlantRecord onePrimaryTank();
+// Primary clarifier wasting sludge, aeration vessel, settler recycling half the influent flow
+// to the vessel and wasting.
+PlantRecord activatedSludge();
+// A primary tank followed by a facultative lagoon; nothing is aerated.
+PlantRecord unaeratedLagoons();
+// A state with the records computed; the computation must finish.
+SimulationState computed(ChemicalRecord chem, PlantRecord plant, float inflow_gm3 = 1);
+
+struct Word {
+    QString text;
+    double x = 0; // left edge, points from the left edge of the page
+    double y = 0; // top, points from the top of the page
+};
+using Line = std::vector<Word>;
+using Page = std::vector<Line>;
+using Document = std::vector<Page>;
+
+// The words of every page of a PDF file, grouped into lines from top to bottom.
+Document readPdf(const QString& path);
+
+QString lineText(const Line& line);
+bool hasLine(const Page& page, const QString& text);
+bool hasLinePrefix(const Page& page, const QString& prefix);
+bool hasWord(const Page& page, const QString& word);
+// The first line whose text starts with prefix; empty when there is none.
+Line lineStarting(const Page& page, const QString& prefix);
+
+// A piece of text set in italics on a page, with the extent of the text run that holds it.
+struct ItalicPiece {
+    QString text;
+    double left = 0, right = 0, top = 0; // points
+};
+// The italic pieces of page (1-based) of a PDF file.
+std::vector<ItalicPiece> italicRuns(const QString& path, int page);
+// Whether word lies in an italic piece.
+bool isItalic(const std::vector<ItalicPiece>& italics, const Word& word);
+
+} // namespace PrintTest

@@ -1,0 +1,269 @@
+// The printed report, written to PDF on the offscreen platform and read back word by word with
+// pdftotext: the pages of each choice of outputs, the lines of the table pages and the places of
+// their text columns.
+#include "PrintTestSupport.h"
+
+#include "modPrintReport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace PrintTest;
+
+namespace {
+
+// The average character width of 10-point Arial (904/2048 of the em), in points, and the
+// left edge of the printable area on the page (a quarter inch), which pdftotext measures from.
+constexpr double ColumnUnit10 = 10.0 * 904.0 / 2048.0;
+constexpr double PrintableLeft = 18.0;
+
+double columnX(int c)
+{
+    return PrintableLeft + (c - 1) * ColumnUnit10;
+}
+
+modPrintReport::Stamp fixedStamp()
+{
+    return {QStringLiteral("2024-05-06"), QStringLiteral("10:11:12"),
+            QDateTime(QDate(2024, 5, 6), QTime(10, 11, 12))};
+}
+
+class PrintReport : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    int written = 0;
+    QString lastPath() const { return dir.filePath(QStringLiteral("report%1.pdf").arg(written)); }
+
+    Document write(const SimulationState& state, modPrintReport::Pages pages,
+                   const modPrintReport::Stamp& stamp = fixedStamp())
+    {
+        ++written;
+        const QString path = lastPath();
+        const QString failed = modPrintReport::WritePdf(path, state, pages, stamp);
+        EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+        return readPdf(path);
+    }
+};
+
+struct PagesCase {
+    const char* name;
+    modPrintReport::Pages pages;
+    std::vector<QString> firstLines; // a line that identifies each page, in order
+};
+
+TEST_F(PrintReport, EachChoiceOfOutputsGivesItsPagesInOrder)
+{
+    const SimulationState state = computed(typeOneChemical(), activatedSludge());
+    const std::vector<QString> tables = {"FENDRA MODEL", "Page 2 of 4", "Page 3 of 4",
+                                         "Page 4 of 4"};
+    const std::vector<QString> diagrams = {"Page 1 of Diagrams", "Page 2 of Diagrams"};
+    const QString chart = QStringLiteral("Chemical Removal");
+    auto join = [](std::vector<QString> a, const std::vector<QString>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<PagesCase> cases = {
+        {"tables only", {true, false, false}, tables},
+        {"diagrams only", {false, true, false}, diagrams},
+        {"charts only", {false, false, true}, {chart}},
+        {"tables and diagrams", {true, true, false}, join(tables, diagrams)},
+        {"tables and charts", {true, false, true}, join(tables, {chart})},
+        {"all three", {true, true, true}, join(join(tables, diagrams), {chart})},
+    };
+    for (const PagesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document doc = write(state, c.pages);
+        ASSERT_EQ(doc.size(), c.firstLines.size());
+        for (std::size_t p = 0; p < doc.size(); ++p)
+            EXPECT_TRUE(hasLine(doc[p], c.firstLines[p])) << "page " << p + 1;
+    }
+}
+
+TEST_F(PrintReport, TablePagesOfThreeTanks)
+{
+    SimulationState state = computed(typeOneChemical(), activatedSludge());
+    state.General.SimID = "Run 7";
+    state.General.Comments = "naphthalene screening";
+    const Document doc = write(state, {true, false, false});
+    ASSERT_EQ(doc.size(), 4u);
+
+    // Inputs and hand-computed volumes (area x depth) and biosolids volumes (fraction x volume).
+    for (const char* line : {
+             "Simulation ID: Run 7",
+             "Addition Description/Comments: naphthalene screening",
+             "Date: 2024-05-06 Time: 10:11:12",
+             "CHEMICAL NAME: Test type 1",
+             "TREATMENT PLANT NAME: Activated sludge",
+             "Chemical Type 1 Air " /* prefix; Z value follows */,
+             "Log Kow 3.30 Derived Partition Coefficients",
+             "Number of Tanks: 3",
+             "Tank 1 n/a Tank 2 2500 Tank 3 n/a",
+             "Tank 1 Tank 2 Tank 3",
+             "Primary Aeration Settling",
+             "Area 400 1000 600 m\u00b2",
+             "Depth 3.00 4.00 3.50 m",
+             "Volume 1194 3992 2096 m\u00b3",
+             "Biosolids Volume 6.00 8.00 4.20 m\u00b3",
+             "Biosolids Density 1000 kg/m\u00b3",
+         })
+        EXPECT_TRUE(hasLinePrefix(doc[0], QString::fromUtf8(line))) << line;
+
+    // Page 2: water flows. Influent 1000 m3/h; the primary tank wastes 5, the settler returns
+    // 500 to the aeration tank and wastes 10.
+    EXPECT_TRUE(hasLinePrefix(doc[1], QStringLiteral("Fraction of Influent Flow")));
+    EXPECT_TRUE(hasLinePrefix(doc[1], QStringLiteral("Recycle 0 0 0.500")));
+    // 0.01 as a single lies just below 0.01, so it shows in the scientific band.
+    EXPECT_TRUE(hasLinePrefix(doc[1], QStringLiteral("Remove 5.00E-03 0 1.00E-02")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Inflow 1000 995 1495")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Returned 0 500 0")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Outflow 995 1495 985")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("hours days hours days hours days")));
+
+    // Page 3 and 4: the mass balance closes, and every tank table has three value columns.
+    EXPECT_TRUE(hasLinePrefix(doc[2], QStringLiteral("Influent ")));
+    EXPECT_TRUE(hasLine(doc[2], QStringLiteral("Overall Mass Balance g/h mol/h %")));
+    EXPECT_TRUE(hasLinePrefix(doc[2], QStringLiteral("Fugacity ")));
+    EXPECT_EQ(lineStarting(doc[2], "Fugacity").size(), 5u); // label, 3 values, unit
+    EXPECT_TRUE(hasLinePrefix(doc[2], QStringLiteral("mol / m\u00b3 Pa Tank 1 Tank 2 Tank 3")));
+    EXPECT_TRUE(hasLinePrefix(doc[3], QStringLiteral("mol/Pa.h Tank 1 Tank 2 Tank 3")));
+    EXPECT_EQ(lineStarting(doc[3], "Bubble Volat'n").size(), 5u); // 2 words, 3 tanks
+    EXPECT_TRUE(hasLinePrefix(doc[3], QStringLiteral("Bubble Volat'n - ")));
+}
+
+TEST_F(PrintReport, OneTankTablesHaveOneColumnAndTheirUnitsMoveLeft)
+{
+    const SimulationState one = computed(typeOneChemical(), onePrimaryTank());
+    const SimulationState three = computed(typeOneChemical(), activatedSludge());
+    const Document doc1 = write(one, {true, false, false});
+    const Document doc3 = write(three, {true, false, false});
+
+    EXPECT_TRUE(hasLine(doc1[0], QStringLiteral("Area 100 m\u00b2")));
+    EXPECT_TRUE(hasLine(doc1[0], QStringLiteral("Volume 396 m\u00b3")));
+    EXPECT_TRUE(hasLine(doc1[1], QString::fromUtf8("m\u00b3/h Tank 1")));
+    EXPECT_FALSE(hasLinePrefix(doc1[0], QStringLiteral("Tank 1 Tank 2")));
+
+    // Unit columns of the tank tables: 37 + 12n on page 1, 37 + 15n for the tank results.
+    struct UnitCase {
+        const Document* doc;
+        std::size_t page;
+        const char* row;
+        int column;
+    };
+    const std::vector<UnitCase> units = {
+        {&doc1, 0, "Area", 49},
+        {&doc3, 0, "Area", 73},
+        {&doc1, 2, "Fugacity", 52},
+        {&doc3, 2, "Fugacity", 82},
+    };
+    for (const UnitCase& u : units) {
+        SCOPED_TRACE(u.row);
+        const Line line = lineStarting((*u.doc)[u.page], u.row);
+        ASSERT_FALSE(line.empty());
+        EXPECT_NEAR(line.back().x, columnX(u.column), 2.0);
+    }
+
+    // Value columns and the page number column.
+    const Line volume = lineStarting(doc3[0], "Volume");
+    ASSERT_EQ(volume.size(), 5u);
+    EXPECT_NEAR(volume[0].x, PrintableLeft + 25, 0.5); // the margin
+    EXPECT_NEAR(volume[1].x, columnX(37), 1.0);
+    EXPECT_NEAR(volume[2].x, columnX(49), 1.0);
+    EXPECT_NEAR(volume[3].x, columnX(61), 1.0);
+    EXPECT_NEAR(lineStarting(doc3[1], "Page")[0].x, columnX(116), 2.0);
+}
+
+TEST_F(PrintReport, TypeTwoChemicalWording)
+{
+    const Document doc =
+        write(computed(typeTwoChemical(), activatedSludge()), {true, false, false});
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Partition Coefficients")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Air-water, Kaw 1.00E-02"))); // single 0.01
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Biosolid-water, Ksw 500")));
+    EXPECT_FALSE(hasLinePrefix(doc[0], QStringLiteral("Log Kow")));
+    EXPECT_TRUE(hasLinePrefix(doc[2], QStringLiteral("Aquivalence ")));
+    EXPECT_EQ(lineStarting(doc[2], "Aquivalence").back().text, QString::fromUtf8("m\u00b3/h"));
+    EXPECT_FALSE(hasLinePrefix(doc[2], QStringLiteral("Fugacity")));
+    EXPECT_TRUE(hasLinePrefix(doc[2], QStringLiteral("unitless Tank 1")));
+    EXPECT_TRUE(hasLinePrefix(doc[3], QString::fromUtf8("m\u00b3/h Tank 1")));
+}
+
+TEST_F(PrintReport, PlantWithoutAerationPrintsNotApplicable)
+{
+    const Document doc =
+        write(computed(typeOneChemical(), unaeratedLagoons()), {true, false, false});
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Tank 1 n/a Tank 2 n/a")));
+    EXPECT_TRUE(hasLine(doc[1], QString::fromUtf8("Aerated Biosolids Volume n/a m\u00b3")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Aerated Biosolids Removal n/a g/h")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Retention Time n/a hours n/a days")));
+    EXPECT_FALSE(hasLinePrefix(doc[3], QStringLiteral("Bubble")));
+}
+
+TEST_F(PrintReport, ReadyTestLineAndHalfLivesFromTheTest)
+{
+    const SimulationState state = computed(typeThreeReadyTest(75), onePrimaryTank());
+    const Document doc = write(state, {true, false, false});
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Ready Test value: 75 %")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Water-air, Kwa 50.0")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Biosolid-air, Ksa 1.00E+05")));
+    // The half-lives in 2000 mg/L MLSS come from the test, so they print upright; entered ones
+    // print in italics, like the Ready Test value.
+    const Line readyRow = lineStarting(doc[0], QStringLiteral("Primary "));
+    ASSERT_GE(readyRow.size(), 2u);
+    const auto readyItalics = italicRuns(lastPath(), 1);
+    EXPECT_FALSE(isItalic(readyItalics, readyRow[1]));
+    EXPECT_TRUE(isItalic(readyItalics, lineStarting(doc[0], QStringLiteral("Ready Test"))[3]));
+
+    const Document entered =
+        write(computed(typeOneChemical(), onePrimaryTank()), {true, false, false});
+    EXPECT_FALSE(hasLinePrefix(entered[0], QStringLiteral("Ready Test")));
+    const Line enteredRow = lineStarting(entered[0], QStringLiteral("Primary "));
+    ASSERT_GE(enteredRow.size(), 3u);
+    EXPECT_EQ(enteredRow[1].text, QStringLiteral("100"));
+    EXPECT_EQ(enteredRow[2].text, QStringLiteral("4.17")); // 100 h in days
+    const auto enteredItalics = italicRuns(lastPath(), 1);
+    EXPECT_TRUE(isItalic(enteredItalics, enteredRow[1]));
+    EXPECT_FALSE(isItalic(enteredItalics, enteredRow[2]));
+}
+
+TEST_F(PrintReport, NoDateOrCommentsLinesWhenNotWanted)
+{
+    SimulationState state = computed(typeOneChemical(), onePrimaryTank());
+    state.General.Comments.clear();
+    const Document doc = write(state, {true, true, true}, modPrintReport::Stamp{});
+    ASSERT_EQ(doc.size(), 7u);
+    for (std::size_t page : {0u, 4u}) {
+        EXPECT_FALSE(hasLinePrefix(doc[page], QStringLiteral("Addition"))) << page;
+        EXPECT_TRUE(hasLinePrefix(doc[page], QStringLiteral("Simulation ID:"))) << page;
+    }
+    for (std::size_t page : {0u, 4u, 6u})
+        EXPECT_FALSE(hasWord(doc[page], QStringLiteral("Date:"))) << page;
+}
+
+TEST_F(PrintReport, DiagramPagesCarryTheirHeadingsAndTitles)
+{
+    SimulationState state = computed(typeOneChemical(), activatedSludge());
+    state.General.VersionText = "Version 2.11";
+    const Document doc = write(state, {false, true, false});
+    ASSERT_EQ(doc.size(), 2u);
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Fendra Model")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Version 2.11")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Test type 1 in Activated sludge")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Chemical Mass Balance")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Water Mass Balance and Air Flow")));
+    EXPECT_TRUE(hasLinePrefix(doc[1], QStringLiteral("Volatile")));
+    // The diagrams themselves are drawn: their tank names appear on the pages.
+    EXPECT_TRUE(hasWord(doc[0], QStringLiteral("Aeration")));
+    EXPECT_TRUE(hasWord(doc[1], QStringLiteral("Settling")));
+}
+
+TEST_F(PrintReport, AnUnwritablePathIsReportedNotSucceeded)
+{
+    const QString failed =
+        modPrintReport::WritePdf(dir.filePath(QStringLiteral("missing/folder/report.pdf")),
+                                 computed(typeOneChemical(), onePrimaryTank()), {}, false);
+    EXPECT_FALSE(failed.isEmpty());
+}
+
+} // namespace
