@@ -1,6 +1,7 @@
 #include "frmChemProp.h"
 
 #include "AppContext.h"
+#include "ChemDialogParts.h"
 #include "FieldCheck.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
@@ -28,16 +29,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using ChemDialogParts::indexed;
+using ChemDialogParts::sign;
+
 namespace {
 
 // A half-life of this many hours or more means no degradation in that tank type.
 constexpr double NegligibleHalfLife = 1e11;
 constexpr int FieldWidth = 110;
-
-QString indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 QLineEdit* numberField(const QString& objectName, QWidget* parent)
 {
@@ -46,12 +45,6 @@ QLineEdit* numberField(const QString& objectName, QWidget* parent)
     field->setAlignment(Qt::AlignRight);
     field->setFixedWidth(FieldWidth);
     return field;
-}
-
-// The unit sign of the run, or the character itself before the main window has set the signs.
-QString sign(const std::string& fromState, char16_t fallback)
-{
-    return fromState.empty() ? QString(QChar(fallback)) : Ui::qs(fromState);
 }
 
 // A field equals a stored value when it reads as the same single; text that is not a number
@@ -190,26 +183,18 @@ void frmChemProp::buildLayout()
     makeFrame(3, QStringLiteral("Partition Coefficient Data for Type 3"),
               {{"Water-Air", QString()}, {"Solids-Air", QString()}}, m_txtPartCoeff3.data(), true);
 
-    m_cmdNew = new QPushButton(QStringLiteral("&New Chemical"), this);
-    m_cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    using ChemDialogParts::button;
+    m_cmdNew = button(QStringLiteral("&New Chemical"), QStringLiteral("cmdNew"), this);
     auto* database = new QGroupBox(QStringLiteral(" Database Operations "), this);
     database->setObjectName(QStringLiteral("fraDatabase"));
     auto* databaseRow = new QHBoxLayout(database);
-    m_cmdSave = new QPushButton(QStringLiteral("&Save"), database);
-    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    m_cmdDelete = new QPushButton(QStringLiteral("&Delete"), database);
-    m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    m_cmdSave = button(QStringLiteral("&Save"), QStringLiteral("cmdSave"), database);
+    m_cmdDelete = button(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), database);
     databaseRow->addWidget(m_cmdSave);
     databaseRow->addWidget(m_cmdDelete);
-    m_cmdOK = new QPushButton(QStringLiteral("O&K"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    for (QPushButton* button : {m_cmdNew, m_cmdSave, m_cmdDelete, m_cmdCancel, m_cmdHelp})
-        button->setAutoDefault(false);
+    m_cmdOK = button(QStringLiteral("O&K"), QStringLiteral("cmdOK"), this, true);
+    m_cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    m_cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), this);
 
     auto* tableButtons = new QHBoxLayout;
     tableButtons->addWidget(m_cmdNew, 0, Qt::AlignBottom);
@@ -233,16 +218,11 @@ void frmChemProp::buildLayout()
         buttons->addWidget(button);
 
     auto* content = new QVBoxLayout;
-    content->setContentsMargins(10, 8, 10, 10);
     content->setSpacing(10);
     content->addLayout(body);
     content->addLayout(buttons);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(content);
+    ChemDialogParts::setTitledLayout(this, m_title, content);
 }
 
 QGroupBox* frmChemProp::buildBiodegradationFrame()
@@ -268,11 +248,8 @@ QGroupBox* frmChemProp::buildBiodegradationFrame()
                                                          "Facultative Lagoon"};
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(QLatin1String(estimateCaptions[i]), frame), row, 1);
-        auto* estimate = new QLabel(frame);
-        estimate->setObjectName(indexed("lblReadyTestHL", i));
-        estimate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        estimate->setFrameShape(QFrame::Panel);
-        estimate->setFrameShadow(QFrame::Sunken);
+        auto* estimate =
+            ChemDialogParts::valueLabel(indexed("lblReadyTestHL", i), frame, FieldWidth);
         estimate->setFixedWidth(FieldWidth);
         m_lblReadyTestHL[i] = estimate;
         grid->addWidget(estimate, row++, 2);

@@ -1,13 +1,13 @@
 #include "frmConfirmChem.h"
 
 #include "AppContext.h"
+#include "ChemDialogParts.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
 #include "frmChemProp.h"
 #include "modDBChemOps.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,31 +17,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using ChemDialogParts::BusyPointer;
+using ChemDialogParts::indexed;
+using ChemDialogParts::valueLabel;
+
 namespace {
-
-// Busy pointer for the lifetime of the object.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-QLabel* valueLabel(const QString& objectName, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(110);
-    return label;
-}
-
-QString indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 float read(const QLabel* label)
 {
@@ -112,19 +92,19 @@ void frmConfirmChem::buildLayout()
     upperGrid->addWidget(new QLabel(QStringLiteral("Molar Mass"), upper), 1, 0);
     m_lblMolarMass = valueLabel(QStringLiteral("lblMolarMass"), upper);
     upperGrid->addWidget(m_lblMolarMass, 1, 1);
-    const std::string& degree = m_chem.Context().state.General.DegreeSign;
-    auto* temperatureCaption = new QLabel(
-        QStringLiteral("Data Temperature (") +
-            (degree.empty() ? QString(QChar(u'\u00B0')) : Ui::qs(degree)) + QStringLiteral("C)"),
-        upper);
+    using ChemDialogParts::sign;
+    const GeneralValues& general = m_chem.Context().state.General;
+    auto* temperatureCaption =
+        new QLabel(QStringLiteral("Data Temperature (") + sign(general.DegreeSign, u'\u00B0') +
+                       QStringLiteral("C)"),
+                   upper);
     temperatureCaption->setObjectName(indexed("lblChemTemperature", 0));
     upperGrid->addWidget(temperatureCaption, 2, 0);
     m_lblChemTemperature = valueLabel(indexed("lblChemTemperature", 1), upper);
     upperGrid->addWidget(m_lblChemTemperature, 2, 1);
     upperGrid->setColumnStretch(2, 1);
 
-    const std::string& cubedSign = m_chem.Context().state.General.CubedSign;
-    const QString cubed = cubedSign.empty() ? QString(QChar(u'\u00B3')) : Ui::qs(cubedSign);
+    const QString cubed = sign(general.CubedSign, u'\u00B3');
     struct FrameSpec {
         QString caption;
         std::vector<std::pair<QString, const char*>> rows;
@@ -209,15 +189,10 @@ void frmConfirmChem::buildLayout()
     frames2->addLayout(column);
     frames2->addLayout(biodegradation);
 
-    m_cmdOK = new QPushButton(this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdDB_OK"));
-    m_cmdOK->setDefault(true);
-    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdDB_Canc"));
-    m_cmdCancel->setAutoDefault(false);
-    m_cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    m_cmdHelp->setObjectName(QStringLiteral("cmdDB_Help"));
-    m_cmdHelp->setAutoDefault(false);
+    using ChemDialogParts::button;
+    m_cmdOK = button(QString(), QStringLiteral("cmdDB_OK"), this, true);
+    m_cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdDB_Canc"), this);
+    m_cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdDB_Help"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_cmdOK);
@@ -225,7 +200,6 @@ void frmConfirmChem::buildLayout()
     buttons->addWidget(m_cmdHelp);
 
     auto* content = new QVBoxLayout;
-    content->setContentsMargins(10, 8, 10, 10);
     content->setSpacing(8);
     content->addLayout(intro);
     content->addLayout(nameRow);
@@ -233,11 +207,7 @@ void frmConfirmChem::buildLayout()
     content->addWidget(m_label2);
     content->addLayout(buttons);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(content);
+    ChemDialogParts::setTitledLayout(this, m_title, content);
 }
 
 // The stored row's own spelling of a name that equals it in lower case. Changing and deleting

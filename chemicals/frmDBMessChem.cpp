@@ -1,12 +1,12 @@
 #include "frmDBMessChem.h"
 
 #include "AppContext.h"
+#include "ChemDialogParts.h"
 #include "ModelDatabase.h"
 #include "UiBuilders.h"
 #include "frmChemProp.h"
 #include "modDBChemOps.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,16 +25,17 @@ frmDBMessChem::frmDBMessChem(frmChemProp& chemDialog, QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    buildLayout();
-    // The stored row's own spelling of the name, which a change then acts on.
-    QString name = m_chem.EntryTexts().Name;
-    DbStatus status;
-    if (const auto stored = modDBChemOps::FindChemicalFolded(m_chem.Database(), name, &status))
-        name = Ui::qs(stored->Name);
-    m_lblOptSave->setText(name + QStringLiteral(" in the database."));
-    m_optSave[0]->setChecked(true);
-    QApplication::restoreOverrideCursor();
+    {
+        ChemDialogParts::BusyPointer busy;
+        buildLayout();
+        // The stored row's own spelling of the name, which a change then acts on.
+        QString name = m_chem.EntryTexts().Name;
+        DbStatus status;
+        if (const auto stored = modDBChemOps::FindChemicalFolded(m_chem.Database(), name, &status))
+            name = Ui::qs(stored->Name);
+        m_lblOptSave->setText(name + QStringLiteral(" in the database."));
+        m_optSave[0]->setChecked(true);
+    }
     setFixedSize(sizeHint());
 
     connect(m_txtNewNm, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -86,15 +87,10 @@ void frmDBMessChem::buildLayout()
     options->addWidget(new QLabel(QStringLiteral("New Name"), this), 2, 1);
     options->addWidget(m_txtNewNm, 2, 2, 1, 2);
 
-    m_cmdOK = new QPushButton(QStringLiteral("O&K"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    m_cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cmdCancel->setAutoDefault(false);
-    m_cmdHelp = new QPushButton(QStringLiteral("&Help"), this);
-    m_cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    m_cmdHelp->setAutoDefault(false);
+    using ChemDialogParts::button;
+    m_cmdOK = button(QStringLiteral("O&K"), QStringLiteral("cmdOK"), this, true);
+    m_cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
+    m_cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_cmdOK);
@@ -102,17 +98,12 @@ void frmDBMessChem::buildLayout()
     buttons->addWidget(m_cmdHelp);
 
     auto* content = new QVBoxLayout;
-    content->setContentsMargins(12, 10, 12, 10);
     content->setSpacing(10);
     content->addWidget(m_label2);
     content->addLayout(options);
     content->addLayout(buttons);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(m_title);
-    outer->addLayout(content);
+    ChemDialogParts::setTitledLayout(this, m_title, content);
 }
 
 void frmDBMessChem::showEvent(QShowEvent* event)

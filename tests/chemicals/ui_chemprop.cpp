@@ -100,6 +100,15 @@ protected:
     }
 
     void store(const ChemicalRecord& chem) { ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok); }
+    // A new simulation on a fresh table holding benzene and toluene.
+    void startOver(const QString& file)
+    {
+        ASSERT_TRUE(db.open(dir.filePath(file)).ok);
+        store(benzene());
+        store(toluene());
+        frmChemProp::Reset(state);
+        confirmations = dbMessages = 0;
+    }
     QStringList names() { return modDBChemOps::ChemicalNames(db); }
 
     // A shown dialog whose confirmations are the real windows, answered from the script below.
@@ -305,13 +314,8 @@ TEST_F(ChemPropDialog, ChangedHalfLifeOfStoredChemicalIsChangedOnlyWhenConfirmed
 {
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);
-        ASSERT_TRUE(
-            db.open(dir.filePath(confirm ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"))).ok);
-        store(benzene());
-        store(toluene());
+        startOver(confirm ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"));
         confirmAnswer = confirm;
-        confirmations = dbMessages = 0;
-        frmChemProp::Reset(state);
         auto d = open();
         ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
 
@@ -363,12 +367,8 @@ TEST_F(ChemPropDialog, DeleteRemovesTheStoredChemicalOnlyWhenConfirmed)
 {
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);
-        ASSERT_TRUE(
-            db.open(dir.filePath(confirm ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"))).ok);
-        store(benzene());
-        store(toluene());
+        startOver(confirm ? QStringLiteral("a.mdb") : QStringLiteral("b.mdb"));
         confirmAnswer = confirm;
-        frmChemProp::Reset(state);
         auto d = open();
         click(d.get(), QStringLiteral("cmdDelete"));
 
@@ -538,6 +538,50 @@ TEST_F(ChemPropDialog, NegligibleBoxTicksFromLargeHalfLifeAndRestoresTheLastValu
     box->click();
     EXPECT_EQ(box->Value(), 1);
     EXPECT_EQ(field->text(), QStringLiteral("1.00E+11"));
+}
+
+TEST_F(ChemPropDialog, ArrowKeysFollowTheFieldOrderOfTheCurrentTypeAndMode)
+{
+    struct Case {
+        QString from;
+        Qt::Key key;
+        QString to;
+    };
+    // A new type 1 chemical in half-life mode.
+    const std::vector<Case> halfLives = {
+        {"txtMolarMass", Qt::Key_Up, "optChemType(2)"},
+        {"txtMolarMass", Qt::Key_Down, "txtDataTempC"},
+        {"txtDataTempC", Qt::Key_Down, "txtPartCoeff1(0)"},
+        {"txtPartCoeff1(0)", Qt::Key_Up, "txtDataTempC"},
+        {"txtPartCoeff1(2)", Qt::Key_Down, "optReadyTest(0)"},
+        {"txtHalfLife(0)", Qt::Key_Up, "txtPartCoeff1(2)"},
+        {"txtHalfLife(4)", Qt::Key_Down, "cmdSave"},
+        {"cmdSave", Qt::Key_Up, "txtHalfLife(4)"},
+        {"cmdSave", Qt::Key_Down, "cmdDelete"},
+        {"cmdDelete", Qt::Key_Down, "cmdOK"},
+    };
+    // A stored type 2 chemical in Ready Test mode.
+    const std::vector<Case> readyTest = {
+        {"txtMolarMass", Qt::Key_Up, "txtMolarMass"}, // no type options to go to
+        {"txtPartCoeff2(1)", Qt::Key_Down, "optReadyTest(0)"},
+        {"txtReadyTestValue", Qt::Key_Up, "txtPartCoeff2(1)"},
+        {"cmdSave", Qt::Key_Up, "txtReadyTestValue"},
+    };
+    store(toluene());
+    for (const bool stored : {false, true}) {
+        auto d = open();
+        if (!stored)
+            click(d.get(), QStringLiteral("cmdNew"));
+        QApplication::setActiveWindow(d.get());
+        for (const Case& c : stored ? readyTest : halfLives) {
+            SCOPED_TRACE(c.from.toStdString() + " -> " + c.to.toStdString());
+            auto* from = child<QWidget>(d.get(), c.from);
+            from->setFocus();
+            QTest::keyClick(from, c.key);
+            EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(d.get(), c.to));
+        }
+        d->hide();
+    }
 }
 
 TEST_F(ChemPropDialog, OkWithUnsavedChangesAsksThenHandsExactlyTheInputsToTheSimulation)
