@@ -1,9 +1,6 @@
 #pragma once
-// Shared pieces of the report tests: computed simulations of a few plants and chemicals, and a
-// PDF read back as pages of lines of words with their positions (pdftotext -bbox), and the
-// italic words of a page (pdftohtml -xml).
-
-#include "SimulationState.h"
+// A PDF read back for the report tests: pages of lines of words with their positions
+// (pdftotext -bbox), and the italic pieces of a page (pdftohtml -xml).
 
 #include <QString>
 #include <QStringList>
@@ -11,18 +8,6 @@
 #include <vector>
 
 namespace PrintTest {
-
-ChemicalRecord typeOneChemical();
-ChemicalRecord typeTwoChemical();
-ChemicalRecord typeThreeReadyTest(float readyTest);
-PlantRecord onePrimaryTank();
-// Primary clarifier wasting sludge, aeration vessel, settler recycling half the influent flow
-// to the vessel and wasting.
-PlantRecord activatedSludge();
-// A primary tank followed by a facultative lagoon; nothing is aerated.
-PlantRecord unaeratedLagoons();
-// A state with the records computed; the computation must finish.
-SimulationState computed(ChemicalRecord chem, PlantRecord plant, float inflow_gm3 = 1);
 
 struct Word {
     QString text;

@@ -2,7 +2,7 @@
 // output is chosen, and where the report goes.
 #include "PrintTestSupport.h"
 
-#include "AppContext.h"
+#include "../views/ui_results_simulation.h"
 #include "frmPrint.h"
 
 #include <QCheckBox>
@@ -25,9 +25,10 @@ struct Shown {
 
 class PrintDialog : public ::testing::Test {
 protected:
-    SimulationState state = computed(typeOneChemical(), activatedSludge());
-    MessageService messages{state.General};
-    AppContext context{state, messages, QStringLiteral(FENDRA_APP_DIR), {}};
+    ViewTest::Simulation simulation{ViewTest::typeOneChemical(), ViewTest::activatedSludge()};
+    SimulationState& state = simulation.state;
+    MessageService& messages = simulation.messages;
+    AppContext& context = simulation.context;
     QTemporaryDir dir;
     std::vector<Shown> shown;
     int chooserCalls = 0;
@@ -159,12 +160,11 @@ TEST_F(PrintDialog, AFailedOrDeclinedFileIsNeverReportedAsPrinted)
 
 TEST_F(PrintDialog, HelpOpensThePrintingTopic)
 {
-    QLabel* caller = nullptr;
-    context.openHelp = [&caller](QWidget*, QLabel* title) { caller = title; };
     dialog->show();
     click("cmdPS_Help");
     EXPECT_EQ(state.General.HelpTopic, 21);
-    EXPECT_EQ(caller, child<QLabel>("lblTitle"));
+    EXPECT_EQ(simulation.helpCalls, 1);
+    EXPECT_EQ(simulation.helpCallerTitle, child<QLabel>("lblTitle"));
 }
 
 } // namespace

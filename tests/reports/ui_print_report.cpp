@@ -3,6 +3,7 @@
 // their text columns.
 #include "PrintTestSupport.h"
 
+#include "../views/ui_results_simulation.h"
 #include "modPrintReport.h"
 
 #include <QTemporaryDir>
@@ -10,8 +11,21 @@
 #include <gtest/gtest.h>
 
 using namespace PrintTest;
+using ViewTest::activatedSludge;
+using ViewTest::onePrimaryTank;
+using ViewTest::twoLagoons;
+using ViewTest::typeOneChemical;
+using ViewTest::typeThreeReadyTest;
+using ViewTest::typeTwoChemical;
 
 namespace {
+
+// The records of a finished computation, with the unit signs the main window sets.
+SimulationState computed(ChemicalRecord chem, PlantRecord plant)
+{
+    const ViewTest::Simulation simulation(std::move(chem), std::move(plant));
+    return simulation.state;
+}
 
 // The average character width of 10-point Arial (904/2048 of the em), in points, and the
 // left edge of the printable area on the page (a quarter inch), which pdftotext measures from.
@@ -84,6 +98,10 @@ TEST_F(PrintReport, EachChoiceOfOutputsGivesItsPagesInOrder)
 TEST_F(PrintReport, TablePagesOfThreeTanks)
 {
     SimulationState state = computed(typeOneChemical(), activatedSludge());
+    // Without the signs in the records (a state built without the main window) the report
+    // still prints the units with their own characters.
+    state.General.CubedSign.clear();
+    state.General.SquaredSign.clear();
     state.General.SimID = "Run 7";
     state.General.Comments = "naphthalene screening";
     const Document doc = write(state, {true, false, false});
@@ -94,7 +112,7 @@ TEST_F(PrintReport, TablePagesOfThreeTanks)
              "Simulation ID: Run 7",
              "Addition Description/Comments: naphthalene screening",
              "Date: 2024-05-06 Time: 10:11:12",
-             "CHEMICAL NAME: Test type 1",
+             "CHEMICAL NAME: Naphthalene-like",
              "TREATMENT PLANT NAME: Activated sludge",
              "Chemical Type 1 Air " /* prefix; Z value follows */,
              "Log Kow 3.30 Derived Partition Coefficients",
@@ -191,8 +209,7 @@ TEST_F(PrintReport, TypeTwoChemicalWording)
 
 TEST_F(PrintReport, PlantWithoutAerationPrintsNotApplicable)
 {
-    const Document doc =
-        write(computed(typeOneChemical(), unaeratedLagoons()), {true, false, false});
+    const Document doc = write(computed(typeOneChemical(), twoLagoons()), {true, false, false});
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Tank 1 n/a Tank 2 n/a")));
     EXPECT_TRUE(hasLine(doc[1], QString::fromUtf8("Aerated Biosolids Volume n/a m\u00b3")));
     EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Aerated Biosolids Removal n/a g/h")));
@@ -202,9 +219,9 @@ TEST_F(PrintReport, PlantWithoutAerationPrintsNotApplicable)
 
 TEST_F(PrintReport, ReadyTestLineAndHalfLivesFromTheTest)
 {
-    const SimulationState state = computed(typeThreeReadyTest(75), onePrimaryTank());
+    const SimulationState state = computed(typeThreeReadyTest(), onePrimaryTank());
     const Document doc = write(state, {true, false, false});
-    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Ready Test value: 75 %")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Ready Test value: 85 %")));
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Water-air, Kwa 50.0")));
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Biosolid-air, Ksa 1.00E+05")));
     // The half-lives in 2000 mg/L MLSS come from the test, so they print upright; entered ones
@@ -220,8 +237,8 @@ TEST_F(PrintReport, ReadyTestLineAndHalfLivesFromTheTest)
     EXPECT_FALSE(hasLinePrefix(entered[0], QStringLiteral("Ready Test")));
     const Line enteredRow = lineStarting(entered[0], QStringLiteral("Primary "));
     ASSERT_GE(enteredRow.size(), 3u);
-    EXPECT_EQ(enteredRow[1].text, QStringLiteral("100"));
-    EXPECT_EQ(enteredRow[2].text, QStringLiteral("4.17")); // 100 h in days
+    EXPECT_EQ(enteredRow[1].text, QStringLiteral("48.0"));
+    EXPECT_EQ(enteredRow[2].text, QStringLiteral("2.00")); // 48 h in days
     const auto enteredItalics = italicRuns(lastPath(), 1);
     EXPECT_TRUE(isItalic(enteredItalics, enteredRow[1]));
     EXPECT_FALSE(isItalic(enteredItalics, enteredRow[2]));
@@ -249,7 +266,7 @@ TEST_F(PrintReport, DiagramPagesCarryTheirHeadingsAndTitles)
     ASSERT_EQ(doc.size(), 2u);
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Fendra Model")));
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Version 2.11")));
-    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Test type 1 in Activated sludge")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Naphthalene-like in Activated sludge")));
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Chemical Mass Balance")));
     EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Water Mass Balance and Air Flow")));
     EXPECT_TRUE(hasLinePrefix(doc[1], QStringLiteral("Volatile")));

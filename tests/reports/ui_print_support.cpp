@@ -1,7 +1,5 @@
 #include "PrintTestSupport.h"
 
-#include "modFendraCalcs.h"
-
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -14,17 +12,6 @@
 namespace PrintTest {
 
 namespace {
-
-TankRecord tank(TankType type, float area, float depth, float fraction, float outflowVss)
-{
-    TankRecord k;
-    k.Type = type;
-    k.Area = area;
-    k.Depth = depth;
-    k.BiosolidsFraction = fraction;
-    k.OutflowVSSConc = outflowVss;
-    return k;
-}
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -44,111 +31,6 @@ QString unescape(const QString& html)
 }
 
 } // namespace
-
-ChemicalRecord typeOneChemical()
-{
-    ChemicalRecord c;
-    c.Name = "Test type 1";
-    c.Type = 1;
-    c.MolarMass = 128.2f;
-    c.DataTemperature_C = 25;
-    c.WaterSolubility_g = 31.0f;
-    c.VapourPressure = 10.4f;
-    c.logKow = 3.3f;
-    c.HalfLife_h = {100, 8, 8, 200, 1000};
-    return c;
-}
-
-ChemicalRecord typeTwoChemical()
-{
-    ChemicalRecord c;
-    c.Name = "Test type 2";
-    c.Type = 2;
-    c.MolarMass = 100;
-    c.DataTemperature_C = 25;
-    c.Kaw = 0.01f;
-    c.Ksw = 500;
-    c.HalfLife_h = {10, 10, 10, 10, 10};
-    return c;
-}
-
-ChemicalRecord typeThreeReadyTest(float readyTest)
-{
-    ChemicalRecord c;
-    c.Name = "Test type 3";
-    c.Type = 3;
-    c.MolarMass = 200;
-    c.DataTemperature_C = 20;
-    c.Kwa = 50;
-    c.Ksa = 1e5f;
-    c.UseReadyTest = VbTrue;
-    c.ReadyTestValue = readyTest;
-    return c;
-}
-
-PlantRecord onePrimaryTank()
-{
-    PlantRecord p;
-    p.Name = "One tank";
-    p.NumberOfTanks = 1;
-    p.InfluentFlow = 100;
-    p.InfluentVSSConc = 100;
-    p.MTCLiquid = 0.1f;
-    p.MTCGas = 10;
-    p.Tanks[0] = tank(TankPrimary, 100, 4, 0.01f, 50);
-    return p;
-}
-
-PlantRecord activatedSludge()
-{
-    PlantRecord p;
-    p.Name = "Activated sludge";
-    p.NumberOfTanks = 3;
-    p.InfluentFlow = 1000;
-    p.InfluentVSSConc = 150;
-    p.MTCLiquid = 0.07f;
-    p.MTCGas = 5;
-    p.Tanks[0] = tank(TankPrimary, 400, 3, 0.005f, 90);
-    p.Tanks[0].UseRemove = VbTrue;
-    p.Tanks[0].RemoveFlow = 0.005f;
-    p.Tanks[0].SludgeConc = 20000;
-    p.Tanks[1] = tank(TankAeration, 1000, 4, 0.002f, 2500);
-    p.Tanks[1].UseAeration = VbTrue;
-    p.Tanks[1].AerationRate = 30000;
-    p.Tanks[2] = tank(TankSettling, 600, 3.5f, 0.002f, 15);
-    p.Tanks[2].UseRecycle = VbTrue;
-    p.Tanks[2].RecycleFlow = 0.5f;
-    p.Tanks[2].UseRemove = VbTrue;
-    p.Tanks[2].RemoveFlow = 0.01f;
-    p.Tanks[2].SludgeConc = 8000;
-    return p;
-}
-
-PlantRecord unaeratedLagoons()
-{
-    PlantRecord p;
-    p.Name = "Lagoons";
-    p.NumberOfTanks = 2;
-    p.InfluentFlow = 50;
-    p.InfluentVSSConc = 120;
-    p.MTCLiquid = 0.05f;
-    p.MTCGas = 5;
-    p.Tanks[0] = tank(TankPrimary, 200, 2, 0.01f, 60);
-    p.Tanks[1] = tank(TankLagoonFacultative, 5000, 1.5f, 0.001f, 30);
-    return p;
-}
-
-SimulationState computed(ChemicalRecord chem, PlantRecord plant, float inflow_gm3)
-{
-    SimulationState s;
-    s.Chemical = std::move(chem);
-    s.Plant = std::move(plant);
-    s.Totals.InflowChemConc_gm3 = inflow_gm3;
-    const auto result = modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
-                                                          s.General.ReadyTestHalfLives);
-    EXPECT_TRUE(result.Finished) << result.Message;
-    return s;
-}
 
 Document readPdf(const QString& path)
 {
