@@ -258,6 +258,27 @@ TEST_F(PrintReport, NoDateOrCommentsLinesWhenNotWanted)
         EXPECT_FALSE(hasWord(doc[page], QStringLiteral("Date:"))) << page;
 }
 
+TEST_F(PrintReport, LongCommentsBreakAtBlanksWithinThePage)
+{
+    SimulationState state = computed(typeOneChemical(), onePrimaryTank());
+    QStringList words;
+    for (int i = 1; i <= 60; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    state.General.Comments = words.join(QChar(' ')).toStdString();
+    const Document doc = write(state, {true, false, false});
+    ASSERT_EQ(doc.size(), 4u);
+    QStringList printed;
+    for (const Line& line : doc[0])
+        for (const Word& w : line)
+            if (w.text.startsWith(QStringLiteral("word"))) {
+                printed << w.text;
+                EXPECT_LT(w.x + 30, 595 - PrintableLeft) << w.text.toStdString(); // A4 width
+            }
+    EXPECT_EQ(printed, words); // every word, in order, none cut
+    // Continuation lines start at the margin.
+    EXPECT_NEAR(lineStarting(doc[0], QStringLiteral("word")).front().x, PrintableLeft + 25, 0.5);
+}
+
 TEST_F(PrintReport, DiagramPagesCarryTheirHeadingsAndTitles)
 {
     SimulationState state = computed(typeOneChemical(), activatedSludge());
