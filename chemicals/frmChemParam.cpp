@@ -60,18 +60,8 @@ void frmChemParam::buildLayout()
     m_tabs->addTab(buildBiodegradationTab(), QStringLiteral("&Biodegradation"));
     layout->addWidget(m_tabs);
 
-    QPushButton* ok = nullptr;
-    QPushButton* help = nullptr;
-    Grids::makeOkHelpButtons(this, ok, help);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(help);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmChemParam::onOK);
-    connect(help, &QPushButton::clicked, this,
-            [this] { m_context.help(HelpTopicChemParam, this, m_title); });
+    // After OK the main window's next output button, "cmdTreatParam", takes the focus.
+    Grids::addOkHelpRow(this, layout, m_context, HelpTopicChemParam, m_title, "cmdTreatParam");
 }
 
 QWidget* frmChemParam::buildPartitioningTab()
@@ -94,12 +84,7 @@ QWidget* frmChemParam::buildPartitioningTab()
     m_dataTemperature = Grids::addValueLine(chemicalGrid, 2, QStringLiteral("Data Temperature"),
                                             QStringLiteral("lblDataTemperatureValue"),
                                             Grids::degreeSign(general) + QStringLiteral("C"));
-    m_temperatureK = new QLabel(chemical);
-    m_temperatureK->setObjectName(QStringLiteral("lblTemperatureKValue"));
-    m_temperatureK->setAlignment(Grids::ValueAlign);
-    m_temperatureK->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_temperatureK->setMinimumWidth(90);
-    m_temperatureK->setMargin(2);
+    m_temperatureK = Grids::makeValueLabel(QStringLiteral("lblTemperatureKValue"), chemical);
     chemicalGrid->addWidget(m_temperatureK, 2, 3);
     chemicalGrid->addWidget(new QLabel(QStringLiteral("K"), chemical), 2, 4);
     chemicalGrid->setColumnStretch(5, 1);
@@ -125,12 +110,8 @@ QWidget* frmChemParam::buildPartitioningTab()
     m_waterSolubility = Grids::addValueLine(dataGrid, 0, QStringLiteral("Water Solubility"),
                                             QStringLiteral("lblWaterSolubilityValue"),
                                             QStringLiteral("g/m") + cubed);
-    m_molarSolubility = new QLabel(m_partitioningData);
-    m_molarSolubility->setObjectName(QStringLiteral("lblMolarSolubilityValue"));
-    m_molarSolubility->setAlignment(Grids::ValueAlign);
-    m_molarSolubility->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_molarSolubility->setMinimumWidth(90);
-    m_molarSolubility->setMargin(2);
+    m_molarSolubility =
+        Grids::makeValueLabel(QStringLiteral("lblMolarSolubilityValue"), m_partitioningData);
     dataGrid->addWidget(m_molarSolubility, 0, 3);
     dataGrid->addWidget(new QLabel(QStringLiteral("mol/m") + cubed, m_partitioningData), 0, 4);
     m_vapourPressure =
@@ -299,10 +280,4 @@ void frmChemParam::selectTimeUnits(int index)
         Grids::setText(m_biodeg, row, 3, Grids::number(rate[t]), Grids::ValueAlign);
     }
     m_timeUnits->button(index)->setChecked(true);
-}
-
-void frmChemParam::onOK()
-{
-    accept();
-    Grids::handFocusTo(parentWidget(), "cmdTreatParam");
 }

@@ -27,7 +27,6 @@ private:
     QWidget* buildPartitioningTab();
     QWidget* buildBiodegradationTab();
     void fill();
-    void onOK();
 
     AppContext& m_context;
     QLabel* m_title = nullptr;

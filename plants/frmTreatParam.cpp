@@ -73,18 +73,8 @@ void frmTreatParam::buildLayout()
     m_tabs->setCurrentIndex(0);
     layout->addWidget(m_tabs);
 
-    QPushButton* ok = nullptr;
-    QPushButton* help = nullptr;
-    Grids::makeOkHelpButtons(this, ok, help);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(help);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmTreatParam::onOK);
-    connect(help, &QPushButton::clicked, this,
-            [this] { m_context.help(HelpTopicTreatParam, this, m_title); });
+    // After OK the main window's next output button, "cmdResults", takes the focus.
+    Grids::addOkHelpRow(this, layout, m_context, HelpTopicTreatParam, m_title, "cmdResults");
 }
 
 QWidget* frmTreatParam::buildHeader()
@@ -145,12 +135,7 @@ QGroupBox* frmTreatParam::buildMlssFrame()
     for (int i = 0; i < 3; ++i) {
         auto* caption = new QLabel(QStringLiteral("Tank %1").arg(i + 1), frame);
         caption->setObjectName(QStringLiteral("lblMLSSTank(%1)").arg(i));
-        auto* value = new QLabel(frame);
-        value->setObjectName(QStringLiteral("lblMLSSValue(%1)").arg(i));
-        value->setAlignment(Grids::ValueAlign);
-        value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        value->setMinimumWidth(80);
-        value->setMargin(2);
+        QLabel* value = Grids::makeValueLabel(QStringLiteral("lblMLSSValue(%1)").arg(i), frame);
         if (i < m_tanks) {
             const TankRecord& tank = m_plant.Tanks[static_cast<std::size_t>(i)];
             value->setText(tank.UseAeration == VbTrue ? Grids::number(tank.OutflowVSSConc)
@@ -314,10 +299,4 @@ void frmTreatParam::selectTimeUnits(int index)
     Grids::setText(m_retention, HydraulicRow, m_tanks + 1, unit);
     Grids::setText(m_retention, BiosolidsRow, m_tanks + 1, unit);
     m_timeUnits->button(index)->setChecked(true);
-}
-
-void frmTreatParam::onOK()
-{
-    accept();
-    Grids::handFocusTo(parentWidget(), "cmdResults");
 }

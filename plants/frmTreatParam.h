@@ -31,7 +31,6 @@ private:
     // grdStreams(index) with its units; the water flows (0) also with the influent fractions.
     QWidget* buildStreamsTab(int index, const QString& unit);
     QWidget* buildRetentionTab();
-    void onOK();
 
     AppContext& m_context;
     const PlantRecord& m_plant;

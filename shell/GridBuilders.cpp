@@ -1,5 +1,7 @@
 #include "GridBuilders.h"
 
+#include "AppContext.h"
+
 #include "NumberText.h"
 #include "UiBuilders.h"
 
@@ -225,17 +227,23 @@ QGroupBox* makeUnitsLabel(const QString& objectName, const QString& text, QWidge
     return frame;
 }
 
+QLabel* makeValueLabel(const QString& objectName, QWidget* parent)
+{
+    auto* value = new QLabel(parent);
+    value->setObjectName(objectName);
+    value->setAlignment(ValueAlign);
+    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    value->setMinimumWidth(90);
+    value->setMargin(2);
+    return value;
+}
+
 QLabel* addValueLine(QGridLayout* layout, int row, const QString& caption, const QString& valueName,
                      const QString& unit)
 {
     QWidget* owner = layout->parentWidget();
     auto* label = new QLabel(caption, owner);
-    auto* value = new QLabel(owner);
-    value->setObjectName(valueName);
-    value->setAlignment(ValueAlign);
-    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    value->setMinimumWidth(90);
-    value->setMargin(2);
+    QLabel* value = makeValueLabel(valueName, owner);
     layout->addWidget(label, row, 0);
     layout->addWidget(value, row, 1);
     if (!unit.isEmpty())
@@ -261,15 +269,31 @@ QLabel* makeNameLabel(const QString& objectName, QWidget* parent)
     return label;
 }
 
-void makeOkHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& help)
+void addOkHelpRow(QDialog* dialog, QBoxLayout* layout, AppContext& context, int helpTopic,
+                  QLabel* title, const char* nextButton)
 {
-    ok = new QPushButton(QStringLiteral("O&K"), parent);
+    auto* ok = new QPushButton(QStringLiteral("O&K"), dialog);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    ok->setAutoDefault(true);
-    help = new QPushButton(QStringLiteral("&Help"), parent);
+    auto* help = new QPushButton(QStringLiteral("&Help"), dialog);
     help->setObjectName(QStringLiteral("cmdHelp"));
     help->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(help);
+    row->addStretch();
+    layout->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, nextButton] {
+        dialog->accept();
+        // The main window's next output button takes over.
+        if (QWidget* owner = dialog->parentWidget())
+            if (auto* next = owner->findChild<QWidget*>(QString::fromLatin1(nextButton)))
+                next->setFocus(Qt::OtherFocusReason);
+    });
+    QObject::connect(help, &QPushButton::clicked, dialog, [dialog, &context, helpTopic, title] {
+        context.help(helpTopic, dialog, title);
+    });
 }
 
 void prepareView(QDialog* dialog, const QString& caption)
@@ -284,14 +308,6 @@ void fixSizeAndCentre(QDialog* dialog)
     dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
     dialog->adjustSize();
     Ui::centreOnScreen(dialog);
-}
-
-void handFocusTo(QWidget* window, const char* buttonName)
-{
-    if (window == nullptr)
-        return;
-    if (auto* target = window->findChild<QWidget*>(QString::fromLatin1(buttonName)))
-        target->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace Grids

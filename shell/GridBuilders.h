@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 
+struct AppContext;
+class QBoxLayout;
 class QButtonGroup;
 class QDialog;
 class QGridLayout;
@@ -78,6 +80,9 @@ QGroupBox* makeUnitsOptions(const QString& baseName, const QStringList& captions
 // A frame "Units" holding one label (objectName may be empty).
 QGroupBox* makeUnitsLabel(const QString& objectName, const QString& text, QWidget* parent);
 
+// A right-aligned, sunken label that shows one number.
+QLabel* makeValueLabel(const QString& objectName, QWidget* parent);
+
 // One line of a parameter frame in row of layout: caption, a right-aligned value label named
 // valueName, and the unit text when there is one. Returns the value label.
 QLabel* addValueLine(QGridLayout* layout, int row, const QString& caption, const QString& valueName,
@@ -90,16 +95,15 @@ QTabWidget* makeTabs(const QString& objectName, QWidget* parent);
 // A sunken label that shows a name, such as the chemical's or the plant's.
 QLabel* makeNameLabel(const QString& objectName, QWidget* parent);
 
-// "O&K" (cmdOK, the default button) and "&Help" (cmdHelp), side by side under the content.
-void makeOkHelpButtons(QWidget* parent, QPushButton*& ok, QPushButton*& help);
+// "O&K" (cmdOK, the default button) and "&Help" (cmdHelp), centred side by side at the end of
+// layout. OK accepts the dialog and gives the focus to the parent's button named nextButton;
+// Help opens helpTopic with the dialog's title strip handed over.
+void addOkHelpRow(QDialog* dialog, QBoxLayout* layout, AppContext& context, int helpTopic,
+                  QLabel* title, const char* nextButton);
 
 // Window caption and frame of a read-only view: no window menu, no resizing; fixSize() gives
 // the window the size of its layout and centres it.
 void prepareView(QDialog* dialog, const QString& caption);
 void fixSizeAndCentre(QDialog* dialog);
-
-// Gives the focus to the child of window named buttonName (the main window's next output
-// button), when there is one.
-void handFocusTo(QWidget* window, const char* buttonName);
 
 } // namespace Grids

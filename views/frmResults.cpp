@@ -138,18 +138,8 @@ void frmResults::buildLayout()
     m_pages->setCurrentIndex(0);
     layout->addWidget(m_pages);
 
-    QPushButton* ok = nullptr;
-    QPushButton* help = nullptr;
-    Grids::makeOkHelpButtons(this, ok, help);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(help);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &frmResults::onOK);
-    connect(help, &QPushButton::clicked, this,
-            [this] { m_context.help(HelpTopicResults, this, m_title); });
+    // After OK the main window's next output button, "cmdDiagrams", takes the focus.
+    Grids::addOkHelpRow(this, layout, m_context, HelpTopicResults, m_title, "cmdDiagrams");
 }
 
 QWidget* frmResults::buildMassBalancePage()
@@ -342,10 +332,4 @@ void frmResults::selectStreamsConcUnits(int index)
         return;
     writeRows(m_streams[2], m_plant, ConcFields[static_cast<std::size_t>(index)]);
     m_streamsConcUnits->button(index)->setChecked(true);
-}
-
-void frmResults::onOK()
-{
-    accept();
-    Grids::handFocusTo(parentWidget(), "cmdDiagrams");
 }

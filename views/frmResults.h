@@ -30,7 +30,6 @@ private:
     QWidget* buildMassBalancePage();
     QWidget* buildTanksPage();
     QWidget* buildStreamsPage(int index);
-    void onOK();
 
     AppContext& m_context;
     const PlantRecord& m_plant;
