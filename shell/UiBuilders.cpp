@@ -1,11 +1,13 @@
 #include "UiBuilders.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -125,6 +127,23 @@ FieldLook fieldLook(const QWidget* field)
 {
     const QVariant look = field ? field->property(LookProperty) : QVariant();
     return look.isValid() ? static_cast<FieldLook>(look.toInt()) : FieldLook::Normal;
+}
+
+void prepareDialog(QDialog* dialog, const QString& objectName, const QString& caption)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+QPushButton* makeButton(const QString& objectName, const QString& caption, QWidget* parent,
+                        bool isDefault)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    button->setDefault(isDefault);
+    return button;
 }
 
 void setArrowFocus(QWidget* field, QWidget* up, QWidget* down)

@@ -7,8 +7,10 @@
 
 #include <string>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace Ui {
@@ -37,6 +39,14 @@ inline std::string ss(const QString& s)
 {
     return s.toStdString();
 }
+
+// A fixed dialog without minimise, maximise or close boxes, with its object name and caption.
+void prepareDialog(QDialog* dialog, const QString& objectName, const QString& caption);
+
+// A push button with its object name; isDefault makes it the Enter button, others never take
+// Enter by themselves.
+QPushButton* makeButton(const QString& objectName, const QString& caption, QWidget* parent,
+                        bool isDefault = false);
 
 // Up and Down arrow keys in field move the focus to up and down (either may be null: the key
 // then keeps its usual meaning). A disabled target does not take the focus.

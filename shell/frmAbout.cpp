@@ -13,9 +13,7 @@
 frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(tr("About Fendra"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Ui::prepareDialog(this, QStringLiteral("frmAbout"), tr("About Fendra"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
@@ -39,12 +37,9 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent)
     maker->setObjectName(QStringLiteral("lblMaker"));
     layout->addWidget(maker);
 
-    auto* cmdNewFeatures = new QPushButton(tr("New &Features"), this);
-    cmdNewFeatures->setObjectName(QStringLiteral("cmdNewFeatures"));
-    cmdNewFeatures->setAutoDefault(false);
-    auto* cmdClose = new QPushButton(tr("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setDefault(true);
+    auto* cmdNewFeatures =
+        Ui::makeButton(QStringLiteral("cmdNewFeatures"), tr("New &Features"), this);
+    auto* cmdClose = Ui::makeButton(QStringLiteral("cmdClose"), tr("&Close"), this, true);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdNewFeatures, &QPushButton::clicked, this, [this, cmdClose, &context] {
         cmdClose->setFocus();

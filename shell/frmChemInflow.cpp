@@ -15,9 +15,7 @@
 frmChemInflow::frmChemInflow(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context)
 {
-    setObjectName(QStringLiteral("frmChemInflow"));
-    setWindowTitle(tr("Chemical Inflow"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Ui::prepareDialog(this, QStringLiteral("frmChemInflow"), tr("Chemical Inflow"));
 
     m_title = Ui::makeTitleStrip(tr("Chemical Inflow"), this);
     auto* label = new QLabel(tr("Inflow -- Chemical Conc."), this);
@@ -29,15 +27,9 @@ frmChemInflow::frmChemInflow(AppContext& context, QWidget* parent)
     auto* unit = new QLabel(QStringLiteral("g/m") + Ui::qs(context.state.General.CubedSign), this);
     unit->setObjectName(QStringLiteral("lblInflow(1)"));
 
-    auto* cmdOK = new QPushButton(tr("O&K"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    auto* cmdHelp = new QPushButton(tr("&Help"), this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdHelp->setAutoDefault(false);
-    auto* cmdCancel = new QPushButton(tr("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    auto* cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), tr("O&K"), this, true);
+    auto* cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
+    auto* cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), tr("&Cancel"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmChemInflow::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(33, this, m_title); });

@@ -89,13 +89,6 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
     QApplication::restoreOverrideCursor();
 }
 
-QPushButton* frmMain::makeButton(const QString& objectName, const QString& caption)
-{
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(objectName);
-    return button;
-}
-
 QLabel* frmMain::makeMark(const QString& objectName)
 {
     auto* mark = new QLabel(this);
@@ -110,23 +103,26 @@ QLabel* frmMain::makeMark(const QString& objectName)
 
 void frmMain::buildLayout()
 {
-    m_cmdSimID = makeButton(QStringLiteral("cmdSimID"), tr("Simulation ID"));
-    m_cmdChemProp = makeButton(QStringLiteral("cmdChemProp"), tr("Chemical Properties"));
-    m_cmdTreatProp = makeButton(QStringLiteral("cmdTreatProp"), tr("Treatment Plant Properties"));
-    m_cmdChemInflow = makeButton(QStringLiteral("cmdChemInflow"), tr("Chemical Inflow"));
-    m_cmdCompute = makeButton(QStringLiteral("cmdCompute"), tr("Compute   -->"));
-    m_cmdChemParam = makeButton(QStringLiteral("cmdChemParam"), tr("Chemical Parameters"));
-    m_cmdTreatParam = makeButton(QStringLiteral("cmdTreatParam"), tr("Treatment Plant Parameters"));
-    m_cmdResults = makeButton(QStringLiteral("cmdResults"), tr("Results"));
-    m_cmdDiagrams = makeButton(QStringLiteral("cmdDiagrams"), tr("Diagrams"));
-    m_cmdCharts = makeButton(QStringLiteral("cmdCharts"), tr("Charts"));
-    m_cmdCalcs = makeButton(QStringLiteral("cmdCalcs"), tr("&Display"));
-    m_cmdNewSim = makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"));
-    m_cmdPrintSim = makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"));
-    m_cmdSaveSim = makeButton(QStringLiteral("cmdSaveSim"), tr("&Save To File"));
-    m_cmdHelp = makeButton(QStringLiteral("cmdHelp"), tr("&Help"));
-    m_cmdQuit = makeButton(QStringLiteral("cmdQuit"), tr("&Quit"));
-    m_cmdAbout = makeButton(QStringLiteral("cmdAbout"), tr("&About ..."));
+    m_cmdSimID = Ui::makeButton(QStringLiteral("cmdSimID"), tr("Simulation ID"), this);
+    m_cmdChemProp = Ui::makeButton(QStringLiteral("cmdChemProp"), tr("Chemical Properties"), this);
+    m_cmdTreatProp =
+        Ui::makeButton(QStringLiteral("cmdTreatProp"), tr("Treatment Plant Properties"), this);
+    m_cmdChemInflow = Ui::makeButton(QStringLiteral("cmdChemInflow"), tr("Chemical Inflow"), this);
+    m_cmdCompute = Ui::makeButton(QStringLiteral("cmdCompute"), tr("Compute   -->"), this);
+    m_cmdChemParam =
+        Ui::makeButton(QStringLiteral("cmdChemParam"), tr("Chemical Parameters"), this);
+    m_cmdTreatParam =
+        Ui::makeButton(QStringLiteral("cmdTreatParam"), tr("Treatment Plant Parameters"), this);
+    m_cmdResults = Ui::makeButton(QStringLiteral("cmdResults"), tr("Results"), this);
+    m_cmdDiagrams = Ui::makeButton(QStringLiteral("cmdDiagrams"), tr("Diagrams"), this);
+    m_cmdCharts = Ui::makeButton(QStringLiteral("cmdCharts"), tr("Charts"), this);
+    m_cmdCalcs = Ui::makeButton(QStringLiteral("cmdCalcs"), tr("&Display"), this);
+    m_cmdNewSim = Ui::makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"), this);
+    m_cmdPrintSim = Ui::makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"), this);
+    m_cmdSaveSim = Ui::makeButton(QStringLiteral("cmdSaveSim"), tr("&Save To File"), this);
+    m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
+    m_cmdQuit = Ui::makeButton(QStringLiteral("cmdQuit"), tr("&Quit"), this);
+    m_cmdAbout = Ui::makeButton(QStringLiteral("cmdAbout"), tr("&About ..."), this);
 
     m_imgPoint = makeMark(QStringLiteral("imgPoint"));
     for (int i = 0; i < 3; ++i)

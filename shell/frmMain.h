@@ -42,7 +42,6 @@ public:
     static QString proposedFileName(const std::string& simId);
 
 private:
-    QPushButton* makeButton(const QString& objectName, const QString& caption);
     QLabel* makeMark(const QString& objectName);
     void buildLayout();
 

@@ -12,9 +12,7 @@
 frmSimID::frmSimID(AppContext& context, bool startEmpty, QWidget* parent)
     : QDialog(parent), m_context(context)
 {
-    setObjectName(QStringLiteral("frmSimID"));
-    setWindowTitle(tr("Simulation ID"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Ui::prepareDialog(this, QStringLiteral("frmSimID"), tr("Simulation ID"));
 
     m_title = Ui::makeTitleStrip(tr("Simulation ID"), this);
     auto* lblSimID = new QLabel(tr("Enter a unique simulation identifier"), this);
@@ -28,12 +26,8 @@ frmSimID::frmSimID(AppContext& context, bool startEmpty, QWidget* parent)
     lblSimID->setBuddy(m_simId);
     lblAddComments->setBuddy(m_comments);
 
-    auto* cmdOK = new QPushButton(tr("O&K"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    auto* cmdHelp = new QPushButton(tr("&Help"), this);
-    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdHelp->setAutoDefault(false);
+    auto* cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), tr("O&K"), this, true);
+    auto* cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
     connect(cmdOK, &QPushButton::clicked, this, &frmSimID::ok);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(30, this, m_title); });
 

@@ -17,10 +17,8 @@ frmView::frmView(const HelpViewer::Topic& topic, const QString& helpFile, QWidge
     : QDialog(parent)
 {
     const bool large = topic.large;
-    setObjectName(large ? QStringLiteral("frmView") : QStringLiteral("frmViewSmall"));
-    setWindowTitle(topic.title);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setModal(true);
+    Ui::prepareDialog(this, large ? QStringLiteral("frmView") : QStringLiteral("frmViewSmall"),
+                      topic.title);
 
     m_title = Ui::makeTitleStrip(topic.title, this);
 
@@ -40,17 +38,14 @@ frmView::frmView(const HelpViewer::Topic& topic, const QString& helpFile, QWidge
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* close = new QPushButton(large ? tr("&Close") : tr("C&lose"), this);
-    close->setObjectName(QStringLiteral("cmdClose"));
+    auto* close = Ui::makeButton(QStringLiteral("cmdClose"), large ? tr("&Close") : tr("C&lose"),
+                                 this, !large);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     if (large) {
-        m_print = new QPushButton(tr("&Print"), this);
-        m_print->setObjectName(QStringLiteral("cmdPrint"));
+        m_print = Ui::makeButton(QStringLiteral("cmdPrint"), tr("&Print"), this);
         m_print->setVisible(topic.printable);
         connect(m_print, &QPushButton::clicked, this, &frmView::print);
         buttons->addWidget(m_print);
-    } else {
-        close->setDefault(true);
     }
     buttons->addWidget(close);
 
