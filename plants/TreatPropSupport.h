@@ -10,6 +10,8 @@
 #include <QString>
 
 class MessageService;
+class QGridLayout;
+class QHBoxLayout;
 class QWidget;
 
 namespace TreatPropSupport {
@@ -34,6 +36,13 @@ QString GramsPerCubicMetre(const GeneralValues& general);
 // button face of one that cannot.
 QColor WindowBackground();
 QColor ButtonFace();
+
+// The name and number of tanks with their captions above them, as both plant windows show them.
+QGridLayout* makeNameRow(QWidget* parent, QWidget* name, QWidget* numberOfTanks);
+// The frames " Influent " (total flow, VSS) and " Mass Transfer Coefficients " (liquid, gas)
+// side by side, each value with its caption and unit.
+QHBoxLayout* makeInfluentFrames(QWidget* parent, const GeneralValues& general, QWidget* total,
+                                QWidget* vss, QWidget* liquid, QWidget* gas);
 
 // Reports a failed table operation with the database module's own sentence.
 void ShowDbFailure(MessageService& messages, const DbStatus& status, QWidget* parent);

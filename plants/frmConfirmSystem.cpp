@@ -68,10 +68,9 @@ frmConfirmSystem::frmConfirmSystem(AppContext& context, ModelDatabase& db, frmTr
 
 void frmConfirmSystem::buildWindow()
 {
-    setObjectName(QStringLiteral("frmConfirmSystem"));
-    setModal(true);
     // No window controls of its own: it closes through its buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Ui::prepareDialog(this, QStringLiteral("frmConfirmSystem"), QString());
+    setModal(true);
     const GeneralValues& general = m_context.state.General;
 
     auto* outer = new QVBoxLayout(this);
@@ -100,42 +99,17 @@ void frmConfirmSystem::buildWindow()
     explanation->addLayout(texts, 1);
     outer->addLayout(explanation);
 
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("System Name"), this), 0, 0);
     lblName = makeValue(QStringLiteral("lblName"), this);
     lblName->setMinimumWidth(300);
-    head->addWidget(lblName, 1, 0);
-    head->addWidget(new QLabel(QStringLiteral("Total number of tanks"), this), 0, 1);
     lblNumber = makeValue(QStringLiteral("lblNumber"), this);
     lblNumber->setMinimumWidth(60);
-    head->addWidget(lblNumber, 1, 1, Qt::AlignLeft);
-    head->setColumnStretch(2, 1);
-    outer->addLayout(head);
-
-    auto addRow = [this](QGridLayout* grid, int row, const QString& caption, QLabel* value,
-                         const QString& unit) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(value, row, 1);
-        grid->addWidget(new QLabel(unit, this), row, 2);
-    };
-    auto* influent = new QGroupBox(QStringLiteral(" Influent "), this);
-    auto* influentGrid = new QGridLayout(influent);
+    outer->addLayout(makeNameRow(this, lblName, lblNumber));
     lblInfluentTotal = makeValue(QStringLiteral("lblInfluentTotal"), this);
     lblInfluentVSS = makeValue(QStringLiteral("lblInfluentVSS"), this);
-    addRow(influentGrid, 0, QStringLiteral("Total Flow"), lblInfluentTotal,
-           CubicMetresPerHour(general));
-    addRow(influentGrid, 1, QStringLiteral("VSS Conc."), lblInfluentVSS,
-           GramsPerCubicMetre(general));
-    auto* mtc = new QGroupBox(QStringLiteral(" Mass Transfer Coefficients "), this);
-    auto* mtcGrid = new QGridLayout(mtc);
     lblMTCLiquid = makeValue(QStringLiteral("lblMTCLiquid"), this);
     lblMTCGas = makeValue(QStringLiteral("lblMTCGas"), this);
-    addRow(mtcGrid, 0, QStringLiteral("Liquid Phase"), lblMTCLiquid, QStringLiteral("m/h"));
-    addRow(mtcGrid, 1, QStringLiteral("Gas Phase"), lblMTCGas, QStringLiteral("m/h"));
-    auto* frames = new QHBoxLayout;
-    frames->addWidget(influent);
-    frames->addWidget(mtc);
-    outer->addLayout(frames);
+    outer->addLayout(makeInfluentFrames(this, general, lblInfluentTotal, lblInfluentVSS,
+                                        lblMTCLiquid, lblMTCGas));
 
     sstTanks = new QTabWidget(this);
     sstTanks->setObjectName(QStringLiteral("sstTanks"));
@@ -144,16 +118,9 @@ void frmConfirmSystem::buildWindow()
     outer->addWidget(sstTanks);
 
     auto* buttons = new QHBoxLayout;
-    auto makeButton = [this](const char* name, const QString& caption) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-    cmdDB_OK = makeButton("cmdDB_OK", QString());
-    cmdDB_OK->setDefault(true);
-    cmdDB_Canc = makeButton("cmdDB_Canc", QStringLiteral("&Cancel"));
-    cmdDB_Help = makeButton("cmdDB_Help", QStringLiteral("&Help"));
+    cmdDB_OK = Ui::makeButton(QStringLiteral("cmdDB_OK"), QString(), this, true);
+    cmdDB_Canc = Ui::makeButton(QStringLiteral("cmdDB_Canc"), QStringLiteral("&Cancel"), this);
+    cmdDB_Help = Ui::makeButton(QStringLiteral("cmdDB_Help"), QStringLiteral("&Help"), this);
     buttons->addStretch();
     buttons->addWidget(cmdDB_OK);
     buttons->addWidget(cmdDB_Canc);

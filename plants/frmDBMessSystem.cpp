@@ -18,11 +18,10 @@ frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, frmTrea
                                  QWidget* parent)
     : QDialog(parent), m_context(context), m_db(db), m_owner(owner)
 {
-    setObjectName(QStringLiteral("frmDBMessSystem"));
-    setWindowTitle(QStringLiteral("Treatment Plant Database Message"));
-    setModal(true);
     // No window controls of its own: it closes through its buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Ui::prepareDialog(this, QStringLiteral("frmDBMessSystem"),
+                      QStringLiteral("Treatment Plant Database Message"));
+    setModal(true);
 
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
@@ -68,16 +67,9 @@ frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, frmTrea
     outer->addLayout(options);
 
     auto* buttons = new QHBoxLayout;
-    auto makeButton = [this](const char* name, const QString& caption) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-    cmdOK = makeButton("cmdOK", QStringLiteral("O&K"));
-    cmdOK->setDefault(true);
-    cmdCancel = makeButton("cmdCancel", QStringLiteral("&Cancel"));
-    cmdHelp = makeButton("cmdHelp", QStringLiteral("&Help"));
+    cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), QStringLiteral("O&K"), this, true);
+    cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);

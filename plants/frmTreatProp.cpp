@@ -95,52 +95,26 @@ void frmTreatProp::buildWindow()
     m_title = Ui::makeTitleStrip(QStringLiteral("Treatment Plant Properties"), this);
     outer->addWidget(m_title);
 
-    // Name and number of tanks.
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("System Name"), this), 0, 0);
-    cboSystemName = new QComboBox(this);
-    cboSystemName->setObjectName(QStringLiteral("cboSystemName"));
-    cboSystemName->setEditable(true);
-    cboSystemName->setInsertPolicy(QComboBox::NoInsert);
-    cboSystemName->setCompleter(nullptr);
-    cboSystemName->setMinimumWidth(300);
-    head->addWidget(cboSystemName, 1, 0);
-    head->addWidget(new QLabel(QStringLiteral("Total number of tanks"), this), 0, 1);
-    cboNumTanks = new QComboBox(this);
-    cboNumTanks->setObjectName(QStringLiteral("cboNumTanks"));
-    cboNumTanks->setEditable(true);
-    cboNumTanks->setInsertPolicy(QComboBox::NoInsert);
-    cboNumTanks->setCompleter(nullptr);
-    cboNumTanks->setFixedWidth(70);
-    head->addWidget(cboNumTanks, 1, 1, Qt::AlignLeft);
-    head->setColumnStretch(2, 1);
-    outer->addLayout(head);
-
-    // Influent and mass transfer coefficients.
-    auto addRow = [this](QGridLayout* grid, int row, const QString& caption, QLineEdit* field,
-                         const QString& unit) {
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(field, row, 1);
-        grid->addWidget(new QLabel(unit, this), row, 2);
+    // Name and number of tanks, influent and mass transfer coefficients.
+    auto makeList = [this](const char* name) {
+        auto* list = new QComboBox(this);
+        list->setObjectName(QLatin1String(name));
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setCompleter(nullptr);
+        return list;
     };
-    auto* influent = new QGroupBox(QStringLiteral(" Influent "), this);
-    auto* influentGrid = new QGridLayout(influent);
+    cboSystemName = makeList("cboSystemName");
+    cboSystemName->setMinimumWidth(300);
+    cboNumTanks = makeList("cboNumTanks");
+    cboNumTanks->setFixedWidth(70);
+    outer->addLayout(makeNameRow(this, cboSystemName, cboNumTanks));
     txtInfluentTotal = makeField(QStringLiteral("txtInfluentTotal"), this);
     txtInfluentVSS = makeField(QStringLiteral("txtInfluentVSS"), this);
-    addRow(influentGrid, 0, QStringLiteral("Total Flow"), txtInfluentTotal,
-           CubicMetresPerHour(general));
-    addRow(influentGrid, 1, QStringLiteral("VSS Conc."), txtInfluentVSS,
-           GramsPerCubicMetre(general));
-    auto* mtc = new QGroupBox(QStringLiteral(" Mass Transfer Coefficients "), this);
-    auto* mtcGrid = new QGridLayout(mtc);
     txtMTCLiquid = makeField(QStringLiteral("txtMTCLiquid"), this);
     txtMTCGas = makeField(QStringLiteral("txtMTCGas"), this);
-    addRow(mtcGrid, 0, QStringLiteral("Liquid Phase"), txtMTCLiquid, QStringLiteral("m/h"));
-    addRow(mtcGrid, 1, QStringLiteral("Gas Phase"), txtMTCGas, QStringLiteral("m/h"));
-    auto* frames = new QHBoxLayout;
-    frames->addWidget(influent);
-    frames->addWidget(mtc);
-    outer->addLayout(frames);
+    outer->addLayout(makeInfluentFrames(this, general, txtInfluentTotal, txtInfluentVSS,
+                                        txtMTCLiquid, txtMTCGas));
 
     // The five tank tabs.
     sstTanks = new QTabWidget(this);
@@ -151,21 +125,14 @@ void frmTreatProp::buildWindow()
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
-    auto makeButton = [this](const char* name, const QString& caption) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        return button;
-    };
-    cmdOK = makeButton("cmdOK", QStringLiteral("O&K"));
-    cmdOK->setDefault(true);
-    cmdCancel = makeButton("cmdCancel", QStringLiteral("&Cancel"));
-    cmdHelp = makeButton("cmdHelp", QStringLiteral("&Help"));
-    cmdNew = makeButton("cmdNew", QStringLiteral("&New System"));
+    cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), QStringLiteral("O&K"), this, true);
+    cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
+    cmdNew = Ui::makeButton(QStringLiteral("cmdNew"), QStringLiteral("&New System"), this);
     auto* dbFrame = new QGroupBox(QStringLiteral(" Database Operations "), this);
     auto* dbButtons = new QHBoxLayout(dbFrame);
-    cmdSave = makeButton("cmdSave", QStringLiteral("&Save"));
-    cmdDelete = makeButton("cmdDelete", QStringLiteral("&Delete"));
+    cmdSave = Ui::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
+    cmdDelete = Ui::makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
     dbButtons->addWidget(cmdSave);
     dbButtons->addWidget(cmdDelete);
     auto* mainButtons = new QVBoxLayout;
