@@ -10,6 +10,25 @@
 #ifdef FENDRA_HAVE_CHEMICALS_DATA
 #include "ModelDatabase.h"
 #endif
+#ifdef FENDRA_HAVE_CHEMICALS_UI
+#include "frmChemParam.h"
+#include "frmChemProp.h"
+#endif
+#ifdef FENDRA_HAVE_PLANTS_UI
+#include "frmTreatParam.h"
+#include "frmTreatProp.h"
+#endif
+#ifdef FENDRA_HAVE_VIEWS_UI
+#include "frmChart.h"
+#include "frmDiagram.h"
+#include "frmResults.h"
+#endif
+#ifdef FENDRA_HAVE_REPORTS_DATA
+#include "modSaveCode.h"
+#endif
+#ifdef FENDRA_HAVE_REPORTS_UI
+#include "frmPrint.h"
+#endif
 
 #include <QApplication>
 
@@ -33,8 +52,42 @@ int main(int argc, char** argv)
         messages.show(QStringLiteral("Database for Fendra"), opened.message, StyleCodeWarning);
 #endif
 
-    // The windows of the other steps and views join here as their libraries exist.
+    // The windows of the other steps and views, each created when opened.
     MainWindowOpeners openers;
+#ifdef FENDRA_HAVE_CHEMICALS_UI
+    openers.chemProp = [&](QWidget* parent) {
+        frmChemProp dialog(context, database, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    openers.chemParam = [&](QWidget* parent) { frmChemParam(context, parent).exec(); };
+#endif
+#ifdef FENDRA_HAVE_PLANTS_UI
+    openers.treatProp = [&](QWidget* parent) {
+        frmTreatProp dialog(context, database, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    openers.treatParam = [&](QWidget* parent) { frmTreatParam(context, parent).exec(); };
+#endif
+#ifdef FENDRA_HAVE_VIEWS_UI
+    openers.results = [&](QWidget* parent) { frmResults(context, parent).exec(); };
+    openers.diagrams = [&](QWidget* parent) { frmDiagram(context, parent).exec(); };
+    openers.charts = [&](QWidget* parent) { frmChart(context, parent).exec(); };
+#endif
+#ifdef FENDRA_HAVE_REPORTS_DATA
+    openers.saveSimulation = [&](const QString& path) {
+        const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(path, state);
+        return saved.ok ? QString() : saved.message;
+    };
+#endif
+#ifdef FENDRA_HAVE_REPORTS_UI
+    // The print dialog is made once and keeps its choices for the whole run.
+    std::unique_ptr<frmPrint> printDialog;
+    openers.printSim = [&](QWidget* parent) {
+        if (!printDialog)
+            printDialog = std::make_unique<frmPrint>(context, parent);
+        printDialog->exec();
+    };
+#endif
 
     std::unique_ptr<frmMain> mainWindow;
     frmSplash splash(context, [&] {

@@ -27,6 +27,7 @@ const char* const UsageText =
     "  fendra-cli list chemicals|plants [--db FILE]\n"
     "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
     "                 [--id TEXT] [--comments TEXT] [--csv FILE] [--db FILE]\n"
+    "                 [--pdf FILE [--pages tables,diagrams,charts]]\n"
     "  fendra-cli --help\n";
 
 const char* const HelpText =
@@ -48,6 +49,9 @@ const char* const HelpText =
     "  --comments TEXT     comments on the simulation (written in the simulation file)\n"
     "  --csv FILE          also writes the simulation file: comma-separated text in the\n"
     "                      Windows-1252 character set with CR LF line ends\n"
+    "  --pdf FILE          also writes the printed report as a PDF file (no display needed)\n"
+    "  --pages LIST        the report's pages, a comma-separated choice of tables, diagrams\n"
+    "                      and charts; all three by default\n"
     "Option of both commands:\n"
     "  --db FILE           the model database; by default DataFiles/dbFendra.mdb in the\n"
     "                      program's folder. A missing file is reported, never created.\n"
@@ -59,7 +63,7 @@ const char* const HelpText =
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing or cannot be read\n"
     "  5  the computation could not finish (the reason is printed)\n"
-    "  6  the simulation file could not be written (the reason is printed)\n";
+    "  6  the simulation file or the report could not be written (the reason is printed)\n";
 
 // Options given after the command: name (without "--") to value.
 using Options = QMap<QString, QString>;
@@ -326,12 +330,34 @@ void printSummary(const SimulationState& s, QTextStream& out)
     }
 }
 
-int run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err)
+// Reads the --pages list; an unknown or empty choice is an error.
+bool readPages(const QString& text, ReportPages& pages, QString& problem)
 {
-    const CommandLine line =
-        parse(arguments, {QStringLiteral("chemical"), QStringLiteral("plant"),
-                          QStringLiteral("inflow"), QStringLiteral("id"),
-                          QStringLiteral("comments"), QStringLiteral("csv"), QStringLiteral("db")});
+    pages = {false, false, false};
+    for (const QString& part : text.split(u',')) {
+        const QString name = part.trimmed().toLower();
+        if (name == QStringLiteral("tables"))
+            pages.tables = true;
+        else if (name == QStringLiteral("diagrams"))
+            pages.diagrams = true;
+        else if (name == QStringLiteral("charts"))
+            pages.charts = true;
+        else {
+            problem = QStringLiteral("--pages takes tables, diagrams and charts, not \"%1\".")
+                          .arg(part.trimmed());
+            return false;
+        }
+    }
+    return true;
+}
+
+int run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
+        const PdfWriter& writePdf)
+{
+    const CommandLine line = parse(
+        arguments, {QStringLiteral("chemical"), QStringLiteral("plant"), QStringLiteral("inflow"),
+                    QStringLiteral("id"), QStringLiteral("comments"), QStringLiteral("csv"),
+                    QStringLiteral("db"), QStringLiteral("pdf"), QStringLiteral("pages")});
     if (line.help)
         return help(out);
     if (!line.error.isEmpty())
@@ -344,6 +370,15 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
             return usageError(err, QStringLiteral("run needs --%1.").arg(required));
     }
     QString problem;
+    ReportPages pages;
+    if (line.options.contains(QStringLiteral("pages"))) {
+        if (!line.options.contains(QStringLiteral("pdf")))
+            return usageError(err, QStringLiteral("--pages goes with --pdf."));
+        if (!readPages(line.options.value(QStringLiteral("pages")), pages, problem))
+            return usageError(err, problem);
+    }
+    if (line.options.contains(QStringLiteral("pdf")) && !writePdf)
+        return usageError(err, QStringLiteral("This build of fendra-cli cannot write reports."));
     const std::optional<float> inflow =
         readInflow(line.options.value(QStringLiteral("inflow")), problem);
     if (!inflow)
@@ -402,12 +437,23 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
         }
         out << "\nSimulation file written: " << path << '\n';
     }
+    if (line.options.contains(QStringLiteral("pdf"))) {
+        const QString path = line.options.value(QStringLiteral("pdf"));
+        const QString failure = writePdf(path, state, pages);
+        if (!failure.isEmpty()) {
+            out.flush();
+            err << "fendra-cli: " << failure << '\n';
+            return ExitFileNotWritten;
+        }
+        out << "\nReport written: " << path << '\n';
+    }
     return ExitOk;
 }
 
 } // namespace
 
-int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err)
+int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
+        const PdfWriter& writePdf)
 {
     if (arguments.isEmpty())
         return usageError(err, QStringLiteral("No command given."));
@@ -419,7 +465,7 @@ int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     if (command == QStringLiteral("list"))
         return list(rest, appDir, out, err);
     if (command == QStringLiteral("run"))
-        return run(rest, appDir, out, err);
+        return run(rest, appDir, out, err, writePdf);
     return usageError(err, QStringLiteral("Unknown command \"%1\".").arg(command));
 }
 

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
+struct SimulationState;
 
 namespace CliCommands {
 
@@ -19,8 +22,22 @@ enum ExitCode {
     ExitFileNotWritten = 6 // the simulation file could not be written
 };
 
+// Which kinds of pages a printed report holds.
+struct ReportPages {
+    bool tables = true;
+    bool diagrams = true;
+    bool charts = true;
+};
+
+// Writes the printed report of a computed simulation as a PDF file; returns "" or the reason it
+// could not be written. Given by the program when it is built with the report library.
+using PdfWriter =
+    std::function<QString(const QString& path, const SimulationState& state, ReportPages pages)>;
+
 // Runs the command line (without the program name). appDir is the folder of the program, where
-// the default database lies. Results go to out, failures to err.
-int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err);
+// the default database lies. Results go to out, failures to err. Without a writer, --pdf is
+// refused as a usage error.
+int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
+        const PdfWriter& writePdf = {});
 
 } // namespace CliCommands

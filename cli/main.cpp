@@ -4,16 +4,56 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
+#ifdef FENDRA_CLI_REPORTS
+#include "modPrintReport.h"
+
+#include <QApplication>
+#endif
+
+#include <memory>
+
+#ifdef FENDRA_CLI_REPORTS
+namespace {
+
+bool asksForReport(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--pdf" || arg.startsWith("--pdf="))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+#endif
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    CliCommands::PdfWriter writePdf;
+#ifdef FENDRA_CLI_REPORTS
+    if (asksForReport(argc, argv)) {
+        // The report's chart page is laid out with widgets; they are drawn on the offscreen
+        // platform, so no display is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+        writePdf = [](const QString& path, const SimulationState& state,
+                      CliCommands::ReportPages pages) {
+            return modPrintReport::WritePdf(path, state,
+                                            {pages.tables, pages.diagrams, pages.charts}, true);
+        };
+    }
+#endif
+    if (!app)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const int code = CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err);
+    const int code =
+        CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err, writePdf);
     out.flush();
     err.flush();
     return code;

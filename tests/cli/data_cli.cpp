@@ -111,6 +111,42 @@ TEST_F(FendraCli, RunWritesTheSimulationFile)
     EXPECT_TRUE(bytes.contains("\r\nBubble Volat'n,-, "));
 }
 
+TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
+{
+    const struct {
+        const char* pages;
+        int count; // four table pages, two diagram pages, one chart page
+    } cases[] = {{nullptr, 7}, {"tables", 4}, {"charts", 1}, {"diagrams,tables", 6}};
+    for (const auto& c : cases) {
+        const QString pdf = path("report.pdf");
+        QFile::remove(pdf);
+        QStringList arguments = QStringList(Example) << QStringLiteral("--pdf") << pdf;
+        if (c.pages)
+            arguments << QStringLiteral("--pages") << QString::fromLatin1(c.pages);
+        const Outcome o = run(arguments);
+        ASSERT_EQ(o.code, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.out.contains(QStringLiteral("Report written: ") + pdf));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), c.count) << (c.pages ? c.pages : "all");
+    }
+
+    const Outcome wrong = run(QStringList(Example) << QStringLiteral("--pdf") << path("x.pdf")
+                                                   << QStringLiteral("--pages")
+                                                   << QStringLiteral("tables,maps"));
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("maps")));
+    const Outcome unwritable =
+        run(QStringList(Example) << QStringLiteral("--pdf") << path("no folder/report.pdf"));
+    EXPECT_EQ(unwritable.code, 6);
+    EXPECT_FALSE(unwritable.err.isEmpty());
+}
+
 TEST_F(FendraCli, CommandLineMistakesPrintTheUsage)
 {
     const QStringList cases[] = {

@@ -287,8 +287,9 @@ TEST(FendraCalcs, MassBalanceClosesAcrossPlantsAndChemicals)
                 const double out = double(k.OutflowFlux_molh) + k.RecycleFlux_molh +
                                    k.Losses_molh;
                 EXPECT_NEAR(in, out, 1e-4 * in) << "tank " << t;
-                if (t + 1 < r.plant.NumberOfTanks)
+                if (t + 1 < r.plant.NumberOfTanks) {
                     EXPECT_EQ(k.ReturnedFlux_molh, r.plant.Tanks[t + 1].RecycleFlux_molh);
+                }
                 // Recycled chemical is not a loss.
                 EXPECT_NEAR(k.Losses_molh,
                             double(k.RemoveFlux_molh) + k.Biodegradation_molh +
