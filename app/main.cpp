@@ -31,6 +31,7 @@
 #endif
 
 #include <QApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
     ModelDatabase database;
     const DbStatus opened = database.open(ModelDatabase::defaultPath(context.appDir));
     if (!opened.ok)
-        messages.show(QStringLiteral("Database for Fendra"), opened.message, StyleCodeWarning);
+        messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);
 #endif
 
     // The windows of the other steps and views, each created when opened.
@@ -92,6 +93,9 @@ int main(int argc, char** argv)
     std::unique_ptr<frmMain> mainWindow;
     frmSplash splash(context, [&] {
         mainWindow = std::make_unique<frmMain>(context, openers);
+        // Fill the desktop also where no window manager maximises windows.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            mainWindow->setGeometry(screen->availableGeometry());
         mainWindow->showMaximized();
     });
     splash.show();

@@ -342,7 +342,7 @@ bool frmChemProp::ReportDbStatus(const DbStatus& status, QWidget* parent)
 {
     if (status.ok)
         return true;
-    m_context.messages.show(QStringLiteral("Database Error"), status.message,
+    m_context.messages.show(QString::fromLatin1(TitleDatabaseError), status.message,
                             m_context.messages.catalogue().StyleWarning, parent);
     return false;
 }

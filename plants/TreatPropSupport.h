@@ -5,6 +5,7 @@
 
 #include "ModelDatabase.h"
 #include "SimulationRecords.h"
+#include "modErrOps.h"
 
 #include <QColor>
 #include <QString>
@@ -48,6 +49,6 @@ QHBoxLayout* makeInfluentFrames(QWidget* parent, const GeneralValues& general, Q
 void ShowDbFailure(MessageService& messages, const DbStatus& status, QWidget* parent);
 
 // The title of that warning.
-inline const QString DbFailureTitle = QStringLiteral("Treatment Plant Database");
+inline const QString DbFailureTitle = QString::fromLatin1(TitleDatabaseError);
 
 } // namespace TreatPropSupport

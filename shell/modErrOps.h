@@ -28,6 +28,9 @@ void LoadMessageCatalogue(MessageCatalogue& catalogue);
 
 } // namespace modErrOps
 
+// Title of the warning that carries a database failure's sentence; the catalogue has none.
+inline constexpr const char* TitleDatabaseError = "Database Error";
+
 // Message-box style codes and answers.
 inline constexpr int StylePlain = 0;        // OK button, no icon
 inline constexpr int StyleCodeQuestion = 33;
