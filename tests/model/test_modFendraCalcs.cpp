@@ -1,3 +1,4 @@
+#include "SampleSimulations.h"
 #include "modFendraCalcs.h"
 
 #include <gtest/gtest.h>
@@ -6,115 +7,9 @@
 #include <string>
 
 using namespace modFendraCalcs;
+using namespace Samples;
 
 namespace {
-
-ChemicalRecord typeTwoChemical()
-{
-    ChemicalRecord c;
-    c.Name = "Test type 2";
-    c.Type = 2;
-    c.MolarMass = 100;
-    c.DataTemperature_C = 25;
-    c.Kaw = 0.01f;
-    c.Ksw = 500;
-    c.HalfLife_h = {10, 10, 10, 10, 10};
-    return c;
-}
-
-ChemicalRecord typeOneChemical()
-{
-    ChemicalRecord c;
-    c.Name = "Test type 1";
-    c.Type = 1;
-    c.MolarMass = 128.2f;
-    c.DataTemperature_C = 25;
-    c.WaterSolubility_g = 31.0f;
-    c.VapourPressure = 10.4f;
-    c.logKow = 3.3f;
-    c.HalfLife_h = {100, 8, 8, 200, 1000};
-    return c;
-}
-
-ChemicalRecord typeThreeReadyTest(float readyTest)
-{
-    ChemicalRecord c;
-    c.Name = "Test type 3";
-    c.Type = 3;
-    c.MolarMass = 200;
-    c.DataTemperature_C = 20;
-    c.Kwa = 50;
-    c.Ksa = 1e5f;
-    c.UseReadyTest = VbTrue;
-    c.ReadyTestValue = readyTest;
-    return c;
-}
-
-TankRecord tank(TankType type, float area, float depth, float fraction, float outflowVss)
-{
-    TankRecord k;
-    k.Type = type;
-    k.Area = area;
-    k.Depth = depth;
-    k.BiosolidsFraction = fraction;
-    k.OutflowVSSConc = outflowVss;
-    return k;
-}
-
-PlantRecord onePrimaryTank()
-{
-    PlantRecord p;
-    p.Name = "One tank";
-    p.NumberOfTanks = 1;
-    p.InfluentFlow = 100;
-    p.InfluentVSSConc = 100;
-    p.MTCLiquid = 0.1f;
-    p.MTCGas = 10;
-    p.Tanks[0] = tank(TankPrimary, 100, 4, 0.01f, 50);
-    return p;
-}
-
-// Primary clarifier, aeration vessel, secondary settler recycling to the vessel and wasting.
-PlantRecord activatedSludge()
-{
-    PlantRecord p;
-    p.Name = "Activated sludge";
-    p.NumberOfTanks = 3;
-    p.InfluentFlow = 1000;
-    p.InfluentVSSConc = 150;
-    p.MTCLiquid = 0.07f;
-    p.MTCGas = 5;
-    p.Tanks[0] = tank(TankPrimary, 400, 3, 0.005f, 90);
-    p.Tanks[0].UseRemove = VbTrue;
-    p.Tanks[0].RemoveFlow = 0.005f;
-    p.Tanks[0].SludgeConc = 20000;
-    p.Tanks[1] = tank(TankAeration, 1000, 4, 0.002f, 2500);
-    p.Tanks[1].UseAeration = VbTrue;
-    p.Tanks[1].AerationRate = 30000;
-    p.Tanks[2] = tank(TankSettling, 600, 3.5f, 0.002f, 15);
-    p.Tanks[2].UseRecycle = VbTrue;
-    p.Tanks[2].RecycleFlow = 0.5f;
-    p.Tanks[2].UseRemove = VbTrue;
-    p.Tanks[2].RemoveFlow = 0.01f;
-    p.Tanks[2].SludgeConc = 8000;
-    return p;
-}
-
-struct Simulated {
-    ChemicalRecord chem;
-    PlantRecord plant;
-    MassBalanceTotals totals;
-    TypeArray readyTest{};
-    ComputeResult result;
-};
-
-Simulated compute(ChemicalRecord chem, PlantRecord plant, float inflow = 1)
-{
-    Simulated r{std::move(chem), std::move(plant), {}, {}, {}};
-    r.totals.InflowChemConc_gm3 = inflow;
-    r.result = ComputeSimulation(r.chem, r.plant, r.totals, r.readyTest);
-    return r;
-}
 
 void expectRelative(double actual, double expected, double tolerance = 2e-6)
 {
@@ -125,17 +20,17 @@ void expectRelative(double actual, double expected, double tolerance = 2e-6)
 
 TEST(FendraCalcs, OneTankAgreesWithHandComputation)
 {
-    Simulated r = compute(typeTwoChemical(), onePrimaryTank());
+    ComputedSimulation r = computeSimulation(typeTwoChemical(), onePrimaryTank());
     ASSERT_TRUE(r.result.Finished) << r.result.Message;
 
     // fs = 0.002*500 / (0.002*500 + 1) = 0.5; k = 0.693 / (0.5 * 10 h).
     const double k = 0.693 / 5.0;
-    expectRelative(r.chem.RateConstantBiomass_h[0], k);
-    expectRelative(r.chem.HalfLifeBiomass_h[0], 5.0);
+    expectRelative(r.state.Chemical.RateConstantBiomass_h[0], k);
+    expectRelative(r.state.Chemical.HalfLifeBiomass_h[0], 5.0);
     // MTCOverall = ZAir / (ZAir/MTCLiquid + ZWater/MTCGas) = 0.01 / (0.1 + 0.1).
-    expectRelative(r.plant.MTCOverall, 0.05);
+    expectRelative(r.state.Plant.MTCOverall, 0.05);
 
-    const TankRecord& t = r.plant.Tanks[0];
+    const TankRecord& t = r.state.Plant.Tanks[0];
     const double dBio = 500 * k * 4;            // ZBiosolids x k x biosolids volume (400 m3 x 0.01)
     const double dVol = 1 * 0.05 * 100;         // ZWater x MTCOverall x area
     const double dOut = 500 * 5000 / 1e6 + 100; // solids part + water part
@@ -149,23 +44,23 @@ TEST(FendraCalcs, OneTankAgreesWithHandComputation)
     expectRelative(t.Fugacity, f);
     expectRelative(t.Biodegradation_pct, 100 * dBio * f);
     expectRelative(t.Volatilization_pct, 100 * dVol * f);
-    expectRelative(r.totals.Effluent_pct, 100 * dOut * f);
+    expectRelative(r.state.Totals.Effluent_pct, 100 * dOut * f);
     expectRelative(t.HydraulicRetentionTime_h, 396.0 / 100);
     expectRelative(t.BiosolidsRetentionTime_h, 4.0 / (5000.0 / 1e6));
     expectRelative(t.ConcTotal_gm3, 100 * (396 * f + 4 * 500 * f) / 400);
-    EXPECT_EQ(r.plant.AeratedTankIndex, NoAeratedTank);
-    EXPECT_EQ(r.plant.AeratedBiosolidsVolume, 0.0f);
+    EXPECT_EQ(r.state.Plant.AeratedTankIndex, NoAeratedTank);
+    EXPECT_EQ(r.state.Plant.AeratedBiosolidsVolume, 0.0f);
 }
 
 TEST(FendraCalcs, ChemicalParameterEdgeCases)
 {
-    ChemicalRecord one = typeOneChemical();
+    ChemicalRecord one = typeOneChemical(DegradingEverywhereHalfLives_h);
     one.logKow = 0;
-    Simulated r1 = compute(one, onePrimaryTank());
+    ComputedSimulation r1 = computeSimulation(one, onePrimaryTank());
     ASSERT_TRUE(r1.result.Finished);
-    EXPECT_EQ(r1.chem.Kow, 1.0f);
-    EXPECT_EQ(r1.chem.Ksw, 1.0f);
-    EXPECT_EQ(r1.chem.Temperature_K, 298.15f);
+    EXPECT_EQ(r1.state.Chemical.Kow, 1.0f);
+    EXPECT_EQ(r1.state.Chemical.Ksw, 1.0f);
+    EXPECT_EQ(r1.state.Chemical.Temperature_K, 298.15f);
 
     ChemicalRecord three = typeThreeReadyTest(50);
     three.Kwa = 0;
@@ -179,10 +74,10 @@ TEST(FendraCalcs, ChemicalParameterEdgeCases)
 
     ChemicalRecord two = typeTwoChemical();
     two.Kaw = 3;
-    Simulated r2 = compute(two, onePrimaryTank());
-    EXPECT_EQ(r2.chem.ZWater, 1.0f);
-    EXPECT_EQ(r2.chem.Ksw, 500.0f);
-    EXPECT_EQ(r2.chem.ZAir, 3.0f);
+    ComputedSimulation r2 = computeSimulation(two, onePrimaryTank());
+    EXPECT_EQ(r2.state.Chemical.ZWater, 1.0f);
+    EXPECT_EQ(r2.state.Chemical.Ksw, 500.0f);
+    EXPECT_EQ(r2.state.Chemical.ZAir, 3.0f);
 }
 
 TEST(FendraCalcs, ReadyTestRowsTakeTheHigherRowAtTheirEdges)
@@ -197,11 +92,11 @@ TEST(FendraCalcs, ReadyTestRowsTakeTheHigherRowAtTheirEdges)
         {0, {300, 30, 30, 6000, 36000}},
     };
     for (const Case& c : cases) {
-        Simulated r = compute(typeThreeReadyTest(c.value), activatedSludge());
+        ComputedSimulation r = computeSimulation(typeThreeReadyTest(c.value), activatedSludge());
         ASSERT_TRUE(r.result.Finished) << r.result.Message;
-        EXPECT_EQ(r.readyTest, c.row) << c.value;
-        EXPECT_EQ(r.chem.HalfLife_h, c.row) << c.value;
-        EXPECT_EQ(r.chem.ReadyTestValue, c.value);
+        EXPECT_EQ(r.state.General.ReadyTestHalfLives, c.row) << c.value;
+        EXPECT_EQ(r.state.Chemical.HalfLife_h, c.row) << c.value;
+        EXPECT_EQ(r.state.Chemical.ReadyTestValue, c.value);
     }
 }
 
@@ -253,7 +148,7 @@ ChemicalRecord chemical(int which)
 {
     switch (which) {
     case 0:
-        return typeOneChemical();
+        return typeOneChemical(DegradingEverywhereHalfLives_h);
     case 1:
         return typeTwoChemical();
     case 2:
@@ -271,24 +166,24 @@ TEST(FendraCalcs, MassBalanceClosesAcrossPlantsAndChemicals)
     for (int p = 0; p < 5; ++p) {
         for (int c = 0; c < 5; ++c) {
             SCOPED_TRACE("plant " + std::to_string(p) + ", chemical " + std::to_string(c));
-            Simulated r = compute(chemical(c), variant(p), 2.5f);
+            ComputedSimulation r = computeSimulation(chemical(c), variant(p), 2.5f);
             ASSERT_TRUE(r.result.Finished) << r.result.Message;
-            const auto& m = r.totals;
-            EXPECT_NEAR(m.Effluent_gh + r.plant.TotalLosses_gh, m.Influent_gh, 1e-4 * m.Influent_gh);
-            EXPECT_NEAR(m.Effluent_molh + r.plant.TotalLosses_molh, m.Influent_molh,
+            const auto& m = r.state.Totals;
+            EXPECT_NEAR(m.Effluent_gh + r.state.Plant.TotalLosses_gh, m.Influent_gh,
+                        1e-4 * m.Influent_gh);
+            EXPECT_NEAR(m.Effluent_molh + r.state.Plant.TotalLosses_molh, m.Influent_molh,
                         1e-4 * m.Influent_molh);
-            EXPECT_NEAR(m.Effluent_pct + r.plant.TotalLosses_pct, 100.0, 1e-3);
+            EXPECT_NEAR(m.Effluent_pct + r.state.Plant.TotalLosses_pct, 100.0, 1e-3);
             EXPECT_EQ(m.Influent_pct, 100.0f);
 
             // Each tank balances by itself: what comes in leaves by a stream or a loss.
-            for (int t = 0; t < r.plant.NumberOfTanks; ++t) {
-                const TankRecord& k = r.plant.Tanks[t];
+            for (int t = 0; t < r.state.Plant.NumberOfTanks; ++t) {
+                const TankRecord& k = r.state.Plant.Tanks[t];
                 const double in = double(k.InflowFlux_molh) + k.ReturnedFlux_molh;
-                const double out = double(k.OutflowFlux_molh) + k.RecycleFlux_molh +
-                                   k.Losses_molh;
+                const double out = double(k.OutflowFlux_molh) + k.RecycleFlux_molh + k.Losses_molh;
                 EXPECT_NEAR(in, out, 1e-4 * in) << "tank " << t;
-                if (t + 1 < r.plant.NumberOfTanks) {
-                    EXPECT_EQ(k.ReturnedFlux_molh, r.plant.Tanks[t + 1].RecycleFlux_molh);
+                if (t + 1 < r.state.Plant.NumberOfTanks) {
+                    EXPECT_EQ(k.ReturnedFlux_molh, r.state.Plant.Tanks[t + 1].RecycleFlux_molh);
                 }
                 // Recycled chemical is not a loss.
                 EXPECT_NEAR(k.Losses_molh,
@@ -302,14 +197,15 @@ TEST(FendraCalcs, MassBalanceClosesAcrossPlantsAndChemicals)
 
 TEST(FendraCalcs, RateConstantFollowsTheTankType)
 {
-    Simulated r = compute(typeOneChemical(), variant(4));
+    ComputedSimulation r =
+        computeSimulation(typeOneChemical(DegradingEverywhereHalfLives_h), variant(4));
     ASSERT_TRUE(r.result.Finished) << r.result.Message;
-    const auto& c = r.chem;
-    const TankRecord& facultative = r.plant.Tanks[0];
-    const TankRecord& aerated = r.plant.Tanks[1];
-    expectRelative(facultative.DBiodegradation,
-                   double(c.ZBiosolids) * c.RateConstantBiomass_h[TankLagoonFacultative] *
-                       facultative.BiosolidsVolume);
+    const auto& c = r.state.Chemical;
+    const TankRecord& facultative = r.state.Plant.Tanks[0];
+    const TankRecord& aerated = r.state.Plant.Tanks[1];
+    expectRelative(facultative.DBiodegradation, double(c.ZBiosolids) *
+                                                    c.RateConstantBiomass_h[TankLagoonFacultative] *
+                                                    facultative.BiosolidsVolume);
     // The aerated lagoon uses its own Lagoon - A constant and volatilises by bubbles too.
     expectRelative(aerated.DBiodegradation, double(c.ZBiosolids) *
                                                 c.RateConstantBiomass_h[TankLagoonAerated] *
@@ -319,18 +215,20 @@ TEST(FendraCalcs, RateConstantFollowsTheTankType)
     EXPECT_EQ(aerated.DVolatilization,
               aerated.DVolatilizationSurface + aerated.DVolatilizationBubbles);
 
-    Simulated as = compute(typeOneChemical(), activatedSludge());
-    expectRelative(as.plant.Tanks[1].DBiodegradation,
-                   double(as.chem.ZBiosolids) * as.chem.RateConstantBiomass_h[TankAeration] *
-                       as.plant.Tanks[1].BiosolidsVolume);
+    ComputedSimulation as =
+        computeSimulation(typeOneChemical(DegradingEverywhereHalfLives_h), activatedSludge());
+    expectRelative(as.state.Plant.Tanks[1].DBiodegradation,
+                   double(as.state.Chemical.ZBiosolids) *
+                       as.state.Chemical.RateConstantBiomass_h[TankAeration] *
+                       as.state.Plant.Tanks[1].BiosolidsVolume);
 }
 
 TEST(FendraCalcs, FlowsOfTwoTanksWithRecycle)
 {
     PlantRecord p = variant(1); // tank 2 recycles 0.3, tank 1 wastes 0.005
-    Simulated r = compute(typeTwoChemical(), p);
+    ComputedSimulation r = computeSimulation(typeTwoChemical(), p);
     ASSERT_TRUE(r.result.Finished);
-    const auto& t = r.plant.Tanks;
+    const auto& t = r.state.Plant.Tanks;
     const double q = 1000, rec = 0.3f;
     EXPECT_FLOAT_EQ(t[0].ReturnedWaterFlow, float(rec * q));
     EXPECT_FLOAT_EQ(t[0].OutflowWaterFlow, float(q * (1 + rec) - 0.005f * q));
@@ -339,48 +237,54 @@ TEST(FendraCalcs, FlowsOfTwoTanksWithRecycle)
     EXPECT_GT(t[0].ReturnedFlux_molh, 0.0f);
 
     // Two aerated tanks: the aerated group starts at the second of them.
-    Simulated g = compute(typeTwoChemical(), variant(2));
+    ComputedSimulation g = computeSimulation(typeTwoChemical(), variant(2));
     ASSERT_TRUE(g.result.Finished);
-    EXPECT_EQ(g.plant.AeratedTankIndex, 1);
-    EXPECT_FLOAT_EQ(g.plant.AeratedBiosolidsVolume,
-                    g.plant.Tanks[1].BiosolidsVolume + g.plant.Tanks[2].BiosolidsVolume);
+    EXPECT_EQ(g.state.Plant.AeratedTankIndex, 1);
+    EXPECT_FLOAT_EQ(g.state.Plant.AeratedBiosolidsVolume,
+                    g.state.Plant.Tanks[1].BiosolidsVolume +
+                        g.state.Plant.Tanks[2].BiosolidsVolume);
 }
 
 TEST(FendraCalcs, TypeTwoMatchesTypeOneOfEqualCoefficients)
 {
-    Simulated one = compute(typeOneChemical(), activatedSludge());
+    ComputedSimulation one =
+        computeSimulation(typeOneChemical(DegradingEverywhereHalfLives_h), activatedSludge());
     ASSERT_TRUE(one.result.Finished);
     ChemicalRecord two = typeTwoChemical();
-    two.MolarMass = one.chem.MolarMass;
-    two.Kaw = one.chem.Kaw;
-    two.Ksw = one.chem.Ksw;
-    two.HalfLife_h = one.chem.HalfLife_h;
+    two.MolarMass = one.state.Chemical.MolarMass;
+    two.Kaw = one.state.Chemical.Kaw;
+    two.Ksw = one.state.Chemical.Ksw;
+    two.HalfLife_h = one.state.Chemical.HalfLife_h;
     // The overall mass transfer coefficient of type 1 is written with Kaw, of the others with
     // Z values; both are the same two-resistance formula.
-    Simulated r2 = compute(two, activatedSludge());
+    ComputedSimulation r2 = computeSimulation(two, activatedSludge());
     ASSERT_TRUE(r2.result.Finished);
     for (int t = 0; t < 3; ++t) {
-        EXPECT_NEAR(one.plant.Tanks[t].Biodegradation_pct, r2.plant.Tanks[t].Biodegradation_pct, 1e-3);
-        EXPECT_NEAR(one.plant.Tanks[t].Volatilization_pct, r2.plant.Tanks[t].Volatilization_pct, 1e-3);
-        EXPECT_NEAR(one.plant.Tanks[t].SludgeRemoval_pct, r2.plant.Tanks[t].SludgeRemoval_pct, 1e-3);
+        EXPECT_NEAR(one.state.Plant.Tanks[t].Biodegradation_pct,
+                    r2.state.Plant.Tanks[t].Biodegradation_pct, 1e-3);
+        EXPECT_NEAR(one.state.Plant.Tanks[t].Volatilization_pct,
+                    r2.state.Plant.Tanks[t].Volatilization_pct, 1e-3);
+        EXPECT_NEAR(one.state.Plant.Tanks[t].SludgeRemoval_pct,
+                    r2.state.Plant.Tanks[t].SludgeRemoval_pct, 1e-3);
     }
-    EXPECT_NEAR(one.totals.Effluent_pct, r2.totals.Effluent_pct, 1e-3);
+    EXPECT_NEAR(one.state.Totals.Effluent_pct, r2.state.Totals.Effluent_pct, 1e-3);
 }
 
 namespace {
-bool allFinite(const Simulated& r)
+bool allFinite(const ComputedSimulation& r)
 {
     const auto finite = [](float v) { return std::isfinite(v); };
-    const auto& c = r.chem;
+    const auto& c = r.state.Chemical;
     for (int i = 0; i < 5; ++i)
         if (!finite(c.RateConstantBiomass_h[i]) || !finite(c.HalfLifeBiomass_h[i]))
             return false;
     for (float v : {c.ZAir, c.ZWater, c.ZBiosolids, c.Kaw, c.Ksw, c.HenrysLawConstant,
-                    r.plant.MTCOverall, r.plant.AeratedRetentionTime_h, r.plant.TotalLosses_pct,
-                    r.totals.Effluent_pct, r.totals.InflowChemConc_molm3, r.totals.Influent_molh})
+                    r.state.Plant.MTCOverall, r.state.Plant.AeratedRetentionTime_h,
+                    r.state.Plant.TotalLosses_pct, r.state.Totals.Effluent_pct,
+                    r.state.Totals.InflowChemConc_molm3, r.state.Totals.Influent_molh})
         if (!finite(v))
             return false;
-    for (const TankRecord& k : r.plant.Tanks)
+    for (const TankRecord& k : r.state.Plant.Tanks)
         for (float v : {k.Fugacity, k.ZOutflow, k.ZRecycle, k.ZRemove, k.HydraulicRetentionTime_h,
                         k.BiosolidsRetentionTime_h, k.Biodegradation_pct, k.Losses_pct,
                         k.ConcTotal_gm3, k.OutflowFlux_gh, k.SludgeRemoval_pct})
@@ -415,15 +319,18 @@ TEST(FendraCalcs, FailuresNameQuantityAndTankAndLeaveNoNonFiniteNumber)
     noSolidsOut.Tanks[0].OutflowVSSConc = 0;
     ChemicalRecord noSorption = typeTwoChemical();
     noSorption.Ksw = 0;
-    ChemicalRecord noVapour = typeOneChemical();
+    ChemicalRecord noVapour = typeOneChemical(DegradingEverywhereHalfLives_h);
     noVapour.VapourPressure = 0;
 
     const Case cases[] = {
-        {"negative outflow", typeOneChemical(), negative, 1,
+        {"negative outflow", typeOneChemical(DegradingEverywhereHalfLives_h), negative, 1,
          "Tank 3: the outflow water flow is negative (-5 m\u00B3/h)"},
-        {"four tanks", typeOneChemical(), fourTanks, 1, "one, two or three tanks"},
-        {"zero inflow", typeOneChemical(), activatedSludge(), 0, "inflow concentration is zero"},
-        {"gas coefficient zero", typeOneChemical(), noGas, 1, "gas phase coefficient is zero"},
+        {"four tanks", typeOneChemical(DegradingEverywhereHalfLives_h), fourTanks, 1,
+         "one, two or three tanks"},
+        {"zero inflow", typeOneChemical(DegradingEverywhereHalfLives_h), activatedSludge(), 0,
+         "inflow concentration is zero"},
+        {"gas coefficient zero", typeOneChemical(DegradingEverywhereHalfLives_h), noGas, 1,
+         "gas phase coefficient is zero"},
         {"all water wasted", typeTwoChemical(), allWasted, 1,
          "Tank 1: cannot compute the Z value of the outflow"},
         {"no solids leave", typeTwoChemical(), noSolidsOut, 1,
@@ -432,7 +339,7 @@ TEST(FendraCalcs, FailuresNameQuantityAndTankAndLeaveNoNonFiniteNumber)
         {"vapour pressure zero", noVapour, onePrimaryTank(), 1, "Z value of water"},
     };
     for (const Case& c : cases) {
-        Simulated r = compute(c.chem, c.plant, c.inflow);
+        ComputedSimulation r = computeSimulation(c.chem, c.plant, c.inflow);
         EXPECT_FALSE(r.result.Finished) << c.what;
         EXPECT_NE(r.result.Message.find(c.expected), std::string::npos)
             << c.what << ": " << r.result.Message;
@@ -442,10 +349,12 @@ TEST(FendraCalcs, FailuresNameQuantityAndTankAndLeaveNoNonFiniteNumber)
 
 TEST(FendraCalcs, ComputingTwiceGivesTheSameResults)
 {
-    Simulated a = compute(typeOneChemical(), activatedSludge());
-    Simulated b = a;
-    b.result = ComputeSimulation(b.chem, b.plant, b.totals, b.readyTest);
+    ComputedSimulation a =
+        computeSimulation(typeOneChemical(DegradingEverywhereHalfLives_h), activatedSludge());
+    ComputedSimulation b = a;
+    b.result = ComputeSimulation(b.state.Chemical, b.state.Plant, b.state.Totals,
+                                 b.state.General.ReadyTestHalfLives);
     ASSERT_TRUE(b.result.Finished);
-    EXPECT_EQ(a.plant.Tanks[2].Fugacity, b.plant.Tanks[2].Fugacity);
-    EXPECT_EQ(a.totals.Effluent_gh, b.totals.Effluent_gh);
+    EXPECT_EQ(a.state.Plant.Tanks[2].Fugacity, b.state.Plant.Tanks[2].Fugacity);
+    EXPECT_EQ(a.state.Totals.Effluent_gh, b.state.Totals.Effluent_gh);
 }

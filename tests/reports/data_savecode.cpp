@@ -2,6 +2,7 @@
 // the bubble line, the bytes on disk and a failed write.
 
 #include "NumberText.h"
+#include "SampleSimulations.h"
 #include "modSaveCode.h"
 
 #include <QDir>
@@ -12,19 +13,12 @@
 
 namespace {
 
-void setSigns(GeneralValues& g)
-{
-    g.DegreeSign = "\u00B0";
-    g.SquaredSign = "\u00B2";
-    g.CubedSign = "\u00B3";
-}
-
 // Type 1 chemical with half-lives, one primary tank without aeration.
 SimulationState oneTank()
 {
     SimulationState s;
     GeneralValues& g = s.General;
-    setSigns(g);
+    Samples::setUnitSigns(g);
     g.VersionText = "Version 2.11";
     g.VersionDate = " (2024)";
     g.SimID = "Run 1";
@@ -141,7 +135,7 @@ SimulationState oneTank()
 SimulationState twoTanks()
 {
     SimulationState s;
-    setSigns(s.General);
+    Samples::setUnitSigns(s.General);
     s.General.VersionText = "V";
     s.General.VersionDate = "D";
     s.General.SimID = "B";
@@ -172,7 +166,7 @@ SimulationState twoTanks()
 SimulationState threeTanks()
 {
     SimulationState s;
-    setSigns(s.General);
+    Samples::setUnitSigns(s.General);
     s.General.VersionText = "V";
     s.General.VersionDate = "D";
     s.General.SimID = "C";

@@ -3,7 +3,7 @@
 // their text columns.
 #include "PrintTestSupport.h"
 
-#include "../views/ui_results_simulation.h"
+#include "SampleSimulations.h"
 #include "modPrintReport.h"
 
 #include <QTemporaryDir>
@@ -11,19 +11,15 @@
 #include <gtest/gtest.h>
 
 using namespace PrintTest;
-using ViewTest::activatedSludge;
-using ViewTest::onePrimaryTank;
-using ViewTest::twoLagoons;
-using ViewTest::typeOneChemical;
-using ViewTest::typeThreeReadyTest;
-using ViewTest::typeTwoChemical;
+using namespace Samples;
 
 namespace {
 
 // The records of a finished computation, with the unit signs the main window sets.
 SimulationState computed(ChemicalRecord chem, PlantRecord plant)
 {
-    const ViewTest::Simulation simulation(std::move(chem), std::move(plant));
+    const ComputedSimulation simulation = computeSimulation(std::move(chem), std::move(plant));
+    EXPECT_TRUE(simulation.result.Finished) << simulation.result.Message;
     return simulation.state;
 }
 

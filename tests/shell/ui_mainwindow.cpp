@@ -1,3 +1,4 @@
+#include "SampleSimulations.h"
 #include "frmMain.h"
 #include "ui_support.h"
 
@@ -25,26 +26,8 @@ const std::string Outputs =
 // A chemical and a one-tank plant that the model computes.
 void fillComputableRecords(SimulationState& s)
 {
-    ChemicalRecord& c = s.Chemical;
-    c.Name = "Test";
-    c.Type = 2;
-    c.MolarMass = 100;
-    c.DataTemperature_C = 25;
-    c.Kaw = 0.01f;
-    c.Ksw = 500;
-    c.HalfLife_h = {10, 10, 10, 10, 10};
-    PlantRecord& p = s.Plant;
-    p.Name = "One tank";
-    p.NumberOfTanks = 1;
-    p.InfluentFlow = 100;
-    p.InfluentVSSConc = 100;
-    p.MTCLiquid = 0.1f;
-    p.MTCGas = 10;
-    p.Tanks[0].Type = TankPrimary;
-    p.Tanks[0].Area = 100;
-    p.Tanks[0].Depth = 4;
-    p.Tanks[0].BiosolidsFraction = 0.01f;
-    p.Tanks[0].OutflowVSSConc = 50;
+    s.Chemical = Samples::typeTwoChemical();
+    s.Plant = Samples::onePrimaryTank();
     s.Totals.InflowChemConc_gm3 = 1;
 }
 
@@ -259,7 +242,7 @@ TEST_F(MainWindowTest, NewSimulationWithOkStartsOverAndClearsWhatTheDialogsRemem
     EXPECT_TRUE(t.state.General.WorkingChemical.Name.empty());
     EXPECT_EQ(t.state.General.PlantTableCopy.Tanks[0].Type, TankNotInUse);
     // The simulation's own records stay.
-    EXPECT_EQ(t.state.Chemical.Name, "Test");
+    EXPECT_EQ(t.state.Chemical.Name, "Type two");
     EXPECT_EQ(t.state.Totals.InflowChemConc_gm3, 1.0f);
 }
 

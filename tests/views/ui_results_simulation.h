@@ -5,8 +5,8 @@
 
 #include "AppContext.h"
 #include "MessageService.h"
+#include "SampleSimulations.h"
 #include "SimulationState.h"
-#include "modFendraCalcs.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -17,115 +17,8 @@
 
 namespace ViewTest {
 
-inline ChemicalRecord typeOneChemical()
-{
-    ChemicalRecord c;
-    c.Name = "Naphthalene-like";
-    c.Type = 1;
-    c.MolarMass = 128.2f;
-    c.DataTemperature_C = 25;
-    c.WaterSolubility_g = 31.0f;
-    c.VapourPressure = 10.4f;
-    c.logKow = 3.3f;
-    c.HalfLife_h = {48, 8, 8, 200, 1e11f};
-    c.ReadyTestValue = -1;
-    return c;
-}
-
-inline ChemicalRecord typeTwoChemical()
-{
-    ChemicalRecord c;
-    c.Name = "Type two";
-    c.Type = 2;
-    c.MolarMass = 100;
-    c.DataTemperature_C = 25;
-    c.Kaw = 0.01f;
-    c.Ksw = 500;
-    c.HalfLife_h = {10, 10, 10, 10, 10};
-    c.ReadyTestValue = -1;
-    return c;
-}
-
-inline ChemicalRecord typeThreeReadyTest()
-{
-    ChemicalRecord c;
-    c.Name = "Type three";
-    c.Type = 3;
-    c.MolarMass = 200;
-    c.DataTemperature_C = 20;
-    c.Kwa = 50;
-    c.Ksa = 1e5f;
-    c.UseReadyTest = VbTrue;
-    c.ReadyTestValue = 85;
-    return c;
-}
-
-inline TankRecord tank(TankType type, float area, float depth, float fraction, float outflowVss)
-{
-    TankRecord k;
-    k.Type = type;
-    k.Area = area;
-    k.Depth = depth;
-    k.BiosolidsFraction = fraction;
-    k.OutflowVSSConc = outflowVss;
-    return k;
-}
-
-// One primary clarifier: 100 m2 by 4 m, 1 % biosolids, no recycle.
-inline PlantRecord onePrimaryTank()
-{
-    PlantRecord p;
-    p.Name = "One tank";
-    p.NumberOfTanks = 1;
-    p.InfluentFlow = 100;
-    p.InfluentVSSConc = 100;
-    p.MTCLiquid = 0.1f;
-    p.MTCGas = 10;
-    p.Tanks[0] = tank(TankPrimary, 100, 4, 0.01f, 50);
-    return p;
-}
-
-// Primary clarifier, aeration vessel (tank 2, MLSS 2500 g/m3), secondary settler recycling
-// half the influent flow to the vessel and wasting 1 %.
-inline PlantRecord activatedSludge()
-{
-    PlantRecord p;
-    p.Name = "Activated sludge";
-    p.NumberOfTanks = 3;
-    p.InfluentFlow = 1000;
-    p.InfluentVSSConc = 150;
-    p.MTCLiquid = 0.07f;
-    p.MTCGas = 5;
-    p.Tanks[0] = tank(TankPrimary, 400, 3, 0.005f, 90);
-    p.Tanks[0].UseRemove = VbTrue;
-    p.Tanks[0].RemoveFlow = 0.005f;
-    p.Tanks[0].SludgeConc = 20000;
-    p.Tanks[1] = tank(TankAeration, 1000, 4, 0.002f, 2500);
-    p.Tanks[1].UseAeration = VbTrue;
-    p.Tanks[1].AerationRate = 30000;
-    p.Tanks[2] = tank(TankSettling, 600, 3.5f, 0.002f, 15);
-    p.Tanks[2].UseRecycle = VbTrue;
-    p.Tanks[2].RecycleFlow = 0.5f;
-    p.Tanks[2].UseRemove = VbTrue;
-    p.Tanks[2].RemoveFlow = 0.01f;
-    p.Tanks[2].SludgeConc = 8000;
-    return p;
-}
-
-// Two facultative lagoons in series, neither aerated.
-inline PlantRecord twoLagoons()
-{
-    PlantRecord p;
-    p.Name = "Two lagoons";
-    p.NumberOfTanks = 2;
-    p.InfluentFlow = 50;
-    p.InfluentVSSConc = 80;
-    p.MTCLiquid = 0.05f;
-    p.MTCGas = 3;
-    p.Tanks[0] = tank(TankLagoonFacultative, 5000, 2, 0.01f, 60);
-    p.Tanks[1] = tank(TankLagoonFacultative, 5000, 2, 0.01f, 40);
-    return p;
-}
+// The sample chemicals and plants, reachable as ViewTest names.
+using namespace Samples;
 
 // The state of one run and the context windows are given; help calls are recorded.
 struct Simulation {
@@ -137,14 +30,9 @@ struct Simulation {
 
     Simulation(ChemicalRecord chem, PlantRecord plant, float inflow = 1)
     {
-        state.General.DegreeSign = "\u00B0";
-        state.General.SquaredSign = "\u00B2";
-        state.General.CubedSign = "\u00B3";
-        state.Chemical = std::move(chem);
-        state.Plant = std::move(plant);
-        state.Totals.InflowChemConc_gm3 = inflow;
-        const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
-            state.Chemical, state.Plant, state.Totals, state.General.ReadyTestHalfLives);
+        setUnitSigns(state.General);
+        const modFendraCalcs::ComputeResult result =
+            computeInto(state, std::move(chem), std::move(plant), inflow);
         EXPECT_TRUE(result.Finished) << result.Message;
         context.openHelp = [this](QWidget*, QLabel* title) {
             ++helpCalls;
