@@ -8,9 +8,12 @@
 #include "modPrintReport.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #endif
 
 #include <memory>
+#include <optional>
 
 #ifdef FENDRA_CLI_REPORTS
 namespace {
@@ -30,6 +33,9 @@ bool asksForReport(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+#ifdef FENDRA_CLI_REPORTS
+    std::optional<QTemporaryDir> runtimeDir; // made with owner-only access, removed at the end
+#endif
     std::unique_ptr<QCoreApplication> app;
     CliCommands::PdfWriter writePdf;
 #ifdef FENDRA_CLI_REPORTS
@@ -37,6 +43,13 @@ int main(int argc, char* argv[])
         // The report's chart page is laid out with widgets; they are drawn on the offscreen
         // platform, so no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Outside a desktop session (scripts, services) the platform asks for a private runtime
+        // folder; give it one for this run instead of a warning.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtimeDir.emplace();
+            if (runtimeDir->isValid())
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        }
         app = std::make_unique<QApplication>(argc, argv);
         writePdf = [](const QString& path, const SimulationState& state,
                       CliCommands::ReportPages pages) {
