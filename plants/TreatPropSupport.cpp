@@ -48,16 +48,6 @@ float SingleAtStart(const QString& text)
     return number.isEmpty() ? 0.0f : NumberText::ReadEntry(number);
 }
 
-QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* status)
-{
-    const QString wanted = name.toLower();
-    for (const QString& stored : modDBTreatOps::SystemNames(db, status)) {
-        if (stored.toLower() == wanted)
-            return stored;
-    }
-    return {};
-}
-
 QString SquareMetres(const GeneralValues& general)
 {
     return QStringLiteral("m") + sign(general.SquaredSign, QChar(0x00B2));

@@ -23,10 +23,6 @@ double NumberAtStart(const QString& text);
 // The same number as a single, read exactly as an entry field's text would be.
 float SingleAtStart(const QString& text);
 
-// The name under which a plant is stored when its name is compared in lower case (the stored
-// spelling may differ in letter case); empty when no plant carries that name.
-QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
-
 // Unit captions "m²", "m³/h" and "g/m³", built from the record's sign characters (or the same
 // characters when the signs have not been set yet).
 QString SquareMetres(const GeneralValues& general);

@@ -359,13 +359,13 @@ bool frmConfirmSystem::carryOut(const std::string& action)
         status = modDBTreatOps::AddSystem(m_db, copy);
     } else if (action == "Change System") {
         // The stored row may spell the name in other letter case; it keeps its spelling.
-        const QString stored = StoredSystemName(m_db, Ui::qs(copy.Name), &status);
+        const QString stored = modDBTreatOps::StoredSystemName(m_db, Ui::qs(copy.Name), &status);
         if (status.ok && !stored.isEmpty())
             copy.Name = Ui::ss(stored);
         if (status.ok)
             status = modDBTreatOps::SaveSystemChanges(m_db, copy);
     } else if (action == "Delete from Database") {
-        const QString stored = StoredSystemName(m_db, Ui::qs(copy.Name), &status);
+        const QString stored = modDBTreatOps::StoredSystemName(m_db, Ui::qs(copy.Name), &status);
         if (status.ok)
             status =
                 modDBTreatOps::DeleteSystem(m_db, stored.isEmpty() ? Ui::qs(copy.Name) : stored);
@@ -380,7 +380,7 @@ bool frmConfirmSystem::carryOut(const std::string& action)
                                "displayed."),
                 messages.catalogue().StyleWarning, this) == AnswerOK) {
             const QString name = m_owner.CurrentEntry().name;
-            const QString stored = StoredSystemName(m_db, name, &status);
+            const QString stored = modDBTreatOps::StoredSystemName(m_db, name, &status);
             PlantRecord original;
             if (status.ok)
                 original =

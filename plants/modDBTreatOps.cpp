@@ -215,4 +215,20 @@ bool IsSystemStored(ModelDatabase& db, const QString& name, DbStatus* status)
     return db.findRowFolded(DbSchema::SystemsTable, name, status).has_value();
 }
 
+QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* status)
+{
+    DbStatus result;
+    QString stored;
+    if (const auto row = db.findRowFolded(DbSchema::SystemsTable, name, &result)) {
+        QSqlQuery q = selectRow(db, {QStringLiteral("Name")}, *row);
+        if (!q.isActive())
+            result = db.readFailure(q.lastError());
+        else if (q.next())
+            stored = q.value(0).toString();
+    }
+    if (status)
+        *status = result;
+    return stored;
+}
+
 } // namespace modDBTreatOps

@@ -21,5 +21,7 @@ int CompareSystem(ModelDatabase& db, const PlantRecord& plant, DbStatus* status 
 
 QStringList SystemNames(ModelDatabase& db, DbStatus* status = nullptr);
 bool IsSystemStored(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+// The stored spelling of the first name that equals this one in lower case; empty when none.
+QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
 
 } // namespace modDBTreatOps

@@ -215,6 +215,8 @@ TEST_F(PlantTable, NamesKeepTheirTextAndCaseMattersOnlyForTheStoredTest)
     EXPECT_EQ(QString::fromStdString(LoadSystem(db, name).Name), name);
     EXPECT_TRUE(IsSystemStored(db, name.toLower()));
     EXPECT_FALSE(IsSystemStored(db, name + QLatin1Char(' ')));
+    EXPECT_EQ(StoredSystemName(db, name.toUpper()), name);
+    EXPECT_TRUE(StoredSystemName(db, name + QLatin1Char(' ')).isEmpty());
 
     PlantRecord changed = plant(name.toUpper().toStdString(), 2, 3);
     EXPECT_FALSE(SaveSystemChanges(db, changed).ok);
