@@ -16,11 +16,6 @@ QString indexed(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-QString sign(const std::string& fromState, char16_t fallback)
-{
-    return fromState.empty() ? QString(QChar(fallback)) : Ui::qs(fromState);
-}
-
 QPushButton* button(const QString& caption, const QString& objectName, QWidget* parent,
                     bool isDefault)
 {

@@ -17,9 +17,6 @@ namespace ChemDialogParts {
 // "name(index)", the object name of an indexed control.
 QString indexed(const char* name, int index);
 
-// The unit sign of the run, or the character itself before the main window has set the signs.
-QString sign(const std::string& fromState, char16_t fallback);
-
 // A button that is not the default unless asked; Enter then reaches only the default button.
 QPushButton* button(const QString& caption, const QString& objectName, QWidget* parent,
                     bool isDefault = false);

@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 using ChemDialogParts::indexed;
-using ChemDialogParts::sign;
 
 namespace {
 
@@ -141,11 +140,13 @@ void frmChemProp::buildLayout()
     m_txtDataTempC = numberField(QStringLiteral("txtDataTempC"), this);
     entry->addWidget(m_txtDataTempC, row, 1);
     entry->addWidget(
-        new QLabel(sign(m_context.state.General.DegreeSign, u'\u00B0') + QStringLiteral("C"), this),
+        new QLabel(modGeneral::UnitSign(m_context.state.General.DegreeSign, u'\u00B0') +
+                       QStringLiteral("C"),
+                   this),
         row++, 2);
 
     // The three partitioning frames share one place; only the current type's frame shows.
-    const QString cubed = sign(m_context.state.General.CubedSign, u'\u00B3');
+    const QString cubed = modGeneral::UnitSign(m_context.state.General.CubedSign, u'\u00B3');
     const QString dimensionless = QStringLiteral("Note: Partition Coefficients are dimensionless.");
     m_partFrames = new QStackedWidget(this);
     struct FieldSpec {

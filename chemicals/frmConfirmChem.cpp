@@ -7,6 +7,7 @@
 #include "UiBuilders.h"
 #include "frmChemProp.h"
 #include "modDBChemOps.h"
+#include "modGeneral.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,11 +93,10 @@ void frmConfirmChem::buildLayout()
     upperGrid->addWidget(new QLabel(QStringLiteral("Molar Mass"), upper), 1, 0);
     m_lblMolarMass = valueLabel(QStringLiteral("lblMolarMass"), upper);
     upperGrid->addWidget(m_lblMolarMass, 1, 1);
-    using ChemDialogParts::sign;
     const GeneralValues& general = m_chem.Context().state.General;
     auto* temperatureCaption =
-        new QLabel(QStringLiteral("Data Temperature (") + sign(general.DegreeSign, u'\u00B0') +
-                       QStringLiteral("C)"),
+        new QLabel(QStringLiteral("Data Temperature (") +
+                       modGeneral::UnitSign(general.DegreeSign, u'\u00B0') + QStringLiteral("C)"),
                    upper);
     temperatureCaption->setObjectName(indexed("lblChemTemperature", 0));
     upperGrid->addWidget(temperatureCaption, 2, 0);
@@ -104,7 +104,7 @@ void frmConfirmChem::buildLayout()
     upperGrid->addWidget(m_lblChemTemperature, 2, 1);
     upperGrid->setColumnStretch(2, 1);
 
-    const QString cubed = sign(general.CubedSign, u'\u00B3');
+    const QString cubed = modGeneral::UnitSign(general.CubedSign, u'\u00B3');
     struct FrameSpec {
         QString caption;
         std::vector<std::pair<QString, const char*>> rows;

@@ -222,13 +222,8 @@ std::optional<float> readInflow(const QString& text, QString& problem)
 
 void setGeneralTexts(GeneralValues& general)
 {
-    general.VersionText = "Version 2.11";
-    general.VersionDate = "June 2024";
-    general.DegreeSign = "\u00B0";
-    general.CubedSign = "\u00B3";
-    general.SquaredSign = "\u00B2";
-    general.MicroSign = "\u00B5";
-    general.CopyrightSign = "\u00A9";
+    modGeneral::SetVersionTexts(general);
+    modGeneral::SetUnitSigns(general);
 }
 
 // The date and time of the computation, stamped as the main window's Compute stamps them.

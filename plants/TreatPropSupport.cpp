@@ -3,6 +3,7 @@
 #include "MessageService.h"
 #include "NumberText.h"
 #include "modDBTreatOps.h"
+#include "modGeneral.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -25,11 +26,6 @@ QString leadingNumber(const QString& text)
     return match.hasMatch() ? match.captured(0) : QString();
 }
 
-QString sign(const std::string& stored, QChar fallback)
-{
-    return stored.empty() ? QString(fallback) : QString::fromStdString(stored);
-}
-
 } // namespace
 
 double NumberAtStart(const QString& text)
@@ -50,17 +46,18 @@ float SingleAtStart(const QString& text)
 
 QString SquareMetres(const GeneralValues& general)
 {
-    return QStringLiteral("m") + sign(general.SquaredSign, QChar(0x00B2));
+    return QStringLiteral("m") + modGeneral::UnitSign(general.SquaredSign, u'\u00B2');
 }
 
 QString CubicMetresPerHour(const GeneralValues& general)
 {
-    return QStringLiteral("m") + sign(general.CubedSign, QChar(0x00B3)) + QStringLiteral("/h");
+    return QStringLiteral("m") + modGeneral::UnitSign(general.CubedSign, u'\u00B3') +
+           QStringLiteral("/h");
 }
 
 QString GramsPerCubicMetre(const GeneralValues& general)
 {
-    return QStringLiteral("g/m") + sign(general.CubedSign, QChar(0x00B3));
+    return QStringLiteral("g/m") + modGeneral::UnitSign(general.CubedSign, u'\u00B3');
 }
 
 QColor WindowBackground()

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "ReportPrinter.h"
 #include "frmChartPrint.h"
+#include "modGeneral.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -38,22 +39,17 @@ QString qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// A unit sign from the records, or the character itself when the records do not carry it (a
-// state built without the main window).
-QString sign(const std::string& fromRecords, const char16_t* fallback)
-{
-    return fromRecords.empty() ? QString::fromUtf16(fallback) : qs(fromRecords);
-}
-
 // The unit texts of the report.
 struct Units {
     QString cubed, squared, degree;
     QString m3h, gm3, molm3, m2, m3, kgm3;
 
     explicit Units(const GeneralValues& g)
-        : cubed(sign(g.CubedSign, u"\u00b3")), squared(sign(g.SquaredSign, u"\u00b2")),
-          degree(sign(g.DegreeSign, u"\u00b0")), m3h("m" + cubed + "/h"), gm3("g/m" + cubed),
-          molm3("mol/m" + cubed), m2("m" + squared), m3("m" + cubed), kgm3("kg/m" + cubed)
+        : cubed(modGeneral::UnitSign(g.CubedSign, u'\u00B3')),
+          squared(modGeneral::UnitSign(g.SquaredSign, u'\u00B2')),
+          degree(modGeneral::UnitSign(g.DegreeSign, u'\u00B0')), m3h("m" + cubed + "/h"),
+          gm3("g/m" + cubed), molm3("mol/m" + cubed), m2("m" + squared), m3("m" + cubed),
+          kgm3("kg/m" + cubed)
     {
     }
 };

@@ -1,6 +1,7 @@
 #include "modSaveCode.h"
 
 #include "NumberText.h"
+#include "modGeneral.h"
 
 #include <QDate>
 #include <QLocale>
@@ -16,11 +17,6 @@ namespace {
 using TankField = float TankRecord::*;
 
 // A unit sign of the general values, or its usual character when none was set.
-QString sign(const std::string& text, char16_t fallback)
-{
-    return text.empty() ? QString(QChar(fallback)) : QString::fromStdString(text);
-}
-
 // A cell of the user's own text. Text holding a comma, a double quote, a CR or an LF is quoted
 // as comma-separated files quote it (a quote doubled inside), so it stays in its own cell.
 QString textCell(const std::string& text)
@@ -44,9 +40,9 @@ public:
     SimulationFile(const SimulationState& state, const QString& shortDate)
         : m_chem(state.Chemical), m_plant(state.Plant), m_totals(state.Totals),
           m_general(state.General), m_tanks(std::min<int>(state.Plant.NumberOfTanks, TankSlots)),
-          m_shortDate(shortDate), m_degree(sign(m_general.DegreeSign, u'\u00B0')),
-          m_cubed(sign(m_general.CubedSign, u'\u00B3')),
-          m_squared(sign(m_general.SquaredSign, u'\u00B2'))
+          m_shortDate(shortDate), m_degree(modGeneral::UnitSign(m_general.DegreeSign, u'\u00B0')),
+          m_cubed(modGeneral::UnitSign(m_general.CubedSign, u'\u00B3')),
+          m_squared(modGeneral::UnitSign(m_general.SquaredSign, u'\u00B2'))
     {
         m_text.reserve(24000);
     }

@@ -4,6 +4,7 @@
 
 #include "NumberText.h"
 #include "UiBuilders.h"
+#include "modGeneral.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -179,24 +180,19 @@ bool anyTankAerated(const PlantRecord& plant)
 
 namespace {
 
-QString signOr(const std::string& stored, char16_t fallback)
-{
-    return stored.empty() ? QString(QChar(fallback)) : Ui::qs(stored);
-}
-
 } // namespace
 
 QString degreeSign(const GeneralValues& general)
 {
-    return signOr(general.DegreeSign, u'\u00B0');
+    return modGeneral::UnitSign(general.DegreeSign, u'\u00B0');
 }
 QString squaredSign(const GeneralValues& general)
 {
-    return signOr(general.SquaredSign, u'\u00B2');
+    return modGeneral::UnitSign(general.SquaredSign, u'\u00B2');
 }
 QString cubedSign(const GeneralValues& general)
 {
-    return signOr(general.CubedSign, u'\u00B3');
+    return modGeneral::UnitSign(general.CubedSign, u'\u00B3');
 }
 
 QGroupBox* makeUnitsOptions(const QString& baseName, const QStringList& captions,

@@ -51,12 +51,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmMain"));
 
-    GeneralValues& general = context.state.General;
-    general.DegreeSign = "\u00B0";
-    general.CubedSign = "\u00B3";
-    general.SquaredSign = "\u00B2";
-    general.MicroSign = "\u00B5";
-    general.CopyrightSign = "\u00A9";
+    modGeneral::SetUnitSigns(context.state.General);
 
     setWindowIcon(QIcon(context.imagePath(QStringLiteral("Fendrav2.ico"))));
     setWindowTitle(tr("Fendra Model"));

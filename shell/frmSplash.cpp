@@ -3,6 +3,7 @@
 #include "AboutTexts.h"
 #include "AppContext.h"
 #include "UiBuilders.h"
+#include "modGeneral.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -43,9 +44,7 @@ frmSplash::frmSplash(AppContext& context, std::function<void()> openMain, QWidge
 
 void frmSplash::setVersionTexts(GeneralValues& general)
 {
-    general.VersionText = "Version 2.11";
-    general.VersionDate = "June 2024";
-    general.CopyrightText = "Copyright \u00A9 2024 Fendra Modelling Group";
+    modGeneral::SetVersionTexts(general);
 }
 
 void frmSplash::timeUp()

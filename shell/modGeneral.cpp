@@ -52,6 +52,27 @@ void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& sourc
         destination.HalfLife_h = source.HalfLife_h;
 }
 
+void SetVersionTexts(GeneralValues& general)
+{
+    general.VersionText = "Version 2.11";
+    general.VersionDate = "June 2024";
+    general.CopyrightText = "Copyright \u00A9 2024 Fendra Modelling Group";
+}
+
+void SetUnitSigns(GeneralValues& general)
+{
+    general.DegreeSign = "\u00B0";
+    general.CubedSign = "\u00B3";
+    general.SquaredSign = "\u00B2";
+    general.MicroSign = "\u00B5";
+    general.CopyrightSign = "\u00A9";
+}
+
+QString UnitSign(const std::string& stored, char16_t sign)
+{
+    return stored.empty() ? QString(QChar(sign)) : QString::fromStdString(stored);
+}
+
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
 {
     destination.Name = source.Name;

@@ -17,6 +17,14 @@ void ResetPlant(PlantRecord& plant);
 // Name, Type, MolarMass, DataTemperature_C; the partitioning inputs of the source's type;
 // UseReadyTest; then ReadyTestValue, or the five half-lives. Nothing else changes.
 void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source);
+// The version texts of this release: VersionText, VersionDate, CopyrightText.
+void SetVersionTexts(GeneralValues& general);
+// The unit signs: degree, superscript three and two, micro and copyright.
+void SetUnitSigns(GeneralValues& general);
+// A unit sign as the records carry it, or the character itself where they carry none yet (for
+// example in a computation that never passed through the main window).
+QString UnitSign(const std::string& stored, char16_t sign);
+
 // Name, NumberOfTanks, InfluentFlow, InfluentVSSConc, MTCGas, MTCLiquid and the twelve inputs
 // of all five tank slots. Nothing else changes.
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source);

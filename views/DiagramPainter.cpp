@@ -1,6 +1,7 @@
 #include "DiagramPainter.h"
 
 #include "NumberText.h"
+#include "modGeneral.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -46,13 +47,6 @@ QString tankTypeText(int type)
 QString label(float value, const QString& unit)
 {
     return NumberText::FormatForDisplay(value) + unit;
-}
-
-// The superscript three of the unit texts, as the main window set it.
-QString cubed(const GeneralValues& general)
-{
-    return general.CubedSign.empty() ? QStringLiteral("\u00B3")
-                                     : QString::fromStdString(general.CubedSign);
 }
 
 // One drawing in progress: the plant's tank positions and the pen, font and primitives shared
@@ -289,7 +283,7 @@ void PaintChem(QPainter& painter, const SimulationState& state)
     Drawing d(painter, plant);
     if (d.tanks() == 0)
         return;
-    const QString m3 = cubed(state.General);
+    const QString m3 = modGeneral::UnitSign(state.General.CubedSign, u'\u00B3');
     const QString gh = QStringLiteral(" g/h");
     const QString pct = QStringLiteral(" %");
     // Fugacity is a pressure for chemicals given by their properties and a relative value
@@ -327,7 +321,9 @@ void PaintWatAir(QPainter& painter, const SimulationState& state)
     Drawing d(painter, plant);
     if (d.tanks() == 0)
         return;
-    const QString unit = QStringLiteral(" m") + cubed(state.General) + QStringLiteral("/h");
+    const QString unit = QStringLiteral(" m") +
+                         modGeneral::UnitSign(state.General.CubedSign, u'\u00B3') +
+                         QStringLiteral("/h");
 
     d.boxes();
     d.influent(label(plant.Tanks[0].InflowWaterFlow, unit));
