@@ -3,32 +3,19 @@
 #include "AppContext.h"
 #include "HelpViewer.h"
 #include "MessageService.h"
-#include "SimulationState.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-
-#ifdef FENDRA_HAVE_CHEMICALS_DATA
 #include "ModelDatabase.h"
-#endif
-#ifdef FENDRA_HAVE_CHEMICALS_UI
+#include "SimulationState.h"
+#include "frmChart.h"
 #include "frmChemParam.h"
 #include "frmChemProp.h"
-#endif
-#ifdef FENDRA_HAVE_PLANTS_UI
+#include "frmDiagram.h"
+#include "frmMain.h"
+#include "frmPrint.h"
+#include "frmResults.h"
+#include "frmSplash.h"
 #include "frmTreatParam.h"
 #include "frmTreatProp.h"
-#endif
-#ifdef FENDRA_HAVE_VIEWS_UI
-#include "frmChart.h"
-#include "frmDiagram.h"
-#include "frmResults.h"
-#endif
-#ifdef FENDRA_HAVE_REPORTS_DATA
 #include "modSaveCode.h"
-#endif
-#ifdef FENDRA_HAVE_REPORTS_UI
-#include "frmPrint.h"
-#endif
 
 #include <QApplication>
 #include <QScreen>
@@ -46,41 +33,30 @@ int main(int argc, char** argv)
         HelpViewer::show(context, parent, callerTitle);
     };
 
-#ifdef FENDRA_HAVE_CHEMICALS_DATA
     ModelDatabase database;
     const DbStatus opened = database.open(ModelDatabase::defaultPath(context.appDir));
     if (!opened.ok)
         messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);
-#endif
 
     // The windows of the other steps and views, each created when opened.
     MainWindowOpeners openers;
-#ifdef FENDRA_HAVE_CHEMICALS_UI
     openers.chemProp = [&](QWidget* parent) {
         frmChemProp dialog(context, database, parent);
         return dialog.exec() == QDialog::Accepted;
     };
     openers.chemParam = [&](QWidget* parent) { frmChemParam(context, parent).exec(); };
-#endif
-#ifdef FENDRA_HAVE_PLANTS_UI
     openers.treatProp = [&](QWidget* parent) {
         frmTreatProp dialog(context, database, parent);
         return dialog.exec() == QDialog::Accepted;
     };
     openers.treatParam = [&](QWidget* parent) { frmTreatParam(context, parent).exec(); };
-#endif
-#ifdef FENDRA_HAVE_VIEWS_UI
     openers.results = [&](QWidget* parent) { frmResults(context, parent).exec(); };
     openers.diagrams = [&](QWidget* parent) { frmDiagram(context, parent).exec(); };
     openers.charts = [&](QWidget* parent) { frmChart(context, parent).exec(); };
-#endif
-#ifdef FENDRA_HAVE_REPORTS_DATA
     openers.saveSimulation = [&](const QString& path) {
         const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(path, state);
         return saved.ok ? QString() : saved.message;
     };
-#endif
-#ifdef FENDRA_HAVE_REPORTS_UI
     // The print dialog is made once and keeps its choices for the whole run.
     std::unique_ptr<frmPrint> printDialog;
     openers.printSim = [&](QWidget* parent) {
@@ -88,7 +64,6 @@ int main(int argc, char** argv)
             printDialog = std::make_unique<frmPrint>(context, parent);
         printDialog->exec();
     };
-#endif
 
     std::unique_ptr<frmMain> mainWindow;
     frmSplash splash(context, [&] {

@@ -1,21 +1,16 @@
 // fendra-cli: lists the stored chemicals and plants and computes a simulation without windows.
 #include "CliCommands.h"
-
-#include <QCoreApplication>
-#include <QTextStream>
-
-#ifdef FENDRA_CLI_REPORTS
 #include "modPrintReport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#endif
+#include <QTextStream>
 
 #include <memory>
 #include <optional>
 
-#ifdef FENDRA_CLI_REPORTS
 namespace {
 
 bool asksForReport(int argc, char* argv[])
@@ -29,16 +24,12 @@ bool asksForReport(int argc, char* argv[])
 }
 
 } // namespace
-#endif
 
 int main(int argc, char* argv[])
 {
-#ifdef FENDRA_CLI_REPORTS
     std::optional<QTemporaryDir> runtimeDir; // made with owner-only access, removed at the end
-#endif
     std::unique_ptr<QCoreApplication> app;
     CliCommands::PdfWriter writePdf;
-#ifdef FENDRA_CLI_REPORTS
     if (asksForReport(argc, argv)) {
         // The report's chart page is laid out with widgets; they are drawn on the offscreen
         // platform, so no display is needed.
@@ -57,7 +48,6 @@ int main(int argc, char* argv[])
                                             {pages.tables, pages.diagrams, pages.charts}, true);
         };
     }
-#endif
     if (!app)
         app = std::make_unique<QCoreApplication>(argc, argv);
 

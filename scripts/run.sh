@@ -4,14 +4,14 @@
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
-if [ -x "$bin/fendra" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+for program in fendra fendra-cli; do
+  if [ ! -x "$bin/$program" ]; then
+    echo "$bin/$program is missing: build first with 'make build'." >&2
+    exit 1
+  fi
+done
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin/fendra"
 fi
-if [ -x "$bin/fendra" ]; then
-  echo "No display found: running the command-line example instead of the desktop program."
-fi
-if [ -x "$bin/fendra-cli" ]; then
-  exec "$bin/fendra-cli" run --chemical "Toluene" --plant "Original System" --inflow 1 \
-    --id "Example"
-fi
-echo "The programs are not built yet; 'make test' runs the model's tests."
+echo "No display found: running the command-line example instead of the desktop program."
+exec "$bin/fendra-cli" run --chemical "Toluene" --plant "Original System" --inflow 1 --id "Example"
