@@ -11,7 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmSplash::frmSplash(AppContext& context, std::function<void()> openMain, QWidget* parent)
+frmSplash::frmSplash(AppContext& context, std::function<void()> openMain, int displayMilliseconds,
+                     QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_openMain(std::move(openMain))
 {
     setObjectName(QStringLiteral("frmSplash"));
@@ -37,7 +38,7 @@ frmSplash::frmSplash(AppContext& context, std::function<void()> openMain, QWidge
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(DisplayMilliseconds);
+    m_timer->setInterval(displayMilliseconds);
     connect(m_timer, &QTimer::timeout, this, &frmSplash::timeUp);
     m_timer->start();
 }

@@ -15,8 +15,10 @@ class frmSplash : public QWidget {
 public:
     static constexpr int DisplayMilliseconds = 3000;
 
-    // openMain runs once the timer has closed the splash screen.
-    frmSplash(AppContext& context, std::function<void()> openMain, QWidget* parent = nullptr);
+    // openMain runs once the timer has closed the splash screen, displayMilliseconds after
+    // the start (the program keeps the default; tests shorten it).
+    frmSplash(AppContext& context, std::function<void()> openMain,
+              int displayMilliseconds = DisplayMilliseconds, QWidget* parent = nullptr);
 
     // VersionText, VersionDate and CopyrightText of the program.
     static void setVersionTexts(GeneralValues& general);

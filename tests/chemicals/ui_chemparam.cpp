@@ -1,7 +1,7 @@
 #include "frmChemParam.h"
 
-#include "../views/ui_results_simulation.h"
 #include "NumberText.h"
+#include "ui_results_simulation.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // The shipped sample database: what it holds, and that every sample chemical computes in every
 // sample plant with a closed mass balance.
 
-#include "../chemicals/DbTestSupport.h"
+#include "DbTestSupport.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 #include "modFendraCalcs.h"

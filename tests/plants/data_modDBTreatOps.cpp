@@ -1,4 +1,4 @@
-#include "../chemicals/DbTestSupport.h"
+#include "DbTestSupport.h"
 #include "modDBTreatOps.h"
 
 #include <cmath>

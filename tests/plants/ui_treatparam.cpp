@@ -1,7 +1,7 @@
 #include "frmTreatParam.h"
 
-#include "../views/ui_results_simulation.h"
 #include "NumberText.h"
+#include "ui_results_simulation.h"
 
 #include <QGroupBox>
 #include <QPushButton>

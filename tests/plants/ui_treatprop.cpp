@@ -19,6 +19,11 @@ struct TypeCase {
     std::vector<int> types;
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TankTypes : public TreatPropTest, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(TankTypes, OkHandsTheDerivedTypesToTheSimulation)
@@ -249,6 +254,11 @@ struct CheckCase {
     const char* field; // object name of the field that gets the focus
     int tab;
 };
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EntryCheck : public TreatPropTest, public ::testing::WithParamInterface<CheckCase> {};
 

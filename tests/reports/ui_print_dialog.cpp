@@ -2,8 +2,8 @@
 // output is chosen, and where the report goes.
 #include "PrintTestSupport.h"
 
-#include "../views/ui_results_simulation.h"
 #include "frmPrint.h"
+#include "ui_results_simulation.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

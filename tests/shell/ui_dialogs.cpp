@@ -155,22 +155,31 @@ TEST(SimID, ArrowKeysMoveTheFocusInTheirFixedOrder)
     }
 }
 
-TEST(Splash, SetsTheVersionTextsAtOnceAndOpensTheMainWindowAfterThreeSeconds)
+TEST(Splash, SetsTheVersionTextsAtOnceAndOpensTheMainWindowWhenItsTimeIsUp)
 {
     TestContext t;
+    {
+        // The program's splash screen stays three seconds.
+        const frmSplash programs(t.context, {});
+        EXPECT_EQ(programs.timer()->interval(), 3000);
+    }
+
     int opened = 0;
     QElapsedTimer clock;
     clock.start();
-    frmSplash splash(t.context, [&] { ++opened; });
+    frmSplash splash(
+        t.context, [&] { ++opened; }, 200);
     splash.show();
     EXPECT_EQ(t.state.General.VersionText, "Version 2.11");
     EXPECT_FALSE(t.state.General.CopyrightText.empty());
     EXPECT_FALSE(t.state.General.VersionDate.empty());
     EXPECT_TRUE(splash.timer()->isSingleShot());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(opened, 0);
 
     QSignalSpy finished(&splash, &frmSplash::finished);
-    ASSERT_TRUE(finished.wait(6000));
-    EXPECT_GE(clock.elapsed(), 2900);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_GE(clock.elapsed(), 190);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(splash.isVisible());
 }

@@ -13,11 +13,21 @@
 namespace {
 
 struct CheckCase {
+    const char* name;
     const char* text;
     bool noNegative, noZero, fractionOnly;
     const char* title; // "" = passes
     bool emptied;
 };
+
+// The entry, its rules and the expected refusal, e.g. `"-0.5" noNegative fraction -> Negative
+// Value Detected`.
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"' << (c.noNegative ? " noNegative" : "")
+        << (c.noZero ? " noZero" : "") << (c.fractionOnly ? " fraction" : "") << " -> "
+        << (*c.title ? c.title : "passes");
+}
 
 class FieldCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
@@ -62,18 +72,20 @@ TEST_P(FieldCheckTest, RefusesWithMessageHighlightAndFocus)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, FieldCheckTest,
-    ::testing::Values(CheckCase{"", false, false, false, "Incomplete Field", false},
-                      CheckCase{"abc", false, false, false, "Non-Numeric Value.", true},
-                      CheckCase{"1.2.3", false, false, false, "Non-Numeric Value.", true},
-                      CheckCase{"1e400", false, false, false, "Outside Reasonable Bounds", true},
-                      CheckCase{"1e39", false, false, false, "Outside Reasonable Bounds", true},
-                      CheckCase{"1e-39", false, false, false, "Outside Reasonable Bounds", true},
-                      CheckCase{"1e38", false, false, false, "", false},
-                      CheckCase{"-0.5", true, false, true, "Negative Value Detected", true},
-                      CheckCase{"0", true, false, false, "", false},
-                      CheckCase{"0", true, true, false, "Zero Not Permitted", true},
-                      CheckCase{"1.5", false, false, true, "Non-Fraction Value.", true},
-                      CheckCase{" 0.25 ", true, true, true, "", false}));
+    ::testing::Values(
+        CheckCase{"Empty", "", false, false, false, "Incomplete Field", false},
+        CheckCase{"Letters", "abc", false, false, false, "Non-Numeric Value.", true},
+        CheckCase{"TwoPoints", "1.2.3", false, false, false, "Non-Numeric Value.", true},
+        CheckCase{"BeyondDouble", "1e400", false, false, false, "Outside Reasonable Bounds", true},
+        CheckCase{"AboveSingle", "1e39", false, false, false, "Outside Reasonable Bounds", true},
+        CheckCase{"BelowSingle", "1e-39", false, false, false, "Outside Reasonable Bounds", true},
+        CheckCase{"LargestSingle", "1e38", false, false, false, "", false},
+        CheckCase{"NegativeRefused", "-0.5", true, false, true, "Negative Value Detected", true},
+        CheckCase{"ZeroAllowed", "0", true, false, false, "", false},
+        CheckCase{"ZeroRefused", "0", true, true, false, "Zero Not Permitted", true},
+        CheckCase{"AboveOne", "1.5", false, false, true, "Non-Fraction Value.", true},
+        CheckCase{"FractionWithBlanks", " 0.25 ", true, true, true, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldLook, DisabledAndNormalBackgrounds)
 {

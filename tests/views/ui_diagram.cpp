@@ -249,6 +249,13 @@ struct FrameCase {
     std::vector<const char*> types;
 };
 
+// The tank types, so that the test's name reads "... # GetParam() = Primary, Aeration, Settling".
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    for (std::size_t i = 0; i < c.types.size(); ++i)
+        *os << (i ? ", " : "") << c.types[i];
+}
+
 class DiagramFrame : public ::testing::TestWithParam<FrameCase> {};
 
 } // namespace
@@ -289,11 +296,12 @@ TEST_P(DiagramFrame, BoxesTypesInfluentAndStreamsStandWhereTheTankCountPutsThem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneTwoThreeTanks, DiagramFrame,
-                         ::testing::Values(FrameCase{onePrimaryTank, {"Primary"}},
-                                           FrameCase{twoLagoons, {"Lagoon", "Lagoon"}},
-                                           FrameCase{activatedSludge,
-                                                     {"Primary", "Aeration", "Settling"}}));
+INSTANTIATE_TEST_SUITE_P(
+    OneTwoThreeTanks, DiagramFrame,
+    ::testing::Values(FrameCase{onePrimaryTank, {"Primary"}},
+                      FrameCase{twoLagoons, {"Lagoon", "Lagoon"}},
+                      FrameCase{activatedSludge, {"Primary", "Aeration", "Settling"}}),
+    [](const auto& info) { return "Tanks" + std::to_string(info.param.types.size()); });
 
 TEST(Diagrams, OneTankHasNoSlantedStream)
 {
