@@ -40,6 +40,7 @@ int main(int argc, char** argv)
 
     // The windows of the other steps and views, each created when opened.
     MainWindowOpeners openers;
+    openers.databasePath = database.path();
     openers.chemProp = [&](QWidget* parent) {
         frmChemProp dialog(context, database, parent);
         return dialog.exec() == QDialog::Accepted;
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     openers.printSim = [&](QWidget* parent) {
         if (!printDialog)
             printDialog = std::make_unique<frmPrint>(context, parent);
+        printDialog->setDatabasePath(database.path());
         printDialog->exec();
     };
 

@@ -5,6 +5,7 @@
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 #include "modFendraCalcs.h"
+#include "modFileWriter.h"
 #include "modGeneral.h"
 #include "modSaveCode.h"
 #include "modTankTypes.h"
@@ -59,11 +60,13 @@ const char* const HelpText =
     "\n"
     "Exit codes:\n"
     "  0  done\n"
-    "  2  the command line is wrong (the usage is printed)\n"
+    "  2  the command line is wrong (the usage is printed), or an output would replace the\n"
+    "     database, another output of the run or something that is not a file\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing or cannot be read\n"
     "  5  the computation could not finish (the reason is printed)\n"
-    "  6  the simulation file or the report could not be written (the reason is printed)\n";
+    "  6  the simulation file or the report could not be written (the reason is printed);\n"
+    "     an old file of that name is left as it was\n";
 
 // Options given after the command: name (without "--") to value.
 using Options = QMap<QString, QString>;
@@ -378,6 +381,22 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
         readInflow(line.options.value(QStringLiteral("inflow")), problem);
     if (!inflow)
         return usageError(err, problem);
+
+    // The outputs are checked against the database and each other before anything is read or
+    // written: none may replace the database, two outputs may not share a file, and an
+    // existing output must be a regular file.
+    QList<modFileWriter::Target> targets;
+    if (line.options.contains(QStringLiteral("csv")))
+        targets.append(
+            {line.options.value(QStringLiteral("csv")), QStringLiteral("simulation file")});
+    if (line.options.contains(QStringLiteral("pdf")))
+        targets.append({line.options.value(QStringLiteral("pdf")), QStringLiteral("PDF file")});
+    const QString refused = modFileWriter::CheckTargets(
+        targets, line.options.value(QStringLiteral("db"), ModelDatabase::defaultPath(appDir)));
+    if (!refused.isEmpty()) {
+        err << "fendra-cli: " << refused << '\n';
+        return ExitUsage;
+    }
 
     ModelDatabase db;
     if (!openDatabase(db, line.options, appDir, err))

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "UiBuilders.h"
+#include "modFileWriter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -184,15 +185,18 @@ void frmPrint::cmdPS_Print_Click()
         m_context.messages.show(catalogue.TitleSelectPrintOption, catalogue.MsgPrintOption,
                                 catalogue.StyleWarning, this);
     } else {
-        const QString failed = produce(chosen);
+        bool refused = false;
+        const QString failed = produce(chosen, refused);
         if (!failed.isEmpty())
             m_context.messages.show(QStringLiteral("Print Simulation"), failed,
                                     catalogue.StyleWarning, this);
+        if (refused)
+            return; // the dialog stays open for another file name
     }
     leave(true);
 }
 
-QString frmPrint::produce(modPrintReport::Pages chosen)
+QString frmPrint::produce(modPrintReport::Pages chosen, bool& refused)
 {
     const modPrintReport::Stamp stamp =
         dateStamp() ? modPrintReport::CurrentStamp() : modPrintReport::Stamp{};
@@ -208,6 +212,12 @@ QString frmPrint::produce(modPrintReport::Pages chosen)
                              : QString();
     if (path.isEmpty())
         return {}; // the user chose no file: nothing to write, nothing failed
+    const QString refusal =
+        modFileWriter::CheckTargets({{path, QStringLiteral("PDF file")}}, m_databasePath);
+    if (!refusal.isEmpty()) {
+        refused = true;
+        return refusal;
+    }
     const BusyPointer busy;
     return modPrintReport::WritePdf(path, m_context.state, chosen, stamp);
 }

@@ -31,6 +31,8 @@ public:
     // replace it so that nothing reaches a real printer.
     using PrinterFinder = std::function<QString()>;
     void setPrinterFinder(PrinterFinder finder) { m_findPrinter = std::move(finder); }
+    // The open model database, which the PDF file may never replace.
+    void setDatabasePath(const QString& path) { m_databasePath = path; }
 
     modPrintReport::Pages pages() const;
     bool dateStamp() const;
@@ -47,8 +49,9 @@ private:
     void cmdPS_Print_Click();
     void cmdPS_Canc_Click();
     void cmdPS_Help_Click();
-    // Prints or writes the chosen pages; returns "" or the sentence saying what failed.
-    QString produce(modPrintReport::Pages pages);
+    // Prints or writes the chosen pages; returns "" or the sentence saying what failed. refused
+    // is set when the chosen PDF file may not be written at all (nothing was written).
+    QString produce(modPrintReport::Pages pages, bool& refused);
     void leave(bool printed);
 
     AppContext& m_context;
@@ -64,4 +67,5 @@ private:
     QPushButton* cmdPS_Help = nullptr;
     PdfFileChooser m_choosePdfFile;
     PrinterFinder m_findPrinter;
+    QString m_databasePath;
 };

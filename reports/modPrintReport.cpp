@@ -5,8 +5,10 @@
 #include "NumberText.h"
 #include "ReportPrinter.h"
 #include "frmChartPrint.h"
+#include "modFileWriter.h"
 #include "modGeneral.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QLocale>
 #include <QPageLayout>
@@ -754,14 +756,27 @@ QString PrintToPrinter(QPrinter& printer, const SimulationState& state, Pages pa
 
 QString WritePdf(const QString& path, const SimulationState& state, Pages pages, const Stamp& stamp)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Fendra"));
-    writer.setTitle(QString::fromStdString(state.General.SimID));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(18, 18, 18, 18), QPageLayout::Point));
-    if (!PrintToDevice(writer, state, pages, stamp).isEmpty())
-        return QStringLiteral("The PDF file \"%1\" could not be written.").arg(path);
+    // The document is made in memory and reaches the file only through the checked writer, so
+    // a failure while drawing or writing leaves an old file as it was.
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Fendra"));
+        writer.setTitle(QString::fromStdString(state.General.SimID));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+        if (!PrintToDevice(writer, state, pages, stamp).isEmpty())
+            return QStringLiteral("The PDF file \"%1\" could not be written: the report could "
+                                  "not be drawn.")
+                .arg(path);
+    }
+    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, document);
+    if (!written.ok)
+        return QStringLiteral("The PDF file \"%1\" could not be written: %2.")
+            .arg(path, written.reason);
     return {};
 }
 

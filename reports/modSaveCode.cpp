@@ -1,11 +1,11 @@
 #include "modSaveCode.h"
 
 #include "NumberText.h"
+#include "modFileWriter.h"
 #include "modGeneral.h"
 
 #include <QDate>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <initializer_list>
 #include <utility>
@@ -488,23 +488,12 @@ QString ShortDateText(const GeneralValues& general)
 
 SaveResult SaveSimulation(const QString& path, const SimulationState& state)
 {
-    const QByteArray bytes = SimulationFileBytes(state, ShortDateText(state.General));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {false, QStringLiteral("The simulation file %1 could not be created: %2.")
-                           .arg(path, file.errorString())};
+    const modFileWriter::WriteResult written =
+        modFileWriter::WriteFile(path, SimulationFileBytes(state, ShortDateText(state.General)));
+    if (!written.ok) {
+        return {false, QStringLiteral("The simulation file %1 could not be written: %2.")
+                           .arg(path, written.reason)};
     }
-    const auto failed = [&] {
-        return SaveResult{false, QStringLiteral("The simulation file %1 could not be written: %2.")
-                                     .arg(path, file.errorString())};
-    };
-    if (file.write(bytes) != bytes.size()) {
-        SaveResult result = failed();
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit())
-        return failed(); // the temporary file is gone and the old file, if any, is unchanged
     return {};
 }
 

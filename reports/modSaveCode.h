@@ -19,9 +19,8 @@ struct SaveResult {
 // write on the "Date:" line.
 QByteArray SimulationFileBytes(const SimulationState& state, const QString& shortDate);
 
-// Writes the file at path with the computation's date in the system's short date format. The
-// lines go to a temporary file in the same folder that replaces the target only when all were
-// written, so a failure leaves neither a partial file nor a damaged old one.
+// Writes the file at path with the computation's date in the system's short date format, through
+// the checked file writer: a failure leaves the old file as it was and says why.
 SaveResult SaveSimulation(const QString& path, const SimulationState& state);
 
 // The computation's date (SimDate) in the system's short date format; empty when not set.

@@ -7,6 +7,7 @@
 #include "frmChemInflow.h"
 #include "frmSimID.h"
 #include "modFendraCalcs.h"
+#include "modFileWriter.h"
 #include "modGeneral.h"
 
 #include <QApplication>
@@ -325,10 +326,20 @@ void frmMain::saveToFile()
 {
     const QString proposed =
         m_context.appDir + QLatin1Char('/') + proposedFileName(m_context.state.General.SimID);
-    const QString path = m_openers.askSavePath ? m_openers.askSavePath(this, proposed) : QString();
-    // Only a name ending exactly in ".csv" is written.
-    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseSensitive) || !m_openers.saveSimulation)
-        return;
+    QString path;
+    for (;;) {
+        path = m_openers.askSavePath ? m_openers.askSavePath(this, proposed) : QString();
+        // Only a name ending exactly in ".csv" is written.
+        if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseSensitive) || !m_openers.saveSimulation)
+            return;
+        // A name that would destroy the model database or is not a file is refused before
+        // anything is written, and the user picks another one.
+        const QString refused = modFileWriter::CheckTargets(
+            {{path, QStringLiteral("simulation file")}}, m_openers.databasePath);
+        if (refused.isEmpty())
+            break;
+        m_context.messages.show(tr("Save Simulation Data"), refused, StyleCodeWarning, this);
+    }
     const QString failure = m_openers.saveSimulation(path);
     if (!failure.isEmpty()) {
         m_context.messages.show(tr("Save Simulation Data"), failure, StyleCodeWarning, this);

@@ -23,7 +23,8 @@ struct MainWindowOpeners {
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
     std::function<QString(const QString& path)>
-        saveSimulation; // "" = written, else the failure sentence
+        saveSimulation;   // "" = written, else the failure sentence
+    QString databasePath; // the open model database, never written over by Save To File
 };
 
 class frmMain : public QMainWindow {

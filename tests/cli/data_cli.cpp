@@ -1,6 +1,7 @@
 // fendra-cli as a user runs it: listing, a computation with and without the simulation file,
 // and every kind of failure with its exit code and message.
 
+#include "FileFaults.h"
 #include "ModelDatabase.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
@@ -8,11 +9,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,11 +38,20 @@ protected:
         QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    Outcome run(QStringList arguments, bool withDb = true) const
+    // fileSizeLimit > 0 runs the program as on a disk that takes no more than that many bytes
+    // in any one file.
+    Outcome run(QStringList arguments, bool withDb = true, rlim_t fileSizeLimit = 0) const
     {
         if (withDb)
             arguments << QStringLiteral("--db") << m_db;
         QProcess process;
+        if (fileSizeLimit > 0) {
+            process.setChildProcessModifier([fileSizeLimit] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{fileSizeLimit, fileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
         process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -136,9 +151,9 @@ TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
         EXPECT_EQ(m.captured(1).toInt(), c.count) << (c.pages ? c.pages : "all");
     }
 
-    const Outcome wrong = run(QStringList(Example) << QStringLiteral("--pdf") << path("x.pdf")
-                                                   << QStringLiteral("--pages")
-                                                   << QStringLiteral("tables,maps"));
+    const Outcome wrong =
+        run(QStringList(Example) << QStringLiteral("--pdf") << path("x.pdf")
+                                 << QStringLiteral("--pages") << QStringLiteral("tables,maps"));
     EXPECT_EQ(wrong.code, 2);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("maps")));
     const Outcome unwritable =
@@ -263,6 +278,57 @@ TEST_F(FendraCli, FileThatCannotBeWrittenGivesTheReason)
     EXPECT_TRUE(o.err.contains(csv)) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QStringLiteral("Overall mass balance")));
     EXPECT_FALSE(QFile::exists(csv));
+}
+
+TEST_F(FendraCli, AFullDiskLeavesTheOldFilesAsTheyWere)
+{
+    const QString csv = path("run.csv");
+    const QString pdf = path("run.pdf");
+    ASSERT_TRUE(filefaults::writeBytes(csv, "old simulation file"));
+    ASSERT_TRUE(filefaults::writeBytes(pdf, "old report"));
+    for (const char* option : {"--csv", "--pdf"}) {
+        const Outcome o = run(QStringList(Example)
+                                  << QString::fromLatin1(option) << (option[2] == 'c' ? csv : pdf),
+                              true, 2048);
+        EXPECT_EQ(o.code, 6) << option;
+        EXPECT_TRUE(o.err.contains(QStringLiteral("could not be written: File too large.")))
+            << o.err.toStdString();
+        EXPECT_FALSE(o.out.contains(QStringLiteral("written:"))) << o.out.toStdString();
+    }
+    EXPECT_EQ(filefaults::bytesOf(csv), QByteArrayLiteral("old simulation file"));
+    EXPECT_EQ(filefaults::bytesOf(pdf), QByteArrayLiteral("old report"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("dbFendra.mdb"), QStringLiteral("run.csv"),
+                           QStringLiteral("run.pdf")}));
+}
+
+TEST_F(FendraCli, OutputsThatWouldDestroySomethingAreRefusedBeforeAnyWrite)
+{
+    const QByteArray database = filefaults::bytesOf(m_db);
+    const QString folder = path("folder.csv");
+    const QString fifo = path("fifo.csv");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QStringList options;
+        const char* says;
+    } cases[] = {
+        {{"--csv", m_db}, "is the open model database"},
+        {{"--pdf", m_db}, "is the open model database"},
+        {{"--csv", path("same"), "--pdf", path("same")}, "is the same file as the simulation file"},
+        {{"--csv", folder}, "is a folder, not a file"},
+        {{"--csv", fifo}, "is a FIFO (named pipe), not a file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(QStringList(Example) << c.options);
+        EXPECT_EQ(o.code, 2) << c.says;
+        EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.says))) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+    }
+    EXPECT_EQ(filefaults::bytesOf(m_db), database);
+    EXPECT_FALSE(QFile::exists(path("same")));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(fifo).size(), 0);
 }
 
 TEST_F(FendraCli, HelpDescribesCommandsOptionsAndExitCodes)

@@ -1,6 +1,7 @@
 // The simulation file: whole files for one, two and three tanks, the cells of the user's text,
 // the bubble line, the bytes on disk and a failed write.
 
+#include "FileFaults.h"
 #include "NumberText.h"
 #include "SampleSimulations.h"
 #include "modSaveCode.h"
@@ -356,4 +357,20 @@ TEST(SaveSimulation, FailureLeavesNoFileAndSaysWhy)
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+
+    // A disk that fills while the file is written: the old file stays byte for byte.
+    const QString old = dir.filePath(QStringLiteral("old.csv"));
+    ASSERT_TRUE(filefaults::writeBytes(old, QByteArrayLiteral("old,content\r\n")));
+    modSaveCode::SaveResult result;
+    {
+        filefaults::FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        result = modSaveCode::SaveSimulation(old, threeTanks());
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("File too large")))
+        << result.message.toStdString();
+    EXPECT_EQ(filefaults::bytesOf(old), QByteArrayLiteral("old,content\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("old.csv")});
 }

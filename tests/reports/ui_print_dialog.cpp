@@ -158,6 +158,26 @@ TEST_F(PrintDialog, AFailedOrDeclinedFileIsNeverReportedAsPrinted)
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(PrintDialog, AFileThatWouldReplaceTheDatabaseIsRefusedAndTheDialogStaysOpen)
+{
+    const QString db = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("SQLite format 3");
+    file.close();
+    dialog->setDatabasePath(db);
+    dialog->show();
+    child<QCheckBox>("chkPrint(0)")->setChecked(true);
+    chosenPath = db;
+    click("cmdPS_Print");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("is the open model database")))
+        << shown[0].text.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), QByteArrayLiteral("SQLite format 3"));
+}
+
 TEST_F(PrintDialog, HelpOpensThePrintingTopic)
 {
     dialog->show();

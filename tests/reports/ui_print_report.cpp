@@ -3,9 +3,11 @@
 // their text columns.
 #include "PrintTestSupport.h"
 
+#include "FileFaults.h"
 #include "SampleSimulations.h"
 #include "modPrintReport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -297,7 +299,26 @@ TEST_F(PrintReport, AnUnwritablePathIsReportedNotSucceeded)
     const QString failed =
         modPrintReport::WritePdf(dir.filePath(QStringLiteral("missing/folder/report.pdf")),
                                  computed(typeOneChemical(), onePrimaryTank()), {}, false);
-    EXPECT_FALSE(failed.isEmpty());
+    EXPECT_TRUE(failed.contains(QStringLiteral("No such file or directory")))
+        << failed.toStdString();
+}
+
+TEST_F(PrintReport, AFullDiskLeavesTheOldReportAsItWas)
+{
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const QByteArray old = QByteArrayLiteral("%PDF-1.4 the old report");
+    ASSERT_TRUE(filefaults::writeBytes(path, old));
+    const SimulationState state = computed(typeOneChemical(), onePrimaryTank());
+    QString failed;
+    {
+        filefaults::FileSizeLimit limit(8192); // a disk that takes a few pages of data only
+        ASSERT_TRUE(limit.active());
+        failed = modPrintReport::WritePdf(path, state, {}, false);
+    }
+    EXPECT_TRUE(failed.contains(QStringLiteral("File too large"))) << failed.toStdString();
+    EXPECT_EQ(filefaults::bytesOf(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("report.pdf")});
 }
 
 } // namespace

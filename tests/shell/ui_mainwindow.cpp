@@ -3,8 +3,11 @@
 #include "ui_support.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +286,32 @@ TEST_F(MainWindowTest, SaveProposesANameAndWritesOnlyLowerCaseCsvNames)
     ASSERT_EQ(t.shown.size(), 1u);
     EXPECT_EQ(t.shown[0].text, saveFailure);
     EXPECT_EQ(t.shown[0].style, StyleCodeWarning);
+}
+
+TEST_F(MainWindowTest, SaveRefusesANameThatWouldDestroySomethingAndAsksAgain)
+{
+    confirmAllSteps();
+    click("cmdCompute");
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    const QString folder = dir.filePath(QStringLiteral("folder.csv"));
+    const QString good = dir.filePath(QStringLiteral("run.csv"));
+    QFile(db).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(db, link));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    window->openers().databasePath = db;
+    std::vector<QString> answers = {link, folder, good};
+    window->openers().askSavePath = [&](QWidget*, const QString&) {
+        const QString next = answers.front();
+        answers.erase(answers.begin());
+        return next;
+    };
+    click("cmdSaveSim");
+    EXPECT_EQ(writtenPaths, std::vector<QString>{good});
+    ASSERT_EQ(t.shown.size(), 2u);
+    EXPECT_TRUE(t.shown[0].text.contains(QStringLiteral("is the open model database")));
+    EXPECT_TRUE(t.shown[1].text.contains(QStringLiteral("is a folder, not a file")));
 }
 
 TEST_F(MainWindowTest, ViewsHandTheFocusOnWhenTheyClose)

@@ -1,0 +1,71 @@
+#pragma once
+// The one way the programs write a file: the data goes to a temporary file in the target's
+// folder, every write, the flush to disk and the closing are checked, and only then does the
+// temporary file replace the target in one rename. On any failure (full disk, quota, I/O error,
+// missing folder, no permission) the target is left exactly as it was, the temporary file is
+// removed and the caller gets the system's reason. A file is never reported as written unless
+// WriteFile said so.
+//
+// Before a run writes its outputs, CheckTargets refuses targets that would destroy something:
+// the open model database, the same file named twice, or an existing target that is not a
+// regular file (a folder, device, FIFO or socket).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <functional>
+
+class QIODevice;
+
+namespace modFileWriter {
+
+struct WriteResult {
+    bool ok = true;
+    QString reason; // when ok is false: the system's reason, e.g. "No space left on device"
+};
+
+// The system calls the writer makes, one field each. Tests replace one of them to inject a
+// failure (a full disk on the third write, a failing flush) without a real faulty disk.
+struct SystemCalls {
+    std::function<ssize_t(int fd, const void* data, size_t size)> write;
+    std::function<int(int fd)> sync;
+    std::function<int(const char* from, const char* to)> rename;
+};
+// The real calls.
+SystemCalls RealSystemCalls();
+
+// Writes bytes as the whole content of path.
+WriteResult WriteFile(const QString& path, const QByteArray& bytes);
+WriteResult WriteFile(const QString& path, const QByteArray& bytes, const SystemCalls& calls);
+
+// Writes what produce writes into out, for outputs too large to hold in memory or made by a
+// writer that takes a device (a text stream, an image or PDF writer). out is open for writing,
+// sequential and checked: once a write failed, every later write fails too, and the file is
+// abandoned. produce returns false to abandon the file itself (reason: "the content could not
+// be made").
+using Producer = std::function<bool(QIODevice& out)>;
+WriteResult WriteFile(const QString& path, const Producer& produce);
+WriteResult WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls);
+
+// One output of a run: where it goes and what it is, in words that fit "The <what> ...", for
+// example "simulation file" or "report".
+struct Target {
+    QString path;
+    QString what;
+};
+
+// Checks the outputs of one run before anything is written. A target must not be the open
+// model database (or one of its journal files), must not be the same file as another target
+// (compared after following links, so two names of one file count as one), and when it exists
+// it must be a regular file. Returns "" when every target may be written, otherwise one
+// sentence naming the first target refused and why. databasePath may be empty.
+QString CheckTargets(const QList<Target>& targets, const QString& databasePath);
+
+// What the file at path is when it exists and is not a regular file: "a folder", "a device",
+// "a FIFO (named pipe)", "a socket"; "" for a regular file or no file.
+QString NonRegularKind(const QString& path);
+
+} // namespace modFileWriter

@@ -1,0 +1,208 @@
+// The checked file writer: a failure at any step leaves the old file byte for byte and no
+// temporary file; outputs that would destroy the database, each other or a non-file are refused.
+
+#include "FileFaults.h"
+#include "modFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+using namespace modFileWriter;
+using filefaults::bytesOf;
+using filefaults::writeBytes;
+
+namespace {
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::system_category().message(error));
+}
+
+QStringList entries(const QTemporaryDir& dir)
+{
+    return QDir(dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST(WriteFile, ReplacesTheOldFileKeepingItsPermissionsAndWritesThroughALink)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(writeBytes(path, QByteArray(100000, 'x')));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
+    WriteResult result = WriteFile(path, QByteArrayLiteral("new\r\n"));
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_EQ(bytesOf(path), QByteArrayLiteral("new\r\n"));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0xF0FF, // owner, group and others
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    // A link keeps pointing at its file, which gets the new content.
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(path, link));
+    result = WriteFile(link, QByteArrayLiteral("through the link"));
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(path), QByteArrayLiteral("through the link"));
+
+    // Large content in many small pieces arrives whole.
+    QByteArray expected;
+    result = WriteFile(path, [&](QIODevice& out) {
+        for (int i = 0; i < 50000; ++i) {
+            const QByteArray row = QByteArray::number(i) + ",row\r\n";
+            expected += row;
+            if (out.write(row) != row.size())
+                return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_EQ(bytesOf(path), expected);
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("link.csv"), QStringLiteral("out.csv")}));
+}
+
+TEST(WriteFile, AnyFailedStepLeavesTheOldFileAndNoTemporaryFile)
+{
+    const QByteArray old = QByteArrayLiteral("the old content\r\n");
+    const QByteArray large(300000,
+                           'y'); // several chunks: the failure comes after some were written
+    struct Case {
+        const char* name;
+        int error;
+        int failingWrite; // 0 = the writes succeed
+        bool failSync, failRename;
+    } cases[] = {
+        {"full disk on the first write", ENOSPC, 1, false, false},
+        {"quota on a later write", EDQUOT, 3, false, false},
+        {"I/O error on the flush", EIO, 0, true, false},
+        {"rename refused", EACCES, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        ASSERT_TRUE(writeBytes(path, old));
+        SystemCalls calls = RealSystemCalls();
+        int writes = 0;
+        calls.write = [&](int fd, const void* data, size_t size) -> ssize_t {
+            if (++writes == c.failingWrite) {
+                errno = c.error;
+                return -1;
+            }
+            // Short writes are continued by the writer.
+            return ::write(fd, data, std::min<size_t>(size, 50000));
+        };
+        if (c.failSync)
+            calls.sync = [&](int) {
+                errno = c.error;
+                return -1;
+            };
+        if (c.failRename)
+            calls.rename = [&](const char*, const char*) {
+                errno = c.error;
+                return -1;
+            };
+        const WriteResult result = WriteFile(path, large, calls);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, reasonOf(c.error));
+        EXPECT_EQ(bytesOf(path), old);
+        EXPECT_EQ(entries(dir), QStringList{QStringLiteral("report.pdf")});
+    }
+}
+
+TEST(WriteFile, RealFaultsGiveTheSystemsReason)
+{
+    QTemporaryDir dir;
+    // A missing folder.
+    WriteResult result = WriteFile(dir.filePath(QStringLiteral("no folder/out.csv")), "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, reasonOf(ENOENT));
+
+    // A file size limit, as a full disk: the write past it fails.
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(writeBytes(path, "old"));
+    {
+        filefaults::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        result = WriteFile(path, QByteArray(200000, 'z'));
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, reasonOf(EFBIG));
+    EXPECT_EQ(bytesOf(path), QByteArrayLiteral("old"));
+
+    // A producer that gives up.
+    result = WriteFile(path, [](QIODevice& out) { return out.write("half") < 0; });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(bytesOf(path), QByteArrayLiteral("old"));
+
+    // A folder in the target's place is left as it is.
+    const QString folder = dir.filePath(QStringLiteral("taken.csv"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    result = WriteFile(folder, "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, QStringLiteral("it is a folder"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("out.csv"), QStringLiteral("taken.csv")}));
+}
+
+TEST(CheckTargets, RefusesTheDatabaseAnotherOutputAndWhatIsNotAFile)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    const QString csv = dir.filePath(QStringLiteral("run.csv"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    const QString dbLink = dir.filePath(QStringLiteral("db link"));
+    const QString hardLink = dir.filePath(QStringLiteral("second name.mdb"));
+    ASSERT_TRUE(writeBytes(db, "SQLite format 3"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(db, dbLink));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(hardLink).constData()),
+              0);
+    const QString sameCsv = dir.filePath(QStringLiteral("folder/../run.csv"));
+
+    const struct {
+        QList<Target> targets;
+        const char* expected; // "" = accepted
+    } cases[] = {
+        {{{csv, "simulation file"}, {dir.filePath("run.pdf"), "PDF file"}}, ""},
+        {{{db, "simulation file"}}, "is the open model database"},
+        {{{db + "-journal", "simulation file"}}, "is the open model database"},
+        {{{dbLink, "PDF file"}}, "is the open model database"},
+        {{{hardLink, "PDF file"}}, "is the open model database"},
+        {{{csv, "simulation file"}, {sameCsv, "PDF file"}},
+         "The PDF file \""
+         "%1"
+         "\" is the same file as the simulation file"},
+        {{{folder, "simulation file"}}, "is a folder, not a file"},
+        {{{fifo, "PDF file"}}, "is a FIFO (named pipe), not a file"},
+        {{{QStringLiteral("/dev/null"), "simulation file"}}, "is a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        const QString refused = CheckTargets(c.targets, db);
+        QString expected = QString::fromUtf8(c.expected);
+        if (expected.contains(QStringLiteral("%1")))
+            expected = expected.arg(sameCsv);
+        SCOPED_TRACE(c.targets.constLast().path.toStdString());
+        if (expected.isEmpty())
+            EXPECT_EQ(refused, QString());
+        else
+            EXPECT_TRUE(refused.contains(expected)) << refused.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(bytesOf(db), QByteArrayLiteral("SQLite format 3"));
+}
