@@ -6,6 +6,7 @@
 #include "frmTreatProp.h"
 #include "modDBTreatOps.h"
 #include "modGeneral.h"
+#include "modTankTypes.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -274,17 +275,18 @@ void frmConfirmSystem::LoadTreatValues()
     const double number = std::nearbyint(NumberAtStart(lblNumber->text()));
     const int n = static_cast<int>(std::clamp(number, 0.0, double(TankSlots)));
     const QColor buttonFace = ButtonFace();
+    bool primaryPassed = false;
     for (int i = 0; i < n; ++i) {
         const frmTreatProp::TankEntry& tank = entry.tanks[i];
         sstTanks->setTabVisible(i, true);
         sstTanks->setTabEnabled(i, true);
-        if (tank.lagoon)
-            lblType[i]->setText(Lagoon);
-        else if (tank.aeration != 0)
-            lblType[i]->setText(QString::fromLatin1(TankTypeNames[TankAeration]));
-        else
-            lblType[i]->setText(
-                QString::fromLatin1(TankTypeNames[i == 0 ? TankPrimary : TankSettling]));
+        // The same types as the properties dialog's OK gives; both lagoon kinds read "Lagoon".
+        const int type =
+            modTankTypes::DeriveTankType(tank.lagoon, tank.aeration != 0, primaryPassed);
+        lblType[i]->setText(
+            modTankTypes::IsLagoon(type)
+                ? Lagoon
+                : QString::fromLatin1(TankTypeNames[static_cast<std::size_t>(type)]));
         lblArea[i]->setText(tank.area);
         lblDepth[i]->setText(tank.depth);
         lblOutFlow[i]->setText(tank.outflow);

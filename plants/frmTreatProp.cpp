@@ -638,12 +638,12 @@ void frmTreatProp::ReadPlant(PlantRecord& plant)
     plant.MTCGas = NumberText::ReadEntry(txtMTCGas->text());
     plant.NumberOfTanks = static_cast<std::uint8_t>(m_tankIndex + 1);
 
-    bool plainTankSeen = false;
+    bool primaryPassed = false;
     for (int i = 0; i <= m_tankIndex; ++i) {
         TankRecord& tank = plant.Tanks[i];
         const bool aerated = checked(chkAerationRate[i]);
         tank.Type =
-            modTankTypes::DeriveTankType(optTypeLagoon[i]->isChecked(), aerated, plainTankSeen);
+            modTankTypes::DeriveTankType(optTypeLagoon[i]->isChecked(), aerated, primaryPassed);
         tank.Area = NumberText::ReadEntry(txtArea[i]->text());
         tank.Depth = NumberText::ReadEntry(txtDepth[i]->text());
         tank.OutflowVSSConc = NumberText::ReadEntry(txtOutflow[i]->text());

@@ -7,20 +7,22 @@ bool IsLagoon(int type)
     return type == TankLagoonAerated || type == TankLagoonFacultative;
 }
 
-int DeriveTankType(bool lagoon, bool aerated, bool& plainTankSeen)
+int DeriveTankType(bool lagoon, bool aerated, bool& primaryPassed)
 {
+    if (aerated) {
+        primaryPassed = true;
+        return lagoon ? TankLagoonAerated : TankAeration;
+    }
     if (lagoon)
-        return aerated ? TankLagoonAerated : TankLagoonFacultative;
-    if (aerated)
-        return TankAeration;
-    const int type = plainTankSeen ? TankSettling : TankPrimary;
-    plainTankSeen = true;
+        return TankLagoonFacultative;
+    const int type = primaryPassed ? TankSettling : TankPrimary;
+    primaryPassed = true;
     return type;
 }
 
 void PrepareForSimulation(PlantRecord& plant)
 {
-    bool plainTankSeen = false;
+    bool primaryPassed = false;
     for (int i = 0; i < TankSlots; ++i) {
         TankRecord& k = plant.Tanks[i];
         if (i >= plant.NumberOfTanks) {
@@ -29,7 +31,7 @@ void PrepareForSimulation(PlantRecord& plant)
             continue;
         }
         const bool aerated = k.UseAeration == VbTrue;
-        k.Type = DeriveTankType(IsLagoon(k.Type), aerated, plainTankSeen);
+        k.Type = DeriveTankType(IsLagoon(k.Type), aerated, primaryPassed);
         if (aerated) {
             k.UseRecycle = VbFalse;
             k.UseRemove = VbFalse;

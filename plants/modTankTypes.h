@@ -1,7 +1,7 @@
 #pragma once
 // How a tank's type follows from the user's choices: Tank or Lagoon, aerated or not, and the
-// tank's place in the line. Shared by the plant dialog's OK and the command-line program, so
-// both hand the same plant to the computation.
+// tank's place in the line. Shared by the plant dialog (OK and Save), its database confirmation
+// and the command-line program, so all of them give a plant the same types.
 
 #include "SimulationRecords.h"
 
@@ -10,9 +10,12 @@ namespace modTankTypes {
 // True for the two lagoon types (Lagoon - A, Lagoon - F).
 bool IsLagoon(int type);
 
-// Type of one tank. plainTankSeen tracks the line: the first plain tank without aeration is a
-// primary clarifier, every later one a settling tank, wherever the aerated tanks stand.
-int DeriveTankType(bool lagoon, bool aerated, bool& plainTankSeen);
+// Type of one tank, called for the tanks in line order with primaryPassed false before the first.
+// A plain tank (not a lagoon, not aerated) is a primary clarifier only while no plain tank and no
+// aerated tank (aeration vessel or aerated lagoon) stands before it; every other plain tank
+// settles what an earlier tank passed on and is a settling tank. A facultative lagoon leaves
+// primaryPassed as it is.
+int DeriveTankType(bool lagoon, bool aerated, bool& primaryPassed);
 
 // Prepares a stored plant as the plant dialog's OK would hand it to the simulation: the types of
 // tanks 0 .. NumberOfTanks-1 derived from Lagoon (stored type 3 or 4) and aeration, the rate and

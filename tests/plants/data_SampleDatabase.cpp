@@ -2,6 +2,7 @@
 // sample plant with a closed mass balance.
 
 #include "DbTestSupport.h"
+#include "TankTypeCases.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 #include "modFendraCalcs.h"
@@ -65,6 +66,48 @@ TEST_F(SampleDatabase, HoldsTheFourPlants)
               TankLagoonFacultative);
     EXPECT_EQ(
         modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant")).NumberOfTanks, 2);
+}
+
+// A stored plant prepared for the command line gets the types that the plant dialog's OK and
+// its confirmation give the same choices; a lagoon is known by its stored type.
+TEST(PrepareForSimulation, DerivesTheTypesOfTheSharedTable)
+{
+    for (const TankTypeCases::Case& c : TankTypeCases::Cases) {
+        SCOPED_TRACE(c.name);
+        PlantRecord plant;
+        plant.NumberOfTanks = static_cast<std::uint8_t>(c.tanks.size());
+        for (std::size_t i = 0; i < c.tanks.size(); ++i) {
+            TankRecord& t = plant.Tanks[i];
+            // What a confirmation of another rule may have stored: only the lagoon kind counts.
+            t.Type = c.tanks[i].lagoon ? TankLagoonFacultative : TankSettling;
+            t.UseAeration = c.tanks[i].aerated ? VbTrue : VbFalse;
+            t.AerationRate = c.tanks[i].aerated ? 500 : 0;
+        }
+        plant.Tanks[4].Type = TankAeration;
+        modTankTypes::PrepareForSimulation(plant);
+        for (int i = 0; i < TankSlots; ++i) {
+            const int expected =
+                i < plant.NumberOfTanks ? c.types[std::size_t(i)] : int(TankNotInUse);
+            EXPECT_EQ(plant.Tanks[i].Type, expected) << "tank " << i;
+        }
+    }
+}
+
+// The stored sample plants already carry the types the rule gives, so they compute as stored.
+TEST_F(SampleDatabase, StoredPlantsKeepTheirTypesWhenPrepared)
+{
+    for (const QString& name : modDBTreatOps::SystemNames(db)) {
+        SCOPED_TRACE(name.toStdString());
+        const PlantRecord stored = modDBTreatOps::LoadSystem(db, name);
+        PlantRecord prepared = stored;
+        modTankTypes::PrepareForSimulation(prepared);
+        for (int i = 0; i < stored.NumberOfTanks; ++i)
+            EXPECT_EQ(prepared.Tanks[i].Type, stored.Tanks[i].Type) << "tank " << i;
+    }
+    const PlantRecord extended =
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant"));
+    EXPECT_EQ(extended.Tanks[0].Type, TankAeration);
+    EXPECT_EQ(extended.Tanks[1].Type, TankSettling);
 }
 
 // Each stored plant, prepared as the plant dialog hands it over, computes with every chemical:

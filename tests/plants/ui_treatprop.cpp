@@ -1,5 +1,6 @@
 // The plant dialog on its own: tank types handed to the simulation, the number of tanks, the
 // check-box rules, the entry check, OK, Cancel and the keys.
+#include "TankTypeCases.h"
 #include "ui_treatprop_support.h"
 
 #include <QApplication>
@@ -7,60 +8,60 @@
 
 namespace {
 
-// One tank of a case: Lagoon or Tank, aerated or not.
-struct TankChoice {
-    bool lagoon;
-    bool aerated;
-};
+class TankTypes : public TreatPropTest,
+                  public ::testing::WithParamInterface<TankTypeCases::Case> {};
 
-struct TypeCase {
-    const char* name;
-    std::vector<TankChoice> tanks;
-    std::vector<int> types;
-};
-
-void PrintTo(const TypeCase& c, std::ostream* os)
+// The confirmation shows the types that OK will give, stores them, and the plant read back for
+// Save or OK then equals the stored one: Save says "Already in Database", OK asks nothing.
+TEST_P(TankTypes, ConfirmationAndOkGiveTheSameDerivedTypes)
 {
-    *os << c.name;
-}
-
-class TankTypes : public TreatPropTest, public ::testing::WithParamInterface<TypeCase> {};
-
-TEST_P(TankTypes, OkHandsTheDerivedTypesToTheSimulation)
-{
-    const TypeCase& c = GetParam();
+    const TankTypeCases::Case& c = GetParam();
     auto dlg = openDialog();
     const int n = int(c.tanks.size());
-    fillPlant(*dlg, QStringLiteral("New plant"), n);
+    const QString name = QStringLiteral("New plant");
+    fillPlant(*dlg, name, n);
     for (int i = 0; i < n; ++i) {
         if (c.tanks[i].lagoon)
             chooseLagoon(*dlg, i);
         if (c.tanks[i].aerated)
             aerate(*dlg, i);
     }
-    press(*dlg, "cmdOK");
+    actions.push_back([&c, n](QDialog& w) {
+        for (int i = 0; i < n; ++i) {
+            const int type = c.types[static_cast<std::size_t>(i)];
+            const QString shown = type == TankLagoonAerated || type == TankLagoonFacultative
+                                      ? QStringLiteral("Lagoon")
+                                      : QString::fromLatin1(TankTypeNames[std::size_t(type)]);
+            EXPECT_EQ(w.findChild<QLabel*>(at("lblType", i))->text(), shown) << "tank " << i;
+        }
+        press(w, "cmdDB_OK");
+    });
+    press(*dlg, "cmdSave");
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened[0].title, "Treatment Plant Database Addition");
+    const PlantRecord p = stored(name);
+    ASSERT_EQ(p.NumberOfTanks, n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(p.Tanks[i].Type, c.types[static_cast<std::size_t>(i)]) << "stored tank " << i;
 
-    ASSERT_EQ(dlg->result(), QDialog::Accepted);
-    // The entry was never saved, so OK asked first.
+    press(*dlg, "cmdSave");
+    EXPECT_EQ(opened.size(), 1u);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "Not in Database");
+    EXPECT_EQ(shown[0].title, "Already in Database");
+
+    press(*dlg, "cmdOK");
+    ASSERT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(shown.size(), 1u); // no "Not in Database" question
     EXPECT_EQ(state.Plant.NumberOfTanks, n);
     for (int i = 0; i < TankSlots; ++i) {
-        const int expected = i < n ? c.types[i] : int(TankNotInUse);
+        const int expected = i < n ? c.types[static_cast<std::size_t>(i)] : int(TankNotInUse);
         EXPECT_EQ(state.Plant.Tanks[i].Type, expected) << "tank " << i;
     }
     EXPECT_EQ(state.Dialogs.AcceptedPlant.Tanks[0].Type, c.types[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, TankTypes,
-    ::testing::Values(
-        TypeCase{"PlainAeratedPlain", {{false, false}, {false, true}, {false, false}}, {0, 1, 2}},
-        TypeCase{"AeratedThenPlain", {{false, true}, {false, false}}, {1, 0}},
-        TypeCase{"AeratedLagoon", {{true, true}}, {3}},
-        TypeCase{"PlainTank", {{false, false}}, {0}},
-        TypeCase{"PlainPlainLagoonF", {{false, false}, {false, false}, {true, false}}, {0, 2, 4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Choices, TankTypes, ::testing::ValuesIn(TankTypeCases::Cases),
+                         [](const auto& info) { return TankTypeCases::caseName(info.param); });
 
 TEST_F(TreatPropTest, StoredFacultativeLagoonShowsAsLagoonWithoutAeration)
 {

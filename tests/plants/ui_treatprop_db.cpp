@@ -56,25 +56,6 @@ TEST_F(TreatPropTest, SaveAddsANewPlantAfterTheAdditionConfirmation)
     EXPECT_FALSE(Ui::isTitleGrey(dlg->titleStrip()));
 }
 
-TEST_F(TreatPropTest, ConfirmationStoresSettlingWhileOkGivesPrimary)
-{
-    auto dlg = openDialog();
-    fillPlant(*dlg, "Activated", 2);
-    aerate(*dlg, 0);
-    thenPress("cmdDB_OK");
-    press(*dlg, "cmdSave");
-    ASSERT_EQ(opened.size(), 1u);
-
-    const PlantRecord p = stored("Activated");
-    EXPECT_EQ(p.Tanks[0].Type, TankAeration);
-    EXPECT_EQ(p.Tanks[1].Type, TankSettling);
-
-    press(*dlg, "cmdOK");
-    EXPECT_TRUE(shown.empty()); // the table copy is what was just stored
-    EXPECT_EQ(state.Plant.Tanks[0].Type, TankAeration);
-    EXPECT_EQ(state.Plant.Tanks[1].Type, TankPrimary);
-}
-
 TEST_F(TreatPropTest, ChangeKeepsEachLagoonsKindByItsAeration)
 {
     PlantRecord p = samplePlant("Ponds", 2);
