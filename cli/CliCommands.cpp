@@ -7,6 +7,7 @@
 #include "modFendraCalcs.h"
 #include "modFileWriter.h"
 #include "modGeneral.h"
+#include "modRecordCheck.h"
 #include "modSaveCode.h"
 #include "modTankTypes.h"
 
@@ -17,6 +18,7 @@
 #include <QTime>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace CliCommands {
@@ -64,7 +66,8 @@ const char* const HelpText =
     "     database, another output of the run or something that is not a file\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing or cannot be read\n"
-    "  5  the computation could not finish (the reason is printed)\n"
+    "  5  a stored value breaks the entry rules of the chemical or plant dialog, or the\n"
+    "     computation could not finish (the field, tank and value or the reason is printed)\n"
     "  6  the simulation file or the report could not be written (the reason is printed);\n"
     "     an old file of that name is left as it was\n";
 
@@ -418,6 +421,17 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     if (plant.Name.empty())
         return notFound(err, "treatment plant", plantName, modDBTreatOps::SystemNames(db),
                         db.path());
+
+    // Stored values pass the dialogs' entry rules before they reach the computation.
+    for (const auto& [what, name, problem] :
+         {std::tuple{"chemical", chemicalName, modRecordCheck::CheckChemical(chemical)},
+          std::tuple{"treatment plant", plantName, modRecordCheck::CheckPlant(plant)}}) {
+        if (!problem.empty()) {
+            err << "fendra-cli: The stored " << what << " \"" << name
+                << "\" cannot be computed: " << QString::fromStdString(problem) << '\n';
+            return ExitNotComputed;
+        }
+    }
 
     // The records as the chemical, plant and inflow dialogs hand them to the computation.
     SimulationState state;

@@ -241,6 +241,9 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
     if (!calc.ok())
         return;
     ComputeVSSFlows(calc, plant);
+    CheckStreams(calc, plant);
+    if (!calc.ok())
+        return;
     ComputeVSSConcentrations(calc, plant);
     ComputeRetentionTimes(calc, plant);
     ComputeInfluentLoad(calc, chem, plant, totals);
@@ -249,6 +252,7 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
     ComputeStreamConcentrations(calc, chem, plant, totals);
     ComputeRemoval(calc, chem, plant, totals);
     ComputeEffluentTotals(calc, plant, totals);
+    CheckShares(calc, plant, totals);
 }
 
 void ComputeVolumes(Calc& calc, PlantRecord& plant)
@@ -671,6 +675,56 @@ void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTota
                calc.divide(double(m.Effluent_gh) * 100, m.Influent_gh,
                            "the effluent in percent, because the influent load is zero"),
                "the effluent in percent");
+}
+
+void CheckStreams(Calc& calc, const PlantRecord& plant)
+{
+    const auto negative = [&](float v, const char* what, const char* unit, int tank) {
+        if (v < 0 && calc.ok())
+            calc.fail((tank < 0 ? std::string("The ") : tankPrefix(tank) + "the ") + what +
+                      " is negative (" + shortNumber(v) + unit + "); check the plant's entries.");
+    };
+    negative(plant.InfluentVSSFlow, "influent VSS flow", " g/h", -1);
+    for (int t = 0; t < plant.NumberOfTanks; ++t) {
+        const TankRecord& k = plant.Tanks[t];
+        negative(k.WaterVolume, "water volume", " m\u00B3", t);
+        negative(k.BiosolidsVolume, "biosolids volume", " m\u00B3", t);
+        negative(k.InflowWaterFlow, "inflow water flow", " m\u00B3/h", t);
+        negative(k.OutflowWaterFlow, "outflow water flow", " m\u00B3/h", t);
+        negative(k.RecycleWaterFlow, "recycle water flow", " m\u00B3/h", t);
+        negative(k.RemoveWaterFlow, "removed water flow", " m\u00B3/h", t);
+        negative(k.InflowVSSFlow, "inflow VSS flow", " g/h", t);
+        negative(k.OutflowVSSFlow, "outflow VSS flow", " g/h", t);
+        negative(k.RecycleVSSFlow, "recycle VSS flow", " g/h", t);
+        negative(k.RemoveVSSFlow, "removed VSS flow", " g/h", t);
+    }
+}
+
+void CheckShares(Calc& calc, PlantRecord& plant, MassBalanceTotals& totals)
+{
+    // Rounding to single precision may put a share a hair outside its bounds; that is put back
+    // on the bound. Anything further out means the entries describe no real plant.
+    constexpr float Slack = 1E-3f; // percentage points
+    const auto share = [&](float& v, const char* what, int tank) {
+        if (!calc.ok())
+            return;
+        if (v >= -Slack && v <= 100 + Slack) {
+            v = v < 0 ? 0 : (v > 100 ? 100 : v);
+            return;
+        }
+        calc.fail((tank < 0 ? std::string("The ") : tankPrefix(tank) + "the ") + what +
+                  " came out as " + shortNumber(v) +
+                  " %, outside 0 to 100 %; check the chemical's and the plant's entries.");
+    };
+    for (int t = 0; t < plant.NumberOfTanks; ++t) {
+        TankRecord& k = plant.Tanks[t];
+        share(k.Biodegradation_pct, "biodegradation", t);
+        share(k.SludgeRemoval_pct, "sludge removal", t);
+        share(k.Volatilization_pct, "volatilization", t);
+        share(k.Losses_pct, "overall loss", t);
+    }
+    share(plant.TotalLosses_pct, "total removal", -1);
+    share(totals.Effluent_pct, "effluent", -1);
 }
 
 } // namespace modFendraCalcs

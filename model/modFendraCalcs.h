@@ -63,4 +63,10 @@ void ComputeRemoval(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
                     const MassBalanceTotals& totals);
 void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTotals& totals);
 
+// Fails on any negative water or VSS stream or volume, with the stream and its tank.
+void CheckStreams(Calc& calc, const PlantRecord& plant);
+// Fails when a removal share or the effluent share lies outside 0 to 100 %; a share just outside
+// by rounding is put on the bound.
+void CheckShares(Calc& calc, PlantRecord& plant, MassBalanceTotals& totals);
+
 } // namespace modFendraCalcs

@@ -132,12 +132,15 @@ PlantRecord LoadSystem(ModelDatabase& db, const QString& name, DbStatus* status)
             result = db.readFailure(q.lastError());
         } else if (q.next()) {
             plant.Name = q.value(0).toString().toStdString();
-            plant.NumberOfTanks = std::uint8_t(tanksInUse(q.value(1).toInt()));
+            // A stored number of tanks outside 1 to 3 stays in the record, so that the entry
+            // check names it; only the stored tanks are read.
+            const int storedTanks = q.value(1).toInt();
+            plant.NumberOfTanks = std::uint8_t(std::clamp(storedTanks, 0, 255));
             plant.InfluentFlow = DbSchema::storedSingle(q.value(2));
             plant.InfluentVSSConc = DbSchema::storedSingle(q.value(3));
             plant.MTCLiquid = DbSchema::storedSingle(q.value(4));
             plant.MTCGas = DbSchema::storedSingle(q.value(5));
-            for (int n = 0; n < plant.NumberOfTanks; ++n)
+            for (int n = 0; n < tanksInUse(storedTanks); ++n)
                 plant.Tanks[n] =
                     readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount);
         }

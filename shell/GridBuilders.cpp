@@ -142,7 +142,7 @@ QString tankTypeName(int type)
 
 void writeTankHeadings(QTableWidget* grid, const PlantRecord& plant)
 {
-    for (int i = 0; i < plant.NumberOfTanks; ++i) {
+    for (int i = 0; i < plant.NumberOfTanks && i < TankSlots; ++i) {
         setText(grid, 0, i + 1, QStringLiteral("Tank %1").arg(i + 1), ValueAlign);
         setText(grid, 1, i + 1, tankTypeName(plant.Tanks[static_cast<std::size_t>(i)].Type),
                 ValueAlign);
@@ -157,7 +157,7 @@ void writeRowLabels(QTableWidget* grid, int firstRow, const QStringList& labels)
 
 void writeTankRow(QTableWidget* grid, int row, const PlantRecord& plant, TankField field)
 {
-    for (int i = 0; i < plant.NumberOfTanks; ++i)
+    for (int i = 0; i < plant.NumberOfTanks && i < TankSlots; ++i)
         setText(grid, row, i + 1, number(plant.Tanks[static_cast<std::size_t>(i)].*field),
                 ValueAlign);
 }

@@ -9,6 +9,7 @@
 #include "modFendraCalcs.h"
 #include "modFileWriter.h"
 #include "modGeneral.h"
+#include "modRecordCheck.h"
 
 #include <QApplication>
 #include <QDate>
@@ -276,8 +277,15 @@ void frmMain::compute()
 {
     SimulationState& s = m_context.state;
     disableOutputs();
-    const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
-        s.Chemical, s.Plant, s.Totals, s.General.ReadyTestHalfLives);
+    // The records passed the dialogs' entry checks; they are checked again here so that no
+    // value that breaks those rules ever reaches the computation, whatever filled the records.
+    std::string problem = modRecordCheck::CheckChemical(s.Chemical);
+    if (problem.empty())
+        problem = modRecordCheck::CheckPlant(s.Plant);
+    const modFendraCalcs::ComputeResult result =
+        problem.empty() ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
+                                                            s.General.ReadyTestHalfLives)
+                        : modFendraCalcs::ComputeResult{false, problem};
     if (!result.Finished) {
         m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.Message),
                                 StyleCodeWarning, this);

@@ -1,6 +1,7 @@
 // fendra-cli as a user runs it: listing, a computation with and without the simulation file,
 // and every kind of failure with its exit code and message.
 
+#include "DbTestSupport.h"
 #include "FileFaults.h"
 #include "ModelDatabase.h"
 #include "modDBChemOps.h"
@@ -268,6 +269,42 @@ TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
     EXPECT_TRUE(o.err.startsWith(QStringLiteral("fendra-cli: The computation could not finish: ")))
         << o.err.toStdString();
     EXPECT_FALSE(QFile::exists(csv));
+}
+
+TEST_F(FendraCli, StoredValuesThatBreakTheEntryRulesAreNamedNotComputed)
+{
+    const struct {
+        const char* table;
+        const char* column;
+        const char* value;
+        const char* says;
+    } cases[] = {
+        {"Chemicals", "MolarMass", "-128", "The molar mass is -128 g/mol"},
+        {"Chemicals", "ReadyTestValue", "150", "The Ready Test result is 150 %"},
+        {"Chemicals", "DataTemperature_C", "-300", "The data temperature is -300"},
+        {"Systems", "Remove Flow (Tank 0)", "-0.3", "Tank 1: the removed fraction is -0.3"},
+        {"Systems", "Biosolids Fraction (Tank 1)", "-0.5", "Tank 2: the biomass fraction"},
+        {"Systems", "Number of Tanks", "4", "The number of tanks is 4; it must be 1, 2 or 3."},
+    };
+    for (const auto& c : cases) {
+        const QString db = path("stored.mdb");
+        QFile::remove(db);
+        ASSERT_TRUE(QFile::copy(m_db, db));
+        {
+            dbtest::RawConnection raw(db);
+            raw.exec(
+                QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3")
+                    .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.value)));
+        }
+        const Outcome o = run(QStringList(Example) << QStringLiteral("--db") << db
+                                                   << QStringLiteral("--csv") << path("never.csv"),
+                              false);
+        EXPECT_EQ(o.code, 5) << c.column;
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral(" cannot be computed: "))) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("never.csv")));
+    }
 }
 
 TEST_F(FendraCli, FileThatCannotBeWrittenGivesTheReason)

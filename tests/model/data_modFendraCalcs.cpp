@@ -321,6 +321,17 @@ TEST(FendraCalcs, FailuresNameQuantityAndTankAndLeaveNoNonFiniteNumber)
     noSorption.Ksw = 0;
     ChemicalRecord noVapour = typeOneChemical(DegradingEverywhereHalfLives_h);
     noVapour.VapourPressure = 0;
+    // Values the dialogs refuse, as stored by another program.
+    PlantRecord negativeRemoval = onePrimaryTank();
+    negativeRemoval.Tanks[0].UseRemove = VbTrue;
+    negativeRemoval.Tanks[0].RemoveFlow = -0.2f;
+    negativeRemoval.Tanks[0].SludgeConc = 5000;
+    PlantRecord negativeVss = onePrimaryTank();
+    negativeVss.InfluentVSSConc = -10;
+    PlantRecord negativeBiosolids = onePrimaryTank();
+    negativeBiosolids.Tanks[0].BiosolidsFraction = -0.5f;
+    ChemicalRecord negativeHalfLife = typeTwoChemical();
+    negativeHalfLife.HalfLife_h[TankPrimary] = -2;
 
     const Case cases[] = {
         {"negative outflow", typeOneChemical(DegradingEverywhereHalfLives_h), negative, 1,
@@ -337,6 +348,14 @@ TEST(FendraCalcs, FailuresNameQuantityAndTankAndLeaveNoNonFiniteNumber)
          "Tank 1: cannot compute the biosolids retention time"},
         {"Ksw zero", noSorption, onePrimaryTank(), 1, "rate constant"},
         {"vapour pressure zero", noVapour, onePrimaryTank(), 1, "Z value of water"},
+        {"negative removal", typeTwoChemical(), negativeRemoval, 1,
+         "Tank 1: the removed water flow is negative (-20 m\u00B3/h)"},
+        {"negative influent VSS", typeTwoChemical(), negativeVss, 1,
+         "The influent VSS flow is negative (-1000 g/h)"},
+        {"negative biosolids", typeTwoChemical(), negativeBiosolids, 1,
+         "Tank 1: the biosolids volume is negative (-200 m\u00B3)"},
+        {"negative half-life", negativeHalfLife, onePrimaryTank(), 1,
+         "Tank 1: the biodegradation came out as "},
     };
     for (const Case& c : cases) {
         ComputedSimulation r = computeSimulation(c.chem, c.plant, c.inflow);

@@ -1,0 +1,30 @@
+#pragma once
+// The entry rules of the chemical and plant dialogs, applied to records that did not come
+// through a dialog: values stored by another program or an older version, rows of a batch or of
+// an imported table. A record that fails is reported, never computed.
+
+#include "SimulationRecords.h"
+
+#include <string>
+
+namespace modRecordCheck {
+
+// "" when every input of the chemical passes the rules of the chemical dialog: molar mass above
+// zero, data temperature above absolute zero, type 1, 2 or 3 with that type's partitioning data
+// (solubility and vapour pressure above zero, logKow from -3 to 12; Kaw and Kwa zero or more,
+// Ksw and Ksa above zero), a Ready Test result from 0 to 100 % or five half-lives above zero,
+// and every number within 1E-38 to 1E+38 in magnitude (or zero). Otherwise one sentence naming
+// the first field that fails, its value and the rule, for example
+// "The molar mass is -5 g/mol; it must be above zero."
+// Costs a few comparisons; a record that passes allocates nothing.
+std::string CheckChemical(const ChemicalRecord& chem);
+
+// The same for a plant: one to three tanks, total flow above zero, influent VSS and both mass
+// transfer coefficients zero or more; then, tank by tank, area, depth and outflow VSS above
+// zero, biomass fraction from 0 to 1, the aeration rate above zero when aerated, the recycled
+// (not on the first tank, not when aerated) and removed (not when aerated) fractions above 0 and
+// at most 1 when used, and the sludge VSS above zero when sludge is recycled or removed. A
+// failing tank value is named with its tank: "Tank 2: the area is -3 m²; it must be above zero."
+std::string CheckPlant(const PlantRecord& plant);
+
+} // namespace modRecordCheck

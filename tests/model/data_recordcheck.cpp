@@ -1,0 +1,130 @@
+// Stored records checked with the dialogs' entry rules: every sample passes, and each kind of
+// impossible value is refused with its field, its tank and its value.
+
+#include "SampleSimulations.h"
+#include "modRecordCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace Samples;
+using modRecordCheck::CheckChemical;
+using modRecordCheck::CheckPlant;
+
+TEST(RecordCheck, SampleRecordsPass)
+{
+    for (const ChemicalRecord& c :
+         {typeOneChemical(), typeTwoChemical(), typeThreeReadyTest(0), typeThreeReadyTest(100)})
+        EXPECT_EQ(CheckChemical(c), "") << c.Name;
+    for (const PlantRecord& p :
+         {onePrimaryTank(), activatedSludge(), twoLagoons(), equalTanks(1), equalTanks(2)})
+        EXPECT_EQ(CheckPlant(p), "") << p.Name;
+    // Edges the dialogs accept: log Kow -3 and 12, Kaw zero, biomass fraction 0 and 1,
+    // fractions of exactly 1, a negligible half-life, a temperature just above absolute zero.
+    ChemicalRecord edges = typeOneChemical();
+    edges.logKow = -3;
+    edges.HalfLife_h[4] = 1e11f;
+    edges.DataTemperature_C = -273.1f;
+    EXPECT_EQ(CheckChemical(edges), "");
+    edges.logKow = 12;
+    EXPECT_EQ(CheckChemical(edges), "");
+    ChemicalRecord kawZero = typeTwoChemical();
+    kawZero.Kaw = 0;
+    EXPECT_EQ(CheckChemical(kawZero), "");
+    PlantRecord plant = activatedSludge();
+    plant.Tanks[0].BiosolidsFraction = 0;
+    plant.Tanks[1].BiosolidsFraction = 1;
+    plant.Tanks[2].RecycleFlow = 1;
+    EXPECT_EQ(CheckPlant(plant), "");
+}
+
+TEST(RecordCheck, ImpossibleChemicalValuesAreNamed)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        std::function<void(ChemicalRecord&)> change;
+        const char* expected;
+    } cases[] = {
+        {[](ChemicalRecord& c) { c.MolarMass = -5; },
+         "The molar mass is -5 g/mol; it must be above zero."},
+        {[](ChemicalRecord& c) { c.MolarMass = 0; }, "The molar mass is 0 g/mol"},
+        {[](ChemicalRecord& c) { c.DataTemperature_C = -300; },
+         "The data temperature is -300 \u00B0C; it must be above absolute zero"},
+        {[](ChemicalRecord& c) { c.DataTemperature_C = -273.15f; }, "The data temperature is"},
+        {[](ChemicalRecord& c) { c.Type = 4; }, "The chemical type is 4; it must be 1, 2 or 3."},
+        {[](ChemicalRecord& c) { c.WaterSolubility_g = -1; }, "The water solubility is -1"},
+        {[](ChemicalRecord& c) { c.VapourPressure = 0; }, "The vapour pressure is 0 Pa"},
+        {[](ChemicalRecord& c) { c.logKow = 12.01f; },
+         "The log Kow is 12.01; it must be from -3 to 12."},
+        {[](ChemicalRecord& c) { c.HalfLife_h[2] = -4; },
+         "The Settling half-life is -4 h; it must be above zero."},
+        {[](ChemicalRecord& c) { c.MolarMass = inf; }, "within 1E-38 to 1E+38 in magnitude"},
+        {[](ChemicalRecord& c) { c.MolarMass = 3e38f; }, "The molar mass is 3e+38 g/mol"},
+        {[](ChemicalRecord& c) { c.Name = "   "; }, "The chemical has no name."},
+        {[](ChemicalRecord& c) {
+             c.UseReadyTest = VbTrue;
+             c.ReadyTestValue = 100.5f;
+         },
+         "The Ready Test result is 100.5 %; it must be from 0 to 100 %."},
+    };
+    for (const auto& c : cases) {
+        ChemicalRecord chem = typeOneChemical();
+        c.change(chem);
+        EXPECT_NE(CheckChemical(chem).find(c.expected), std::string::npos)
+            << c.expected << "\n  got: " << CheckChemical(chem);
+    }
+    ChemicalRecord two = typeTwoChemical();
+    two.Ksw = 0;
+    EXPECT_EQ(CheckChemical(two), "The solids-water partition coefficient is 0; it must be above "
+                                  "zero.");
+    ChemicalRecord three = typeThreeReadyTest();
+    three.Kwa = -1;
+    EXPECT_EQ(CheckChemical(three), "The water-air partition coefficient is -1; it must be zero "
+                                    "or more.");
+}
+
+TEST(RecordCheck, ImpossiblePlantValuesAreNamedWithTheirTank)
+{
+    const struct {
+        std::function<void(PlantRecord&)> change;
+        const char* expected;
+    } cases[] = {
+        {[](PlantRecord& p) { p.NumberOfTanks = 4; },
+         "The number of tanks is 4; it must be 1, 2 or 3."},
+        {[](PlantRecord& p) { p.NumberOfTanks = 0; }, "The number of tanks is 0"},
+        {[](PlantRecord& p) { p.InfluentFlow = 0; }, "The total influent flow is 0 m\u00B3/h"},
+        {[](PlantRecord& p) { p.InfluentVSSConc = -1; }, "The influent VSS concentration is -1"},
+        {[](PlantRecord& p) { p.MTCGas = -5; }, "The gas-phase mass transfer coefficient is -5"},
+        {[](PlantRecord& p) { p.Tanks[1].Area = -3; },
+         "Tank 2: the area is -3 m\u00B2; it must be above zero."},
+        {[](PlantRecord& p) { p.Tanks[2].Depth = 0; }, "Tank 3: the depth is 0 m"},
+        {[](PlantRecord& p) { p.Tanks[0].BiosolidsFraction = -0.1f; },
+         "Tank 1: the biomass fraction of VSS is -0.1; it must be from 0 to 1."},
+        {[](PlantRecord& p) { p.Tanks[2].RecycleFlow = -0.5f; },
+         "Tank 3: the recycled fraction is -0.5; it must be above 0 and at most 1."},
+        {[](PlantRecord& p) { p.Tanks[0].RemoveFlow = 1.5f; },
+         "Tank 1: the removed fraction is 1.5"},
+        {[](PlantRecord& p) { p.Tanks[2].SludgeConc = 0; },
+         "Tank 3: the sludge VSS concentration is 0 g/m\u00B3"},
+        {[](PlantRecord& p) { p.Tanks[1].AerationRate = -1; }, "Tank 2: the aeration rate is -1"},
+        {[](PlantRecord& p) { p.Tanks[1].OutflowVSSConc = std::nanf(""); },
+         "Tank 2: the outflow VSS concentration is not a number; it must be within"},
+    };
+    for (const auto& c : cases) {
+        PlantRecord plant = activatedSludge();
+        c.change(plant);
+        EXPECT_NE(CheckPlant(plant).find(c.expected), std::string::npos)
+            << c.expected << "\n  got: " << CheckPlant(plant);
+    }
+    // Flags the dialog cannot set are not looked at: recycling on the first tank or on an
+    // aerated one.
+    PlantRecord plant = activatedSludge();
+    plant.Tanks[0].UseRecycle = VbTrue;
+    plant.Tanks[0].RecycleFlow = -1;
+    plant.Tanks[1].UseRemove = VbTrue;
+    plant.Tanks[1].RemoveFlow = 7;
+    EXPECT_EQ(CheckPlant(plant), "");
+}
