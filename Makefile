@@ -2,18 +2,32 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# The C++ files git tracks, checked against .clang-format.
+CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
+CLANG_FORMAT ?= clang-format-14
 
-.PHONY: all bootstrap configure build run test bench clean
+.PHONY: all bootstrap configure build run test bench format format-check clean
 
 all: build
 
 bootstrap:
 	@bash scripts/bootstrap.sh
 
-$(BUILD)/build.ninja: | bootstrap
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
-
-configure: bootstrap $(BUILD)/build.ninja
+# CMake runs when the build folder has not been configured yet, and again whenever CMAKE_FLAGS
+# differ from the flags of its last configure (an empty CMAKE_FLAGS keeps what the folder has).
+# Its output goes to $(BUILD)/configure.log and is shown when the configure fails.
+configure: bootstrap
+	@mkdir -p $(BUILD)
+	@if [ ! -f $(BUILD)/build.ninja ] || \
+	    { [ -n '$(strip $(CMAKE_FLAGS))' ] && \
+	      [ '$(strip $(CMAKE_FLAGS))' != "$$(cat $(BUILD)/.make-cmake-flags 2>/dev/null)" ]; }; then \
+	  echo "Configuring $(BUILD) $(strip $(CMAKE_FLAGS))"; \
+	  if ! cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) \
+	      >$(BUILD)/configure.log 2>&1; then \
+	    cat $(BUILD)/configure.log; exit 1; \
+	  fi; \
+	  echo '$(strip $(CMAKE_FLAGS))' >$(BUILD)/.make-cmake-flags; \
+	fi
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +40,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	@$(CLANG_FORMAT) -i $(CXX_FILES)
+
+format-check:
+	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_FILES) && echo "Formatting: all C++ files match .clang-format"
 
 clean:
 	rm -rf $(BUILD)

@@ -18,7 +18,7 @@ enum TankType : std::int32_t {
     TankPrimary = 0,
     TankAeration = 1,
     TankSettling = 2,
-    TankLagoonAerated = 3,   // "Lagoon - A"
+    TankLagoonAerated = 3,     // "Lagoon - A"
     TankLagoonFacultative = 4, // "Lagoon - F"
     TankNotInUse = 5
 };
@@ -32,21 +32,21 @@ inline constexpr std::array<const char*, NumberOfTankTypes> TankTypeNames = {
 using TypeArray = std::array<float, NumberOfTankTypes>;
 
 struct ChemicalRecord {
-    float DataTemperature_C = 0;   // degrees C, temperature of the data and of the model
-    TypeArray HalfLife_h{};        // h in 2000 mg/L MLSS per tank type; 1E+11 = no degradation
-    float Kaw = 0;                 // air-water partition coefficient (input for type 2)
-    float Kow = 0;                 // octanol-water partition coefficient, 10^logKow
-    float Ksa = 0;                 // biosolids-air partition coefficient (input for type 3)
-    float Ksw = 0;                 // biosolids-water partition coefficient (input for type 2)
-    float Kwa = 0;                 // water-air partition coefficient (input for type 3)
-    float logKow = 0;              // input for type 1, -3 to 12
-    float MolarMass = 0;           // g/mol
-    std::string Name;              // key of the Chemicals table
-    float ReadyTestValue = 0;      // %, 0 to 100; -1 when half-lives are used
-    std::int32_t Type = 0;         // 1, 2 or 3: which partitioning data are given
-    VbBool UseReadyTest = VbFalse; // biodegradation given by a Ready Test result
-    float VapourPressure = 0;      // Pa (type 1)
-    float WaterSolubility_g = 0;   // g/m3 (type 1)
+    float DataTemperature_C = 0;       // degrees C, temperature of the data and of the model
+    TypeArray HalfLife_h{};            // h in 2000 mg/L MLSS per tank type; 1E+11 = no degradation
+    float Kaw = 0;                     // air-water partition coefficient (input for type 2)
+    float Kow = 0;                     // octanol-water partition coefficient, 10^logKow
+    float Ksa = 0;                     // biosolids-air partition coefficient (input for type 3)
+    float Ksw = 0;                     // biosolids-water partition coefficient (input for type 2)
+    float Kwa = 0;                     // water-air partition coefficient (input for type 3)
+    float logKow = 0;                  // input for type 1, -3 to 12
+    float MolarMass = 0;               // g/mol
+    std::string Name;                  // key of the Chemicals table
+    float ReadyTestValue = 0;          // %, 0 to 100; -1 when half-lives are used
+    std::int32_t Type = 0;             // 1, 2 or 3: which partitioning data are given
+    VbBool UseReadyTest = VbFalse;     // biodegradation given by a Ready Test result
+    float VapourPressure = 0;          // Pa (type 1)
+    float WaterSolubility_g = 0;       // g/m3 (type 1)
     TypeArray RateConstantBiomass_d{}; // 1/day
     TypeArray RateConstantBiomass_h{}; // 1/h
     float Temperature_K = 0;           // K
@@ -64,15 +64,15 @@ struct ChemicalRecord {
 // Inflow, Outflow, Recycle (to the previous tank), Remove (wasted sludge), Returned (from the
 // next tank).
 struct TankRecord {
-    float AerationRate = 0;      // m3/h of air; 0 when not aerated
-    float Area = 0;              // m2
-    float Depth = 0;             // m
-    float BiosolidsFraction = 0; // fraction of the tank volume taken by biosolids, 0..1
-    float RecycleFlow = 0;       // fraction of the plant influent flow, 0..1
-    float RemoveFlow = 0;        // fraction of the plant influent flow, 0..1
-    float SludgeConc = 0;        // g/m3 VSS of recycled and wasted sludge
+    float AerationRate = 0;           // m3/h of air; 0 when not aerated
+    float Area = 0;                   // m2
+    float Depth = 0;                  // m
+    float BiosolidsFraction = 0;      // fraction of the tank volume taken by biosolids, 0..1
+    float RecycleFlow = 0;            // fraction of the plant influent flow, 0..1
+    float RemoveFlow = 0;             // fraction of the plant influent flow, 0..1
+    float SludgeConc = 0;             // g/m3 VSS of recycled and wasted sludge
     std::int32_t Type = TankNotInUse; // tank-type index; 5 = slot not in use
-    float OutflowVSSConc = 0;    // g/m3 VSS of the outflow
+    float OutflowVSSConc = 0;         // g/m3 VSS of the outflow
     VbBool UseAeration = VbFalse;
     VbBool UseRecycle = VbFalse;
     VbBool UseRemove = VbFalse;
@@ -85,8 +85,8 @@ struct TankRecord {
     float InflowConc_gm3 = 0, OutflowConc_gm3 = 0, RecycleConc_gm3 = 0, RemoveConc_gm3 = 0,
           ReturnedConc_gm3 = 0;
     float ConcWater_molm3 = 0, ConcBiosolids_molm3 = 0, ConcTotal_molm3 = 0;
-    float InflowConc_molm3 = 0, OutflowConc_molm3 = 0, RecycleConc_molm3 = 0,
-          RemoveConc_molm3 = 0, ReturnedConc_molm3 = 0;
+    float InflowConc_molm3 = 0, OutflowConc_molm3 = 0, RecycleConc_molm3 = 0, RemoveConc_molm3 = 0,
+          ReturnedConc_molm3 = 0;
     float InflowFlux_gh = 0, OutflowFlux_gh = 0, RecycleFlux_gh = 0, RemoveFlux_gh = 0,
           ReturnedFlux_gh = 0;
     float InflowFlux_molh = 0, OutflowFlux_molh = 0, RecycleFlux_molh = 0, RemoveFlux_molh = 0,
@@ -100,30 +100,34 @@ struct TankRecord {
     float SludgeRemoval_pct = 0;
     float Volatilization_gh = 0, Volatilization_molh = 0, Volatilization_pct = 0;
     float TankVolume = 0; // m3
-    float InflowVSSConc = 0, RecycleVSSConc = 0, RemoveVSSConc = 0, ReturnedVSSConc = 0; // g/m3
+    // g/m3
+    float InflowVSSConc = 0, RecycleVSSConc = 0, RemoveVSSConc = 0, ReturnedVSSConc = 0;
+    // g/h
     float InflowVSSFlow = 0, OutflowVSSFlow = 0, RecycleVSSFlow = 0, RemoveVSSFlow = 0,
-          ReturnedVSSFlow = 0; // g/h
-    float InflowWaterFlow = 0, OutflowWaterFlow = 0, RecycleWaterFlow = 0,
-          RemoveWaterFlow = 0, ReturnedWaterFlow = 0; // m3/h
+          ReturnedVSSFlow = 0;
+    // m3/h
+    float InflowWaterFlow = 0, OutflowWaterFlow = 0, RecycleWaterFlow = 0, RemoveWaterFlow = 0,
+          ReturnedWaterFlow = 0;
     float WaterVolume = 0; // m3
-    float ZInflow = 0, ZOutflow = 0, ZRecycle = 0, ZRemove = 0, ZReturned = 0; // mol/(m3.Pa)
+    // mol/(m3.Pa)
+    float ZInflow = 0, ZOutflow = 0, ZRecycle = 0, ZRemove = 0, ZReturned = 0;
 };
 
 struct PlantRecord {
-    float BiosolidsDensity = 0; // kg/m3, set to 1000 at every Compute
-    float MTCLiquid = 0;        // m/h
-    float MTCGas = 0;           // m/h
-    float MTCOverall = 0;       // m/h, water side
-    std::string Name;           // key of the Systems table
+    float BiosolidsDensity = 0;     // kg/m3, set to 1000 at every Compute
+    float MTCLiquid = 0;            // m/h
+    float MTCGas = 0;               // m/h
+    float MTCOverall = 0;           // m/h, water side
+    std::string Name;               // key of the Systems table
     std::uint8_t NumberOfTanks = 0; // 1, 2 or 3
     float TotalLosses_gh = 0, TotalLosses_molh = 0, TotalLosses_pct = 0; // "Total Removed"
     std::array<TankRecord, TankSlots> Tanks{};
-    float InfluentVSSConc = 0; // g/m3
-    float EffluentVSSConc = 0; // g/m3
-    float InfluentVSSFlow = 0; // g/h
-    float EffluentVSSFlow = 0; // g/h
-    float InfluentFlow = 0;    // m3/h
-    float EffluentFlow = 0;    // m3/h
+    float InfluentVSSConc = 0;         // g/m3
+    float EffluentVSSConc = 0;         // g/m3
+    float InfluentVSSFlow = 0;         // g/h
+    float EffluentVSSFlow = 0;         // g/h
+    float InfluentFlow = 0;            // m3/h
+    float EffluentFlow = 0;            // m3/h
     std::uint8_t AeratedTankIndex = 0; // last aerated tank; 99 when none is aerated
     float AeratedBiosolidsVolume = 0;  // m3
     float AeratedBiosolidsRemoval = 0; // g/h
@@ -133,7 +137,7 @@ struct PlantRecord {
 inline constexpr std::uint8_t NoAeratedTank = 99;
 
 struct MassBalanceTotals {
-    float InflowChemConc_gm3 = 0;  // entered in the chemical inflow dialog
+    float InflowChemConc_gm3 = 0; // entered in the chemical inflow dialog
     float InflowChemConc_molm3 = 0;
     float Influent_gh = 0, Influent_molh = 0, Influent_pct = 0;
     float Effluent_gh = 0, Effluent_molh = 0, Effluent_pct = 0;
@@ -145,14 +149,14 @@ struct GeneralValues {
     std::string VersionDate;
     // Unit signs, UTF-8 text of the Windows-1252 characters 176, 179, 178, 181 and 169.
     std::string DegreeSign, CubedSign, SquaredSign, MicroSign, CopyrightSign;
-    std::string PendingDbAction;     // database action awaiting confirmation
-    ChemicalRecord WorkingChemical;  // chemical as loaded from or prepared for the table
-    PlantRecord PlantTableCopy;      // plant as loaded from or prepared for the table
+    std::string PendingDbAction;    // database action awaiting confirmation
+    ChemicalRecord WorkingChemical; // chemical as loaded from or prepared for the table
+    PlantRecord PlantTableCopy;     // plant as loaded from or prepared for the table
     std::string Comments;
     std::chrono::year_month_day SimDate{}; // date of the last Compute
     std::string SimID;
-    std::string SimTime;             // time of the last Compute as the system's time text
+    std::string SimTime; // time of the last Compute as the system's time text
     std::int32_t HelpTopic = 0;
-    std::int32_t LastAnswer = 0;     // 1 OK, 2 Cancel
-    TypeArray ReadyTestHalfLives{};  // h, the row of the last Ready Test lookup
+    std::int32_t LastAnswer = 0;    // 1 OK, 2 Cancel
+    TypeArray ReadyTestHalfLives{}; // h, the row of the last Ready Test lookup
 };

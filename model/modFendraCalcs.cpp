@@ -8,8 +8,8 @@ namespace modFendraCalcs {
 namespace {
 
 constexpr double CelsiusOffset = 273.15;
-constexpr double GasConstant = 8.314;            // Pa.m3/(mol.K)
-constexpr double UnboundedCoefficient = 1E+11;   // Kaw, Ksw of a type 3 chemical with ZWater 0
+constexpr double GasConstant = 8.314;             // Pa.m3/(mol.K)
+constexpr double UnboundedCoefficient = 1E+11;    // Kaw, Ksw of a type 3 chemical with ZWater 0
 constexpr double ReferenceSludgeFraction = 0.002; // 2000 mg/L MLSS as a volume fraction
 constexpr double FirstOrder = 0.693;
 constexpr double HoursPerDay = 24;
@@ -44,7 +44,10 @@ std::string capitalised(std::string s)
     return s;
 }
 
-bool on(VbBool flag) { return flag == VbTrue; }
+bool on(VbBool flag)
+{
+    return flag == VbTrue;
+}
 
 } // namespace
 
@@ -64,8 +67,8 @@ void Calc::store(float& field, double v, const char* what, int tank)
         return;
     }
     field = 0;
-    const std::string sentence = std::string(what) +
-        " is too large for the computation; check the entered values.";
+    const std::string sentence =
+        std::string(what) + " is too large for the computation; check the entered values.";
     fail(tank < 0 ? capitalised(sentence) : tankPrefix(tank) + sentence);
 }
 
@@ -111,12 +114,14 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
                    "the Henry's law constant");
         calc.store(c.Kow, std::pow(10.0, double(c.logKow)), "Kow");
         const double rt = double(c.Temperature_K) * GasConstant;
-        calc.store(c.Kaw,
-                   calc.divide(c.HenrysLawConstant, rt,
-                               "Kaw, because the temperature is absolute zero"),
-                   "Kaw");
-        calc.store(c.ZAir, calc.divide(1.0, rt, "the Z value of air, because the temperature "
-                                                "is absolute zero"),
+        calc.store(
+            c.Kaw,
+            calc.divide(c.HenrysLawConstant, rt, "Kaw, because the temperature is absolute zero"),
+            "Kaw");
+        calc.store(c.ZAir,
+                   calc.divide(1.0, rt,
+                               "the Z value of air, because the temperature "
+                               "is absolute zero"),
                    "the Z value of air");
         calc.store(c.ZWater,
                    calc.divide(1.0, c.HenrysLawConstant,
@@ -126,8 +131,7 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
         calc.store(c.ZBiosolids, double(c.ZWater) * (0.2 * double(c.Kow) + 0.8),
                    "the Z value of biosolids");
         calc.store(c.Ksw,
-                   calc.divide(c.ZBiosolids, c.ZWater,
-                               "Ksw, because the Z value of water is zero"),
+                   calc.divide(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
                    "Ksw");
         break;
     }
@@ -138,8 +142,10 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
         break;
     case 3: {
         const double rt = double(c.Temperature_K) * GasConstant;
-        calc.store(c.ZAir, calc.divide(1.0, rt, "the Z value of air, because the temperature "
-                                                "is absolute zero"),
+        calc.store(c.ZAir,
+                   calc.divide(1.0, rt,
+                               "the Z value of air, because the temperature "
+                               "is absolute zero"),
                    "the Z value of air");
         calc.store(c.ZWater, double(c.ZAir) * double(c.Kwa), "the Z value of water");
         calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir), "the Z value of biosolids");
@@ -184,8 +190,8 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
     }
 }
 
-ComputeResult ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant,
-                                MassBalanceTotals& totals, TypeArray& readyTestHalfLives)
+ComputeResult ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
+                                TypeArray& readyTestHalfLives)
 {
     Calc calc;
     plant.BiosolidsDensity = DefaultBiosolidsDensity;
@@ -200,8 +206,8 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
 {
     const int n = plant.NumberOfTanks;
     if (n < 1 || n > 3) {
-        calc.fail("A plant must have one, two or three tanks (this one has " +
-                  std::to_string(n) + ").");
+        calc.fail("A plant must have one, two or three tanks (this one has " + std::to_string(n) +
+                  ").");
         return;
     }
     for (int t = 0; t < n; ++t) {
@@ -262,8 +268,7 @@ void ComputeVolumes(Calc& calc, PlantRecord& plant)
         calc.store(k.TankVolume, double(k.Depth) * k.Area, "the tank volume", t);
         calc.store(k.BiosolidsVolume, double(k.TankVolume) * k.BiosolidsFraction,
                    "the biosolids volume", t);
-        calc.store(k.WaterVolume, double(k.TankVolume) - k.BiosolidsVolume, "the water volume",
-                   t);
+        calc.store(k.WaterVolume, double(k.TankVolume) - k.BiosolidsVolume, "the water volume", t);
     }
 }
 
@@ -286,8 +291,7 @@ void ComputeWaterFlows(Calc& calc, PlantRecord& plant)
     tk[0].InflowWaterFlow = plant.InfluentFlow;
     calc.store(tk[0].RemoveWaterFlow, double(tk[0].RemoveFlow) * q, "the removed water flow", 0);
     if (n == 1) {
-        calc.store(tk[0].OutflowWaterFlow, q - tk[0].RemoveWaterFlow, "the outflow water flow",
-                   0);
+        calc.store(tk[0].OutflowWaterFlow, q - tk[0].RemoveWaterFlow, "the outflow water flow", 0);
         checkOutflow(calc, tk[0], 0);
         plant.EffluentFlow = tk[0].OutflowWaterFlow;
         return;
@@ -461,8 +465,7 @@ void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
         if (on(k.UseAeration)) {
             calc.store(k.DVolatilizationBubbles, double(c.ZAir) * k.AerationRate,
                        "the bubble volatilization D value", t);
-            calc.store(k.DVolatilizationSurface, surface, "the surface volatilization D value",
-                       t);
+            calc.store(k.DVolatilizationSurface, surface, "the surface volatilization D value", t);
             calc.store(k.DVolatilization,
                        double(k.DVolatilizationSurface) + k.DVolatilizationBubbles,
                        "the volatilization D value", t);
@@ -539,7 +542,8 @@ void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& m)
     const double d0 = calc.divide(1.0, dt[0], zeroLoss, 0);
     double denominator = dt[1] - double(tk[0].DOutflow) * tk[1].DRecycle * d0;
     if (n == 3)
-        denominator -= double(tk[1].DOutflow) * tk[2].DRecycle * calc.divide(1.0, dt[2], zeroLoss, 2);
+        denominator -=
+            double(tk[1].DOutflow) * tk[2].DRecycle * calc.divide(1.0, dt[2], zeroLoss, 2);
     const double f1 = calc.divide(input * tk[0].DOutflow * d0, denominator,
                                   "the fugacity, because the balance of the line has no unique "
                                   "solution",
@@ -549,8 +553,7 @@ void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& m)
                "the fugacity", 0);
     if (n == 3)
         calc.store(tk[2].Fugacity,
-                   double(tk[1].Fugacity) * tk[1].DOutflow *
-                       calc.divide(1.0, dt[2], zeroLoss, 2),
+                   double(tk[1].Fugacity) * tk[1].DOutflow * calc.divide(1.0, dt[2], zeroLoss, 2),
                    "the fugacity", 2);
 }
 
@@ -563,8 +566,10 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
     for (int t = 0; t < n; ++t) {
         TankRecord& k = tk[t];
         const double f = k.Fugacity;
-        calc.store(k.ConcBiosolids_molm3, double(c.ZBiosolids) * f, "the biosolids concentration", t);
-        calc.store(k.ConcBiosolids_gm3, mm * k.ConcBiosolids_molm3, "the biosolids concentration", t);
+        calc.store(k.ConcBiosolids_molm3, double(c.ZBiosolids) * f, "the biosolids concentration",
+                   t);
+        calc.store(k.ConcBiosolids_gm3, mm * k.ConcBiosolids_molm3, "the biosolids concentration",
+                   t);
         calc.store(k.ConcWater_molm3, double(c.ZWater) * f, "the dissolved concentration", t);
         calc.store(k.ConcWater_gm3, mm * k.ConcWater_molm3, "the dissolved concentration", t);
         calc.store(k.Amount_mol,
@@ -586,8 +591,8 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
         } else {
             const double fPrev = tk[t - 1].Fugacity;
             calc.store(k.InflowFlux_molh, fPrev * k.DInflow, "the inflow chemical flow", t);
-            calc.store(k.InflowConc_molm3, double(k.ZInflow) * fPrev,
-                       "the inflow concentration", t);
+            calc.store(k.InflowConc_molm3, double(k.ZInflow) * fPrev, "the inflow concentration",
+                       t);
             calc.store(k.InflowFlux_gh, mm * k.InflowFlux_molh, "the inflow chemical flow", t);
             calc.store(k.InflowConc_gm3, mm * k.InflowConc_molm3, "the inflow concentration", t);
         }
@@ -597,11 +602,9 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
         calc.store(k.OutflowConc_gm3, mm * k.OutflowConc_molm3, "the outflow concentration", t);
         if (on(k.UseRecycle)) {
             calc.store(k.RecycleFlux_molh, f * k.DRecycle, "the recycle chemical flow", t);
-            calc.store(k.RecycleConc_molm3, double(k.ZRecycle) * f,
-                       "the recycle concentration", t);
+            calc.store(k.RecycleConc_molm3, double(k.ZRecycle) * f, "the recycle concentration", t);
             calc.store(k.RecycleFlux_gh, mm * k.RecycleFlux_molh, "the recycle chemical flow", t);
-            calc.store(k.RecycleConc_gm3, mm * k.RecycleConc_molm3, "the recycle concentration",
-                       t);
+            calc.store(k.RecycleConc_gm3, mm * k.RecycleConc_molm3, "the recycle concentration", t);
         }
         if (on(k.UseRemove)) {
             calc.store(k.RemoveFlux_molh, f * k.DRemove, "the sludge removal", t);
@@ -618,8 +621,8 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
                        "the returned concentration", t);
             calc.store(k.ReturnedFlux_gh, mm * k.ReturnedFlux_molh, "the returned chemical flow",
                        t);
-            calc.store(k.ReturnedConc_gm3, mm * k.ReturnedConc_molm3,
-                       "the returned concentration", t);
+            calc.store(k.ReturnedConc_gm3, mm * k.ReturnedConc_molm3, "the returned concentration",
+                       t);
         }
     }
 }
@@ -648,8 +651,7 @@ void ComputeRemoval(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
         calc.store(k.Volatilization_gh, mm * k.Volatilization_molh, "the volatilization", t);
         calc.store(k.Volatilization_pct, percentOf(k.Volatilization_gh, m.Influent_gh),
                    "the volatilization", t);
-        calc.store(k.Losses_gh,
-                   double(k.RemoveFlux_gh) + k.Biodegradation_gh + k.Volatilization_gh,
+        calc.store(k.Losses_gh, double(k.RemoveFlux_gh) + k.Biodegradation_gh + k.Volatilization_gh,
                    "the overall losses", t);
         calc.store(k.Losses_molh,
                    double(k.RemoveFlux_molh) + k.Biodegradation_molh + k.Volatilization_molh,

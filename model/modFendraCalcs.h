@@ -32,8 +32,8 @@ private:
 
 // Sets the biosolids density to 1000 kg/m3, derives the chemical parameters and computes the
 // plant. readyTestHalfLives receives the row of the Ready Test lookup when the chemical uses it.
-ComputeResult ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant,
-                                MassBalanceTotals& totals, TypeArray& readyTestHalfLives);
+ComputeResult ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
+                                TypeArray& readyTestHalfLives);
 
 // Temperature, partition coefficients, Z values, half-lives and rate constants.
 void DeriveChemicalParameters(Calc& calc, ChemicalRecord& chem, TypeArray& readyTestHalfLives);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running, testing and the format check need.
 # Safe to run again: apt is only called when something is missing.
 set -euo pipefail
 
@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6printsupport6
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+  clang-format-14 git
 )
 
 missing=()

@@ -14,11 +14,11 @@ namespace HelpViewer {
 
 struct Topic {
     int number = 0;
-    bool large = true;       // frmView; otherwise frmViewSmall
-    bool printable = false;  // Print button (topic 20 only)
+    bool large = true;      // frmView; otherwise frmViewSmall
+    bool printable = false; // Print button (topic 20 only)
     bool greysCaller = false;
-    QString title;           // "Error" for an unknown topic
-    QString file;            // file name in HelpFiles, empty for an unknown topic
+    QString title; // "Error" for an unknown topic
+    QString file;  // file name in HelpFiles, empty for an unknown topic
 };
 
 // The row of the topic table; an unknown topic gives the title "Error" and no file.

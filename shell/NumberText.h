@@ -23,13 +23,13 @@ QString PrintForm(float value);
 // Outcome of the number grammar and range steps of the entry check, in the order they run.
 enum class EntryCheck {
     Passed,
-    Empty,       // nothing typed
-    NotANumber,  // not: blanks, sign, digits with at most one point, optional exponent, blanks
-    Overflow,    // reading as a double overflows
-    OutOfRange,  // non-zero magnitude above 1e38 or below 1e-38
-    Negative,    // below zero with NoNegative
-    Zero,        // zero with NoZero
-    NotFraction  // outside 0..1 with FractionOnly
+    Empty,      // nothing typed
+    NotANumber, // not: blanks, sign, digits with at most one point, optional exponent, blanks
+    Overflow,   // reading as a double overflows
+    OutOfRange, // non-zero magnitude above 1e38 or below 1e-38
+    Negative,   // below zero with NoNegative
+    Zero,       // zero with NoZero
+    NotFraction // outside 0..1 with FractionOnly
 };
 
 // Runs the checks on a field's text; on Passed, *value (when given) receives the number.

@@ -17,8 +17,8 @@ struct MessageCatalogue {
 
     QString MsgNotCompleted, MsgInvalidName, MsgNegative, MsgZero, MsgNotFraction, MsgNoSelection,
         MsgNumberOfTanks, MsgNonNumeric, MsgExponentTooLarge, MsgOver100, MsgLogKowBounds,
-        MsgNameInUse, MsgContinueSimulation, MsgContinueDelete, MsgSelectionExists,
-        MsgPrintOption, MsgNewSimulation;
+        MsgNameInUse, MsgContinueSimulation, MsgContinueDelete, MsgSelectionExists, MsgPrintOption,
+        MsgNewSimulation;
 };
 
 namespace modErrOps {
@@ -32,7 +32,7 @@ void LoadMessageCatalogue(MessageCatalogue& catalogue);
 inline constexpr const char* TitleDatabaseError = "Database Error";
 
 // Message-box style codes and answers.
-inline constexpr int StylePlain = 0;        // OK button, no icon
+inline constexpr int StylePlain = 0; // OK button, no icon
 inline constexpr int StyleCodeQuestion = 33;
 inline constexpr int StyleCodeWarning = 48;
 inline constexpr int StyleCodeInformation = 64;

@@ -10,52 +10,43 @@
 
 namespace {
 
-#define CHEMICAL_FIELDS(X)                                                                         \
-    X(DataTemperature_C)                                                                           \
-    X(HalfLife_h) X(Kaw) X(Kow) X(Ksa) X(Ksw) X(Kwa) X(logKow) X(MolarMass) X(Name)                \
-        X(ReadyTestValue) X(Type) X(UseReadyTest) X(VapourPressure) X(WaterSolubility_g)           \
-            X(RateConstantBiomass_d) X(RateConstantBiomass_h) X(Temperature_K) X(HalfLife_d)       \
-                X(HalfLifeBiomass_d) X(HalfLifeBiomass_h) X(HenrysLawConstant) X(MolarSolubility)  \
-                    X(ZAir) X(ZWater) X(ZBiosolids)
+// One field list a record, in field order.
+// clang-format off
+#define CHEMICAL_FIELDS(X)                                                                       \
+    X(DataTemperature_C) X(HalfLife_h) X(Kaw) X(Kow) X(Ksa) X(Ksw) X(Kwa) X(logKow) X(MolarMass) \
+    X(Name) X(ReadyTestValue) X(Type) X(UseReadyTest) X(VapourPressure) X(WaterSolubility_g)     \
+    X(RateConstantBiomass_d) X(RateConstantBiomass_h) X(Temperature_K) X(HalfLife_d)             \
+    X(HalfLifeBiomass_d) X(HalfLifeBiomass_h) X(HenrysLawConstant) X(MolarSolubility) X(ZAir)    \
+    X(ZWater) X(ZBiosolids)
 
-#define TANK_FIELDS(X)                                                                             \
-    X(AerationRate)                                                                                \
-    X(Area) X(Depth) X(BiosolidsFraction) X(RecycleFlow) X(RemoveFlow) X(SludgeConc) X(Type)       \
-        X(OutflowVSSConc) X(UseAeration) X(UseRecycle) X(UseRemove) X(Biodegradation_gh) X(        \
-            Biodegradation_molh) X(Biodegradation_pct) X(BiosolidsRetentionTime_h)                 \
-            X(BiosolidsRetentionTime_d) X(BiosolidsVolume) X(Amount_g) X(Amount_mol) X(            \
-                ConcWater_gm3) X(ConcBiosolids_gm3) X(ConcTotal_gm3) X(InflowConc_gm3)             \
-                X(OutflowConc_gm3) X(RecycleConc_gm3) X(RemoveConc_gm3) X(ReturnedConc_gm3) X(     \
-                    ConcWater_molm3) X(ConcBiosolids_molm3) X(ConcTotal_molm3) X(InflowConc_molm3) \
-                    X(OutflowConc_molm3) X(RecycleConc_molm3) X(RemoveConc_molm3) X(               \
-                        ReturnedConc_molm3) X(InflowFlux_gh) X(OutflowFlux_gh) X(RecycleFlux_gh)   \
-                        X(RemoveFlux_gh) X(ReturnedFlux_gh) X(InflowFlux_molh) X(OutflowFlux_molh) \
-                            X(RecycleFlux_molh) X(RemoveFlux_molh) X(ReturnedFlux_molh) X(         \
-                                DBiodegradation) X(DInflow) X(DOutflow) X(DRecycle) X(DRemove)     \
-                                X(DReturned) X(DVolatilizationSurface) X(DVolatilizationBubbles)   \
-                                    X(DVolatilization) X(Fugacity) X(HydraulicRetentionTime_h) X(  \
-                                        HydraulicRetentionTime_d) X(Losses_gh) X(Losses_molh)      \
-                                        X(Losses_pct) X(SludgeRemoval_pct) X(Volatilization_gh) X( \
-                                            Volatilization_molh) X(Volatilization_pct)             \
-                                            X(TankVolume) X(InflowVSSConc) X(RecycleVSSConc) X(    \
-                                                RemoveVSSConc) X(ReturnedVSSConc) X(InflowVSSFlow) \
-                                                X(OutflowVSSFlow) X(RecycleVSSFlow)                \
-                                                    X(RemoveVSSFlow) X(ReturnedVSSFlow)            \
-                                                        X(InflowWaterFlow) X(OutflowWaterFlow)     \
-                                                            X(RecycleWaterFlow) X(RemoveWaterFlow) \
-                                                                X(ReturnedWaterFlow)               \
-                                                                    X(WaterVolume) X(ZInflow)      \
-                                                                        X(ZOutflow) X(ZRecycle)    \
-                                                                            X(ZRemove)             \
-                                                                                X(ZReturned)
+#define TANK_FIELDS(X)                                                                           \
+    X(AerationRate) X(Area) X(Depth) X(BiosolidsFraction) X(RecycleFlow) X(RemoveFlow)           \
+    X(SludgeConc) X(Type) X(OutflowVSSConc) X(UseAeration) X(UseRecycle) X(UseRemove)            \
+    X(Biodegradation_gh) X(Biodegradation_molh) X(Biodegradation_pct)                            \
+    X(BiosolidsRetentionTime_h) X(BiosolidsRetentionTime_d) X(BiosolidsVolume) X(Amount_g)       \
+    X(Amount_mol) X(ConcWater_gm3) X(ConcBiosolids_gm3) X(ConcTotal_gm3) X(InflowConc_gm3)       \
+    X(OutflowConc_gm3) X(RecycleConc_gm3) X(RemoveConc_gm3) X(ReturnedConc_gm3)                  \
+    X(ConcWater_molm3) X(ConcBiosolids_molm3) X(ConcTotal_molm3) X(InflowConc_molm3)             \
+    X(OutflowConc_molm3) X(RecycleConc_molm3) X(RemoveConc_molm3) X(ReturnedConc_molm3)          \
+    X(InflowFlux_gh) X(OutflowFlux_gh) X(RecycleFlux_gh) X(RemoveFlux_gh) X(ReturnedFlux_gh)     \
+    X(InflowFlux_molh) X(OutflowFlux_molh) X(RecycleFlux_molh) X(RemoveFlux_molh)                \
+    X(ReturnedFlux_molh) X(DBiodegradation) X(DInflow) X(DOutflow) X(DRecycle) X(DRemove)        \
+    X(DReturned) X(DVolatilizationSurface) X(DVolatilizationBubbles) X(DVolatilization)          \
+    X(Fugacity) X(HydraulicRetentionTime_h) X(HydraulicRetentionTime_d) X(Losses_gh)             \
+    X(Losses_molh) X(Losses_pct) X(SludgeRemoval_pct) X(Volatilization_gh)                       \
+    X(Volatilization_molh) X(Volatilization_pct) X(TankVolume) X(InflowVSSConc)                  \
+    X(RecycleVSSConc) X(RemoveVSSConc) X(ReturnedVSSConc) X(InflowVSSFlow) X(OutflowVSSFlow)     \
+    X(RecycleVSSFlow) X(RemoveVSSFlow) X(ReturnedVSSFlow) X(InflowWaterFlow) X(OutflowWaterFlow) \
+    X(RecycleWaterFlow) X(RemoveWaterFlow) X(ReturnedWaterFlow) X(WaterVolume) X(ZInflow)        \
+    X(ZOutflow) X(ZRecycle) X(ZRemove) X(ZReturned)
 
-#define PLANT_FIELDS(X)                                                                            \
-    X(BiosolidsDensity)                                                                            \
-    X(MTCLiquid) X(MTCGas) X(MTCOverall) X(Name) X(NumberOfTanks) X(TotalLosses_gh)                \
-        X(TotalLosses_molh) X(TotalLosses_pct) X(InfluentVSSConc) X(EffluentVSSConc)               \
-            X(InfluentVSSFlow) X(EffluentVSSFlow) X(InfluentFlow) X(EffluentFlow)                  \
-                X(AeratedTankIndex) X(AeratedBiosolidsVolume) X(AeratedBiosolidsRemoval)           \
-                    X(AeratedRetentionTime_h) X(AeratedRetentionTime_d)
+#define PLANT_FIELDS(X)                                                                      \
+    X(BiosolidsDensity) X(MTCLiquid) X(MTCGas) X(MTCOverall) X(Name) X(NumberOfTanks)        \
+    X(TotalLosses_gh) X(TotalLosses_molh) X(TotalLosses_pct) X(InfluentVSSConc)              \
+    X(EffluentVSSConc) X(InfluentVSSFlow) X(EffluentVSSFlow) X(InfluentFlow) X(EffluentFlow) \
+    X(AeratedTankIndex) X(AeratedBiosolidsVolume) X(AeratedBiosolidsRemoval)                 \
+    X(AeratedRetentionTime_h) X(AeratedRetentionTime_d)
+// clang-format on
 
 // Gives a field a value derived from seed; every field of a record gets a different one.
 void fill(float& f, int seed, int& k)
