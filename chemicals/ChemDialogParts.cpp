@@ -1,8 +1,9 @@
 #include "ChemDialogParts.h"
 
+#include "MessageService.h"
+#include "ModelDatabase.h"
 #include "UiBuilders.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
@@ -10,11 +11,6 @@
 #include <QVBoxLayout>
 
 namespace ChemDialogParts {
-
-QString indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 QPushButton* button(const QString& caption, const QString& objectName, QWidget* parent,
                     bool isDefault)
@@ -24,17 +20,6 @@ QPushButton* button(const QString& caption, const QString& objectName, QWidget* 
     b->setAutoDefault(isDefault);
     b->setDefault(isDefault);
     return b;
-}
-
-QLabel* valueLabel(const QString& objectName, QWidget* parent, int width)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(width);
-    return label;
 }
 
 void setTitledLayout(QDialog* dialog, QLabel* title, QLayout* content)
@@ -47,13 +32,13 @@ void setTitledLayout(QDialog* dialog, QLabel* title, QLayout* content)
     outer->addLayout(content);
 }
 
-BusyPointer::BusyPointer()
+bool reportDbStatus(MessageService& messages, const DbStatus& status, QWidget* parent)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-BusyPointer::~BusyPointer()
-{
-    QApplication::restoreOverrideCursor();
+    if (status.ok)
+        return true;
+    messages.show(QString::fromLatin1(TitleDatabaseError), status.message,
+                  messages.catalogue().StyleWarning, parent);
+    return false;
 }
 
 } // namespace ChemDialogParts

@@ -29,7 +29,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-using ChemDialogParts::indexed;
+using Ui::indexed;
 
 namespace {
 
@@ -75,21 +75,6 @@ frmChemProp::frmChemProp(AppContext& context, ModelDatabase& db, QWidget* parent
     buildLayout();
     connectActions();
     setFixedSize(sizeHint());
-
-    openDbMessage = [this](QWidget* parent) {
-        frmDBMessChem dialog(*this, parent);
-        dialog.exec();
-    };
-    openConfirm = [this](QWidget* parent, const QString& newName) {
-        frmConfirmChem dialog(*this, newName, parent);
-        dialog.exec();
-    };
-}
-
-void frmChemProp::Reset(SimulationState& state)
-{
-    modGeneral::ResetChemical(state.General.WorkingChemical);
-    modGeneral::ResetChemical(state.Dialogs.AcceptedChemical);
 }
 
 void frmChemProp::buildLayout()
@@ -249,8 +234,7 @@ QGroupBox* frmChemProp::buildBiodegradationFrame()
                                                          "Facultative Lagoon"};
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(QLatin1String(estimateCaptions[i]), frame), row, 1);
-        auto* estimate =
-            ChemDialogParts::valueLabel(indexed("lblReadyTestHL", i), frame, FieldWidth);
+        auto* estimate = Ui::makeValueLabel(indexed("lblReadyTestHL", i), frame, FieldWidth);
         estimate->setFixedWidth(FieldWidth);
         m_lblReadyTestHL[i] = estimate;
         grid->addWidget(estimate, row++, 2);
@@ -320,7 +304,9 @@ void frmChemProp::connectActions()
     for (QLineEdit* field : m_txtHalfLife)
         arrowed.push_back(field);
     for (QWidget* widget : arrowed)
-        widget->installEventFilter(this);
+        Ui::setArrowFocus(widget, [this, widget](bool up) { return arrowTarget(widget, up); });
+    // Leaving the Ready Test result shows its half-life estimates.
+    m_txtReadyTestValue->installEventFilter(this);
 }
 
 void frmChemProp::showEvent(QShowEvent* event)
@@ -339,13 +325,9 @@ void frmChemProp::showEvent(QShowEvent* event)
     RefreshChemList();
 }
 
-bool frmChemProp::ReportDbStatus(const DbStatus& status, QWidget* parent)
+bool frmChemProp::reportDbStatus(const DbStatus& status)
 {
-    if (status.ok)
-        return true;
-    m_context.messages.show(QString::fromLatin1(TitleDatabaseError), status.message,
-                            m_context.messages.catalogue().StyleWarning, parent);
-    return false;
+    return ChemDialogParts::reportDbStatus(m_context.messages, status, this);
 }
 
 void frmChemProp::RefreshChemList()
@@ -353,7 +335,7 @@ void frmChemProp::RefreshChemList()
     m_cboChemName->clear();
     DbStatus status;
     const QStringList names = modDBChemOps::ChemicalNames(m_db, &status);
-    ReportDbStatus(status, this);
+    reportDbStatus(status);
     m_cboChemName->addItems(names);
 
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
@@ -365,7 +347,7 @@ void frmChemProp::RefreshChemList()
     if (!names.isEmpty()) {
         DbStatus loadStatus;
         ChemicalRecord first = modDBChemOps::LoadChemical(m_db, names.front(), &loadStatus);
-        if (ReportDbStatus(loadStatus, this) && !first.Name.empty()) {
+        if (reportDbStatus(loadStatus) && !first.Name.empty()) {
             working = first;
             showRecord(working);
             return;
@@ -555,7 +537,7 @@ int frmChemProp::compareWithTable()
     DbStatus status;
     const auto stored =
         modDBChemOps::FindChemicalFolded(m_db, m_cboChemName->currentText(), &status);
-    if (!ReportDbStatus(status, this))
+    if (!reportDbStatus(status))
         return -1;
     if (!stored)
         return 2;
@@ -672,7 +654,7 @@ void frmChemProp::pickName(int index)
     DbStatus status;
     ChemicalRecord picked =
         modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index), &status);
-    if (!ReportDbStatus(status, this))
+    if (!reportDbStatus(status))
         return;
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
     working = picked;
@@ -785,11 +767,24 @@ std::vector<QLineEdit*> frmChemProp::partFields(int type) const
     }
 }
 
-void frmChemProp::runOpener(const std::function<void()>& open)
+DbOutcome frmChemProp::confirmAction(std::string_view action)
 {
+    m_context.state.General.PendingDbAction = action;
     Ui::setTitleGrey(m_title, true);
-    open();
+    frmConfirmChem confirm(m_context, m_db, EntryTexts(), QString(), this);
+    openWindow(confirm);
     Ui::setTitleGrey(m_title, false);
+    return confirm.outcome();
+}
+
+DbOutcome frmChemProp::openDbMessage()
+{
+    m_context.state.General.PendingDbAction = PendingAction::Save;
+    Ui::setTitleGrey(m_title, true);
+    frmDBMessChem message(m_context, m_db, EntryTexts(), openWindow, this);
+    openWindow(message);
+    Ui::setTitleGrey(m_title, false);
+    return message.outcome();
 }
 
 void frmChemProp::NewChemical()
@@ -811,14 +806,13 @@ void frmChemProp::Save()
         return;
     SimulationState& state = m_context.state;
     readInto(state.General.WorkingChemical);
+    DbOutcome outcome;
     switch (compareWithTable()) {
     case 2:
-        state.General.PendingDbAction = "ADD";
-        runOpener([this] { openConfirm(this, QString()); });
+        outcome = confirmAction(PendingAction::Add);
         break;
     case 1:
-        state.General.PendingDbAction = "SAVE";
-        runOpener([this] { openDbMessage(this); });
+        outcome = openDbMessage();
         break;
     case 0: {
         const MessageCatalogue& cat = m_context.messages.catalogue();
@@ -829,7 +823,7 @@ void frmChemProp::Save()
     default:
         return;
     }
-    if (state.General.PendingDbAction == "Refresh Form") {
+    if (outcome.done) {
         RefreshChemList();
         showRecord(state.General.WorkingChemical);
     }
@@ -854,15 +848,14 @@ void frmChemProp::Delete()
         }
         break;
     case 1:
-        state.General.PendingDbAction = "Delete Changes - Return Original";
-        runOpener([this] { openConfirm(this, QString()); });
+        if (confirmAction(PendingAction::ReturnOriginal).refreshList)
+            RefreshChemList();
         showRecord(working);
         break;
     case 0:
         // Whether or not the deletion was confirmed, the dialog moves to the first stored
         // chemical (or is cleared when none is left).
-        state.General.PendingDbAction = "Delete from Database";
-        runOpener([this] { openConfirm(this, QString()); });
+        confirmAction(PendingAction::DeleteFromDatabase);
         working.Name.clear();
         RefreshChemList();
         break;
@@ -902,7 +895,7 @@ void frmChemProp::Cancel()
 
 void frmChemProp::reject()
 {
-    Reset(m_context.state);
+    modGeneral::ForgetChemicalEntry(m_context.state);
     QDialog::reject();
 }
 
@@ -946,15 +939,6 @@ QWidget* frmChemProp::arrowTarget(QWidget* from, bool up) const
 bool frmChemProp::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Up && key != Qt::Key_Down)
-            break;
-        QWidget* target = arrowTarget(static_cast<QWidget*>(watched), key == Qt::Key_Up);
-        if (target && target->isVisible() && target->isEnabled())
-            target->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
     case QEvent::FocusOut: {
         if (watched != m_txtReadyTestValue || !isVisible())
             break;

@@ -4,6 +4,8 @@
 // result or five half-lives), saves it to or deletes it from the chemical table through the
 // confirmations, and on OK hands it to the simulation's chemical record.
 
+#include "ChemDialogParts.h"
+#include "DbDialogs.h"
 #include "SimulationRecords.h"
 
 #include <QDialog>
@@ -27,27 +29,10 @@ struct AppContext;
 struct DbStatus;
 struct SimulationState;
 
-// The entry as the dialog shows it, as text. The confirmations show exactly these texts and store
-// what they show.
-struct ChemEntryTexts {
-    QString Name;
-    QString Type; // "1", "2", "3", or empty when no type is chosen
-    QString MolarMass;
-    QString DataTemperature;
-    std::vector<QString> PartCoeffs; // the fields of the current type, in field order
-    bool ReadyTestMode = false;
-    QString ReadyTestValue;
-    std::array<QString, 5> ReadyTestEstimates; // h, shown under the Ready Test result
-    std::array<QString, 5> HalfLives;          // h
-};
-
 class frmChemProp : public QDialog {
     Q_OBJECT
 public:
     frmChemProp(AppContext& context, ModelDatabase& db, QWidget* parent = nullptr);
-
-    // New Simulation and Cancel: clears the working chemical and the last accepted one.
-    static void Reset(SimulationState& state);
 
     // Rebuilds the name list from the table, then shows the working chemical, else the first
     // stored one, else a cleared dialog.
@@ -57,17 +42,11 @@ public:
     // 1, 2 or 3; 0 when no type is chosen.
     int CurrentType() const;
     bool TypeOptionsShowing() const;
-    QLabel* TitleLabel() const { return m_title; }
-    AppContext& Context() const { return m_context; }
-    ModelDatabase& Database() const { return m_db; }
+    QLabel* titleStrip() const { return m_title; }
 
-    // Shows a failed table operation as a warning with the database's sentence; false then.
-    bool ReportDbStatus(const DbStatus& status, QWidget* parent);
-
-    // Openers of the database message dialog and the database confirmation (newName: the name
-    // typed for "Rename Chemical"). Replaceable, so that tests can drive the real windows.
-    std::function<void(QWidget* parent)> openDbMessage;
-    std::function<void(QWidget* parent, const QString& newName)> openConfirm;
+    // Runs the database message and the confirmation over the dialog; tests replace it to act
+    // on the windows.
+    WindowOpener openWindow = execWindow;
 
     // The button actions.
     void NewChemical();
@@ -107,7 +86,11 @@ private:
 
     std::vector<QLineEdit*> partFields(int type) const;
     QWidget* arrowTarget(QWidget* from, bool up) const;
-    void runOpener(const std::function<void()>& open);
+    bool reportDbStatus(const DbStatus& status);
+    // Sets the pending action and opens the confirmation (or, for Save, the database message)
+    // over the greyed dialog; returns what it did.
+    DbOutcome confirmAction(std::string_view action);
+    DbOutcome openDbMessage();
 
     AppContext& m_context;
     ModelDatabase& m_db;

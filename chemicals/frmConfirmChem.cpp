@@ -5,7 +5,6 @@
 #include "ModelDatabase.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
-#include "frmChemProp.h"
 #include "modDBChemOps.h"
 #include "modGeneral.h"
 
@@ -18,11 +17,17 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-using ChemDialogParts::BusyPointer;
-using ChemDialogParts::indexed;
-using ChemDialogParts::valueLabel;
+using Ui::BusyPointer;
+using Ui::indexed;
 
 namespace {
+
+constexpr int ValueWidth = 110;
+
+QLabel* valueLabel(const QString& objectName, QWidget* parent)
+{
+    return Ui::makeValueLabel(objectName, parent, ValueWidth);
+}
 
 float read(const QLabel* label)
 {
@@ -32,10 +37,50 @@ float read(const QLabel* label)
 const std::array<const char*, 5> HalfLifeCaptions = {"Primary", "Aeration", "Secondary",
                                                      "Aerated Lagoon", "Facultative Lagoon"};
 
+// The texts of the window for each pending action.
+struct ActionCaptions {
+    std::string_view action;
+    const char* title;
+    const char* label1;
+    const char* label2;
+    const char* okCaption;
+};
+
+const char* const AddLabel1 = "The following addition will be made to the Chemical Database.";
+const char* const AddLabel2 =
+    "Please check your entries, then select \"Add\" to proceed, or \"Cancel\".";
+const char* const DeleteLabel2 =
+    "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
+
+const std::array<ActionCaptions, 5> Captions = {{
+    {PendingAction::Add, "Chemical Database Addition", AddLabel1, AddLabel2, "&Add"},
+    {PendingAction::RenameChemical, "Chemical Database Addition", AddLabel1, AddLabel2, "&Add"},
+    {PendingAction::ChangeChemical, "Chemical Database Change",
+     "The following Chemical is currently in the Chemical Database.  Selection of the "
+     "\"Change\" Button will cause the existing values to be replaced.",
+     "You may select \"Cancel\" to go back and change the Chemical name, if desired, or select "
+     "\"Change\" to proceed.",
+     "Chan&ge"},
+    {PendingAction::DeleteFromDatabase, "Chemical Database Deletion",
+     "The following Chemical will be deleted from the Chemical Database.", DeleteLabel2, "D&elete"},
+    {PendingAction::ReturnOriginal, "Simulation Deletion",
+     "The following chemical will be deleted from the current simulation", DeleteLabel2, "D&elete"},
+}};
+
+// The captions of action; any other action has those of the last row.
+const ActionCaptions& captionsFor(const std::string& action)
+{
+    for (const ActionCaptions& captions : Captions)
+        if (captions.action == action)
+            return captions;
+    return Captions.back();
+}
+
 } // namespace
 
-frmConfirmChem::frmConfirmChem(frmChemProp& chemDialog, const QString& newName, QWidget* parent)
-    : QDialog(parent), m_chem(chemDialog), m_newName(newName)
+frmConfirmChem::frmConfirmChem(AppContext& context, ModelDatabase& db, ChemEntryTexts entry,
+                               const QString& newName, QWidget* parent)
+    : QDialog(parent), m_context(context), m_db(db), m_entry(std::move(entry)), m_newName(newName)
 {
     setObjectName(QStringLiteral("frmConfirmChem"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -48,7 +93,7 @@ frmConfirmChem::frmConfirmChem(frmChemProp& chemDialog, const QString& newName, 
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmConfirmChem::reject);
     connect(m_cmdHelp, &QPushButton::clicked, this, [this] {
         m_cmdOK->setFocus(Qt::OtherFocusReason);
-        m_chem.Context().help(34, this, m_title);
+        m_context.help(34, this, m_title);
     });
 }
 
@@ -58,7 +103,7 @@ void frmConfirmChem::buildLayout()
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("imgInfo"));
-    QPixmap picture(m_chem.Context().imagePath(QStringLiteral("W95Info.ico")));
+    QPixmap picture(m_context.imagePath(QStringLiteral("W95Info.ico")));
     if (picture.isNull())
         picture = style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32);
     icon->setPixmap(picture);
@@ -93,7 +138,7 @@ void frmConfirmChem::buildLayout()
     upperGrid->addWidget(new QLabel(QStringLiteral("Molar Mass"), upper), 1, 0);
     m_lblMolarMass = valueLabel(QStringLiteral("lblMolarMass"), upper);
     upperGrid->addWidget(m_lblMolarMass, 1, 1);
-    const GeneralValues& general = m_chem.Context().state.General;
+    const GeneralValues& general = m_context.state.General;
     auto* temperatureCaption =
         new QLabel(QStringLiteral("Data Temperature (") +
                        modGeneral::UnitSign(general.DegreeSign, u'\u00B0') + QStringLiteral("C)"),
@@ -215,8 +260,8 @@ void frmConfirmChem::buildLayout()
 bool frmConfirmChem::resolveStoredName(QString& name)
 {
     DbStatus status;
-    const auto stored = modDBChemOps::FindChemicalFolded(m_chem.Database(), name, &status);
-    if (!m_chem.ReportDbStatus(status, this))
+    const auto stored = modDBChemOps::FindChemicalFolded(m_db, name, &status);
+    if (!ChemDialogParts::reportDbStatus(m_context.messages, status, this))
         return false;
     if (stored)
         name = Ui::qs(stored->Name);
@@ -226,47 +271,21 @@ bool frmConfirmChem::resolveStoredName(QString& name)
 void frmConfirmChem::fill()
 {
     BusyPointer busy;
-    const std::string& action = m_chem.Context().state.General.PendingDbAction;
-    const ChemEntryTexts texts = m_chem.EntryTexts();
+    const std::string& action = m_context.state.General.PendingDbAction;
+    const ChemEntryTexts& texts = m_entry;
 
-    QString title, label1, okCaption;
-    QString label2 = QStringLiteral(
-        "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".");
+    const ActionCaptions& captions = captionsFor(action);
+    const QString title = QString::fromLatin1(captions.title);
     QString name = texts.Name;
-    if (action == "ADD" || action == "Rename Chemical") {
-        title = QStringLiteral("Chemical Database Addition");
-        label1 = QStringLiteral("The following addition will be made to the Chemical Database.");
-        label2 = QStringLiteral(
-            "Please check your entries, then select \"Add\" to proceed, or \"Cancel\".");
-        okCaption = QStringLiteral("&Add");
-        if (action == "Rename Chemical")
-            name = m_newName;
-    } else if (action == "Change Chemical") {
-        title = QStringLiteral("Chemical Database Change");
-        label1 = QStringLiteral("The following Chemical is currently in the Chemical Database.  "
-                                "Selection of the \"Change\" Button will cause the existing "
-                                "values to be replaced.");
-        label2 = QStringLiteral("You may select \"Cancel\" to go back and change the Chemical "
-                                "name, if desired, or select \"Change\" to proceed.");
-        okCaption = QStringLiteral("Chan&ge");
+    if (action == PendingAction::RenameChemical)
+        name = m_newName;
+    else if (action == PendingAction::ChangeChemical || action == PendingAction::DeleteFromDatabase)
         resolveStoredName(name);
-    } else if (action == "Delete from Database") {
-        title = QStringLiteral("Chemical Database Deletion");
-        label1 =
-            QStringLiteral("The following Chemical will be deleted from the Chemical Database.");
-        okCaption = QStringLiteral("D&elete");
-        resolveStoredName(name);
-    } else {
-        title = QStringLiteral("Simulation Deletion");
-        label1 =
-            QStringLiteral("The following chemical will be deleted from the current simulation");
-        okCaption = QStringLiteral("D&elete");
-    }
     m_title->setText(title);
     setWindowTitle(title);
-    m_label1->setText(label1);
-    m_label2->setText(label2);
-    m_cmdOK->setText(okCaption);
+    m_label1->setText(QString::fromLatin1(captions.label1));
+    m_label2->setText(QString::fromLatin1(captions.label2));
+    m_cmdOK->setText(QString::fromLatin1(captions.okCaption));
 
     m_lblChemName->setText(name);
     m_lblChemType->setText(texts.Type);
@@ -306,8 +325,8 @@ void frmConfirmChem::showEvent(QShowEvent* event)
 void frmConfirmChem::confirm()
 {
     BusyPointer busy;
-    AppContext& context = m_chem.Context();
-    ModelDatabase& db = m_chem.Database();
+    AppContext& context = m_context;
+    ModelDatabase& db = m_db;
     const MessageCatalogue& cat = context.messages.catalogue();
     ChemicalRecord& working = context.state.General.WorkingChemical;
 
@@ -342,40 +361,43 @@ void frmConfirmChem::confirm()
     }
 
     const std::string action = context.state.General.PendingDbAction;
-    if (action == "ADD" || action == "Rename Chemical") {
-        if (!m_chem.ReportDbStatus(modDBChemOps::AddChemical(db, working), this))
-            return finish("", false);
-    } else if (action == "Change Chemical") {
+    if (action == PendingAction::Add || action == PendingAction::RenameChemical) {
+        if (!ChemDialogParts::reportDbStatus(m_context.messages,
+                                             modDBChemOps::AddChemical(db, working), this))
+            return finish({}, false);
+    } else if (action == PendingAction::ChangeChemical) {
         // Acts on the row of exactly the name shown; the table reports a name it does not hold,
         // so nothing is ever reported as done when no row was changed.
-        if (!m_chem.ReportDbStatus(modDBChemOps::SaveChemicalChanges(db, working), this))
-            return finish("", false);
-    } else if (action == "Delete from Database") {
-        if (!m_chem.ReportDbStatus(modDBChemOps::DeleteChemical(db, Ui::qs(working.Name)), this))
-            return finish("", false);
-    } else if (action == "Delete Changes - Return Original") {
+        if (!ChemDialogParts::reportDbStatus(m_context.messages,
+                                             modDBChemOps::SaveChemicalChanges(db, working), this))
+            return finish({}, false);
+    } else if (action == PendingAction::DeleteFromDatabase) {
+        if (!ChemDialogParts::reportDbStatus(
+                m_context.messages, modDBChemOps::DeleteChemical(db, Ui::qs(working.Name)), this))
+            return finish({}, false);
+    } else if (action == PendingAction::ReturnOriginal) {
         if (context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete, cat.StyleQuestion,
                                   this) == AnswerOK) {
-            QString name = m_chem.EntryTexts().Name;
+            QString name = m_entry.Name;
             if (!resolveStoredName(name))
-                return finish("", false);
+                return finish({}, false);
             working.Name = Ui::ss(name);
-            m_chem.RefreshChemList();
+            m_outcome.refreshList = true;
             DbStatus status;
             const ChemicalRecord stored = modDBChemOps::LoadChemical(db, name, &status);
-            if (!m_chem.ReportDbStatus(status, this))
-                return finish("", false);
+            if (!ChemDialogParts::reportDbStatus(m_context.messages, status, this))
+                return finish({}, false);
             if (!stored.Name.empty())
                 working = stored;
         }
     }
-    finish("Refresh Form", true);
+    finish(PendingAction::RefreshForm, true);
 }
 
-void frmConfirmChem::finish(const char* pendingAction, bool accepted)
+void frmConfirmChem::finish(std::string_view pendingAction, bool accepted)
 {
-    m_chem.Context().state.General.PendingDbAction = pendingAction;
-    Ui::setTitleGrey(m_chem.TitleLabel(), false);
+    m_context.state.General.PendingDbAction = pendingAction;
+    m_outcome.done = accepted;
     if (accepted)
         accept();
     else
@@ -384,5 +406,5 @@ void frmConfirmChem::finish(const char* pendingAction, bool accepted)
 
 void frmConfirmChem::reject()
 {
-    finish("", false);
+    finish({}, false);
 }

@@ -4,6 +4,9 @@
 // the stored values) and carries it out on the chemical table when the user confirms. What it
 // stores is read back from its own labels, so it is exactly what the user saw.
 
+#include "ChemDialogParts.h"
+#include "DbDialogs.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,13 +15,19 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class frmChemProp;
+class ModelDatabase;
+struct AppContext;
 
 class frmConfirmChem : public QDialog {
     Q_OBJECT
 public:
-    // newName: the name typed in the database message dialog, shown for "Rename Chemical".
-    frmConfirmChem(frmChemProp& chemDialog, const QString& newName, QWidget* parent = nullptr);
+    // entry: the chemical dialog's entry as it shows it; newName: the name typed in the database
+    // message dialog, shown for "Rename Chemical".
+    frmConfirmChem(AppContext& context, ModelDatabase& db, ChemEntryTexts entry,
+                   const QString& newName = QString(), QWidget* parent = nullptr);
+
+    // What the confirmation did, once it has closed.
+    DbOutcome outcome() const { return m_outcome; }
 
     void reject() override; // Cancel: nothing is stored
 
@@ -29,11 +38,14 @@ private:
     void buildLayout();
     void fill();
     void confirm();
-    void finish(const char* pendingAction, bool accepted);
+    void finish(std::string_view pendingAction, bool accepted);
     bool resolveStoredName(QString& name);
 
-    frmChemProp& m_chem;
-    QString m_newName;
+    AppContext& m_context;
+    ModelDatabase& m_db;
+    const ChemEntryTexts m_entry;
+    const QString m_newName;
+    DbOutcome m_outcome;
 
     QLabel* m_title = nullptr;
     QLabel* m_label1 = nullptr;

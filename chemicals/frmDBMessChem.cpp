@@ -4,7 +4,7 @@
 #include "ChemDialogParts.h"
 #include "ModelDatabase.h"
 #include "UiBuilders.h"
-#include "frmChemProp.h"
+#include "frmConfirmChem.h"
 #include "modDBChemOps.h"
 
 #include <QButtonGroup>
@@ -17,8 +17,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-frmDBMessChem::frmDBMessChem(frmChemProp& chemDialog, QWidget* parent)
-    : QDialog(parent), m_chem(chemDialog)
+frmDBMessChem::frmDBMessChem(AppContext& context, ModelDatabase& db, ChemEntryTexts entry,
+                             WindowOpener openWindow, QWidget* parent)
+    : QDialog(parent), m_context(context), m_db(db), m_entry(std::move(entry)),
+      m_openWindow(std::move(openWindow))
 {
     setObjectName(QStringLiteral("frmDBMessChem"));
     setWindowTitle(QStringLiteral("Chemical Database Message"));
@@ -26,12 +28,12 @@ frmDBMessChem::frmDBMessChem(frmChemProp& chemDialog, QWidget* parent)
     setModal(true);
 
     {
-        ChemDialogParts::BusyPointer busy;
+        Ui::BusyPointer busy;
         buildLayout();
         // The stored row's own spelling of the name, which a change then acts on.
-        QString name = m_chem.EntryTexts().Name;
+        QString name = m_entry.Name;
         DbStatus status;
-        if (const auto stored = modDBChemOps::FindChemicalFolded(m_chem.Database(), name, &status))
+        if (const auto stored = modDBChemOps::FindChemicalFolded(m_db, name, &status))
             name = Ui::qs(stored->Name);
         m_lblOptSave->setText(name + QStringLiteral(" in the database."));
         m_optSave[0]->setChecked(true);
@@ -46,7 +48,7 @@ frmDBMessChem::frmDBMessChem(frmChemProp& chemDialog, QWidget* parent)
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmDBMessChem::reject);
     connect(m_cmdHelp, &QPushButton::clicked, this, [this] {
         m_cmdOK->setFocus(Qt::OtherFocusReason);
-        m_chem.Context().help(36, this, m_title);
+        m_context.help(36, this, m_title);
     });
 }
 
@@ -116,12 +118,12 @@ void frmDBMessChem::showEvent(QShowEvent* event)
 void frmDBMessChem::confirm()
 {
     if (m_optSave[0]->isChecked()) {
-        openConfirmation("Change Chemical", QString());
+        openConfirmation(PendingAction::ChangeChemical, QString());
         accept();
         return;
     }
 
-    MessageService& messages = m_chem.Context().messages;
+    MessageService& messages = m_context.messages;
     const MessageCatalogue& cat = messages.catalogue();
     const auto refuse = [&](const QString& title, const QString& text, const QString& style) {
         Ui::setFieldLook(m_txtNewNm, Ui::FieldLook::Highlighted);
@@ -135,20 +137,22 @@ void frmDBMessChem::confirm()
     if (name.trimmed().isEmpty())
         return refuse(cat.TitleInvalidEntry, cat.MsgInvalidName, cat.StyleWarning);
     DbStatus status;
-    const bool inUse = modDBChemOps::IsChemicalStored(m_chem.Database(), name, &status);
-    if (!m_chem.ReportDbStatus(status, this))
+    const bool inUse = modDBChemOps::IsChemicalStored(m_db, name, &status);
+    if (!ChemDialogParts::reportDbStatus(m_context.messages, status, this))
         return;
     if (inUse)
         return refuse(QString(), cat.MsgNameInUse, cat.StyleInformation);
 
-    openConfirmation("Rename Chemical", name);
+    openConfirmation(PendingAction::RenameChemical, name);
     accept();
 }
 
-void frmDBMessChem::openConfirmation(const char* action, const QString& newName)
+void frmDBMessChem::openConfirmation(std::string_view action, const QString& newName)
 {
-    m_chem.Context().state.General.PendingDbAction = action;
+    m_context.state.General.PendingDbAction = action;
     Ui::setTitleGrey(m_title, true);
-    m_chem.openConfirm(this, newName);
+    frmConfirmChem confirm(m_context, m_db, m_entry, newName, this);
+    m_openWindow(confirm);
+    m_outcome = confirm.outcome();
     Ui::setTitleGrey(m_title, false);
 }

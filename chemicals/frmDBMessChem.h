@@ -3,6 +3,9 @@
 // the user chooses between changing the stored chemical and adding the entry under a new name,
 // and the database confirmation then carries the choice out.
 
+#include "ChemDialogParts.h"
+#include "DbDialogs.h"
+
 #include <QDialog>
 
 #include <array>
@@ -11,12 +14,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class frmChemProp;
+class ModelDatabase;
+struct AppContext;
 
 class frmDBMessChem : public QDialog {
     Q_OBJECT
 public:
-    explicit frmDBMessChem(frmChemProp& chemDialog, QWidget* parent = nullptr);
+    // entry: the chemical dialog's entry as it shows it; openWindow runs the confirmation.
+    frmDBMessChem(AppContext& context, ModelDatabase& db, ChemEntryTexts entry,
+                  WindowOpener openWindow, QWidget* parent = nullptr);
+
+    // What the confirmation it opened did (nothing when none was confirmed).
+    DbOutcome outcome() const { return m_outcome; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -24,9 +33,13 @@ protected:
 private:
     void buildLayout();
     void confirm();
-    void openConfirmation(const char* action, const QString& newName);
+    void openConfirmation(std::string_view action, const QString& newName);
 
-    frmChemProp& m_chem;
+    AppContext& m_context;
+    ModelDatabase& m_db;
+    const ChemEntryTexts m_entry;
+    WindowOpener m_openWindow;
+    DbOutcome m_outcome;
     QLabel* m_title = nullptr;
     QLabel* m_label2 = nullptr;
     std::array<QRadioButton*, 2> m_optSave{};

@@ -232,16 +232,6 @@ void setGeneralTexts(GeneralValues& general)
     modGeneral::SetUnitSigns(general);
 }
 
-// The date and time of the computation, stamped as the main window's Compute stamps them.
-void stampDateAndTime(GeneralValues& general)
-{
-    const QDate today = QDate::currentDate();
-    general.SimDate = std::chrono::year_month_day{
-        std::chrono::year{today.year()}, std::chrono::month{static_cast<unsigned>(today.month())},
-        std::chrono::day{static_cast<unsigned>(today.day())}};
-    general.SimTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
-}
-
 QString cell(const QString& text, int width = 16)
 {
     return text.leftJustified(width);
@@ -452,7 +442,7 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
             << QString::fromStdString(result.Message) << '\n';
         return ExitNotComputed;
     }
-    stampDateAndTime(state.General);
+    modGeneral::StampDateAndTime(state.General);
     printSummary(state, out);
 
     if (line.options.contains(QStringLiteral("csv"))) {

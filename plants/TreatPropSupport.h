@@ -10,10 +10,27 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
+
 class MessageService;
 class QGridLayout;
 class QHBoxLayout;
 class QWidget;
+
+// One tank as the plant dialog shows it: the choices and the texts of the fields.
+struct TankEntryTexts {
+    bool lagoon = false;
+    int aeration = 0, recycle = 0, remove = 0; // values of the three check boxes
+    QString area, depth, fractBiosolids, sludge, outflow, aerationRate, recycleFraction,
+        removeFraction;
+};
+
+// The plant dialog's whole entry as it shows it. The confirmation shows exactly these texts and
+// stores what it shows.
+struct PlantEntryTexts {
+    QString name, numberOfTanks, influentTotal, influentVSS, mtcLiquid, mtcGas;
+    std::array<TankEntryTexts, TankSlots> tanks;
+};
 
 namespace TreatPropSupport {
 

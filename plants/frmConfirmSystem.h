@@ -4,7 +4,9 @@
 // operation (GeneralValues::PendingDbAction), and carries the operation out when confirmed.
 
 #include "AppContext.h"
+#include "DbDialogs.h"
 #include "ModelDatabase.h"
+#include "TreatPropSupport.h"
 
 #include <QDialog>
 
@@ -14,26 +16,19 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TolvaCheckBox;
-class frmTreatProp;
 
 class frmConfirmSystem : public QDialog {
     Q_OBJECT
 public:
-    // newName is the name typed in the database message; it is shown for "Rename System".
-    frmConfirmSystem(AppContext& context, ModelDatabase& db, frmTreatProp& owner,
-                     QWidget* parent = nullptr, const QString& newName = QString());
+    // entry: the plant dialog's entry as it shows it; newName: the name typed in the database
+    // message, shown for "Rename System".
+    frmConfirmSystem(AppContext& context, ModelDatabase& db, PlantEntryTexts entry,
+                     const QString& newName = QString(), QWidget* parent = nullptr);
 
-    // Sets the texts for the pending operation and copies the plant dialog's values.
-    void FormSettings();
-    // Copies the plant dialog's values into the labels, as text exactly as the dialog shows it.
-    void LoadTreatValues();
-    // Reads the window back into PlantTableCopy.
-    void ReadConfirmedPlant();
-
-    QLabel* titleStrip() const { return lblTitle; }
+    // What the confirmation did, once it has closed.
+    DbOutcome outcome() const { return m_outcome; }
 
 protected:
-    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 public Q_SLOTS:
@@ -44,39 +39,45 @@ private:
     QWidget* buildTankTab(int i);
     void cmdDB_OK_Click();
     void cmdDB_Help_Click();
+    // Sets the texts for the pending operation and copies the entry into the labels.
+    void FormSettings();
+    void LoadTreatValues();
+    // Reads the window back into PlantTableCopy.
+    void ReadConfirmedPlant();
     bool carryOut(const std::string& action);
 
     AppContext& m_context;
     ModelDatabase& m_db;
-    frmTreatProp& m_owner;
-    QString m_newName;
+    const PlantEntryTexts m_entry;
+    const QString m_newName;
+    DbOutcome m_outcome;
 
-    QLabel* lblTitle = nullptr;
-    QLabel* lblDbOp = nullptr;
-    QLabel* lblInfo = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* lblName = nullptr;
-    QLabel* lblNumber = nullptr;
-    QLabel* lblInfluentTotal = nullptr;
-    QLabel* lblInfluentVSS = nullptr;
-    QLabel* lblMTCLiquid = nullptr;
-    QLabel* lblMTCGas = nullptr;
-    QTabWidget* sstTanks = nullptr;
-    std::array<QLabel*, TankSlots> lblType{};
-    std::array<QLabel*, TankSlots> lblArea{};
-    std::array<QLabel*, TankSlots> lblDepth{};
-    std::array<QLabel*, TankSlots> lblFractBiosolids{};
-    std::array<QLabel*, TankSlots> lblSludgeVSSConc{};
-    std::array<QLabel*, TankSlots> lblSludgeUnit{};
-    std::array<QLabel*, TankSlots> lblOutFlow{};
-    std::array<QLabel*, TankSlots> lblAerationRate{};
-    std::array<QLabel*, TankSlots> lblAerationUnit{};
-    std::array<QLabel*, TankSlots> lblRecycleTotal{};
-    std::array<QLabel*, TankSlots> lblRemoveTotal{};
-    std::array<TolvaCheckBox*, TankSlots> chkAerationRate{};
-    std::array<TolvaCheckBox*, TankSlots> chkRecycle{};
-    std::array<TolvaCheckBox*, TankSlots> chkRemove{};
-    QPushButton* cmdDB_OK = nullptr;
-    QPushButton* cmdDB_Canc = nullptr;
-    QPushButton* cmdDB_Help = nullptr;
+    QLabel* m_lblTitle = nullptr;
+    QLabel* m_lblDbOp = nullptr;
+    QLabel* m_lblInfo = nullptr;
+    QLabel* m_image1 = nullptr;
+    QLabel* m_lblName = nullptr;
+    QLabel* m_lblNumber = nullptr;
+    QLabel* m_lblInfluentTotal = nullptr;
+    QLabel* m_lblInfluentVSS = nullptr;
+    QLabel* m_lblMTCLiquid = nullptr;
+    QLabel* m_lblMTCGas = nullptr;
+    QTabWidget* m_sstTanks = nullptr;
+    std::array<QLabel*, TankSlots> m_lblType{};
+    std::array<QLabel*, TankSlots> m_lblArea{};
+    std::array<QLabel*, TankSlots> m_lblDepth{};
+    std::array<QLabel*, TankSlots> m_lblFractBiosolids{};
+    std::array<QLabel*, TankSlots> m_lblSludgeVSSConc{};
+    std::array<QLabel*, TankSlots> m_lblSludgeUnit{};
+    std::array<QLabel*, TankSlots> m_lblOutFlow{};
+    std::array<QLabel*, TankSlots> m_lblAerationRate{};
+    std::array<QLabel*, TankSlots> m_lblAerationUnit{};
+    std::array<QLabel*, TankSlots> m_lblRecycleTotal{};
+    std::array<QLabel*, TankSlots> m_lblRemoveTotal{};
+    std::array<TolvaCheckBox*, TankSlots> m_chkAerationRate{};
+    std::array<TolvaCheckBox*, TankSlots> m_chkRecycle{};
+    std::array<TolvaCheckBox*, TankSlots> m_chkRemove{};
+    QPushButton* m_cmdDB_OK = nullptr;
+    QPushButton* m_cmdDB_Canc = nullptr;
+    QPushButton* m_cmdDB_Help = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "TreatPropSupport.h"
 #include "UiBuilders.h"
 #include "frmConfirmSystem.h"
-#include "frmTreatProp.h"
 #include "modDBTreatOps.h"
 
 #include <QGridLayout>
@@ -14,9 +13,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, frmTreatProp& owner,
-                                 QWidget* parent)
-    : QDialog(parent), m_context(context), m_db(db), m_owner(owner)
+frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, PlantEntryTexts entry,
+                                 WindowOpener openWindow, QWidget* parent)
+    : QDialog(parent), m_context(context), m_db(db), m_entry(std::move(entry)),
+      m_openWindow(std::move(openWindow))
 {
     // No window controls of its own: it closes through its buttons.
     Ui::prepareDialog(this, QStringLiteral("frmDBMessSystem"),
@@ -28,62 +28,61 @@ frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, frmTrea
     m_title = Ui::makeTitleStrip(QStringLiteral("Treatment Plant Database Message"), this);
     outer->addWidget(m_title);
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setText(QStringLiteral("The Treatment Plant you have selected to save is in the\n"
-                                   "Treatment Plant Database, however one or more of the \n"
-                                   "Treatment Plant properties differ from those in the "
-                                   "Database."));
-    outer->addWidget(Label2);
+    m_label2 = new QLabel(this);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setText(QStringLiteral("The Treatment Plant you have selected to save is in the\n"
+                                     "Treatment Plant Database, however one or more of the \n"
+                                     "Treatment Plant properties differ from those in the "
+                                     "Database."));
+    outer->addWidget(m_label2);
 
     auto* options = new QGridLayout;
-    optSave[0] = new QRadioButton(QStringLiteral("CHANGE the properties of "), this);
-    optSave[0]->setObjectName(QStringLiteral("optSave(0)"));
-    lblOptSave =
-        new QLabel(m_owner.CurrentEntry().name + QStringLiteral(" in the database."), this);
-    lblOptSave->setObjectName(QStringLiteral("lblOptSave"));
-    optSave[1] = new QRadioButton(
+    m_optSave[0] = new QRadioButton(QStringLiteral("CHANGE the properties of "), this);
+    m_optSave[0]->setObjectName(QStringLiteral("optSave(0)"));
+    m_lblOptSave = new QLabel(m_entry.name + QStringLiteral(" in the database."), this);
+    m_lblOptSave->setObjectName(QStringLiteral("lblOptSave"));
+    m_optSave[1] = new QRadioButton(
         QStringLiteral("RENAME this Treatment Plant and add to the database."), this);
-    optSave[1]->setObjectName(QStringLiteral("optSave(1)"));
-    optSave[0]->setChecked(true);
+    m_optSave[1]->setObjectName(QStringLiteral("optSave(1)"));
+    m_optSave[0]->setChecked(true);
     auto* changeRow = new QHBoxLayout;
     changeRow->setSpacing(0);
-    changeRow->addWidget(optSave[0]);
-    changeRow->addWidget(lblOptSave);
+    changeRow->addWidget(m_optSave[0]);
+    changeRow->addWidget(m_lblOptSave);
     changeRow->addStretch();
     options->addLayout(changeRow, 0, 0, 1, 2);
-    options->addWidget(optSave[1], 1, 0, 1, 2);
+    options->addWidget(m_optSave[1], 1, 0, 1, 2);
     auto* newName = new QLabel(QStringLiteral("New Name"), this);
-    txtNewNm = new QLineEdit(this);
-    txtNewNm->setObjectName(QStringLiteral("txtNewNm"));
-    txtNewNm->setMinimumWidth(300);
+    m_txtNewNm = new QLineEdit(this);
+    m_txtNewNm->setObjectName(QStringLiteral("txtNewNm"));
+    m_txtNewNm->setMinimumWidth(300);
     auto* nameRow = new QHBoxLayout;
     nameRow->addSpacing(24);
     nameRow->addWidget(newName);
-    nameRow->addWidget(txtNewNm);
+    nameRow->addWidget(m_txtNewNm);
     nameRow->addStretch();
     options->addLayout(nameRow, 2, 0, 1, 2);
     options->setColumnStretch(2, 1);
     outer->addLayout(options);
 
     auto* buttons = new QHBoxLayout;
-    cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), QStringLiteral("O&K"), this, true);
-    cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
-    cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
+    m_cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), QStringLiteral("O&K"), this, true);
+    m_cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
     buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+    buttons->addWidget(m_cmdHelp);
     outer->addLayout(buttons);
 
-    connect(txtNewNm, &QLineEdit::textChanged, this, [this](const QString& text) {
-        Ui::setFieldLook(txtNewNm, Ui::FieldLook::Normal);
+    connect(m_txtNewNm, &QLineEdit::textChanged, this, [this](const QString& text) {
+        Ui::setFieldLook(m_txtNewNm, Ui::FieldLook::Normal);
         if (!text.isEmpty())
-            optSave[1]->setChecked(true);
+            m_optSave[1]->setChecked(true);
     });
-    connect(cmdOK, &QPushButton::clicked, this, &frmDBMessSystem::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDBMessSystem::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmDBMessSystem::cmdHelp_Click);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmDBMessSystem::cmdOK_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmDBMessSystem::reject);
+    connect(m_cmdHelp, &QPushButton::clicked, this, &frmDBMessSystem::cmdHelp_Click);
 }
 
 void frmDBMessSystem::showEvent(QShowEvent* event)
@@ -94,28 +93,28 @@ void frmDBMessSystem::showEvent(QShowEvent* event)
 
 void frmDBMessSystem::refuseNewName(const QString& title, const QString& text)
 {
-    Ui::setFieldLook(txtNewNm, Ui::FieldLook::Highlighted);
+    Ui::setFieldLook(m_txtNewNm, Ui::FieldLook::Highlighted);
     m_context.messages.show(title, text, m_context.messages.catalogue().StyleInformation, this);
-    txtNewNm->setFocus(Qt::OtherFocusReason);
+    m_txtNewNm->setFocus(Qt::OtherFocusReason);
 }
 
-void frmDBMessSystem::openConfirmation(const QString& newName)
+void frmDBMessSystem::openConfirmation(std::string_view action, const QString& newName)
 {
-    frmConfirmSystem confirm(m_context, m_db, m_owner, this, newName);
-    m_owner.openWindow(confirm);
+    m_context.state.General.PendingDbAction = action;
+    frmConfirmSystem confirm(m_context, m_db, m_entry, newName, this);
+    m_openWindow(confirm);
+    m_outcome = confirm.outcome();
     accept();
 }
 
 void frmDBMessSystem::cmdOK_Click()
 {
     const MessageCatalogue& cat = m_context.messages.catalogue();
-    std::string& pending = m_context.state.General.PendingDbAction;
-    if (optSave[0]->isChecked()) {
-        pending = "Change System";
-        openConfirmation(QString());
+    if (m_optSave[0]->isChecked()) {
+        openConfirmation(PendingAction::ChangeSystem, QString());
         return;
     }
-    const QString name = txtNewNm->text();
+    const QString name = m_txtNewNm->text();
     if (name.isEmpty()) {
         refuseNewName(cat.TitleIncompleteField, cat.MsgNotCompleted);
         return;
@@ -135,12 +134,11 @@ void frmDBMessSystem::cmdOK_Click()
         refuseNewName(QString(), cat.MsgNameInUse);
         return;
     }
-    pending = "Rename System";
-    openConfirmation(name);
+    openConfirmation(PendingAction::RenameSystem, name);
 }
 
 void frmDBMessSystem::cmdHelp_Click()
 {
-    cmdOK->setFocus(Qt::OtherFocusReason);
+    m_cmdOK->setFocus(Qt::OtherFocusReason);
     m_context.help(37, this, m_title);
 }

@@ -4,7 +4,9 @@
 // a new name; either way the confirmation window follows.
 
 #include "AppContext.h"
+#include "DbDialogs.h"
 #include "ModelDatabase.h"
+#include "TreatPropSupport.h"
 
 #include <QDialog>
 
@@ -14,15 +16,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class frmTreatProp;
 
 class frmDBMessSystem : public QDialog {
     Q_OBJECT
 public:
-    frmDBMessSystem(AppContext& context, ModelDatabase& db, frmTreatProp& owner,
-                    QWidget* parent = nullptr);
+    // entry: the plant dialog's entry as it shows it; openWindow runs the confirmation.
+    frmDBMessSystem(AppContext& context, ModelDatabase& db, PlantEntryTexts entry,
+                    WindowOpener openWindow, QWidget* parent = nullptr);
 
-    QLabel* titleStrip() const { return m_title; }
+    // What the confirmation it opened did (nothing when none was confirmed).
+    DbOutcome outcome() const { return m_outcome; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,18 +34,20 @@ private:
     void cmdOK_Click();
     void cmdHelp_Click();
     void refuseNewName(const QString& title, const QString& text);
-    void openConfirmation(const QString& newName);
+    void openConfirmation(std::string_view action, const QString& newName);
 
     AppContext& m_context;
     ModelDatabase& m_db;
-    frmTreatProp& m_owner;
+    const PlantEntryTexts m_entry;
+    WindowOpener m_openWindow;
+    DbOutcome m_outcome;
 
     QLabel* m_title = nullptr;
-    QLabel* Label2 = nullptr;
-    std::array<QRadioButton*, 2> optSave{};
-    QLabel* lblOptSave = nullptr;
-    QLineEdit* txtNewNm = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
+    QLabel* m_label2 = nullptr;
+    std::array<QRadioButton*, 2> m_optSave{};
+    QLabel* m_lblOptSave = nullptr;
+    QLineEdit* m_txtNewNm = nullptr;
+    QPushButton* m_cmdOK = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_cmdHelp = nullptr;
 };

@@ -190,7 +190,7 @@ QWidget* frmTreatParam::buildTanksTab()
 
 QWidget* frmTreatParam::buildStreamsTab(int index, const QString& unit)
 {
-    static constexpr std::array<std::array<Grids::TankField, 5>, 3> fields = {{
+    static constexpr std::array<std::array<TankField, 5>, 3> fields = {{
         {&TankRecord::InflowWaterFlow, &TankRecord::ReturnedWaterFlow,
          &TankRecord::OutflowWaterFlow, &TankRecord::RecycleWaterFlow,
          &TankRecord::RemoveWaterFlow},

@@ -32,10 +32,7 @@ using namespace TreatPropSupport;
 
 namespace {
 
-QString indexed(const char* name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
+using Ui::indexed;
 
 constexpr int FieldWidth = 96;
 
@@ -57,25 +54,18 @@ bool checked(const TolvaCheckBox* box)
 frmTreatProp::frmTreatProp(AppContext& context, ModelDatabase& db, QWidget* parent)
     : QDialog(parent), m_context(context), m_db(db)
 {
-    openWindow = [](QDialog& window) { return window.exec(); };
     buildWindow();
     buildArrowKeys();
 
     // Loading: the number of tanks offers 1 to 3, the first three tabs start as plain tanks,
     // one tank is in use, and the two spare tabs stay hidden.
-    cboNumTanks->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    m_cboNumTanks->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     for (int i = 0; i < 3; ++i)
-        optTypeTank[i]->setChecked(true);
+        m_optTypeTank[i]->setChecked(true);
     setNumTanksText(QStringLiteral("1"));
-    sstTanks->setTabVisible(3, false);
-    sstTanks->setTabVisible(4, false);
+    m_sstTanks->setTabVisible(3, false);
+    m_sstTanks->setTabVisible(4, false);
     RefreshSystemList();
-}
-
-void frmTreatProp::Reset(SimulationState& state)
-{
-    modGeneral::ResetPlant(state.General.PlantTableCopy);
-    modGeneral::ResetPlant(state.Dialogs.AcceptedPlant);
 }
 
 PlantRecord& frmTreatProp::tableCopy()
@@ -104,49 +94,49 @@ void frmTreatProp::buildWindow()
         list->setCompleter(nullptr);
         return list;
     };
-    cboSystemName = makeList("cboSystemName");
-    cboSystemName->setMinimumWidth(300);
-    cboNumTanks = makeList("cboNumTanks");
-    cboNumTanks->setFixedWidth(70);
-    outer->addLayout(makeNameRow(this, cboSystemName, cboNumTanks));
-    txtInfluentTotal = makeField(QStringLiteral("txtInfluentTotal"), this);
-    txtInfluentVSS = makeField(QStringLiteral("txtInfluentVSS"), this);
-    txtMTCLiquid = makeField(QStringLiteral("txtMTCLiquid"), this);
-    txtMTCGas = makeField(QStringLiteral("txtMTCGas"), this);
-    outer->addLayout(makeInfluentFrames(this, general, txtInfluentTotal, txtInfluentVSS,
-                                        txtMTCLiquid, txtMTCGas));
+    m_cboSystemName = makeList("cboSystemName");
+    m_cboSystemName->setMinimumWidth(300);
+    m_cboNumTanks = makeList("cboNumTanks");
+    m_cboNumTanks->setFixedWidth(70);
+    outer->addLayout(makeNameRow(this, m_cboSystemName, m_cboNumTanks));
+    m_txtInfluentTotal = makeField(QStringLiteral("txtInfluentTotal"), this);
+    m_txtInfluentVSS = makeField(QStringLiteral("txtInfluentVSS"), this);
+    m_txtMTCLiquid = makeField(QStringLiteral("txtMTCLiquid"), this);
+    m_txtMTCGas = makeField(QStringLiteral("txtMTCGas"), this);
+    outer->addLayout(makeInfluentFrames(this, general, m_txtInfluentTotal, m_txtInfluentVSS,
+                                        m_txtMTCLiquid, m_txtMTCGas));
 
     // The five tank tabs.
-    sstTanks = new QTabWidget(this);
-    sstTanks->setObjectName(QStringLiteral("sstTanks"));
+    m_sstTanks = new QTabWidget(this);
+    m_sstTanks->setObjectName(QStringLiteral("sstTanks"));
     for (int i = 0; i < TankSlots; ++i)
-        sstTanks->addTab(buildTankTab(i), QStringLiteral("Tank %1").arg(i + 1));
-    outer->addWidget(sstTanks);
+        m_sstTanks->addTab(buildTankTab(i), QStringLiteral("Tank %1").arg(i + 1));
+    outer->addWidget(m_sstTanks);
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
-    cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), QStringLiteral("O&K"), this, true);
-    cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
-    cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
-    cmdNew = Ui::makeButton(QStringLiteral("cmdNew"), QStringLiteral("&New System"), this);
+    m_cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), QStringLiteral("O&K"), this, true);
+    m_cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
+    m_cmdNew = Ui::makeButton(QStringLiteral("cmdNew"), QStringLiteral("&New System"), this);
     auto* dbFrame = new QGroupBox(QStringLiteral(" Database Operations "), this);
     auto* dbButtons = new QHBoxLayout(dbFrame);
-    cmdSave = Ui::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    cmdDelete = Ui::makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
-    dbButtons->addWidget(cmdSave);
-    dbButtons->addWidget(cmdDelete);
+    m_cmdSave = Ui::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
+    m_cmdDelete = Ui::makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
+    dbButtons->addWidget(m_cmdSave);
+    dbButtons->addWidget(m_cmdDelete);
     auto* mainButtons = new QVBoxLayout;
     auto* row1 = new QHBoxLayout;
-    row1->addWidget(cmdOK);
-    row1->addWidget(cmdCancel);
-    row1->addWidget(cmdHelp);
+    row1->addWidget(m_cmdOK);
+    row1->addWidget(m_cmdCancel);
+    row1->addWidget(m_cmdHelp);
     mainButtons->addStretch();
     mainButtons->addLayout(row1);
     buttons->addLayout(mainButtons);
     buttons->addStretch();
     auto* newColumn = new QVBoxLayout;
     newColumn->addStretch();
-    newColumn->addWidget(cmdNew);
+    newColumn->addWidget(m_cmdNew);
     buttons->addLayout(newColumn);
     buttons->addWidget(dbFrame);
     outer->addLayout(buttons);
@@ -158,28 +148,28 @@ void frmTreatProp::buildWindow()
         connect(field, &QLineEdit::textChanged, field,
                 [field] { Ui::setFieldLook(field, Ui::FieldLook::Normal); });
     }
-    connect(cboSystemName, &QComboBox::editTextChanged, this, [this] {
-        Ui::setFieldLook(cboSystemName, Ui::FieldLook::Normal);
+    connect(m_cboSystemName, &QComboBox::editTextChanged, this, [this] {
+        Ui::setFieldLook(m_cboSystemName, Ui::FieldLook::Normal);
         updateDatabaseButtons();
     });
-    connect(cboSystemName, &QComboBox::activated, this, &frmTreatProp::systemPicked);
-    connect(cboNumTanks, &QComboBox::editTextChanged, this,
-            [this] { Ui::setFieldLook(cboNumTanks, Ui::FieldLook::Normal); });
+    connect(m_cboSystemName, &QComboBox::activated, this, &frmTreatProp::systemPicked);
+    connect(m_cboNumTanks, &QComboBox::editTextChanged, this,
+            [this] { Ui::setFieldLook(m_cboNumTanks, Ui::FieldLook::Normal); });
     // A pick from the list runs the tank-count rule; typing runs it and checks the text.
-    connect(cboNumTanks, &QComboBox::activated, this, [this] { tankCountRule(); });
-    connect(cboNumTanks->lineEdit(), &QLineEdit::textEdited, this, [this] {
+    connect(m_cboNumTanks, &QComboBox::activated, this, [this] { tankCountRule(); });
+    connect(m_cboNumTanks->lineEdit(), &QLineEdit::textEdited, this, [this] {
         tankCountRule();
         checkNumTanksText();
     });
-    cboSystemName->installEventFilter(this);
-    cboNumTanks->installEventFilter(this);
+    m_cboSystemName->installEventFilter(this);
+    m_cboNumTanks->installEventFilter(this);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmTreatProp::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmTreatProp::reject);
-    connect(cmdHelp, &QPushButton::clicked, this, &frmTreatProp::cmdHelp_Click);
-    connect(cmdNew, &QPushButton::clicked, this, &frmTreatProp::cmdNew_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmTreatProp::cmdSave_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmTreatProp::cmdDelete_Click);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmTreatProp::cmdOK_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmTreatProp::reject);
+    connect(m_cmdHelp, &QPushButton::clicked, this, &frmTreatProp::cmdHelp_Click);
+    connect(m_cmdNew, &QPushButton::clicked, this, &frmTreatProp::cmdNew_Click);
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmTreatProp::cmdSave_Click);
+    connect(m_cmdDelete, &QPushButton::clicked, this, &frmTreatProp::cmdDelete_Click);
 }
 
 QWidget* frmTreatProp::buildTankTab(int i)
@@ -192,15 +182,15 @@ QWidget* frmTreatProp::buildTankTab(int i)
     auto* left = new QGridLayout;
     auto* typeFrame = new QGroupBox(QStringLiteral("Tank Type"), page);
     auto* typeLayout = new QHBoxLayout(typeFrame);
-    optTypeTank[i] = new QRadioButton(QStringLiteral("Tank"), typeFrame);
-    optTypeTank[i]->setObjectName(indexed("optTypeTank", i));
-    optTypeLagoon[i] = new QRadioButton(QStringLiteral("Lagoon"), typeFrame);
-    optTypeLagoon[i]->setObjectName(indexed("optTypeLagoon", i));
+    m_optTypeTank[i] = new QRadioButton(QStringLiteral("Tank"), typeFrame);
+    m_optTypeTank[i]->setObjectName(indexed("optTypeTank", i));
+    m_optTypeLagoon[i] = new QRadioButton(QStringLiteral("Lagoon"), typeFrame);
+    m_optTypeLagoon[i]->setObjectName(indexed("optTypeLagoon", i));
     auto* group = new QButtonGroup(page);
-    group->addButton(optTypeTank[i]);
-    group->addButton(optTypeLagoon[i]);
-    typeLayout->addWidget(optTypeTank[i]);
-    typeLayout->addWidget(optTypeLagoon[i]);
+    group->addButton(m_optTypeTank[i]);
+    group->addButton(m_optTypeLagoon[i]);
+    typeLayout->addWidget(m_optTypeTank[i]);
+    typeLayout->addWidget(m_optTypeLagoon[i]);
     typeLayout->addStretch();
     left->addWidget(typeFrame, 0, 0, 1, 3);
 
@@ -210,16 +200,17 @@ QWidget* frmTreatProp::buildTankTab(int i)
         left->addWidget(field, row, 1);
         left->addWidget(new QLabel(unit, page), row, 2);
     };
-    txtArea[i] = makeField(indexed("txtArea", i), page);
-    txtDepth[i] = makeField(indexed("txtDepth", i), page);
-    txtFractBiosolids[i] = makeField(indexed("txtFractBiosolids", i), page);
-    txtSludgeVSSConc[i] = makeField(indexed("txtSludgeVSSConc", i), page);
-    txtOutflow[i] = makeField(indexed("txtOutflow", i), page);
-    addRow(1, QStringLiteral("Area"), txtArea[i], SquareMetres(general));
-    addRow(2, QStringLiteral("Depth"), txtDepth[i], QStringLiteral("m"));
-    addRow(3, QStringLiteral("Biomass fraction of VSS"), txtFractBiosolids[i], QString());
-    addRow(4, QStringLiteral("Sludge VSS Conc."), txtSludgeVSSConc[i], GramsPerCubicMetre(general));
-    addRow(5, QStringLiteral("Outflow -- (ML)VSS Conc."), txtOutflow[i],
+    m_txtArea[i] = makeField(indexed("txtArea", i), page);
+    m_txtDepth[i] = makeField(indexed("txtDepth", i), page);
+    m_txtFractBiosolids[i] = makeField(indexed("txtFractBiosolids", i), page);
+    m_txtSludgeVSSConc[i] = makeField(indexed("txtSludgeVSSConc", i), page);
+    m_txtOutflow[i] = makeField(indexed("txtOutflow", i), page);
+    addRow(1, QStringLiteral("Area"), m_txtArea[i], SquareMetres(general));
+    addRow(2, QStringLiteral("Depth"), m_txtDepth[i], QStringLiteral("m"));
+    addRow(3, QStringLiteral("Biomass fraction of VSS"), m_txtFractBiosolids[i], QString());
+    addRow(4, QStringLiteral("Sludge VSS Conc."), m_txtSludgeVSSConc[i],
+           GramsPerCubicMetre(general));
+    addRow(5, QStringLiteral("Outflow -- (ML)VSS Conc."), m_txtOutflow[i],
            GramsPerCubicMetre(general));
     left->setRowStretch(6, 1);
     layout->addLayout(left);
@@ -241,55 +232,55 @@ QWidget* frmTreatProp::buildTankTab(int i)
         label->installEventFilter(this);
         return label;
     };
-    chkAerationRate[i] = makeBox("chkAerationRate", i);
-    chkRecycle[i] = makeBox("chkRecycle", i);
-    chkRemove[i] = makeBox("chkRemove", i);
-    lblAerationRate[i] = makeBoxLabel("lblAerationRate", i, QStringLiteral("Aeration Rate"));
-    lblRecycle[i] = makeBoxLabel("lblRecycle", i, QStringLiteral("Recycled"));
-    lblRemove[i] = makeBoxLabel("lblRemove", i, QStringLiteral("Removed"));
-    txtAerationRate[i] = makeField(indexed("txtAerationRate", i), page);
-    txtRecycleTotal[i] = makeField(indexed("txtRecycleTotal", i), page);
-    txtRemoveTotal[i] = makeField(indexed("txtRemoveTotal", i), page);
+    m_chkAerationRate[i] = makeBox("chkAerationRate", i);
+    m_chkRecycle[i] = makeBox("chkRecycle", i);
+    m_chkRemove[i] = makeBox("chkRemove", i);
+    m_lblAerationRate[i] = makeBoxLabel("lblAerationRate", i, QStringLiteral("Aeration Rate"));
+    m_lblRecycle[i] = makeBoxLabel("lblRecycle", i, QStringLiteral("Recycled"));
+    m_lblRemove[i] = makeBoxLabel("lblRemove", i, QStringLiteral("Removed"));
+    m_txtAerationRate[i] = makeField(indexed("txtAerationRate", i), page);
+    m_txtRecycleTotal[i] = makeField(indexed("txtRecycleTotal", i), page);
+    m_txtRemoveTotal[i] = makeField(indexed("txtRemoveTotal", i), page);
 
-    right->addWidget(chkAerationRate[i], 0, 0);
-    right->addWidget(lblAerationRate[i], 0, 1);
-    right->addWidget(txtAerationRate[i], 0, 2);
+    right->addWidget(m_chkAerationRate[i], 0, 0);
+    right->addWidget(m_lblAerationRate[i], 0, 1);
+    right->addWidget(m_txtAerationRate[i], 0, 2);
     right->addWidget(new QLabel(CubicMetresPerHour(general), page), 0, 3);
     right->setRowMinimumHeight(1, 8);
     right->addWidget(new QLabel(QStringLiteral("Fraction of Influent Flow"), page), 2, 2, 1, 2);
-    right->addWidget(chkRecycle[i], 3, 0);
-    right->addWidget(lblRecycle[i], 3, 1);
-    right->addWidget(txtRecycleTotal[i], 3, 2);
-    right->addWidget(chkRemove[i], 4, 0);
-    right->addWidget(lblRemove[i], 4, 1);
-    right->addWidget(txtRemoveTotal[i], 4, 2);
+    right->addWidget(m_chkRecycle[i], 3, 0);
+    right->addWidget(m_lblRecycle[i], 3, 1);
+    right->addWidget(m_txtRecycleTotal[i], 3, 2);
+    right->addWidget(m_chkRemove[i], 4, 0);
+    right->addWidget(m_lblRemove[i], 4, 1);
+    right->addWidget(m_txtRemoveTotal[i], 4, 2);
     right->setRowStretch(5, 1);
     layout->addLayout(right);
     layout->addStretch();
 
-    connect(chkAerationRate[i], &TolvaCheckBox::Click, this, [this, i] { aerationRule(i); });
-    connect(chkRecycle[i], &TolvaCheckBox::Click, this, [this, i] { recycleRule(i); });
-    connect(chkRemove[i], &TolvaCheckBox::Click, this, [this, i] { removeRule(i); });
+    connect(m_chkAerationRate[i], &TolvaCheckBox::Click, this, [this, i] { aerationRule(i); });
+    connect(m_chkRecycle[i], &TolvaCheckBox::Click, this, [this, i] { recycleRule(i); });
+    connect(m_chkRemove[i], &TolvaCheckBox::Click, this, [this, i] { removeRule(i); });
     return page;
 }
 
 void frmTreatProp::buildArrowKeys()
 {
-    auto add = [this](QWidget* field, QWidget* up, QWidget* down) {
-        m_arrows.push_back({field, {up, down}});
-        field->installEventFilter(this);
+    // The target takes the focus as by the Tab key (a field's text is selected), on its tab.
+    auto add = [](QWidget* field, QWidget* up, QWidget* down) {
+        Ui::setArrowFocus(field, up, down, Qt::TabFocusReason);
     };
-    add(txtInfluentTotal, cboNumTanks, txtInfluentVSS);
-    add(txtInfluentVSS, txtInfluentTotal, txtMTCGas);
-    add(txtMTCLiquid, txtInfluentVSS, optTypeTank[0]);
+    add(m_txtInfluentTotal, m_cboNumTanks, m_txtInfluentVSS);
+    add(m_txtInfluentVSS, m_txtInfluentTotal, m_txtMTCGas);
+    add(m_txtMTCLiquid, m_txtInfluentVSS, m_optTypeTank[0]);
     for (int i = 0; i < TankSlots; ++i) {
-        add(optTypeTank[i], txtMTCLiquid, optTypeLagoon[i]);
-        add(optTypeLagoon[i], optTypeTank[i], txtArea[i]);
-        add(txtArea[i], optTypeLagoon[i], txtDepth[i]);
-        add(txtDepth[i], txtArea[i], txtFractBiosolids[i]);
-        add(txtSludgeVSSConc[i], txtFractBiosolids[i], txtOutflow[i]);
-        add(txtAerationRate[i], txtOutflow[i], txtRecycleTotal[i]);
-        add(txtRemoveTotal[i], txtRecycleTotal[i], cmdOK);
+        add(m_optTypeTank[i], m_txtMTCLiquid, m_optTypeLagoon[i]);
+        add(m_optTypeLagoon[i], m_optTypeTank[i], m_txtArea[i]);
+        add(m_txtArea[i], m_optTypeLagoon[i], m_txtDepth[i]);
+        add(m_txtDepth[i], m_txtArea[i], m_txtFractBiosolids[i]);
+        add(m_txtSludgeVSSConc[i], m_txtFractBiosolids[i], m_txtOutflow[i]);
+        add(m_txtAerationRate[i], m_txtOutflow[i], m_txtRecycleTotal[i]);
+        add(m_txtRemoveTotal[i], m_txtRecycleTotal[i], m_cmdOK);
     }
 }
 
@@ -298,44 +289,25 @@ bool frmTreatProp::eventFilter(QObject* watched, QEvent* event)
     // A click on a check box's label runs the box's rule without changing its value.
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < TankSlots; ++i) {
-            if (watched == lblAerationRate[i] && lblAerationRate[i]->isEnabled()) {
+            if (watched == m_lblAerationRate[i] && m_lblAerationRate[i]->isEnabled()) {
                 aerationRule(i);
                 return true;
             }
-            if (watched == lblRecycle[i] && lblRecycle[i]->isEnabled()) {
+            if (watched == m_lblRecycle[i] && m_lblRecycle[i]->isEnabled()) {
                 recycleRule(i);
                 return true;
             }
-            if (watched == lblRemove[i] && lblRemove[i]->isEnabled()) {
+            if (watched == m_lblRemove[i] && m_lblRemove[i]->isEnabled()) {
                 removeRule(i);
                 return true;
             }
         }
     }
     if (event->type() == QEvent::FocusOut) {
-        if (watched == cboSystemName)
+        if (watched == m_cboSystemName)
             updateDatabaseButtons();
-        else if (watched == cboNumTanks)
-            Ui::setFieldLook(cboNumTanks, Ui::FieldLook::Normal);
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            for (const auto& [field, targets] : m_arrows) {
-                if (field != watched)
-                    continue;
-                QWidget* target = key == Qt::Key_Up ? targets.up : targets.down;
-                if (target && target->isEnabled()) {
-                    // A field on another tab brings its tab to the front first.
-                    for (int t = 0; t < TankSlots; ++t) {
-                        if (sstTanks->widget(t)->isAncestorOf(target))
-                            sstTanks->setCurrentIndex(t);
-                    }
-                    target->setFocus(Qt::TabFocusReason);
-                }
-                return true;
-            }
-        }
+        else if (watched == m_cboNumTanks)
+            Ui::setFieldLook(m_cboNumTanks, Ui::FieldLook::Normal);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -367,49 +339,49 @@ void frmTreatProp::setCheckAvailable(TolvaCheckBox* box, bool available)
 
 void frmTreatProp::updateDatabaseButtons()
 {
-    const bool allowed = cboSystemName->currentText() != OriginalSystem;
-    cmdSave->setEnabled(allowed);
-    cmdDelete->setEnabled(allowed);
+    const bool allowed = m_cboSystemName->currentText() != OriginalSystem;
+    m_cmdSave->setEnabled(allowed);
+    m_cmdDelete->setEnabled(allowed);
 }
 
 void frmTreatProp::aerationRule(int i)
 {
-    if (checked(chkAerationRate[i])) {
+    if (checked(m_chkAerationRate[i])) {
         // An aerated tank neither recycles nor removes sludge.
-        setEditAvailable(txtAerationRate[i], true);
-        chkRecycle[i]->setValue(0);
+        setEditAvailable(m_txtAerationRate[i], true);
+        m_chkRecycle[i]->setValue(0);
         recycleRule(i);
-        setCheckAvailable(chkRecycle[i], false);
-        chkRemove[i]->setValue(0);
+        setCheckAvailable(m_chkRecycle[i], false);
+        m_chkRemove[i]->setValue(0);
         removeRule(i);
-        setCheckAvailable(chkRemove[i], false);
+        setCheckAvailable(m_chkRemove[i], false);
     } else {
-        setEditAvailable(txtAerationRate[i], false);
+        setEditAvailable(m_txtAerationRate[i], false);
         if (i > 0) // the first tank never recycles
-            setCheckAvailable(chkRecycle[i], true);
-        setCheckAvailable(chkRemove[i], true);
+            setCheckAvailable(m_chkRecycle[i], true);
+        setCheckAvailable(m_chkRemove[i], true);
     }
 }
 
 void frmTreatProp::recycleRule(int i)
 {
-    const int value = chkRecycle[i]->Value();
+    const int value = m_chkRecycle[i]->Value();
     if (value == 1) {
-        setEditAvailable(txtRecycleTotal[i], true);
+        setEditAvailable(m_txtRecycleTotal[i], true);
         keepSludgeAvailable(i);
     } else if (value == 0) {
-        setEditAvailable(txtRecycleTotal[i], false);
+        setEditAvailable(m_txtRecycleTotal[i], false);
     }
 }
 
 void frmTreatProp::removeRule(int i)
 {
-    const int value = chkRemove[i]->Value();
+    const int value = m_chkRemove[i]->Value();
     if (value == 1) {
-        setEditAvailable(txtRemoveTotal[i], true);
+        setEditAvailable(m_txtRemoveTotal[i], true);
         keepSludgeAvailable(i);
     } else if (value == 0) {
-        setEditAvailable(txtRemoveTotal[i], false);
+        setEditAvailable(m_txtRemoveTotal[i], false);
     }
 }
 
@@ -417,76 +389,77 @@ void frmTreatProp::removeRule(int i)
 // open for typing whenever either box is checked on a tank in use.
 void frmTreatProp::keepSludgeAvailable(int i)
 {
-    if (i <= m_tankIndex && (checked(chkRecycle[i]) || checked(chkRemove[i])) &&
-        !txtSludgeVSSConc[i]->isEnabled())
-        setEditAvailable(txtSludgeVSSConc[i], true);
+    if (i <= m_tankIndex && (checked(m_chkRecycle[i]) || checked(m_chkRemove[i])) &&
+        !m_txtSludgeVSSConc[i]->isEnabled())
+        setEditAvailable(m_txtSludgeVSSConc[i], true);
 }
 
 void frmTreatProp::EnableTankTab(int i)
 {
-    sstTanks->setTabEnabled(i, true);
-    optTypeTank[i]->setEnabled(true);
-    optTypeLagoon[i]->setEnabled(true);
-    for (QLineEdit* field : {txtArea[i], txtDepth[i], txtFractBiosolids[i], txtOutflow[i]})
+    m_sstTanks->setTabEnabled(i, true);
+    m_optTypeTank[i]->setEnabled(true);
+    m_optTypeLagoon[i]->setEnabled(true);
+    for (QLineEdit* field : {m_txtArea[i], m_txtDepth[i], m_txtFractBiosolids[i], m_txtOutflow[i]})
         field->setEnabled(true);
-    setEditAvailable(txtSludgeVSSConc[i], true);
-    setCheckAvailable(chkAerationRate[i], true);
+    setEditAvailable(m_txtSludgeVSSConc[i], true);
+    setCheckAvailable(m_chkAerationRate[i], true);
     // Recycled and Removed stay closed on an aerated tank; the first tank never recycles.
-    const bool aerated = checked(chkAerationRate[i]);
-    setCheckAvailable(chkRemove[i], !aerated);
-    setCheckAvailable(chkRecycle[i], i > 0 && !aerated);
-    sstTanks->setCurrentIndex(0);
+    const bool aerated = checked(m_chkAerationRate[i]);
+    setCheckAvailable(m_chkRemove[i], !aerated);
+    setCheckAvailable(m_chkRecycle[i], i > 0 && !aerated);
+    m_sstTanks->setCurrentIndex(0);
 }
 
 void frmTreatProp::DisableTankTab(int i)
 {
-    sstTanks->setTabEnabled(i, false);
-    optTypeTank[i]->setEnabled(false);
-    optTypeLagoon[i]->setEnabled(false);
-    for (QLineEdit* field : {txtArea[i], txtDepth[i], txtFractBiosolids[i], txtAerationRate[i],
-                             txtRecycleTotal[i], txtRemoveTotal[i], txtOutflow[i]}) {
+    m_sstTanks->setTabEnabled(i, false);
+    m_optTypeTank[i]->setEnabled(false);
+    m_optTypeLagoon[i]->setEnabled(false);
+    for (QLineEdit* field :
+         {m_txtArea[i], m_txtDepth[i], m_txtFractBiosolids[i], m_txtAerationRate[i],
+          m_txtRecycleTotal[i], m_txtRemoveTotal[i], m_txtOutflow[i]}) {
         field->clear();
         field->setEnabled(false);
     }
-    txtSludgeVSSConc[i]->clear();
-    setEditAvailable(txtSludgeVSSConc[i], false);
-    chkAerationRate[i]->setEnabledState(false);
-    chkAerationRate[i]->setValue(0);
+    m_txtSludgeVSSConc[i]->clear();
+    setEditAvailable(m_txtSludgeVSSConc[i], false);
+    m_chkAerationRate[i]->setEnabledState(false);
+    m_chkAerationRate[i]->setValue(0);
     aerationRule(i);
-    chkRecycle[i]->setEnabledState(false);
-    chkRecycle[i]->setValue(0);
+    m_chkRecycle[i]->setEnabledState(false);
+    m_chkRecycle[i]->setValue(0);
     recycleRule(i);
-    chkRemove[i]->setEnabledState(false);
-    chkRemove[i]->setValue(0);
+    m_chkRemove[i]->setEnabledState(false);
+    m_chkRemove[i]->setValue(0);
     removeRule(i);
-    sstTanks->setCurrentIndex(0);
+    m_sstTanks->setCurrentIndex(0);
 }
 
 void frmTreatProp::ResetTanks()
 {
-    sstTanks->setCurrentIndex(0);
+    m_sstTanks->setCurrentIndex(0);
     for (int i = TankSlots - 1; i >= 1; --i)
         DisableTankTab(i);
-    optTypeTank[0]->setChecked(true);
+    m_optTypeTank[0]->setChecked(true);
     for (QLineEdit* field :
-         {txtArea[0], txtDepth[0], txtFractBiosolids[0], txtSludgeVSSConc[0], txtOutflow[0],
-          txtAerationRate[0], txtRecycleTotal[0], txtRemoveTotal[0]})
+         {m_txtArea[0], m_txtDepth[0], m_txtFractBiosolids[0], m_txtSludgeVSSConc[0],
+          m_txtOutflow[0], m_txtAerationRate[0], m_txtRecycleTotal[0], m_txtRemoveTotal[0]})
         field->clear();
-    chkAerationRate[0]->setValue(0);
+    m_chkAerationRate[0]->setValue(0);
     aerationRule(0);
-    chkRecycle[0]->setValue(0);
+    m_chkRecycle[0]->setValue(0);
     recycleRule(0);
-    chkRemove[0]->setValue(0);
+    m_chkRemove[0]->setValue(0);
     removeRule(0);
-    setCheckAvailable(chkRecycle[0], false);
-    setEditAvailable(txtSludgeVSSConc[0], true);
+    setCheckAvailable(m_chkRecycle[0], false);
+    setEditAvailable(m_txtSludgeVSSConc[0], true);
     m_tankIndex = 0;
 }
 
 void frmTreatProp::ClearForNewSystem()
 {
-    cboSystemName->setEditText(QString());
-    for (QLineEdit* field : {txtInfluentTotal, txtInfluentVSS, txtMTCLiquid, txtMTCGas})
+    m_cboSystemName->setEditText(QString());
+    for (QLineEdit* field : {m_txtInfluentTotal, m_txtInfluentVSS, m_txtMTCLiquid, m_txtMTCGas})
         field->clear();
     setNumTanksText(QStringLiteral("1"));
     ResetTanks();
@@ -494,14 +467,14 @@ void frmTreatProp::ClearForNewSystem()
 
 void frmTreatProp::setNumTanksText(const QString& text)
 {
-    cboNumTanks->setEditText(text);
+    m_cboNumTanks->setEditText(text);
     tankCountRule();
     checkNumTanksText();
 }
 
 void frmTreatProp::tankCountRule()
 {
-    const double number = std::nearbyint(NumberAtStart(cboNumTanks->currentText()));
+    const double number = std::nearbyint(NumberAtStart(m_cboNumTanks->currentText()));
     if (number < 1 || number > TankSlots)
         return;
     const int n = static_cast<int>(number);
@@ -519,7 +492,7 @@ void frmTreatProp::tankCountRule()
 bool frmTreatProp::checkNumTanksText()
 {
     const MessageCatalogue& cat = m_context.messages.catalogue();
-    const QString text = cboNumTanks->currentText();
+    const QString text = m_cboNumTanks->currentText();
     QString title, message;
     double value = 0;
     if (text.trimmed().isEmpty()) {
@@ -533,9 +506,9 @@ bool frmTreatProp::checkNumTanksText()
     } else {
         return false;
     }
-    Ui::setFieldLook(cboNumTanks, Ui::FieldLook::Highlighted);
+    Ui::setFieldLook(m_cboNumTanks, Ui::FieldLook::Highlighted);
     m_context.messages.show(title, message, cat.StyleWarning, this);
-    cboNumTanks->setFocus(Qt::OtherFocusReason);
+    m_cboNumTanks->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -549,11 +522,11 @@ void frmTreatProp::RefreshSystemList()
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    cboSystemName->clear();
-    cboSystemName->addItems(sorted);
+    m_cboSystemName->clear();
+    m_cboSystemName->addItems(sorted);
 
     if (!tableCopy().Name.empty()) {
-        cboSystemName->setEditText(Ui::qs(tableCopy().Name));
+        m_cboSystemName->setEditText(Ui::qs(tableCopy().Name));
         ShowPlant(tableCopy());
     } else if (!names.isEmpty()) {
         DbStatus loadStatus;
@@ -575,11 +548,11 @@ void frmTreatProp::ShowPlant(const PlantRecord& plant)
 {
     m_tankIndex = 0;
     ResetTanks();
-    cboSystemName->setEditText(Ui::qs(plant.Name));
-    txtInfluentTotal->setText(NumberText::EntryForm(plant.InfluentFlow));
-    txtInfluentVSS->setText(NumberText::EntryForm(plant.InfluentVSSConc));
-    txtMTCLiquid->setText(NumberText::EntryForm(plant.MTCLiquid));
-    txtMTCGas->setText(NumberText::EntryForm(plant.MTCGas));
+    m_cboSystemName->setEditText(Ui::qs(plant.Name));
+    m_txtInfluentTotal->setText(NumberText::EntryForm(plant.InfluentFlow));
+    m_txtInfluentVSS->setText(NumberText::EntryForm(plant.InfluentVSSConc));
+    m_txtMTCLiquid->setText(NumberText::EntryForm(plant.MTCLiquid));
+    m_txtMTCGas->setText(NumberText::EntryForm(plant.MTCGas));
     setNumTanksText(QString::number(plant.NumberOfTanks));
     // Only a count the tank-count rule accepted opens tabs; tanks beyond it are not shown.
     const int count = std::min<int>(plant.NumberOfTanks, m_tankIndex + 1);
@@ -591,107 +564,107 @@ void frmTreatProp::ShowPlant(const PlantRecord& plant)
         if (i > 0)
             EnableTankTab(i);
         if (modTankTypes::IsLagoon(tank.Type))
-            optTypeLagoon[i]->setChecked(true);
+            m_optTypeLagoon[i]->setChecked(true);
         else
-            optTypeTank[i]->setChecked(true);
-        txtArea[i]->setText(NumberText::EntryForm(tank.Area));
-        txtDepth[i]->setText(NumberText::EntryForm(tank.Depth));
+            m_optTypeTank[i]->setChecked(true);
+        m_txtArea[i]->setText(NumberText::EntryForm(tank.Area));
+        m_txtDepth[i]->setText(NumberText::EntryForm(tank.Depth));
         if (tank.UseAeration) {
-            chkAerationRate[i]->setValue(1);
+            m_chkAerationRate[i]->setValue(1);
             aerationRule(i);
-            txtAerationRate[i]->setText(NumberText::EntryForm(tank.AerationRate));
+            m_txtAerationRate[i]->setText(NumberText::EntryForm(tank.AerationRate));
         } else {
-            chkAerationRate[i]->setValue(0);
+            m_chkAerationRate[i]->setValue(0);
             aerationRule(i);
-            txtAerationRate[i]->clear();
+            m_txtAerationRate[i]->clear();
         }
-        txtFractBiosolids[i]->setText(NumberText::EntryForm(tank.BiosolidsFraction));
+        m_txtFractBiosolids[i]->setText(NumberText::EntryForm(tank.BiosolidsFraction));
         if (tank.UseRecycle) {
-            chkRecycle[i]->setValue(1);
+            m_chkRecycle[i]->setValue(1);
             recycleRule(i);
-            txtRecycleTotal[i]->setText(NumberText::EntryForm(tank.RecycleFlow));
+            m_txtRecycleTotal[i]->setText(NumberText::EntryForm(tank.RecycleFlow));
         }
         if (tank.UseRemove) {
-            chkRemove[i]->setValue(1);
+            m_chkRemove[i]->setValue(1);
             removeRule(i);
-            txtRemoveTotal[i]->setText(NumberText::EntryForm(tank.RemoveFlow));
+            m_txtRemoveTotal[i]->setText(NumberText::EntryForm(tank.RemoveFlow));
         }
         if (tank.SludgeConc != 0) {
-            setEditAvailable(txtSludgeVSSConc[i], true);
-            txtSludgeVSSConc[i]->setText(NumberText::EntryForm(tank.SludgeConc));
+            setEditAvailable(m_txtSludgeVSSConc[i], true);
+            m_txtSludgeVSSConc[i]->setText(NumberText::EntryForm(tank.SludgeConc));
         } else {
-            txtSludgeVSSConc[i]->clear();
-            setEditAvailable(txtSludgeVSSConc[i], false);
+            m_txtSludgeVSSConc[i]->clear();
+            setEditAvailable(m_txtSludgeVSSConc[i], false);
             keepSludgeAvailable(i);
         }
-        txtOutflow[i]->setText(NumberText::EntryForm(tank.OutflowVSSConc));
+        m_txtOutflow[i]->setText(NumberText::EntryForm(tank.OutflowVSSConc));
     }
-    sstTanks->setCurrentIndex(0);
+    m_sstTanks->setCurrentIndex(0);
 }
 
 void frmTreatProp::ReadPlant(PlantRecord& plant)
 {
-    plant.Name = Ui::ss(cboSystemName->currentText());
-    plant.InfluentFlow = NumberText::ReadEntry(txtInfluentTotal->text());
-    plant.InfluentVSSConc = NumberText::ReadEntry(txtInfluentVSS->text());
-    plant.MTCLiquid = NumberText::ReadEntry(txtMTCLiquid->text());
-    plant.MTCGas = NumberText::ReadEntry(txtMTCGas->text());
+    plant.Name = Ui::ss(m_cboSystemName->currentText());
+    plant.InfluentFlow = NumberText::ReadEntry(m_txtInfluentTotal->text());
+    plant.InfluentVSSConc = NumberText::ReadEntry(m_txtInfluentVSS->text());
+    plant.MTCLiquid = NumberText::ReadEntry(m_txtMTCLiquid->text());
+    plant.MTCGas = NumberText::ReadEntry(m_txtMTCGas->text());
     plant.NumberOfTanks = static_cast<std::uint8_t>(m_tankIndex + 1);
 
     bool primaryPassed = false;
     for (int i = 0; i <= m_tankIndex; ++i) {
         TankRecord& tank = plant.Tanks[i];
-        const bool aerated = checked(chkAerationRate[i]);
+        const bool aerated = checked(m_chkAerationRate[i]);
         tank.Type =
-            modTankTypes::DeriveTankType(optTypeLagoon[i]->isChecked(), aerated, primaryPassed);
-        tank.Area = NumberText::ReadEntry(txtArea[i]->text());
-        tank.Depth = NumberText::ReadEntry(txtDepth[i]->text());
-        tank.OutflowVSSConc = NumberText::ReadEntry(txtOutflow[i]->text());
-        tank.BiosolidsFraction = NumberText::ReadEntry(txtFractBiosolids[i]->text());
+            modTankTypes::DeriveTankType(m_optTypeLagoon[i]->isChecked(), aerated, primaryPassed);
+        tank.Area = NumberText::ReadEntry(m_txtArea[i]->text());
+        tank.Depth = NumberText::ReadEntry(m_txtDepth[i]->text());
+        tank.OutflowVSSConc = NumberText::ReadEntry(m_txtOutflow[i]->text());
+        tank.BiosolidsFraction = NumberText::ReadEntry(m_txtFractBiosolids[i]->text());
         tank.UseAeration = aerated ? VbTrue : VbFalse;
-        tank.AerationRate = aerated ? NumberText::ReadEntry(txtAerationRate[i]->text()) : 0;
-        const bool recycle = checked(chkRecycle[i]);
+        tank.AerationRate = aerated ? NumberText::ReadEntry(m_txtAerationRate[i]->text()) : 0;
+        const bool recycle = checked(m_chkRecycle[i]);
         tank.UseRecycle = recycle ? VbTrue : VbFalse;
-        tank.RecycleFlow = recycle ? NumberText::ReadEntry(txtRecycleTotal[i]->text()) : 0;
-        const bool remove = checked(chkRemove[i]);
+        tank.RecycleFlow = recycle ? NumberText::ReadEntry(m_txtRecycleTotal[i]->text()) : 0;
+        const bool remove = checked(m_chkRemove[i]);
         tank.UseRemove = remove ? VbTrue : VbFalse;
-        tank.RemoveFlow = remove ? NumberText::ReadEntry(txtRemoveTotal[i]->text()) : 0;
-        const float sludge = NumberText::ReadEntry(txtSludgeVSSConc[i]->text());
+        tank.RemoveFlow = remove ? NumberText::ReadEntry(m_txtRemoveTotal[i]->text()) : 0;
+        const float sludge = NumberText::ReadEntry(m_txtSludgeVSSConc[i]->text());
         if (sludge != 0) {
-            setEditAvailable(txtSludgeVSSConc[i], true);
+            setEditAvailable(m_txtSludgeVSSConc[i], true);
             tank.SludgeConc = sludge;
         } else {
             tank.SludgeConc = 0;
-            setEditAvailable(txtSludgeVSSConc[i], false);
+            setEditAvailable(m_txtSludgeVSSConc[i], false);
             keepSludgeAvailable(i);
         }
     }
     updateDatabaseButtons();
 }
 
-frmTreatProp::Entry frmTreatProp::CurrentEntry() const
+PlantEntryTexts frmTreatProp::EntryTexts() const
 {
-    Entry entry;
-    entry.name = cboSystemName->currentText();
-    entry.numberOfTanks = cboNumTanks->currentText();
-    entry.influentTotal = txtInfluentTotal->text();
-    entry.influentVSS = txtInfluentVSS->text();
-    entry.mtcLiquid = txtMTCLiquid->text();
-    entry.mtcGas = txtMTCGas->text();
+    PlantEntryTexts entry;
+    entry.name = m_cboSystemName->currentText();
+    entry.numberOfTanks = m_cboNumTanks->currentText();
+    entry.influentTotal = m_txtInfluentTotal->text();
+    entry.influentVSS = m_txtInfluentVSS->text();
+    entry.mtcLiquid = m_txtMTCLiquid->text();
+    entry.mtcGas = m_txtMTCGas->text();
     for (int i = 0; i < TankSlots; ++i) {
-        TankEntry& tank = entry.tanks[i];
-        tank.lagoon = optTypeLagoon[i]->isChecked();
-        tank.aeration = chkAerationRate[i]->Value();
-        tank.recycle = chkRecycle[i]->Value();
-        tank.remove = chkRemove[i]->Value();
-        tank.area = txtArea[i]->text();
-        tank.depth = txtDepth[i]->text();
-        tank.fractBiosolids = txtFractBiosolids[i]->text();
-        tank.sludge = txtSludgeVSSConc[i]->text();
-        tank.outflow = txtOutflow[i]->text();
-        tank.aerationRate = txtAerationRate[i]->text();
-        tank.recycleFraction = txtRecycleTotal[i]->text();
-        tank.removeFraction = txtRemoveTotal[i]->text();
+        TankEntryTexts& tank = entry.tanks[i];
+        tank.lagoon = m_optTypeLagoon[i]->isChecked();
+        tank.aeration = m_chkAerationRate[i]->Value();
+        tank.recycle = m_chkRecycle[i]->Value();
+        tank.remove = m_chkRemove[i]->Value();
+        tank.area = m_txtArea[i]->text();
+        tank.depth = m_txtDepth[i]->text();
+        tank.fractBiosolids = m_txtFractBiosolids[i]->text();
+        tank.sludge = m_txtSludgeVSSConc[i]->text();
+        tank.outflow = m_txtOutflow[i]->text();
+        tank.aerationRate = m_txtAerationRate[i]->text();
+        tank.recycleFraction = m_txtRecycleTotal[i]->text();
+        tank.removeFraction = m_txtRemoveTotal[i]->text();
     }
     return entry;
 }
@@ -701,53 +674,53 @@ bool frmTreatProp::ErrorCheckFields()
     const MessageCatalogue& cat = m_context.messages.catalogue();
     MessageService& messages = m_context.messages;
 
-    const QString name = cboSystemName->currentText();
+    const QString name = m_cboSystemName->currentText();
     if (name.isEmpty() || name.trimmed().isEmpty()) {
         const bool blanks = !name.isEmpty();
         if (blanks)
-            cboSystemName->setEditText(QString());
-        Ui::setFieldLook(cboSystemName, Ui::FieldLook::Highlighted);
+            m_cboSystemName->setEditText(QString());
+        Ui::setFieldLook(m_cboSystemName, Ui::FieldLook::Highlighted);
         messages.show(blanks ? cat.TitleInvalidEntry : cat.TitleIncompleteField,
                       blanks ? cat.MsgInvalidName : cat.MsgNotCompleted, cat.StyleWarning, this);
-        cboSystemName->setFocus(Qt::OtherFocusReason);
+        m_cboSystemName->setFocus(Qt::OtherFocusReason);
         return true;
     }
 
     using modErrOps::CheckNumericField;
-    if (CheckNumericField(txtInfluentTotal, true, true, false, messages) ||
-        CheckNumericField(txtInfluentVSS, true, false, false, messages) ||
-        CheckNumericField(txtMTCGas, true, false, false, messages) ||
-        CheckNumericField(txtMTCLiquid, true, false, false, messages))
+    if (CheckNumericField(m_txtInfluentTotal, true, true, false, messages) ||
+        CheckNumericField(m_txtInfluentVSS, true, false, false, messages) ||
+        CheckNumericField(m_txtMTCGas, true, false, false, messages) ||
+        CheckNumericField(m_txtMTCLiquid, true, false, false, messages))
         return true;
 
     if (checkNumTanksText())
         return true;
 
-    const int count = static_cast<int>(NumberText::ReadEntry(cboNumTanks->currentText()));
+    const int count = static_cast<int>(NumberText::ReadEntry(m_cboNumTanks->currentText()));
     for (int j = 0; j < count; ++j) {
-        sstTanks->setCurrentIndex(j);
-        if (CheckNumericField(txtArea[j], true, true, false, messages) ||
-            CheckNumericField(txtDepth[j], true, true, false, messages) ||
-            CheckNumericField(txtFractBiosolids[j], true, false, true, messages))
+        m_sstTanks->setCurrentIndex(j);
+        if (CheckNumericField(m_txtArea[j], true, true, false, messages) ||
+            CheckNumericField(m_txtDepth[j], true, true, false, messages) ||
+            CheckNumericField(m_txtFractBiosolids[j], true, false, true, messages))
             return true;
-        if (checked(chkRecycle[j]) || checked(chkRemove[j])) {
+        if (checked(m_chkRecycle[j]) || checked(m_chkRemove[j])) {
             keepSludgeAvailable(j);
-            if (CheckNumericField(txtSludgeVSSConc[j], true, true, false, messages))
+            if (CheckNumericField(m_txtSludgeVSSConc[j], true, true, false, messages))
                 return true;
         }
-        if (CheckNumericField(txtOutflow[j], true, true, false, messages))
+        if (CheckNumericField(m_txtOutflow[j], true, true, false, messages))
             return true;
-        if (checked(chkAerationRate[j]) &&
-            CheckNumericField(txtAerationRate[j], true, true, false, messages))
+        if (checked(m_chkAerationRate[j]) &&
+            CheckNumericField(m_txtAerationRate[j], true, true, false, messages))
             return true;
-        if (checked(chkRecycle[j]) &&
-            CheckNumericField(txtRecycleTotal[j], true, true, true, messages))
+        if (checked(m_chkRecycle[j]) &&
+            CheckNumericField(m_txtRecycleTotal[j], true, true, true, messages))
             return true;
-        if (checked(chkRemove[j]) &&
-            CheckNumericField(txtRemoveTotal[j], true, true, true, messages))
+        if (checked(m_chkRemove[j]) &&
+            CheckNumericField(m_txtRemoveTotal[j], true, true, true, messages))
             return true;
     }
-    sstTanks->setCurrentIndex(0);
+    m_sstTanks->setCurrentIndex(0);
     return false;
 }
 
@@ -766,7 +739,7 @@ int frmTreatProp::compareTableCopy()
 void frmTreatProp::systemPicked(int index)
 {
     DbStatus status;
-    PlantRecord plant = modDBTreatOps::LoadSystem(m_db, cboSystemName->itemText(index), &status);
+    PlantRecord plant = modDBTreatOps::LoadSystem(m_db, m_cboSystemName->itemText(index), &status);
     if (!status.ok) {
         ShowDbFailure(m_context.messages, status, this);
         return;
@@ -796,7 +769,7 @@ void frmTreatProp::cmdOK_Click()
 
 void frmTreatProp::reject()
 {
-    Reset(m_context.state);
+    modGeneral::ForgetPlantEntry(m_context.state);
     QDialog::reject();
 }
 
@@ -819,7 +792,6 @@ void frmTreatProp::cmdSave_Click()
     const int result = compareTableCopy();
     if (result < 0)
         return;
-    std::string& pending = m_context.state.General.PendingDbAction;
     if (result == 0) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         m_context.messages.show(cat.TitleAlreadyInDatabase, cat.MsgSelectionExists,
@@ -827,17 +799,17 @@ void frmTreatProp::cmdSave_Click()
         ShowPlant(tableCopy());
         return;
     }
+    DbOutcome outcome;
     if (result == 2) {
-        pending = "ADD";
-        frmConfirmSystem confirm(m_context, m_db, *this, this);
-        openWindow(confirm);
+        outcome = confirmAction(PendingAction::Add);
     } else {
-        pending = "SAVE";
-        frmDBMessSystem message(m_context, m_db, *this, this);
+        m_context.state.General.PendingDbAction = PendingAction::Save;
+        frmDBMessSystem message(m_context, m_db, EntryTexts(), openWindow, this);
         openWindow(message);
+        outcome = message.outcome();
     }
     Ui::setTitleGrey(m_title, false);
-    if (pending == "Refresh Form")
+    if (outcome.done)
         RefreshSystemList();
 }
 
@@ -845,7 +817,7 @@ void frmTreatProp::cmdDelete_Click()
 {
     std::string& pending = m_context.state.General.PendingDbAction;
     pending.clear();
-    if (cboSystemName->currentText().isEmpty())
+    if (m_cboSystemName->currentText().isEmpty())
         return;
     // The confirmation shows as many tanks as the list names, so it must name 1, 2 or 3.
     if (checkNumTanksText())
@@ -854,13 +826,23 @@ void frmTreatProp::cmdDelete_Click()
     const int result = compareTableCopy();
     if (result < 0)
         return;
-    pending = result == 2   ? "Delete from Simulation"
-              : result == 1 ? "Delete Changes - Return Original"
-                            : "Delete from Database";
     Ui::setTitleGrey(m_title, true);
-    frmConfirmSystem confirm(m_context, m_db, *this, this);
-    openWindow(confirm);
+    const DbOutcome outcome = confirmAction(result == 2   ? PendingAction::DeleteFromSimulation
+                                            : result == 1 ? PendingAction::ReturnOriginal
+                                                          : PendingAction::DeleteFromDatabase);
     Ui::setTitleGrey(m_title, false);
+    if (outcome.clearEntry)
+        ClearForNewSystem();
+    if (outcome.refreshList)
+        RefreshSystemList();
+}
+
+DbOutcome frmTreatProp::confirmAction(std::string_view action)
+{
+    m_context.state.General.PendingDbAction = action;
+    frmConfirmSystem confirm(m_context, m_db, EntryTexts(), QString(), this);
+    openWindow(confirm);
+    return confirm.outcome();
 }
 
 void frmTreatProp::cmdHelp_Click()

@@ -5,7 +5,9 @@
 // confirmation windows frmDBMessSystem and frmConfirmSystem.
 
 #include "AppContext.h"
+#include "DbDialogs.h"
 #include "ModelDatabase.h"
+#include "TreatPropSupport.h"
 
 #include <QDialog>
 
@@ -27,23 +29,8 @@ class frmTreatProp : public QDialog {
 public:
     frmTreatProp(AppContext& context, ModelDatabase& db, QWidget* parent = nullptr);
 
-    // Clears what the dialog remembers between openings: PlantTableCopy and its own record.
-    // Cancel and New Simulation call it.
-    static void Reset(SimulationState& state);
-
-    // One tank as the dialog shows it: the choices and the texts of the fields.
-    struct TankEntry {
-        bool lagoon = false;
-        int aeration = 0, recycle = 0, remove = 0; // values of the three check boxes
-        QString area, depth, fractBiosolids, sludge, outflow, aerationRate, recycleFraction,
-            removeFraction;
-    };
-    // The whole entry as shown, read by the confirmation window.
-    struct Entry {
-        QString name, numberOfTanks, influentTotal, influentVSS, mtcLiquid, mtcGas;
-        std::array<TankEntry, TankSlots> tanks;
-    };
-    Entry CurrentEntry() const;
+    // The whole entry as shown, as text; the confirmation shows exactly these texts.
+    PlantEntryTexts EntryTexts() const;
 
     // Refills the name list and shows PlantTableCopy, the first stored plant, or a blank entry.
     void RefreshSystemList();
@@ -62,9 +49,9 @@ public:
     int TankIndex() const { return m_tankIndex; }
     QLabel* titleStrip() const { return m_title; }
 
-    // Runs a window opened over the dialog (the confirmation, the database message) modally and
-    // returns its result; tests replace it to act on the window instead.
-    std::function<int(QDialog&)> openWindow;
+    // Runs the database message and the confirmation over the dialog; tests replace it to act
+    // on the windows.
+    WindowOpener openWindow = execWindow;
 
     // Protected name: Save and Delete are not offered for it.
     static inline const QString OriginalSystem = QStringLiteral("Original System");
@@ -101,6 +88,8 @@ private:
     void cmdHelp_Click();
 
     int compareTableCopy();
+    // Sets the pending action and opens its confirmation; returns what it did.
+    DbOutcome confirmAction(std::string_view action);
     PlantRecord& tableCopy();
 
     AppContext& m_context;
@@ -108,40 +97,33 @@ private:
     int m_tankIndex = 0;
 
     QLabel* m_title = nullptr;
-    QComboBox* cboSystemName = nullptr;
-    QComboBox* cboNumTanks = nullptr;
-    QLineEdit* txtInfluentTotal = nullptr;
-    QLineEdit* txtInfluentVSS = nullptr;
-    QLineEdit* txtMTCLiquid = nullptr;
-    QLineEdit* txtMTCGas = nullptr;
-    QTabWidget* sstTanks = nullptr;
-    std::array<QRadioButton*, TankSlots> optTypeTank{};
-    std::array<QRadioButton*, TankSlots> optTypeLagoon{};
-    std::array<QLineEdit*, TankSlots> txtArea{};
-    std::array<QLineEdit*, TankSlots> txtDepth{};
-    std::array<QLineEdit*, TankSlots> txtFractBiosolids{};
-    std::array<QLineEdit*, TankSlots> txtSludgeVSSConc{};
-    std::array<QLineEdit*, TankSlots> txtOutflow{};
-    std::array<QLineEdit*, TankSlots> txtAerationRate{};
-    std::array<QLineEdit*, TankSlots> txtRecycleTotal{};
-    std::array<QLineEdit*, TankSlots> txtRemoveTotal{};
-    std::array<TolvaCheckBox*, TankSlots> chkAerationRate{};
-    std::array<TolvaCheckBox*, TankSlots> chkRecycle{};
-    std::array<TolvaCheckBox*, TankSlots> chkRemove{};
-    std::array<QLabel*, TankSlots> lblAerationRate{};
-    std::array<QLabel*, TankSlots> lblRecycle{};
-    std::array<QLabel*, TankSlots> lblRemove{};
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdHelp = nullptr;
-    QPushButton* cmdNew = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdDelete = nullptr;
-
-    // Up and Down targets of the fields that have them.
-    struct ArrowTargets {
-        QWidget* up = nullptr;
-        QWidget* down = nullptr;
-    };
-    std::vector<std::pair<QObject*, ArrowTargets>> m_arrows;
+    QComboBox* m_cboSystemName = nullptr;
+    QComboBox* m_cboNumTanks = nullptr;
+    QLineEdit* m_txtInfluentTotal = nullptr;
+    QLineEdit* m_txtInfluentVSS = nullptr;
+    QLineEdit* m_txtMTCLiquid = nullptr;
+    QLineEdit* m_txtMTCGas = nullptr;
+    QTabWidget* m_sstTanks = nullptr;
+    std::array<QRadioButton*, TankSlots> m_optTypeTank{};
+    std::array<QRadioButton*, TankSlots> m_optTypeLagoon{};
+    std::array<QLineEdit*, TankSlots> m_txtArea{};
+    std::array<QLineEdit*, TankSlots> m_txtDepth{};
+    std::array<QLineEdit*, TankSlots> m_txtFractBiosolids{};
+    std::array<QLineEdit*, TankSlots> m_txtSludgeVSSConc{};
+    std::array<QLineEdit*, TankSlots> m_txtOutflow{};
+    std::array<QLineEdit*, TankSlots> m_txtAerationRate{};
+    std::array<QLineEdit*, TankSlots> m_txtRecycleTotal{};
+    std::array<QLineEdit*, TankSlots> m_txtRemoveTotal{};
+    std::array<TolvaCheckBox*, TankSlots> m_chkAerationRate{};
+    std::array<TolvaCheckBox*, TankSlots> m_chkRecycle{};
+    std::array<TolvaCheckBox*, TankSlots> m_chkRemove{};
+    std::array<QLabel*, TankSlots> m_lblAerationRate{};
+    std::array<QLabel*, TankSlots> m_lblRecycle{};
+    std::array<QLabel*, TankSlots> m_lblRemove{};
+    QPushButton* m_cmdOK = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_cmdHelp = nullptr;
+    QPushButton* m_cmdNew = nullptr;
+    QPushButton* m_cmdSave = nullptr;
+    QPushButton* m_cmdDelete = nullptr;
 };

@@ -49,13 +49,7 @@ QString proposedPdfPath(const std::string& simID)
     return QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + ".pdf");
 }
 
-// The busy pointer for as long as the guard lives.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
+using Ui::BusyPointer;
 
 } // namespace
 

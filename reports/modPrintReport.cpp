@@ -30,7 +30,6 @@ constexpr double DiagramLeft = 50.0;
 constexpr double DiagramHeight = DiagramPainter::AreaHeight / 20.0;
 
 using Cols = std::array<int, 3>;
-using TankField = float TankRecord::*;
 
 // Which tanks of a row print in italics: the inputs of every tank, or only the first tank's
 // inflow, which is the plant influent.

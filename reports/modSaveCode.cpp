@@ -14,8 +14,6 @@ namespace modSaveCode {
 
 namespace {
 
-using TankField = float TankRecord::*;
-
 // A unit sign of the general values, or its usual character when none was set.
 // A cell of the user's own text. Text holding a comma, a double quote, a CR or an LF is quoted
 // as comma-separated files quote it (a quote doubled inside), so it stays in its own cell.

@@ -225,11 +225,7 @@ QGroupBox* makeUnitsLabel(const QString& objectName, const QString& text, QWidge
 
 QLabel* makeValueLabel(const QString& objectName, QWidget* parent)
 {
-    auto* value = new QLabel(parent);
-    value->setObjectName(objectName);
-    value->setAlignment(ValueAlign);
-    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    value->setMinimumWidth(90);
+    QLabel* value = Ui::makeValueLabel(objectName, parent, 90, ValueAlign);
     value->setMargin(2);
     return value;
 }

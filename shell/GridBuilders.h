@@ -3,6 +3,7 @@
 // content, the tank heading rows, the "Units" frames and the OK/Help button row.
 
 #include "SimulationRecords.h"
+#include "modGeneral.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,6 @@ void writeTankHeadings(QTableWidget* grid, const PlantRecord& plant);
 // Column 0 from firstRow down.
 void writeRowLabels(QTableWidget* grid, int firstRow, const QStringList& labels);
 
-using TankField = float TankRecord::*;
 // One row of numbers, tank i + 1 in column i + 1, for the tanks in use.
 void writeTankRow(QTableWidget* grid, int row, const PlantRecord& plant, TankField field);
 // Consecutive rows from firstRow, one field each.

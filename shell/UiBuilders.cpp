@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace Ui {
@@ -25,10 +27,23 @@ void setTitleColour(QLabel* title, const QColor& colour)
     title->setPalette(palette);
 }
 
+// Brings the tab page that holds widget to the front of its tab widget.
+void showTabOf(QWidget* widget)
+{
+    for (QWidget* page = widget; page; page = page->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+        if (auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr) {
+            if (tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        }
+    }
+}
+
 // Moves the focus of one field on Up and Down.
 class ArrowFocus : public QObject {
 public:
-    ArrowFocus(QWidget* field, QWidget* up, QWidget* down) : QObject(field), m_up(up), m_down(down)
+    ArrowFocus(QWidget* field, ArrowTarget target, Qt::FocusReason reason)
+        : QObject(field), m_target(std::move(target)), m_reason(reason)
     {
     }
 
@@ -40,19 +55,21 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
-        QWidget* target = key->key() == Qt::Key_Up     ? m_up.data()
-                          : key->key() == Qt::Key_Down ? m_down.data()
-                                                       : nullptr;
+        if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down)
+            return false;
+        QWidget* target = m_target(key->key() == Qt::Key_Up);
         if (!target)
             return false;
+        if (target->isEnabled())
+            showTabOf(target);
         if (target->isEnabled() && target->isVisible())
-            target->setFocus(Qt::OtherFocusReason);
+            target->setFocus(m_reason);
         return true;
     }
 
 private:
-    QPointer<QWidget> m_up;
-    QPointer<QWidget> m_down;
+    ArrowTarget m_target;
+    Qt::FocusReason m_reason;
 };
 
 } // namespace
@@ -146,10 +163,47 @@ QPushButton* makeButton(const QString& objectName, const QString& caption, QWidg
     return button;
 }
 
-void setArrowFocus(QWidget* field, QWidget* up, QWidget* down)
+QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QLabel* makeValueLabel(const QString& objectName, QWidget* parent, int minimumWidth,
+                       Qt::Alignment alignment)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setAlignment(alignment);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(minimumWidth);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+BusyPointer::BusyPointer()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void setArrowFocus(QWidget* field, ArrowTarget target, Qt::FocusReason reason)
 {
     if (field)
-        field->installEventFilter(new ArrowFocus(field, up, down));
+        field->installEventFilter(new ArrowFocus(field, std::move(target), reason));
+}
+
+void setArrowFocus(QWidget* field, QWidget* up, QWidget* down, Qt::FocusReason reason)
+{
+    setArrowFocus(
+        field,
+        [up = QPointer<QWidget>(up), down = QPointer<QWidget>(down)](bool toUp) {
+            return toUp ? up.data() : down.data();
+        },
+        reason);
 }
 
 void centreOnScreen(QWidget* window)

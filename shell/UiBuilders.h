@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QDialog;
@@ -48,9 +49,32 @@ void prepareDialog(QDialog* dialog, const QString& objectName, const QString& ca
 QPushButton* makeButton(const QString& objectName, const QString& caption, QWidget* parent,
                         bool isDefault = false);
 
-// Up and Down arrow keys in field move the focus to up and down (either may be null: the key
-// then keeps its usual meaning). A disabled target does not take the focus.
-void setArrowFocus(QWidget* field, QWidget* up, QWidget* down);
+// "name(index)", the object name of an indexed control.
+QString indexed(const char* name, int index);
+
+// A sunken label that shows a value, at least minimumWidth wide.
+QLabel* makeValueLabel(const QString& objectName, QWidget* parent, int minimumWidth,
+                       Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
+
+// The busy pointer for the lifetime of the object.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// Up and Down (without Shift, Ctrl or Alt) in field move the focus to the widget target(up)
+// names at the time of the key, brought to the front first when it stands on a tab page that is
+// not showing. A null target leaves the key its usual meaning; a disabled or hidden one does not
+// take the focus. reason is the focus reason the target gets (a tab reason selects its text).
+using ArrowTarget = std::function<QWidget*(bool up)>;
+void setArrowFocus(QWidget* field, ArrowTarget target,
+                   Qt::FocusReason reason = Qt::OtherFocusReason);
+// The same with fixed targets (either may be null).
+void setArrowFocus(QWidget* field, QWidget* up, QWidget* down,
+                   Qt::FocusReason reason = Qt::OtherFocusReason);
 
 // Centres a top-level window on the screen that holds its parent (or the primary screen).
 void centreOnScreen(QWidget* window);

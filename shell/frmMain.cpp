@@ -295,11 +295,7 @@ void frmMain::compute()
     enableOutputs();
     m_cmdChemParam->setFocus();
 
-    const QDate today = QDate::currentDate();
-    s.General.SimDate = std::chrono::year_month_day{
-        std::chrono::year{today.year()}, std::chrono::month{static_cast<unsigned>(today.month())},
-        std::chrono::day{static_cast<unsigned>(today.day())}};
-    s.General.SimTime = Ui::ss(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    modGeneral::StampDateAndTime(s.General);
 }
 
 void frmMain::newSimulation()
@@ -323,10 +319,8 @@ void frmMain::newSimulation()
     frmSimID::Reset(s.Dialogs);
     m_simIdOpensEmpty = true;
     frmChemInflow::Reset(s.Dialogs);
-    modGeneral::ResetChemical(s.General.WorkingChemical);
-    modGeneral::ResetChemical(s.Dialogs.AcceptedChemical);
-    modGeneral::ResetPlant(s.General.PlantTableCopy);
-    modGeneral::ResetPlant(s.Dialogs.AcceptedPlant);
+    modGeneral::ForgetChemicalEntry(s);
+    modGeneral::ForgetPlantEntry(s);
     m_cmdSimID->setFocus();
 }
 

@@ -2,6 +2,9 @@
 
 #include "NumberText.h"
 
+#include <QDate>
+#include <QTime>
+
 namespace modGeneral {
 
 QString FormatForDisplay(double value)
@@ -97,6 +100,27 @@ void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
         to.UseRecycle = from.UseRecycle;
         to.UseRemove = from.UseRemove;
     }
+}
+
+void ForgetChemicalEntry(SimulationState& state)
+{
+    ResetChemical(state.General.WorkingChemical);
+    ResetChemical(state.Dialogs.AcceptedChemical);
+}
+
+void ForgetPlantEntry(SimulationState& state)
+{
+    ResetPlant(state.General.PlantTableCopy);
+    ResetPlant(state.Dialogs.AcceptedPlant);
+}
+
+void StampDateAndTime(GeneralValues& general)
+{
+    const QDate today = QDate::currentDate();
+    general.SimDate = std::chrono::year_month_day{
+        std::chrono::year{today.year()}, std::chrono::month{static_cast<unsigned>(today.month())},
+        std::chrono::day{static_cast<unsigned>(today.day())}};
+    general.SimTime = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
 }
 
 } // namespace modGeneral

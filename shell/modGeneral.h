@@ -2,8 +2,12 @@
 // Record helpers shared by the dialogs: clearing records and copying their input fields.
 
 #include "SimulationRecords.h"
+#include "SimulationState.h"
 
 #include <QString>
+
+// One number field of a tank, for tables of tank rows.
+using TankField = float TankRecord::*;
 
 namespace modGeneral {
 
@@ -14,6 +18,13 @@ QString FormatForDisplay(double value);
 void ResetChemical(ChemicalRecord& chem);
 // Every number zero, every flag false, Name empty, NumberOfTanks 0, every tank slot Type 5.
 void ResetPlant(PlantRecord& plant);
+// What the chemical dialog remembers between openings (the working chemical and its last
+// accepted one) is forgotten; New Simulation and the dialog's Cancel call it.
+void ForgetChemicalEntry(SimulationState& state);
+// The same for the plant dialog: PlantTableCopy and its last accepted plant.
+void ForgetPlantEntry(SimulationState& state);
+// SimDate and SimTime: today and now, as a computation is stamped.
+void StampDateAndTime(GeneralValues& general);
 // Name, Type, MolarMass, DataTemperature_C; the partitioning inputs of the source's type;
 // UseReadyTest; then ReadyTestValue, or the five half-lives. Nothing else changes.
 void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source);

@@ -18,11 +18,9 @@ constexpr int HelpCharts = 44;
 
 QLabel* framedLabel(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setMinimumWidth(320);
+    QLabel* label = Ui::makeValueLabel(name, parent, 320, Qt::AlignLeft | Qt::AlignVCenter);
     label->setMargin(2);
+    label->setText(text);
     return label;
 }
 

@@ -30,10 +30,7 @@ const std::array<DiagramChoice, 3> Diagrams = {{
     {"VSS", "Volatile Suspended Solids (VSS) Mass Balance", DiagramPainter::PaintVSS},
 }};
 
-QString indexed(const char* name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
+using Ui::indexed;
 
 QLabel* boldLabel(QWidget* parent, const QString& name, double pointSize = 0)
 {

@@ -23,7 +23,7 @@ constexpr int HelpTopicResults = 42;
 constexpr int FirstValueRow = 2;
 constexpr int BubbleRow = 10;
 
-using Field = Grids::TankField;
+using Field = TankField;
 
 // Mass-balance rows by unit: g/h, mol/h, %.
 constexpr std::array<std::array<Field, 3>, 4> MassBalanceFields = {{

@@ -13,6 +13,7 @@
 #include "frmConfirmChem.h"
 #include "frmDBMessChem.h"
 #include "modDBChemOps.h"
+#include "modGeneral.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,7 +107,7 @@ protected:
         ASSERT_TRUE(db.open(dir.filePath(file)).ok);
         store(benzene());
         store(toluene());
-        frmChemProp::Reset(state);
+        modGeneral::ForgetChemicalEntry(state);
         confirmations = dbMessages = 0;
     }
     QStringList names() { return modDBChemOps::ChemicalNames(db); }
@@ -116,41 +117,52 @@ protected:
     {
         auto dialog = std::make_unique<frmChemProp>(context, db);
         frmChemProp* d = dialog.get();
-        d->openConfirm = [this, d](QWidget* parent, const QString& newName) {
-            ++confirmations;
-            frmConfirmChem confirm(*d, newName, parent);
-            seen.title = child<QLabel>(&confirm, QStringLiteral("lblTitle"))->text();
-            seen.label1 = child<QLabel>(&confirm, QStringLiteral("Label1"))->text();
-            seen.okCaption = child<QPushButton>(&confirm, QStringLiteral("cmdDB_OK"))->text();
-            seen.name = child<QLabel>(&confirm, QStringLiteral("lblChemName"))->text();
-            seen.type = child<QLabel>(&confirm, QStringLiteral("lblChemType"))->text();
-            seen.readyTestFrame =
-                !child<QGroupBox>(&confirm, QStringLiteral("fraReadyTest"))->isHidden();
-            for (int i = 0; i < 5; ++i)
-                seen.estimates[i] =
-                    child<QLabel>(&confirm, QStringLiteral("lblReadyHL(%1)").arg(i))->text();
-            child<QPushButton>(&confirm, confirmAnswer ? QStringLiteral("cmdDB_OK")
-                                                       : QStringLiteral("cmdDB_Canc"))
-                ->click();
-        };
-        d->openDbMessage = [this, d](QWidget* parent) {
-            ++dbMessages;
-            frmDBMessChem message(*d, parent);
-            optSaveText = child<QLabel>(&message, QStringLiteral("lblOptSave"))->text();
-            auto* ok = child<QPushButton>(&message, QStringLiteral("cmdOK"));
-            if (newNames.empty())
-                ok->click(); // "CHANGE the properties of ..."
-            else
-                child<QRadioButton>(&message, QStringLiteral("optSave(1)"))->click();
-            for (const QString& name : newNames) {
-                child<QLineEdit>(&message, QStringLiteral("txtNewNm"))->setText(name);
-                ok->click();
-                if (message.result() == QDialog::Accepted)
-                    break;
-            }
+        d->openWindow = [this](QDialog& window) {
+            if (auto* message = qobject_cast<frmDBMessChem*>(&window))
+                answerDbMessage(*message);
+            else if (auto* confirm = qobject_cast<frmConfirmChem*>(&window))
+                answerConfirmation(*confirm);
+            return window.result();
         };
         d->show();
         return dialog;
+    }
+
+    // Records what the confirmation shows and answers it with confirmAnswer.
+    void answerConfirmation(frmConfirmChem& confirm)
+    {
+        ++confirmations;
+        seen.title = child<QLabel>(&confirm, QStringLiteral("lblTitle"))->text();
+        seen.label1 = child<QLabel>(&confirm, QStringLiteral("Label1"))->text();
+        seen.okCaption = child<QPushButton>(&confirm, QStringLiteral("cmdDB_OK"))->text();
+        seen.name = child<QLabel>(&confirm, QStringLiteral("lblChemName"))->text();
+        seen.type = child<QLabel>(&confirm, QStringLiteral("lblChemType"))->text();
+        seen.readyTestFrame =
+            !child<QGroupBox>(&confirm, QStringLiteral("fraReadyTest"))->isHidden();
+        for (int i = 0; i < 5; ++i)
+            seen.estimates[i] =
+                child<QLabel>(&confirm, QStringLiteral("lblReadyHL(%1)").arg(i))->text();
+        child<QPushButton>(&confirm, confirmAnswer ? QStringLiteral("cmdDB_OK")
+                                                   : QStringLiteral("cmdDB_Canc"))
+            ->click();
+    }
+
+    // Chooses CHANGE, or RENAME with each of newNames until one is taken.
+    void answerDbMessage(frmDBMessChem& message)
+    {
+        ++dbMessages;
+        optSaveText = child<QLabel>(&message, QStringLiteral("lblOptSave"))->text();
+        auto* ok = child<QPushButton>(&message, QStringLiteral("cmdOK"));
+        if (newNames.empty())
+            ok->click(); // "CHANGE the properties of ..."
+        else
+            child<QRadioButton>(&message, QStringLiteral("optSave(1)"))->click();
+        for (const QString& name : newNames) {
+            child<QLineEdit>(&message, QStringLiteral("txtNewNm"))->setText(name);
+            ok->click();
+            if (message.result() == QDialog::Accepted)
+                break;
+        }
     }
 
     static QLineEdit* edit(QWidget* d, const QString& name)
@@ -215,7 +227,7 @@ TEST_F(ChemPropDialog, NewChemicalOfEachTypeIsAddedThroughTheConfirmationAndList
         SCOPED_TRACE(c.type);
         ASSERT_TRUE(db.open(dir.filePath(QStringLiteral("new%1.mdb").arg(c.type))).ok);
         confirmations = 0;
-        frmChemProp::Reset(state);
+        modGeneral::ForgetChemicalEntry(state);
         auto d = open();
 
         // An empty table opens a cleared dialog: type options, type 1, half-lives.
@@ -479,7 +491,7 @@ TEST_F(ChemPropDialog, EntryCheckStopsAtTheFirstFailingFieldWithItsMessage)
                      c.edits.back().second.toStdString());
         shown.clear();
         confirmations = 0;
-        frmChemProp::Reset(state);
+        modGeneral::ForgetChemicalEntry(state);
         auto d = open();
         enterType1(d.get(), QStringLiteral("New"));
         for (const auto& [field, value] : c.edits) {
