@@ -37,21 +37,13 @@ float read(const QLabel* label)
 const std::array<const char*, 5> HalfLifeCaptions = {"Primary", "Aeration", "Secondary",
                                                      "Aerated Lagoon", "Facultative Lagoon"};
 
-// The texts of the window for each pending action.
-struct ActionCaptions {
-    std::string_view action;
-    const char* title;
-    const char* label1;
-    const char* label2;
-    const char* okCaption;
-};
-
 const char* const AddLabel1 = "The following addition will be made to the Chemical Database.";
 const char* const AddLabel2 =
     "Please check your entries, then select \"Add\" to proceed, or \"Cancel\".";
 const char* const DeleteLabel2 =
     "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
 
+// The last row also stands for any other action.
 const std::array<ActionCaptions, 5> Captions = {{
     {PendingAction::Add, "Chemical Database Addition", AddLabel1, AddLabel2, "&Add"},
     {PendingAction::RenameChemical, "Chemical Database Addition", AddLabel1, AddLabel2, "&Add"},
@@ -66,15 +58,6 @@ const std::array<ActionCaptions, 5> Captions = {{
     {PendingAction::ReturnOriginal, "Simulation Deletion",
      "The following chemical will be deleted from the current simulation", DeleteLabel2, "D&elete"},
 }};
-
-// The captions of action; any other action has those of the last row.
-const ActionCaptions& captionsFor(const std::string& action)
-{
-    for (const ActionCaptions& captions : Captions)
-        if (captions.action == action)
-            return captions;
-    return Captions.back();
-}
 
 } // namespace
 
@@ -274,7 +257,7 @@ void frmConfirmChem::fill()
     const std::string& action = m_context.state.General.PendingDbAction;
     const ChemEntryTexts& texts = m_entry;
 
-    const ActionCaptions& captions = captionsFor(action);
+    const ActionCaptions& captions = captionsFor(Captions, action);
     const QString title = QString::fromLatin1(captions.title);
     QString name = texts.Name;
     if (action == PendingAction::RenameChemical)
@@ -283,9 +266,9 @@ void frmConfirmChem::fill()
         resolveStoredName(name);
     m_title->setText(title);
     setWindowTitle(title);
-    m_label1->setText(QString::fromLatin1(captions.label1));
-    m_label2->setText(QString::fromLatin1(captions.label2));
-    m_cmdOK->setText(QString::fromLatin1(captions.okCaption));
+    m_label1->setText(QString::fromLatin1(captions.intro));
+    m_label2->setText(QString::fromLatin1(captions.check));
+    m_cmdOK->setText(QString::fromLatin1(captions.button));
 
     m_lblChemName->setText(name);
     m_lblChemType->setText(texts.Type);

@@ -38,15 +38,6 @@ QLabel* makeValue(const QString& objectName, QWidget* parent)
 
 const QString Lagoon = QStringLiteral("Lagoon");
 
-// The texts of the window for each pending action.
-struct ActionCaptions {
-    std::string_view action;
-    const char* title;
-    const char* op;
-    const char* info;
-    const char* button;
-};
-
 const char* const AddTitle = "Treatment Plant Database Addition";
 const char* const AddOp = "The following addition will be made to the Treatment Plant Database.";
 const char* const AddInfo =
@@ -76,14 +67,6 @@ const std::array<ActionCaptions, 7> Captions = {{
      DeleteInfo, "D&elete"},
     {{}, "", "", "", ""}, // any other action
 }};
-
-const ActionCaptions& captionsFor(const std::string& action)
-{
-    for (const ActionCaptions& captions : Captions)
-        if (captions.action == action)
-            return captions;
-    return Captions.back();
-}
 
 } // namespace
 
@@ -242,13 +225,13 @@ void frmConfirmSystem::FormSettings()
     BusyPointer busy;
     const std::string& action = m_context.state.General.PendingDbAction;
     const QString ownerName = m_entry.name;
-    const ActionCaptions& captions = captionsFor(action);
+    const ActionCaptions& captions = captionsFor(Captions, action);
     const QString title = QString::fromLatin1(captions.title);
     const QString name = action == PendingAction::RenameSystem ? m_newName : ownerName;
     m_lblTitle->setText(title);
     setWindowTitle(title);
-    m_lblDbOp->setText(QString::fromLatin1(captions.op));
-    m_lblInfo->setText(QString::fromLatin1(captions.info));
+    m_lblDbOp->setText(QString::fromLatin1(captions.intro));
+    m_lblInfo->setText(QString::fromLatin1(captions.check));
     m_cmdDB_OK->setText(QString::fromLatin1(captions.button));
     m_lblName->setText(name);
     LoadTreatValues();

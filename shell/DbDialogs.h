@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -22,6 +24,26 @@ inline constexpr std::string_view ReturnOriginal = "Delete Changes - Return Orig
 // Set when a confirmed action was carried out: the properties dialog shows the table afresh.
 inline constexpr std::string_view RefreshForm = "Refresh Form";
 } // namespace PendingAction
+
+// The texts a confirmation shows for one pending action.
+struct ActionCaptions {
+    std::string_view action;
+    const char* title;  // the window title and the title strip
+    const char* intro;  // what the action will do
+    const char* check;  // what the user is asked to do
+    const char* button; // the confirming button
+};
+
+// The row of action in table; the last row stands for any other action.
+template <std::size_t N>
+const ActionCaptions& captionsFor(const std::array<ActionCaptions, N>& table,
+                                  std::string_view action)
+{
+    for (const ActionCaptions& captions : table)
+        if (captions.action == action)
+            return captions;
+    return table.back();
+}
 
 // What a confirmation did, for the properties dialog to act on once it has closed.
 struct DbOutcome {
