@@ -4,6 +4,7 @@
 #include "GridBuilders.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
+#include "modGeneral.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -90,7 +91,10 @@ QWidget* frmChemParam::buildPartitioningTab()
     chemicalGrid->setColumnStretch(5, 1);
     left->addWidget(chemical);
 
-    m_zValues = new QGroupBox(QStringLiteral("Z Values, mol/Pa.m") + cubed, page);
+    m_zValues = new QGroupBox(
+        QStringLiteral("Z Values, ") +
+            modGeneral::ZValueUnit(m_context.state.Chemical, QStringLiteral("mol/Pa.m") + cubed),
+        page);
     m_zValues->setObjectName(QStringLiteral("fraZValues"));
     auto* zGrid = new QGridLayout(m_zValues);
     m_zAir = Grids::addValueLine(zGrid, 0, QStringLiteral("Air"), QStringLiteral("lblZAirValue"));

@@ -94,7 +94,7 @@ struct TankRecord {
     float DBiodegradation = 0; // mol/(Pa.h)
     float DInflow = 0, DOutflow = 0, DRecycle = 0, DRemove = 0, DReturned = 0;
     float DVolatilizationSurface = 0, DVolatilizationBubbles = 0, DVolatilization = 0;
-    float Fugacity = 0; // Pa; aquivalence for type 2
+    float Fugacity = 0; // Pa; for type 2 the aquivalence, mol/m3 (the water concentration)
     float HydraulicRetentionTime_h = 0, HydraulicRetentionTime_d = 0;
     float Losses_gh = 0, Losses_molh = 0, Losses_pct = 0;
     float SludgeRemoval_pct = 0;

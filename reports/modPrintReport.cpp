@@ -232,7 +232,7 @@ void PrintChem(ReportPrinter& rp, const SimulationState& state)
     underlined(rp, QStringLiteral("Partitioning Properties"));
     rp.endLine();
 
-    rp.column(70).text("Z values, mol/Pa m" + u.cubed).endLine();
+    rp.column(70).text("Z values, " + modGeneral::ZValueUnit(c, "mol/Pa m" + u.cubed)).endLine();
     rp.margin()
         .text(QStringLiteral("Chemical Type "))
         .column(30)
@@ -511,13 +511,11 @@ void PrintResultsTanks(ReportPrinter& rp, const SimulationState& state)
     const Units u(state.General);
     const Cols cols = {37, 52, 67};
     const int unitColumn = 37 + 15 * tanksInUse(p);
-    const bool aquivalence = state.Chemical.Type == 2;
 
     underlined(rp, QStringLiteral("Tanks"));
     tankTableTop(rp, p, cols, false);
-    tankRow(rp, aquivalence ? QStringLiteral("Aquivalence") : QStringLiteral("Fugacity"), p, cols,
-            &TankRecord::Fugacity, Italics::None, aquivalence ? u.m3h : QStringLiteral("Pa"),
-            unitColumn);
+    tankRow(rp, modGeneral::FugacityCaption(state.Chemical), p, cols, &TankRecord::Fugacity,
+            Italics::None, modGeneral::FugacityUnit(state.Chemical, state.General), unitColumn);
     rp.endLine();
     const auto block = [&](const std::array<TankField, 4>& fields, const QString& conc,
                            const QString& amount) {
@@ -545,8 +543,7 @@ void PrintResultsZ(ReportPrinter& rp, const SimulationState& state)
     rp.endLine();
     underlined(rp, QStringLiteral("Streams - Z Values"));
     rp.endLine();
-    rp.margin().text(state.Chemical.Type == 2 ? QStringLiteral("unitless")
-                                              : "mol / m" + u.cubed + " Pa");
+    rp.margin().text(modGeneral::ZValueUnit(state.Chemical, "mol / m" + u.cubed + " Pa"));
     tankTableTop(rp, p, cols, false);
     tankRows(rp, p, cols,
              std::array<Row, 5>{{{"Inflow", &TankRecord::ZInflow},

@@ -129,7 +129,7 @@ private:
         line(QStringLiteral("CHEMICAL PARAMETERS"));
         line();
         line(QStringLiteral("Partitioning Properties"));
-        line(",,,,,Z values, mol/Pa m" + m_cubed);
+        line(",,,,,Z values, " + modGeneral::ZValueUnit(c, "mol/Pa m" + m_cubed));
         line("Chemical Type," + n(static_cast<float>(c.Type)) + ",,,,Air," + n(c.ZAir));
         line("Molar Mass," + n(c.MolarMass) + ",g/mol,,,Water," + n(c.ZWater));
         line("Data Temperature," + n(c.DataTemperature_C) + "," + m_degree + "C," +
@@ -362,10 +362,8 @@ private:
         line(QStringLiteral("Tanks"));
         line(tankHeader());
         line(typeLine());
-        if (m_chem.Type == 2)
-            line("Aquivalence," + list(&TankRecord::Fugacity) + ",m" + m_cubed + "/h");
-        else
-            line("Fugacity," + list(&TankRecord::Fugacity) + ",Pa");
+        line(modGeneral::FugacityCaption(m_chem) + "," + list(&TankRecord::Fugacity) + "," +
+             modGeneral::FugacityUnit(m_chem, m_general));
         line();
         // With two or three tanks the concentration lines end in one more comma.
         const QString more = m_tanks > 1 ? QStringLiteral(",") : QString();
@@ -393,10 +391,9 @@ private:
 
     void streamsOfChemical()
     {
-        const bool aquivalence = m_chem.Type == 2;
+        const bool aquivalence = modGeneral::UsesAquivalence(m_chem);
         line(QStringLiteral("Streams - Z Values"));
-        line((aquivalence ? QStringLiteral("unitless") : "mol / m" + m_cubed + " Pa") +
-             tankHeader());
+        line(modGeneral::ZValueUnit(m_chem, "mol / m" + m_cubed + " Pa") + tankHeader());
         line(typeLine());
         streamLines(&TankRecord::ZInflow, &TankRecord::ZReturned, &TankRecord::ZOutflow,
                     &TankRecord::ZRecycle, &TankRecord::ZRemove);

@@ -76,6 +76,27 @@ QString UnitSign(const std::string& stored, char16_t sign)
     return stored.empty() ? QString(QChar(sign)) : QString::fromStdString(stored);
 }
 
+bool UsesAquivalence(const ChemicalRecord& chem)
+{
+    return chem.Type == 2;
+}
+
+QString FugacityCaption(const ChemicalRecord& chem)
+{
+    return UsesAquivalence(chem) ? QStringLiteral("Aquivalence") : QStringLiteral("Fugacity");
+}
+
+QString FugacityUnit(const ChemicalRecord& chem, const GeneralValues& general)
+{
+    return UsesAquivalence(chem) ? QStringLiteral("mol/m") + UnitSign(general.CubedSign, u'\u00B3')
+                                 : QStringLiteral("Pa");
+}
+
+QString ZValueUnit(const ChemicalRecord& chem, const QString& otherUnit)
+{
+    return UsesAquivalence(chem) ? QStringLiteral("unitless") : otherUnit;
+}
+
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
 {
     destination.Name = source.Name;

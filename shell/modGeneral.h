@@ -36,6 +36,18 @@ void SetUnitSigns(GeneralValues& general);
 // example in a computation that never passed through the main window).
 QString UnitSign(const std::string& stored, char16_t sign);
 
+// A chemical given by its partition coefficients (type 2) is computed with Z values relative to
+// water: its Z values have no unit, and a tank's fugacity is then its aquivalence, which equals
+// the tank's water concentration in mol/m³. Every view, diagram, report and file names and
+// labels these quantities through the routines below.
+bool UsesAquivalence(const ChemicalRecord& chem);
+// "Aquivalence" or "Fugacity".
+QString FugacityCaption(const ChemicalRecord& chem);
+// "mol/m³" for the aquivalence, "Pa" for the fugacity.
+QString FugacityUnit(const ChemicalRecord& chem, const GeneralValues& general);
+// "unitless" for relative Z values; otherUnit (the place's own spelling of mol/(Pa.m³)) else.
+QString ZValueUnit(const ChemicalRecord& chem, const QString& otherUnit);
+
 // Name, NumberOfTanks, InfluentFlow, InfluentVSSConc, MTCGas, MTCLiquid and the twelve inputs
 // of all five tank slots. Nothing else changes.
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source);

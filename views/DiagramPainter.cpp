@@ -286,11 +286,10 @@ void PaintChem(QPainter& painter, const SimulationState& state)
     const QString m3 = modGeneral::UnitSign(state.General.CubedSign, u'\u00B3');
     const QString gh = QStringLiteral(" g/h");
     const QString pct = QStringLiteral(" %");
-    // Fugacity is a pressure for chemicals given by their properties and a relative value
-    // (m3/h, as the results view shows it) for a chemical given by partition coefficients.
-    const QString fugacityUnit = state.Chemical.Type == 2
-                                     ? QStringLiteral(" m") + m3 + QStringLiteral("/h")
-                                     : QStringLiteral(" Pa");
+    // Fugacity in Pa, or the aquivalence in mol/m3 for a chemical given by partition
+    // coefficients, as the results view shows it.
+    const QString fugacityUnit =
+        QStringLiteral(" ") + modGeneral::FugacityUnit(state.Chemical, state.General);
 
     chemLegend(d);
     d.boxes([&](int i, double end) {

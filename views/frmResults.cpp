@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "GridBuilders.h"
 #include "UiBuilders.h"
+#include "modGeneral.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -96,7 +97,7 @@ QHBoxLayout* rightAligned(QLayout* content, QWidget* beside)
 frmResults::frmResults(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_plant(context.state.Plant),
       m_tanks(std::clamp<int>(context.state.Plant.NumberOfTanks, 0, 3)),
-      m_typeTwo(context.state.Chemical.Type == 2)
+      m_typeTwo(modGeneral::UsesAquivalence(context.state.Chemical))
 {
     const QString cubed = Grids::cubedSign(context.state.General);
     m_gm3 = QStringLiteral("g/m") + cubed;
@@ -194,13 +195,12 @@ QWidget* frmResults::buildTanksPage()
     m_tanksGrid = Grids::makeGrid(QStringLiteral("grdTanks"), 8, m_tanks + 2, page);
     Grids::writeTankHeadings(m_tanksGrid, m_plant);
     Grids::writeRowLabels(m_tanksGrid, FirstValueRow,
-                          {m_typeTwo ? QStringLiteral("Aquivalence") : QStringLiteral("Fugacity"),
-                           QString(), QStringLiteral("Conc. (Water)"),
-                           QStringLiteral("Conc. (Biosolids)"), QStringLiteral("Conc. (Total)"),
-                           QStringLiteral("Amount")});
+                          {modGeneral::FugacityCaption(m_context.state.Chemical), QString(),
+                           QStringLiteral("Conc. (Water)"), QStringLiteral("Conc. (Biosolids)"),
+                           QStringLiteral("Conc. (Total)"), QStringLiteral("Amount")});
     Grids::writeTankRow(m_tanksGrid, FirstValueRow, m_plant, &TankRecord::Fugacity);
     Grids::setText(m_tanksGrid, FirstValueRow, m_tanks + 1,
-                   m_typeTwo ? m_m3h : QStringLiteral("Pa"));
+                   modGeneral::FugacityUnit(m_context.state.Chemical, m_context.state.General));
 
     QGroupBox* units = Grids::makeUnitsOptions(QStringLiteral("optTanksUnits"), {m_gm3, m_molm3},
                                                m_tanksUnits, page);
@@ -232,12 +232,13 @@ QWidget* frmResults::buildStreamsPage(int index)
     switch (index) {
     case 0:
         writeRows(grid, m_plant, ZFields);
-        units = Grids::makeUnitsLabel(QStringLiteral("lblStreamUnits(0)"),
-                                      m_typeTwo ? QStringLiteral("unitless")
-                                                : QStringLiteral("mol / m") +
-                                                      Grids::cubedSign(m_context.state.General) +
-                                                      QStringLiteral("Pa"),
-                                      page);
+        units = Grids::makeUnitsLabel(
+            QStringLiteral("lblStreamUnits(0)"),
+            modGeneral::ZValueUnit(m_context.state.Chemical,
+                                   QStringLiteral("mol / m") +
+                                       Grids::cubedSign(m_context.state.General) +
+                                       QStringLiteral("Pa")),
+            page);
         Grids::fit(grid);
         break;
     case 1:

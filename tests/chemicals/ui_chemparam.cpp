@@ -27,17 +27,21 @@ TEST(ChemParam, PartitionFramesFollowTheChemicalType)
         ChemicalRecord chem;
         bool dataFrame, coefficientFrame;
         QStringList captions; // the four lines of the coefficient frame
+        QString zCaption;
     };
     const Case cases[] = {
-        {typeOneChemical(), true, false, {}},
+        {typeOneChemical(), true, false, {}, "Z Values, mol/Pa.m\u00B3"},
+        // Z values relative to water carry no unit.
         {typeTwoChemical(),
          false,
          true,
-         {QString(), "Air-water, Kaw", "Biosolid-water, Ksw", QString()}},
+         {QString(), "Air-water, Kaw", "Biosolid-water, Ksw", QString()},
+         "Z Values, unitless"},
         {typeThreeReadyTest(),
          false,
          true,
-         {"Water-air, Kwa", "Biosolid-air, Ksa", "Air-water, Kaw", "Biosolid-water, Ksw"}},
+         {"Water-air, Kwa", "Biosolid-air, Ksa", "Air-water, Kaw", "Biosolid-water, Ksw"},
+         "Z Values, mol/Pa.m\u00B3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chem.Type);
@@ -46,6 +50,7 @@ TEST(ChemParam, PartitionFramesFollowTheChemicalType)
         EXPECT_EQ(shownOnItsTab(window, "fraPartitioningData"), c.dataFrame);
         EXPECT_EQ(shownOnItsTab(window, "fraPartitionCoefficients"), c.coefficientFrame);
         EXPECT_EQ(label(window, "lblTypeValue"), QString::number(c.chem.Type));
+        EXPECT_EQ(window.findChild<QGroupBox*>("fraZValues")->title(), c.zCaption);
         const ChemicalRecord& chem = sim.state.Chemical;
         for (int k = 0; k < c.captions.size(); ++k) {
             const QString caption = label(window, QStringLiteral("lblPartCoeff(%1)").arg(k));

@@ -127,6 +127,27 @@ TEST_F(FendraCli, RunWritesTheSimulationFile)
     EXPECT_TRUE(bytes.contains("\r\nBubble Volat'n,-, "));
 }
 
+// A chemical given by partition coefficients in a plant of an aeration tank and its clarifier:
+// the clarifier is a settling tank, the Z values are unitless and the aquivalence is in mol/m3.
+TEST_F(FendraCli, TypeTwoChemicalAfterAerationWritesAquivalenceInMolesPerCubicMetre)
+{
+    const QString csv = path("las.csv");
+    const Outcome o = run(args({"run", "--chemical", "Linear alkylbenzene sulfonate (C12)",
+                                "--plant", "Extended Aeration Plant", "--inflow", "1"})
+                          << QStringLiteral("--csv") << csv);
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QRegularExpression(QStringLiteral("\n +Aeration +Settling\n"))))
+        << o.out.toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("\r\n,Tank 1,Tank 2\r\n,Aeration,Settling\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n,,,,,Z values, unitless\r\n"));
+    // The file is in Windows-1252, where the cubed sign is the byte 179.
+    EXPECT_TRUE(QString::fromLatin1(bytes).contains(
+        QRegularExpression(QStringLiteral("\r\nAquivalence(, [^,\r]+ ){2},mol/m\u00B3\r\n"))));
+}
+
 TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
 {
     const struct {

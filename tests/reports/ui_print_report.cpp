@@ -112,6 +112,7 @@ TEST_F(PrintReport, TablePagesOfThreeTanks)
              "Date: 2024-05-06 Time: 10:11:12",
              "CHEMICAL NAME: Naphthalene-like",
              "TREATMENT PLANT NAME: Activated sludge",
+             "Z values, mol/Pa m\u00b3",
              "Chemical Type 1 Air " /* prefix; Z value follows */,
              "Log Kow 3.30 Derived Partition Coefficients",
              "Number of Tanks: 3",
@@ -199,7 +200,8 @@ TEST_F(PrintReport, TypeTwoChemicalWording)
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Biosolid-water, Ksw 500")));
     EXPECT_FALSE(hasLinePrefix(doc[0], QStringLiteral("Log Kow")));
     EXPECT_TRUE(hasLinePrefix(doc[2], QStringLiteral("Aquivalence ")));
-    EXPECT_EQ(lineStarting(doc[2], "Aquivalence").back().text, QString::fromUtf8("m\u00b3/h"));
+    EXPECT_EQ(lineStarting(doc[2], "Aquivalence").back().text, QString::fromUtf8("mol/m\u00b3"));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Z values, unitless")));
     EXPECT_FALSE(hasLinePrefix(doc[2], QStringLiteral("Fugacity")));
     EXPECT_TRUE(hasLinePrefix(doc[2], QStringLiteral("unitless Tank 1")));
     EXPECT_TRUE(hasLinePrefix(doc[3], QString::fromUtf8("m\u00b3/h Tank 1")));

@@ -451,7 +451,7 @@ TEST(Diagrams, BoxesListFugacityConcentrationAndAmountOneLineApart)
         QString fugacityUnit;
     };
     const Case cases[] = {
-        {typeOneChemical, " Pa"}, {typeTwoChemical, " m\u00B3/h"}, {typeThreeReadyTest, " Pa"}};
+        {typeOneChemical, " Pa"}, {typeTwoChemical, " mol/m\u00B3"}, {typeThreeReadyTest, " Pa"}};
     for (const Case& c : cases) {
         Simulation sim(c.chemical(), onePrimaryTank());
         SCOPED_TRACE(sim.state.Chemical.Name);

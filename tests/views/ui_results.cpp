@@ -80,7 +80,7 @@ TEST(Results, WordingAndUnitsFollowTheChemicalType)
     };
     const Case cases[] = {
         {typeOneChemical(), "Fugacity", "Pa", "mol / m\u00B3Pa", "mol / Pa h"},
-        {typeTwoChemical(), "Aquivalence", "m\u00B3/h", "unitless", "m\u00B3/h"},
+        {typeTwoChemical(), "Aquivalence", "mol/m\u00B3", "unitless", "m\u00B3/h"},
         {typeThreeReadyTest(), "Fugacity", "Pa", "mol / m\u00B3Pa", "mol / Pa h"},
     };
     for (const Case& c : cases) {
