@@ -194,7 +194,7 @@ void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stam
     rp.margin().text(QStringLiteral("Simulation ID:  ")).wrappedText(qs(g.SimID), true).endLine();
     if (!g.Comments.empty())
         rp.margin()
-            .text(QStringLiteral("Addition Description/Comments:  "))
+            .text(QStringLiteral("Additional Description/Comments:  "))
             .wrappedText(qs(g.Comments), true)
             .endLine();
     if (stamp.printed())
@@ -668,7 +668,7 @@ void PrintDiag(ReportPrinter& rp, const SimulationState& state, const Stamp& sta
         dateLine(rp, stamp);
     if (!g.Comments.empty())
         rp.margin()
-            .text(QStringLiteral("Addition Description/Comments:  "))
+            .text(QStringLiteral("Additional Description/Comments:  "))
             .wrappedText(qs(g.Comments), false)
             .endLine();
     rp.endLine();
@@ -685,7 +685,7 @@ void PrintDiag(ReportPrinter& rp, const SimulationState& state, const Stamp& sta
     title(75, QStringLiteral("Water Mass Balance and Air Flow"));
     rp.drawPicture(DiagramLeft, 100,
                    [&state](QPainter& p) { DiagramPainter::PaintWatAir(p, state); });
-    title(DiagramHeight + 125, QStringLiteral("Volatile Susupended Solids (VSS) Mass Balance"));
+    title(DiagramHeight + 125, QStringLiteral("Volatile Suspended Solids (VSS) Mass Balance"));
     rp.drawPicture(DiagramLeft, DiagramHeight + 150,
                    [&state](QPainter& p) { DiagramPainter::PaintVSS(p, state); });
 }

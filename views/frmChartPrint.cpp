@@ -60,7 +60,7 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
         lblSimId[static_cast<std::size_t>(i)]->setAlignment(Qt::AlignRight | Qt::AlignTop);
     }
     lblSimId[0]->setText(QStringLiteral("Simulation ID:  ") + Ui::qs(state.General.SimID));
-    lblSimId[1]->setText(QStringLiteral("Addition Description/Comments:  ") +
+    lblSimId[1]->setText(QStringLiteral("Additional Description/Comments:  ") +
                          Ui::qs(state.General.Comments));
     lblDate = pageLabel(QStringLiteral("lblDate"), this);
     lblDate->setAlignment(Qt::AlignRight);

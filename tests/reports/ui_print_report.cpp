@@ -108,7 +108,7 @@ TEST_F(PrintReport, TablePagesOfThreeTanks)
     // Inputs and hand-computed volumes (area x depth) and biosolids volumes (fraction x volume).
     for (const char* line : {
              "Simulation ID: Run 7",
-             "Addition Description/Comments: naphthalene screening",
+             "Additional Description/Comments: naphthalene screening",
              "Date: 2024-05-06 Time: 10:11:12",
              "CHEMICAL NAME: Naphthalene-like",
              "TREATMENT PLANT NAME: Activated sludge",
@@ -283,14 +283,16 @@ TEST_F(PrintReport, DiagramPagesCarryTheirHeadingsAndTitles)
 {
     SimulationState state = computed(typeOneChemical(), activatedSludge());
     state.General.VersionText = "Version 2.11";
+    state.General.Comments = "screening";
     const Document doc = write(state, {false, true, false});
     ASSERT_EQ(doc.size(), 2u);
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Fendra Model")));
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Additional Description/Comments: screening")));
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Version 2.11")));
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Naphthalene-like in Activated sludge")));
     EXPECT_TRUE(hasLine(doc[0], QStringLiteral("Chemical Mass Balance")));
     EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Water Mass Balance and Air Flow")));
-    EXPECT_TRUE(hasLinePrefix(doc[1], QStringLiteral("Volatile")));
+    EXPECT_TRUE(hasLine(doc[1], QStringLiteral("Volatile Suspended Solids (VSS) Mass Balance")));
     // The diagrams themselves are drawn: their tank names appear on the pages.
     EXPECT_TRUE(hasWord(doc[0], QStringLiteral("Aeration")));
     EXPECT_TRUE(hasWord(doc[1], QStringLiteral("Settling")));

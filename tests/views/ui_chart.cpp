@@ -151,7 +151,7 @@ TEST(ChartPage, HeaderLinesAndOneSmallChartPerTankInUse)
     EXPECT_EQ(label(page, "lblModelName"), "FENDRA MODEL");
     EXPECT_EQ(label(page, "lblVersion"), "Version 2.11");
     EXPECT_EQ(label(page, "lblSimId(0)"), "Simulation ID:  Run 7");
-    EXPECT_EQ(label(page, "lblSimId(1)"), "Addition Description/Comments:  ");
+    EXPECT_EQ(label(page, "lblSimId(1)"), "Additional Description/Comments:  ");
     EXPECT_EQ(label(page, "lblChemNameValue"), "Naphthalene-like in Activated sludge");
     EXPECT_EQ(label(page, "Label1"), "Chemical Removal");
     EXPECT_EQ(label(page, "lblDate"), "");
