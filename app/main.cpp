@@ -34,6 +34,12 @@ int main(int argc, char** argv)
     };
 
     ModelDatabase database;
+    // A file that another program holds is offered again until it is free or the user stops.
+    database.setRetryWhenBusy([&messages](const QString& sentence) {
+        return messages.show(QString::fromLatin1(TitleDatabaseError),
+                             sentence + QStringLiteral("\r\nPress OK to try again."),
+                             StyleCodeQuestion) == AnswerOK;
+    });
     const DbStatus opened = database.open(ModelDatabase::defaultPath(context.appDir));
     if (!opened.ok)
         messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);

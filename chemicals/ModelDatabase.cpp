@@ -1,6 +1,7 @@
 #include "ModelDatabase.h"
 
 #include "DbSchema.h"
+#include "modFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,14 @@ QString reason(const QSqlError& error)
     return text;
 }
 
+// SQLITE_BUSY and SQLITE_LOCKED, with their extended codes: another connection holds a lock.
+bool isBusy(const QSqlError& error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && ((code & 0xFF) == 5 || (code & 0xFF) == 6);
+}
+
 // The file's own permission bits (owner, group, others), whoever runs the program.
 bool hasWritePermission(const QString& path)
 {
@@ -100,25 +109,8 @@ ModelDatabase::~ModelDatabase()
 void ModelDatabase::close()
 {
     QSqlDatabase db = connection();
-    if (!db.isOpen())
-        return;
-    // Back to a single file at rest: the write-ahead log is folded into the file and removed.
-    // Another connection still open keeps the log until it closes; the file is sound either way.
-    if (m_usesLog)
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
-    m_usesLog = false;
-    db.close();
-}
-
-// While the file is open, changes go through a write-ahead log: a commit then needs one flush
-// to disk instead of the three or four of a rollback journal, with the same safety (every
-// commit is flushed). Where the log cannot be used the rollback journal stays.
-void ModelDatabase::useWriteAheadLog(QSqlDatabase& db)
-{
-    QSqlQuery q(db);
-    m_usesLog = q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next() &&
-                q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
-    q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (db.isOpen())
+        db.close();
 }
 
 QSqlDatabase ModelDatabase::connection() const
@@ -140,13 +132,10 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
 {
     close();
     m_path = path;
+    m_readOnly = false;
     if (created)
         *created = false;
     const QString shown = QDir::toNativeSeparators(path);
-    auto notModelDatabase = [&](const QString& what) {
-        return DbStatus{
-            false, QStringLiteral("The file \"%1\" is not a model database: %2.").arg(shown, what)};
-    };
     QSqlDatabase db = connection();
     if (!db.isValid())
         return {false, QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
@@ -173,14 +162,41 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
             QFile::remove(path);
             return status;
         }
-        useWriteAheadLog(db);
         if (created)
             *created = true;
         return {};
     }
+    return openExisting(path, false);
+}
 
-    if (info.isDir())
-        return notModelDatabase(QStringLiteral("it is a folder"));
+DbStatus ModelDatabase::openReadOnly(const QString& path)
+{
+    close();
+    m_path = path;
+    m_readOnly = true;
+    if (!connection().isValid())
+        return {false, QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
+                                      "driver is not available.")
+                           .arg(QDir::toNativeSeparators(path))};
+    if (!QFileInfo::exists(path))
+        return {false, QStringLiteral("The database file \"%1\" does not exist.")
+                           .arg(QDir::toNativeSeparators(path))};
+    return openExisting(path, true);
+}
+
+DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    auto notModelDatabase = [&](const QString& what) {
+        return DbStatus{
+            false, QStringLiteral("The file \"%1\" is not a model database: %2.").arg(shown, what)};
+    };
+    // A folder, device, FIFO or socket is named as what it is; a FIFO is never opened (that
+    // would wait for a writer).
+    const QString kind = modFileWriter::NonRegularKind(path);
+    if (!kind.isEmpty())
+        return notModelDatabase(QStringLiteral("it is %1").arg(kind));
+    const QFileInfo info(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return notModelDatabase(QStringLiteral("it cannot be read (%1)").arg(file.errorString()));
@@ -191,22 +207,40 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
 
     // A file without write permission is opened read-only, so that no write can reach it even
     // for a user who could override the permission.
-    const bool readOnly = !info.isWritable() || !hasWritePermission(path);
-    db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+    m_readOnly = readOnly || !info.isWritable() || !hasWritePermission(path);
+    QSqlDatabase db = connection();
+    db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
     db.setDatabaseName(path);
     if (!db.open())
         return notModelDatabase(
             QStringLiteral("it cannot be opened (%1)").arg(reason(db.lastError())));
-    DbStatus status = checkTables(db);
+    // Every committed change is flushed to disk before the commit returns.
+    if (!m_readOnly)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    DbStatus status;
+    do {
+        status = checkTables(db);
+    } while (retry(status));
     if (!status.ok) {
         close();
         return status;
     }
-    if (!readOnly) {
-        addIndexes(db);
-        useWriteAheadLog(db);
-    }
     return {};
+}
+
+bool ModelDatabase::retry(const DbStatus& status) const
+{
+    return !status.ok && status.busy && m_askRetry && m_askRetry(status.message);
+}
+
+DbStatus ModelDatabase::busyFailure() const
+{
+    DbStatus status{false,
+                    QStringLiteral("The database file \"%1\" is in use by another program; try "
+                                   "again.")
+                        .arg(QDir::toNativeSeparators(m_path))};
+    status.busy = true;
+    return status;
 }
 
 // Every table and column of the layout must be there; the first one missing is named.
@@ -215,13 +249,20 @@ DbStatus ModelDatabase::checkTables(QSqlDatabase& db) const
     const QString shown = QDir::toNativeSeparators(m_path);
     auto check = [&](const char* table, const QStringList& wanted) -> DbStatus {
         QSqlQuery q(db);
+        const auto unreadable = [&] {
+            if (isBusy(q.lastError()))
+                return busyFailure();
+            return DbStatus{false, QStringLiteral("The file \"%1\" is not a model database: it "
+                                                  "cannot be read (%2).")
+                                       .arg(shown, reason(q.lastError()))};
+        };
         if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoted(table))))
-            return {false, QStringLiteral("The file \"%1\" is not a model database: it cannot be "
-                                          "read (%2).")
-                               .arg(shown, reason(q.lastError()))};
+            return unreadable();
         QSet<QString> present;
         while (q.next())
             present.insert(q.value(1).toString());
+        if (q.lastError().isValid())
+            return unreadable();
         if (present.isEmpty())
             return {false, QStringLiteral("The file \"%1\" is not a model database: it has no "
                                           "table \"%2\".")
@@ -270,23 +311,6 @@ DbStatus ModelDatabase::createTables(QSqlDatabase& db) const
     return {};
 }
 
-// Files made elsewhere may lack the look-up indexes; they are added when the file can be changed.
-// Without them every look-up still works, only slower, so a failure here is not reported.
-void ModelDatabase::addIndexes(QSqlDatabase& db) const
-{
-    if (!db.transaction())
-        return;
-    QSqlQuery q(db);
-    for (const QString& sql : indexStatements()) {
-        if (!q.exec(sql)) {
-            db.rollback();
-            return;
-        }
-    }
-    if (!db.commit())
-        db.rollback();
-}
-
 QSqlQuery ModelDatabase::prepare(const QString& sql) const
 {
     QSqlQuery q(connection());
@@ -300,14 +324,38 @@ DbStatus ModelDatabase::notOpen() const
     return {false, QStringLiteral("The model database is not open.")};
 }
 
+bool ModelDatabase::execute(QSqlQuery& q, DbStatus& status)
+{
+    for (;;) {
+        if (q.exec())
+            return true;
+        status = readFailure(q.lastError());
+        if (!retry(status))
+            return false;
+    }
+}
+
+bool ModelDatabase::nextRow(QSqlQuery& q, DbStatus& status) const
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        status = readFailure(q.lastError());
+    return false;
+}
+
 DbStatus ModelDatabase::readFailure(const QSqlError& error) const
 {
+    if (isBusy(error))
+        return busyFailure();
     return {false, QStringLiteral("The database file \"%1\" could not be read: %2.")
                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
 
 DbStatus ModelDatabase::writeFailure(const QSqlError& error) const
 {
+    if (isBusy(error))
+        return busyFailure();
     return {false, QStringLiteral("The database file \"%1\" was not changed: %2.")
                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
@@ -324,9 +372,7 @@ std::optional<qint64> ModelDatabase::findRow(const char* table, const QString& n
                                              "rowid LIMIT 1")
                                   .arg(DbSchema::quoted(table)));
         q.addBindValue(name);
-        if (!q.exec())
-            result = readFailure(q.lastError());
-        else if (q.next())
+        if (execute(q, result) && nextRow(q, result))
             row = q.value(0).toLongLong();
     }
     if (status)
@@ -348,10 +394,8 @@ std::optional<qint64> ModelDatabase::findRowFolded(const char* table, const QStr
                                    "'*') ORDER BY rowid")
                         .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
         q.addBindValue(folded);
-        if (!q.exec()) {
-            result = readFailure(q.lastError());
-        } else {
-            while (q.next()) {
+        if (execute(q, result)) {
+            while (nextRow(q, result)) {
                 if (q.value(1).toString().toLower() == folded) {
                     row = q.value(0).toLongLong();
                     break;
@@ -373,12 +417,12 @@ QStringList ModelDatabase::names(const char* table, DbStatus* status)
     } else {
         QSqlQuery q = prepare(
             QStringLiteral("SELECT \"Name\" FROM %1 ORDER BY rowid").arg(DbSchema::quoted(table)));
-        if (!q.exec()) {
-            result = readFailure(q.lastError());
-        } else {
-            while (q.next())
+        if (execute(q, result)) {
+            while (nextRow(q, result))
                 list.append(q.value(0).toString());
         }
+        if (!result.ok)
+            list.clear(); // never a short list
     }
     if (status)
         *status = result;
@@ -390,11 +434,34 @@ DbStatus ModelDatabase::change(const QString& sql, const std::function<void(QSql
 {
     if (!isOpen())
         return notOpen();
+    if (m_readOnly)
+        return {false, QStringLiteral("The database file \"%1\" is open for reading only, so "
+                                      "nothing was changed.")
+                           .arg(QDir::toNativeSeparators(m_path))};
+    DbStatus status;
+    do {
+        status = changeOnce(sql, bind, notFound);
+    } while (retry(status));
+    return status;
+}
+
+DbStatus ModelDatabase::changeOnce(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
+                                   const QString& notFound)
+{
     QSqlDatabase db = connection();
     if (!db.transaction())
         return writeFailure(db.lastError());
     DbStatus status;
+    // The look-up indexes are made with the first change of a file that lacks them (one made
+    // elsewhere); reading never adds them.
     {
+        QSqlQuery index(db);
+        for (const QString& statement : indexStatements()) {
+            if (status.ok && !index.exec(statement))
+                status = writeFailure(index.lastError());
+        }
+    }
+    if (status.ok) {
         QSqlQuery q = prepare(sql);
         bind(q);
         if (!q.exec())

@@ -16,6 +16,7 @@
 struct DbStatus {
     bool ok = true;
     QString message;
+    bool busy = false; // another program holds the file: the same step may succeed later
 };
 
 class ModelDatabase {
@@ -25,11 +26,22 @@ public:
     ModelDatabase(const ModelDatabase&) = delete;
     ModelDatabase& operator=(const ModelDatabase&) = delete;
 
-    // Opens the file. A missing file is created with the two empty tables (created is then set);
-    // a file that is not a readable database or lacks a table or column is never overwritten:
-    // the status names the file and what is wrong.
+    // Opens the file for reading and storing. A missing file is created with the two empty
+    // tables and their indexes (created is then set); a file that is not a readable database or
+    // lacks a table or column is never overwritten: the status names the file and what is
+    // wrong. Opening writes nothing to an existing file; only change() does.
     DbStatus open(const QString& path, bool* created = nullptr);
+    // Opens an existing file for reading only: nothing is ever written to it, no journal file
+    // is made, and its bytes and time stay as they were. change() is refused.
+    DbStatus openReadOnly(const QString& path);
     bool isOpen() const;
+
+    // Asked, with the busy sentence, when another program holds the file; true tries the step
+    // again. Without it a busy file is reported at once (after the driver's own wait).
+    void setRetryWhenBusy(std::function<bool(const QString& sentence)> askRetry)
+    {
+        m_askRetry = std::move(askRetry);
+    }
     QString path() const { return m_path; }
 
     // The connection, for the table modules.
@@ -43,6 +55,13 @@ public:
 
     // A query on this connection, prepared from sql.
     QSqlQuery prepare(const QString& sql) const;
+    // Runs a prepared query; a busy file is offered for retry (see setRetryWhenBusy). On failure
+    // status receives the read failure.
+    bool execute(QSqlQuery& q, DbStatus& status);
+    // Steps to the next row. At the end of the rows, or on an error while stepping (a damaged
+    // page), it returns false; only in the latter case status receives the read failure, so a
+    // loop never ends early in silence.
+    bool nextRow(QSqlQuery& q, DbStatus& status) const;
     // rowid of the first row whose "Name" is exactly name (letter case counts).
     std::optional<qint64> findRow(const char* table, const QString& name, DbStatus* status);
     // rowid of the first row whose "Name" equals name when both are in lower case, in any
@@ -59,15 +78,21 @@ public:
     DbStatus readFailure(const QSqlError& error) const;
     DbStatus writeFailure(const QSqlError& error) const;
 
+    // The sentence for a file that another program holds.
+    DbStatus busyFailure() const;
+
 private:
+    DbStatus openExisting(const QString& path, bool readOnly);
     DbStatus notOpen() const;
     DbStatus checkTables(QSqlDatabase& db) const;
     DbStatus createTables(QSqlDatabase& db) const;
-    void addIndexes(QSqlDatabase& db) const;
-    void useWriteAheadLog(QSqlDatabase& db);
+    DbStatus changeOnce(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
+                        const QString& notFound);
+    bool retry(const DbStatus& status) const;
     void close();
 
     QString m_connectionName;
     QString m_path;
-    bool m_usesLog = false; // changes go through a write-ahead log until close()
+    bool m_readOnly = false;
+    std::function<bool(const QString&)> m_askRetry;
 };

@@ -52,11 +52,9 @@ ChemicalRecord loadRow(ModelDatabase& db, qint64 rowid, DbStatus& status)
                                  .arg(DbSchema::columnNames(chemicalColumns()),
                                       DbSchema::quoted(DbSchema::ChemicalsTable)));
     q.addBindValue(rowid);
-    if (!q.exec()) {
-        status = db.readFailure(q.lastError());
-        return {};
-    }
-    return q.next() ? readChemical(q) : ChemicalRecord{};
+    if (db.execute(q, status) && db.nextRow(q, status))
+        return readChemical(q);
+    return {};
 }
 
 QString notStored(const QString& name)

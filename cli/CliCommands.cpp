@@ -38,7 +38,8 @@ const char* const HelpText =
     "one to three tanks, from a chemical and a plant stored in the model database.\n"
     "\n"
     "Commands:\n"
-    "  list chemicals      prints the names of the stored chemicals, one a line, in table order\n"
+    "  list chemicals      prints the names of the stored chemicals, one a line, in table order;\n"
+    "                      control characters in a name are written as \\n, \\r, \\t or \\xHH\n"
     "  list plants         prints the names of the stored treatment plants, in table order\n"
     "  run                 computes one simulation and prints the overall mass balance (g/h,\n"
     "                      mol/h and %) and the removal in each tank by biodegradation, sludge\n"
@@ -57,19 +58,22 @@ const char* const HelpText =
     "                      and charts; all three by default\n"
     "Option of both commands:\n"
     "  --db FILE           the model database; by default DataFiles/dbFendra.mdb in the\n"
-    "                      program's folder. A missing file is reported, never created.\n"
-    "Options may also be written as --name=value.\n"
+    "                      program's folder. A missing file is reported, never created; the\n"
+    "                      file is only read, never changed.\n"
+    "Options may also be written as --name=value; each option may be given once.\n"
     "\n"
     "Exit codes:\n"
     "  0  done\n"
     "  2  the command line is wrong (the usage is printed), or an output would replace the\n"
     "     database, another output of the run or something that is not a file\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
-    "  4  the database file is missing or cannot be read\n"
+    "  4  the database file is missing, is not a model database or cannot be read (a damaged\n"
+    "     file is reported, never listed short)\n"
     "  5  a stored value breaks the entry rules of the chemical or plant dialog, or the\n"
     "     computation could not finish (the field, tank and value or the reason is printed)\n"
     "  6  the simulation file or the report could not be written (the reason is printed);\n"
-    "     an old file of that name is left as it was\n";
+    "     an old file of that name is left as it was\n"
+    "  7  the database file is in use by another program (it holds a lock); try again\n";
 
 // Options given after the command: name (without "--") to value.
 using Options = QMap<QString, QString>;
@@ -110,9 +114,37 @@ CommandLine parse(const QStringList& arguments, const QStringList& known)
             line.error = QStringLiteral("Unknown option --%1.").arg(name);
             return line;
         }
+        if (line.options.contains(name)) {
+            line.error = QStringLiteral("The option --%1 is given twice.").arg(name);
+            return line;
+        }
         line.options[name] = value;
     }
     return line;
+}
+
+// A stored name on one line: control characters (and the Unicode line and paragraph
+// separators) are written as escapes, \n, \r, \t or \xHH, \uHHHH.
+QString oneLine(const QString& name)
+{
+    QString text;
+    text.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            text += QStringLiteral("\\n");
+        else if (u == u'\r')
+            text += QStringLiteral("\\r");
+        else if (u == u'\t')
+            text += QStringLiteral("\\t");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            text += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029)
+            text += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
 }
 
 int help(QTextStream& out)
@@ -127,21 +159,24 @@ int usageError(QTextStream& err, const QString& message)
     return ExitUsage;
 }
 
-// Opens the database named by --db or the one beside the program; never creates a file.
-bool openDatabase(ModelDatabase& db, const Options& options, const QString& appDir,
-                  QTextStream& err)
+// Reports a database failure; a file that another program holds has its own exit code.
+int databaseFailure(QTextStream& err, const DbStatus& status)
+{
+    err << "fendra-cli: " << status.message << '\n';
+    return status.busy ? ExitDatabaseBusy : ExitDatabase;
+}
+
+// Opens the database named by --db or the one beside the program for reading only: it never
+// creates, changes or touches the file. Returns ExitOk or the exit code of the failure.
+int openDatabase(ModelDatabase& db, const Options& options, const QString& appDir, QTextStream& err)
 {
     const QString path = options.value(QStringLiteral("db"), ModelDatabase::defaultPath(appDir));
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         err << "fendra-cli: The model database " << path << " does not exist.\n";
-        return false;
+        return ExitDatabase;
     }
-    const DbStatus status = db.open(path);
-    if (!status.ok) {
-        err << "fendra-cli: " << status.message << '\n';
-        return false;
-    }
-    return true;
+    const DbStatus status = db.openReadOnly(path);
+    return status.ok ? ExitOk : databaseFailure(err, status);
 }
 
 // Reports a name that is not stored, with the stored names that contain the given text.
@@ -161,7 +196,7 @@ int notFound(QTextStream& err, const char* what, const QString& name, const QStr
     } else {
         err << "Stored " << what << " names that contain \"" << name << "\":\n";
         for (const QString& s : near)
-            err << "  " << s << '\n';
+            err << "  " << oneLine(s) << '\n';
     }
     return ExitNotFound;
 }
@@ -182,17 +217,15 @@ int list(const QStringList& arguments, const QString& appDir, QTextStream& out, 
             err, QStringLiteral("list knows chemicals and plants, not \"%1\".").arg(table));
 
     ModelDatabase db;
-    if (!openDatabase(db, line.options, appDir, err))
-        return ExitDatabase;
+    if (const int failed = openDatabase(db, line.options, appDir, err))
+        return failed;
     DbStatus status;
     const QStringList names = chemicals ? modDBChemOps::ChemicalNames(db, &status)
                                         : modDBTreatOps::SystemNames(db, &status);
-    if (!status.ok) {
-        err << "fendra-cli: " << status.message << '\n';
-        return ExitDatabase;
-    }
+    if (!status.ok)
+        return databaseFailure(err, status);
     for (const QString& name : names)
-        out << name << '\n';
+        out << oneLine(name) << '\n';
     return ExitOk;
 }
 
@@ -392,8 +425,8 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     }
 
     ModelDatabase db;
-    if (!openDatabase(db, line.options, appDir, err))
-        return ExitDatabase;
+    if (const int failed = openDatabase(db, line.options, appDir, err))
+        return failed;
 
     const QString chemicalName = line.options.value(QStringLiteral("chemical"));
     const QString plantName = line.options.value(QStringLiteral("plant"));
@@ -402,15 +435,17 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     PlantRecord plant;
     if (status.ok && !chemical.Name.empty())
         plant = modDBTreatOps::LoadSystem(db, plantName, &status);
-    if (!status.ok) {
-        err << "fendra-cli: " << status.message << '\n';
-        return ExitDatabase;
+    if (!status.ok)
+        return databaseFailure(err, status);
+    if (chemical.Name.empty() || plant.Name.empty()) {
+        const bool chem = chemical.Name.empty();
+        const QStringList stored = chem ? modDBChemOps::ChemicalNames(db, &status)
+                                        : modDBTreatOps::SystemNames(db, &status);
+        if (!status.ok)
+            return databaseFailure(err, status);
+        return notFound(err, chem ? "chemical" : "treatment plant", chem ? chemicalName : plantName,
+                        stored, db.path());
     }
-    if (chemical.Name.empty())
-        return notFound(err, "chemical", chemicalName, modDBChemOps::ChemicalNames(db), db.path());
-    if (plant.Name.empty())
-        return notFound(err, "treatment plant", plantName, modDBTreatOps::SystemNames(db),
-                        db.path());
 
     // Stored values pass the dialogs' entry rules before they reach the computation.
     for (const auto& [what, name, problem] :

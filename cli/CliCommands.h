@@ -15,11 +15,12 @@ namespace CliCommands {
 // Exit codes, one per kind of failure.
 enum ExitCode {
     ExitOk = 0,
-    ExitUsage = 2,         // the command line is wrong
-    ExitNotFound = 3,      // a chemical or plant name is not stored
-    ExitDatabase = 4,      // the database file is missing or cannot be read
-    ExitNotComputed = 5,   // the computation could not finish
-    ExitFileNotWritten = 6 // the simulation file could not be written
+    ExitUsage = 2,          // the command line is wrong
+    ExitNotFound = 3,       // a chemical or plant name is not stored
+    ExitDatabase = 4,       // the database file is missing, damaged or cannot be read
+    ExitNotComputed = 5,    // a stored value breaks the entry rules, or the computation failed
+    ExitFileNotWritten = 6, // the simulation file or the report could not be written
+    ExitDatabaseBusy = 7    // another program holds the database file; trying again may work
 };
 
 // Which kinds of pages a printed report holds.

@@ -102,14 +102,16 @@ PlantRecord emptyPlant()
     return p;
 }
 
-QSqlQuery selectRow(ModelDatabase& db, const QStringList& columns, qint64 rowid)
+// The row's columns, stepped onto the row; false when it is gone or cannot be read (status then
+// says why).
+bool selectRow(ModelDatabase& db, QSqlQuery& q, const QStringList& columns, qint64 rowid,
+               DbStatus& status)
 {
-    QSqlQuery q = db.prepare(
+    q = db.prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
             .arg(DbSchema::columnNames(columns), DbSchema::quoted(DbSchema::SystemsTable)));
     q.addBindValue(rowid);
-    q.exec();
-    return q;
+    return db.execute(q, status) && db.nextRow(q, status);
 }
 
 QString notStored(const QString& name)
@@ -127,10 +129,8 @@ PlantRecord LoadSystem(ModelDatabase& db, const QString& name, DbStatus* status)
     PlantRecord plant = emptyPlant();
     if (const auto row = db.findRow(DbSchema::SystemsTable, name, &result)) {
         const QStringList columns = plantColumns() + tankColumns(DbSchema::StoredTanks);
-        QSqlQuery q = selectRow(db, columns, *row);
-        if (!q.isActive()) {
-            result = db.readFailure(q.lastError());
-        } else if (q.next()) {
+        QSqlQuery q(db.connection());
+        if (selectRow(db, q, columns, *row, result)) {
             plant.Name = q.value(0).toString().toStdString();
             // A stored number of tanks outside 1 to 3 stays in the record, so that the entry
             // check names it; only the stored tanks are read.
@@ -187,10 +187,8 @@ int CompareSystem(ModelDatabase& db, const PlantRecord& plant, DbStatus* status)
         // Only the tank columns of the record's own tanks are read; they are compared only when
         // the stored number of tanks is the same.
         const int tanks = tanksInUse(plant.NumberOfTanks);
-        QSqlQuery q = selectRow(db, plantColumns() + tankColumns(tanks), *row);
-        if (!q.isActive()) {
-            result = db.readFailure(q.lastError());
-        } else if (q.next()) {
+        QSqlQuery q(db.connection());
+        if (selectRow(db, q, plantColumns() + tankColumns(tanks), *row, result)) {
             bool same = DbSchema::storedSingle(q.value(2)) == plant.InfluentFlow &&
                         DbSchema::storedSingle(q.value(3)) == plant.InfluentVSSConc &&
                         DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
@@ -223,10 +221,8 @@ QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* statu
     DbStatus result;
     QString stored;
     if (const auto row = db.findRowFolded(DbSchema::SystemsTable, name, &result)) {
-        QSqlQuery q = selectRow(db, {QStringLiteral("Name")}, *row);
-        if (!q.isActive())
-            result = db.readFailure(q.lastError());
-        else if (q.next())
+        QSqlQuery q(db.connection());
+        if (selectRow(db, q, {QStringLiteral("Name")}, *row, result))
             stored = q.value(0).toString();
     }
     if (status)

@@ -8,6 +8,7 @@
 #include "modDBTreatOps.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,20 @@ TEST_F(FendraCli, ListsTheStoredNamesInTableOrder)
     EXPECT_EQ(plants.code, 0) << plants.err.toStdString();
     EXPECT_EQ(plants.out, modDBTreatOps::SystemNames(db).join(u'\n') + u'\n');
     EXPECT_TRUE(plants.out.startsWith(QStringLiteral("Original System\n")));
+}
+
+TEST_F(FendraCli, ListKeepsEveryNameOnOneLine)
+{
+    {
+        dbtest::RawConnection raw(m_db);
+        raw.exec(
+            QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\", \"Type\") VALUES "
+                           "('Two' || char(10) || 'lines' || char(9) || char(27) || '[1m', 1)"));
+    }
+    const Outcome o = run(args({"list", "chemicals"}));
+    EXPECT_EQ(o.code, 0);
+    EXPECT_TRUE(o.out.endsWith(QStringLiteral("\nTwo\\nlines\\t\\x1b[1m\n")))
+        << o.out.toStdString();
 }
 
 TEST_F(FendraCli, RunPrintsTheMassBalanceAndRemovalByTank)
@@ -197,6 +212,9 @@ TEST_F(FendraCli, CommandLineMistakesPrintTheUsage)
         args({"run", "extra", "--chemical", "Toluene", "--plant", "Original System", "--inflow",
               "1"}),
         args({"run", "--chemical", "Toluene", "--plant", "Original System", "--inflow"}),
+        args({"run", "--chemical", "Toluene", "--plant", "Original System", "--inflow", "1",
+              "--inflow=2"}),
+        args({"list", "plants", "--db", "a.mdb", "--db", "b.mdb"}),
     };
     for (const QStringList& c : cases) {
         const Outcome o = run(c, false);
@@ -270,6 +288,88 @@ TEST_F(FendraCli, MissingOrDamagedDatabaseIsReportedNotCreated)
     o = run(args({"list", "chemicals", "--db"}) << damaged, false);
     EXPECT_EQ(o.code, 4);
     EXPECT_FALSE(o.err.isEmpty());
+}
+
+TEST_F(FendraCli, ReadingLeavesTheDatabaseAsItWas)
+{
+    // A file without the look-up indexes, as another program may make it: reading adds none.
+    {
+        dbtest::RawConnection raw(m_db);
+        for (const char* index : {"Chemicals by name", "Chemicals by folded name",
+                                  "Systems by name", "Systems by folded name"})
+            raw.exec(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(index)));
+    }
+    const QByteArray before = filefaults::bytesOf(m_db);
+    const QDateTime modified = QFileInfo(m_db).lastModified();
+    for (const QStringList& c :
+         {args({"list", "chemicals"}), args({"list", "plants"}), Example,
+          args({"run", "--chemical", "None", "--plant", "Original System", "--inflow", "1"})})
+        EXPECT_NE(run(c).code, -1);
+    EXPECT_EQ(filefaults::bytesOf(m_db), before);
+    EXPECT_EQ(QFileInfo(m_db).lastModified(), modified);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("dbFendra.mdb")});
+}
+
+TEST_F(FendraCli, ADamagedPageIsReportedNeverAShortList)
+{
+    // Enough chemicals for the table to fill many pages; then one leaf page in the middle of
+    // the table is overwritten.
+    qint64 page = 0, pageSize = 0;
+    {
+        dbtest::RawConnection raw(m_db);
+        raw.exec(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 400; ++i)
+            raw.exec(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\", \"Type\") VALUES "
+                                    "('Chemical %1 %2', 1)")
+                         .arg(i)
+                         .arg(QString(60, QLatin1Char('x'))));
+        raw.exec(QStringLiteral("COMMIT"));
+        const QVariantList leaves =
+            raw.column(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Chemicals' AND "
+                                      "pagetype = 'leaf' ORDER BY pageno"));
+        ASSERT_GT(leaves.size(), 4);
+        page = leaves[leaves.size() / 2].toLongLong();
+        pageSize = raw.column(QStringLiteral("PRAGMA page_size")).value(0).toLongLong();
+    }
+    QFile file(m_db);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    file.write(QByteArray(pageSize, '\x55'));
+    file.close();
+
+    for (const QStringList& c :
+         {args({"list", "chemicals"}), args({"run", "--chemical", "Chemical 399", "--plant",
+                                             "Original System", "--inflow", "1"})}) {
+        const Outcome o = run(c);
+        EXPECT_EQ(o.code, 4) << c.join(u' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("malformed"))) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.left(200).toStdString();
+    }
+}
+
+TEST_F(FendraCli, ABusyDatabaseIsNotADamagedOne)
+{
+    dbtest::RawConnection raw(m_db);
+    raw.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    const Outcome o = run(args({"list", "plants"}));
+    EXPECT_EQ(o.code, 7);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("is in use by another program; try again.")))
+        << o.err.toStdString();
+    raw.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(run(args({"list", "plants"})).code, 0);
+
+    // What is not a file is named as what it is.
+    const QString folder = path("folder.mdb");
+    const QString fifo = path("fifo.mdb");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto& [db, says] :
+         {std::pair{folder, "it is a folder."}, std::pair{fifo, "it is a FIFO (named pipe)."}}) {
+        const Outcome wrong = run(args({"list", "plants", "--db"}) << db, false);
+        EXPECT_EQ(wrong.code, 4);
+        EXPECT_TRUE(wrong.err.contains(QString::fromLatin1(says))) << wrong.err.toStdString();
+    }
 }
 
 TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
