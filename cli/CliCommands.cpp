@@ -1,24 +1,31 @@
 #include "CliCommands.h"
 
+#include "CliProgress.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
+#include "modAnalysisCsv.h"
+#include "modBatch.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 #include "modFendraCalcs.h"
 #include "modFileWriter.h"
 #include "modGeneral.h"
-#include "modRecordCheck.h"
 #include "modSaveCode.h"
-#include "modTankTypes.h"
+#include "modSimulationInputs.h"
+#include "modSpreads.h"
+#include "modUncertainty.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
 #include <QTime>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
-#include <tuple>
+#include <string>
 #include <utility>
 
 namespace CliCommands {
@@ -31,7 +38,16 @@ const char* const UsageText =
     "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
     "                 [--id TEXT] [--comments TEXT] [--csv FILE] [--db FILE]\n"
     "                 [--pdf FILE [--pages tables,diagrams,charts]]\n"
+    "  fendra-cli batch --inflow G_PER_M3 [--chemical NAME]... [--plant NAME]...\n"
+    "                   --out FILE [--threads N] [--db FILE]\n"
+    "  fendra-cli uncertainty --chemical NAME --plant NAME --inflow G_PER_M3\n"
+    "                   [--samples N] [--seed S] [--spreads FILE] [--lhs] --out FILE\n"
+    "                   [--sensitivity FILE] [--samples-out FILE] [--pdf FILE]\n"
+    "                   [--threads N] [--db FILE]\n"
     "  fendra-cli --help\n";
+
+// The most samples one uncertainty run takes (its samples are held in memory).
+constexpr quint64 MaxSamples = 10000000;
 
 const char* const HelpText =
     "fendra-cli computes the steady-state fate of one chemical in a sewage treatment plant of\n"
@@ -44,6 +60,11 @@ const char* const HelpText =
     "  run                 computes one simulation and prints the overall mass balance (g/h,\n"
     "                      mol/h and %) and the removal in each tank by biodegradation, sludge\n"
     "                      removal and volatilization\n"
+    "  batch               computes every chosen chemical in every chosen plant and writes one\n"
+    "                      CSV row per pair\n"
+    "  uncertainty         Monte Carlo analysis of one chemical in one plant: the inputs drawn\n"
+    "                      from their spreads, the spread of each result and, on request, the\n"
+    "                      sensitivity of each result to each input\n"
     "\n"
     "Options of run:\n"
     "  --chemical NAME     the stored chemical, by its exact name (letter case counts)\n"
@@ -56,16 +77,50 @@ const char* const HelpText =
     "  --pdf FILE          also writes the printed report as a PDF file (no display needed)\n"
     "  --pages LIST        the report's pages, a comma-separated choice of tables, diagrams\n"
     "                      and charts; all three by default\n"
-    "Option of both commands:\n"
+    "Options of batch:\n"
+    "  --inflow G_PER_M3   as for run\n"
+    "  --chemical NAME     a stored chemical; may be given several times; every stored chemical\n"
+    "                      when none is given\n"
+    "  --plant NAME        a stored plant; may be given several times; every stored plant when\n"
+    "                      none is given\n"
+    "  --out FILE          the batch file (CSV, UTF-8): chemical,plant,status and the results\n"
+    "                      biodegradation_pct, volatilization_pct, sludge_removal_pct (sums over\n"
+    "                      the tanks), effluent_pct, total_removed_pct, effluent_g_h; one row per\n"
+    "                      pair, chemicals in table order, for each the plants in table order;\n"
+    "                      status is ok or the sentence why the pair was not computed\n"
+    "Options of uncertainty:\n"
+    "  --chemical, --plant, --inflow   as for run\n"
+    "  --samples N         samples to compute (default 10000, at most 10000000)\n"
+    "  --seed S            the seed of the random draws (default 1); the same seed gives the\n"
+    "                      same files for any number of threads\n"
+    "  --lhs               Latin hypercube sampling instead of plain random draws\n"
+    "  --spreads FILE      CSV lines field,distribution,p1,p2 that replace default spreads;\n"
+    "                      field is a database column (logKow, HalfLife_h(Aeration), MTC Liquid,\n"
+    "                      Area (Tank 0), ...); distribution fixed, normal (p1 relative sd; sd\n"
+    "                      in log units for logKow), lognormal (p1 geometric sd) or uniform (p1\n"
+    "                      low, p2 high)\n"
+    "  --out FILE          summary (CSV): result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed\n"
+    "  --sensitivity FILE  Spearman rank correlations (CSV): input,result,spearman\n"
+    "  --samples-out FILE  every sample (CSV): sample, the varied inputs, the six results\n"
+    "  --pdf FILE          a report of the summary, histograms and the tornado chart\n"
+    "  Default spreads: half-lives log-normal (geometric sd 3); solubility, vapour pressure and\n"
+    "  partition coefficients log-normal (2); logKow normal (0.3 log units); mass transfer\n"
+    "  coefficients log-normal (1.5); flows normal (10 %); solids, biosolids fraction and\n"
+    "  aeration rate normal (20 %); molar mass, temperature and tank sizes fixed. A drawn value\n"
+    "  outside the entry rules is drawn again within them. HelpFiles/Analysis.rtf says why.\n"
+    "Options of batch and uncertainty:\n"
+    "  --threads N         worker threads (default: every core); results never depend on it\n"
+    "Option of every command:\n"
     "  --db FILE           the model database; by default DataFiles/dbFendra.mdb in the\n"
     "                      program's folder. A missing file is reported, never created; the\n"
     "                      file is only read, never changed.\n"
     "Options may also be written as --name=value; each option may be given once.\n"
     "\n"
     "Exit codes:\n"
-    "  0  done\n"
+    "  0  done (batch: the file was written, even when some of its pairs failed)\n"
     "  2  the command line is wrong (the usage is printed), or an output would replace the\n"
-    "     database, another output of the run or something that is not a file\n"
+    "     database, another output of the run or something that is not a file, or the\n"
+    "     spreads file is refused (its line is named)\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing, is not a model database or cannot be read (a damaged\n"
     "     file is reported, never listed short)\n"
@@ -80,12 +135,15 @@ using Options = QMap<QString, QString>;
 
 struct CommandLine {
     QStringList positional;
-    Options options;
-    QString error;     // set when the line cannot be read
-    bool help = false; // --help given as an option
+    Options options;                     // the last value of each option
+    QMap<QString, QStringList> repeated; // every value of each option, in the order given
+    QStringList flags;                   // options without a value that were given
+    QString error;                       // set when the line cannot be read
+    bool help = false;                   // --help given as an option
 };
 
-CommandLine parse(const QStringList& arguments, const QStringList& known)
+CommandLine parse(const QStringList& arguments, const QStringList& known,
+                  const QStringList& flags = {})
 {
     CommandLine line;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -97,6 +155,10 @@ CommandLine parse(const QStringList& arguments, const QStringList& known)
         QString name = arg.mid(2);
         if (name == QStringLiteral("help")) {
             line.help = true;
+            continue;
+        }
+        if (flags.contains(name)) {
+            line.flags << name;
             continue;
         }
         QString value;
@@ -119,6 +181,7 @@ CommandLine parse(const QStringList& arguments, const QStringList& known)
             return line;
         }
         line.options[name] = value;
+        line.repeated[name] << value;
     }
     return line;
 }
@@ -375,6 +438,67 @@ bool readPages(const QString& text, ReportPages& pages, QString& problem)
     return true;
 }
 
+// Refuses, before anything is read or written, outputs that would replace the database, share
+// a file with another output or replace something that is not a regular file.
+bool checkTargets(const QList<modFileWriter::Target>& targets, const Options& options,
+                  const QString& appDir, QTextStream& err)
+{
+    const QString refused = modFileWriter::CheckTargets(
+        targets, options.value(QStringLiteral("db"), ModelDatabase::defaultPath(appDir)));
+    if (refused.isEmpty())
+        return true;
+    err << "fendra-cli: " << refused << '\n';
+    return false;
+}
+
+// The chemical and plant named by --chemical and --plant; ExitOk or the exit code of the
+// failure, which is reported.
+int loadChemicalAndPlant(ModelDatabase& db, const Options& options, QTextStream& err,
+                         ChemicalRecord& chemical, PlantRecord& plant)
+{
+    const QString chemicalName = options.value(QStringLiteral("chemical"));
+    const QString plantName = options.value(QStringLiteral("plant"));
+    DbStatus status;
+    chemical = modDBChemOps::LoadChemical(db, chemicalName, &status);
+    if (status.ok && !chemical.Name.empty())
+        plant = modDBTreatOps::LoadSystem(db, plantName, &status);
+    if (!status.ok)
+        return databaseFailure(err, status);
+    if (chemical.Name.empty() || plant.Name.empty()) {
+        const bool chem = chemical.Name.empty();
+        const QStringList stored = chem ? modDBChemOps::ChemicalNames(db, &status)
+                                        : modDBTreatOps::SystemNames(db, &status);
+        if (!status.ok)
+            return databaseFailure(err, status);
+        return notFound(err, chem ? "chemical" : "treatment plant", chem ? chemicalName : plantName,
+                        stored, db.path());
+    }
+    return ExitOk;
+}
+
+// The records as the chemical, plant and inflow dialogs hand them to the computation; a stored
+// value that fails the entry rules is reported and nothing is computed.
+bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
+             ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err)
+{
+    // Stored values pass the dialogs' entry rules before they reach the computation.
+    const struct {
+        const char* what;
+        const std::string& name;
+        std::string problem;
+    } checks[] = {
+        {"chemical", chemical.Name, modSimulationInputs::PrepareChemical(chemical, preparedChemical)},
+        {"treatment plant", plant.Name, modSimulationInputs::PreparePlant(plant, preparedPlant)}};
+    for (const auto& c : checks) {
+        if (!c.problem.empty()) {
+            err << "fendra-cli: The stored " << c.what << " \"" << QString::fromStdString(c.name)
+                << "\" cannot be computed: " << QString::fromStdString(c.problem) << '\n';
+            return false;
+        }
+    }
+    return true;
+}
+
 int run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
         const PdfWriter& writePdf)
 {
@@ -417,57 +541,26 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
             {line.options.value(QStringLiteral("csv")), QStringLiteral("simulation file")});
     if (line.options.contains(QStringLiteral("pdf")))
         targets.append({line.options.value(QStringLiteral("pdf")), QStringLiteral("PDF file")});
-    const QString refused = modFileWriter::CheckTargets(
-        targets, line.options.value(QStringLiteral("db"), ModelDatabase::defaultPath(appDir)));
-    if (!refused.isEmpty()) {
-        err << "fendra-cli: " << refused << '\n';
+    if (!checkTargets(targets, line.options, appDir, err))
         return ExitUsage;
-    }
 
     ModelDatabase db;
     if (const int failed = openDatabase(db, line.options, appDir, err))
         return failed;
 
-    const QString chemicalName = line.options.value(QStringLiteral("chemical"));
-    const QString plantName = line.options.value(QStringLiteral("plant"));
-    DbStatus status;
-    const ChemicalRecord chemical = modDBChemOps::LoadChemical(db, chemicalName, &status);
+    ChemicalRecord chemical;
     PlantRecord plant;
-    if (status.ok && !chemical.Name.empty())
-        plant = modDBTreatOps::LoadSystem(db, plantName, &status);
-    if (!status.ok)
-        return databaseFailure(err, status);
-    if (chemical.Name.empty() || plant.Name.empty()) {
-        const bool chem = chemical.Name.empty();
-        const QStringList stored = chem ? modDBChemOps::ChemicalNames(db, &status)
-                                        : modDBTreatOps::SystemNames(db, &status);
-        if (!status.ok)
-            return databaseFailure(err, status);
-        return notFound(err, chem ? "chemical" : "treatment plant", chem ? chemicalName : plantName,
-                        stored, db.path());
-    }
-
-    // Stored values pass the dialogs' entry rules before they reach the computation.
-    for (const auto& [what, name, problem] :
-         {std::tuple{"chemical", chemicalName, modRecordCheck::CheckChemical(chemical)},
-          std::tuple{"treatment plant", plantName, modRecordCheck::CheckPlant(plant)}}) {
-        if (!problem.empty()) {
-            err << "fendra-cli: The stored " << what << " \"" << name
-                << "\" cannot be computed: " << QString::fromStdString(problem) << '\n';
-            return ExitNotComputed;
-        }
-    }
+    const int loaded = loadChemicalAndPlant(db, line.options, err, chemical, plant);
+    if (loaded != ExitOk)
+        return loaded;
 
     // The records as the chemical, plant and inflow dialogs hand them to the computation.
     SimulationState state;
     setGeneralTexts(state.General);
     state.General.SimID = line.options.value(QStringLiteral("id")).toStdString();
     state.General.Comments = line.options.value(QStringLiteral("comments")).toStdString();
-    modGeneral::ResetChemical(state.Chemical);
-    modGeneral::CopyChemicalInputs(state.Chemical, chemical);
-    modTankTypes::PrepareForSimulation(plant);
-    modGeneral::ResetPlant(state.Plant);
-    modGeneral::CopyPlantInputs(state.Plant, plant);
+    if (!prepare(chemical, plant, state.Chemical, state.Plant, err))
+        return ExitNotComputed;
     state.Totals.InflowChemConc_gm3 = *inflow;
 
     const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
@@ -503,10 +596,331 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     return ExitOk;
 }
 
+// The worker threads of --threads: a whole number from 1 to 1024; none given takes every core.
+bool readThreads(const Options& options, unsigned& threads, QString& problem)
+{
+    threads = 0;
+    if (!options.contains(QStringLiteral("threads")))
+        return true;
+    bool ok = false;
+    const uint n = options.value(QStringLiteral("threads")).toUInt(&ok);
+    if (!ok || n < 1 || n > 1024) {
+        problem = QStringLiteral("--threads takes a whole number from 1 to 1024, not \"%1\".")
+                      .arg(options.value(QStringLiteral("threads")));
+        return false;
+    }
+    threads = n;
+    return true;
+}
+
+// Writes text as the whole file at path through the checked writer.
+bool writeText(const QString& path, const std::string& text, const char* what, QTextStream& out,
+               QTextStream& err)
+{
+    const modFileWriter::WriteResult written =
+        modFileWriter::WriteFile(path, [&text](QIODevice& device) {
+            // In slices, so that a failing write stops early.
+            constexpr std::size_t slice = std::size_t{1} << 22;
+            for (std::size_t at = 0; at < text.size(); at += slice) {
+                const qint64 n = static_cast<qint64>(std::min(slice, text.size() - at));
+                if (device.write(text.data() + at, n) != n)
+                    return false;
+            }
+            return true;
+        });
+    if (!written.ok) {
+        out.flush();
+        err << "fendra-cli: The " << what << ' ' << path
+            << " could not be written: " << written.reason << '\n';
+        return false;
+    }
+    out << "The " << what << " was written: " << path << '\n';
+    return true;
+}
+
+// The stored names a batch takes, in table order: those asked for, or every one. A name asked
+// for that is not stored is reported as run reports it.
+std::optional<QStringList> selectNames(const QStringList& stored, const QStringList& asked,
+                                       const char* what, const QString& dbPath, QTextStream& err)
+{
+    if (asked.isEmpty())
+        return stored;
+    for (const QString& name : asked)
+        if (!stored.contains(name)) {
+            notFound(err, what, name, stored, dbPath);
+            return std::nullopt;
+        }
+    QStringList selected;
+    for (const QString& name : stored)
+        if (asked.contains(name) && !selected.contains(name))
+            selected << name;
+    return selected;
+}
+
+// Draws the progress bar of a run while it works.
+Analysis::RunControl withProgress(unsigned threads, CliProgress& progress)
+{
+    Analysis::RunControl control;
+    control.threads = threads;
+    control.progress = [&progress](std::size_t done, std::size_t total) {
+        progress.update(done, total);
+    };
+    return control;
+}
+
+QString seconds(double s)
+{
+    return QString::number(s, 'f', 2) + QStringLiteral(" s");
+}
+
+int batch(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err)
+{
+    const CommandLine line = parse(arguments, {QStringLiteral("chemical"), QStringLiteral("plant"),
+                                               QStringLiteral("inflow"), QStringLiteral("out"),
+                                               QStringLiteral("threads"), QStringLiteral("db")});
+    if (line.help)
+        return help(out);
+    if (!line.error.isEmpty())
+        return usageError(err, line.error);
+    if (!line.positional.isEmpty())
+        return usageError(
+            err, QStringLiteral("batch takes options only, not \"%1\".").arg(line.positional[0]));
+    for (const char* required : {"inflow", "out"}) {
+        if (!line.options.contains(QString::fromLatin1(required)))
+            return usageError(err, QStringLiteral("batch needs --%1.").arg(required));
+    }
+    QString problem;
+    unsigned threads = 0;
+    if (!readThreads(line.options, threads, problem))
+        return usageError(err, problem);
+    const std::optional<float> inflow =
+        readInflow(line.options.value(QStringLiteral("inflow")), problem);
+    if (!inflow)
+        return usageError(err, problem);
+    const QString outPath = line.options.value(QStringLiteral("out"));
+    if (!checkTargets({{outPath, QStringLiteral("batch file")}}, line.options, appDir, err))
+        return ExitUsage;
+
+    ModelDatabase db;
+    if (const int failed = openDatabase(db, line.options, appDir, err))
+        return failed;
+    DbStatus status;
+    const QStringList storedChemicals = modDBChemOps::ChemicalNames(db, &status);
+    const QStringList storedPlants =
+        status.ok ? modDBTreatOps::SystemNames(db, &status) : QStringList();
+    if (!status.ok)
+        return databaseFailure(err, status);
+    const std::optional<QStringList> chemicalNames =
+        selectNames(storedChemicals, line.repeated.value(QStringLiteral("chemical")), "chemical",
+                    db.path(), err);
+    if (!chemicalNames)
+        return ExitNotFound;
+    const std::optional<QStringList> plantNames =
+        selectNames(storedPlants, line.repeated.value(QStringLiteral("plant")), "treatment plant",
+                    db.path(), err);
+    if (!plantNames)
+        return ExitNotFound;
+
+    CliProgress progress(stderr, "pairs");
+    Analysis::BatchInput input;
+    input.inflowConc_gm3 = *inflow;
+    input.chemicals.resize(static_cast<std::size_t>(chemicalNames->size()));
+    for (qsizetype i = 0; i < chemicalNames->size(); ++i) {
+        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, (*chemicalNames)[i], &status);
+        if (!status.ok)
+            break;
+        Analysis::BatchChemical& c = input.chemicals[static_cast<std::size_t>(i)];
+        c.problem = modSimulationInputs::PrepareChemical(stored, c.record);
+    }
+    input.plants.resize(static_cast<std::size_t>(plantNames->size()));
+    for (qsizetype i = 0; status.ok && i < plantNames->size(); ++i) {
+        const PlantRecord stored = modDBTreatOps::LoadSystem(db, (*plantNames)[i], &status);
+        if (!status.ok)
+            break;
+        Analysis::BatchPlant& p = input.plants[static_cast<std::size_t>(i)];
+        p.problem = modSimulationInputs::PreparePlant(stored, p.record);
+    }
+    if (!status.ok)
+        return databaseFailure(err, status);
+
+    err.flush();
+    const Analysis::RunControl control = withProgress(threads, progress);
+    const Analysis::BatchResult result = modBatch::RunBatch(input, control);
+    progress.finish();
+    const std::string text = modAnalysisCsv::BatchCsv(input, result, control);
+    if (!writeText(outPath, text, "batch file", out, err))
+        return ExitFileNotWritten;
+    out << result.pairs.size() << " pairs, " << result.failures << " failed, "
+        << seconds(progress.seconds()) << '\n';
+    return ExitOk;
+}
+
+// A whole number option within limits, or its default when not given.
+bool readCount(const Options& options, const char* name, quint64 fallback, quint64 low,
+               quint64 high, quint64& value, QString& problem)
+{
+    const QString key = QString::fromLatin1(name);
+    value = fallback;
+    if (!options.contains(key))
+        return true;
+    bool ok = false;
+    value = options.value(key).toULongLong(&ok);
+    if (!ok || value < low || value > high) {
+        problem = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\".")
+                      .arg(key)
+                      .arg(low)
+                      .arg(high)
+                      .arg(options.value(key));
+        return false;
+    }
+    return true;
+}
+
+// Reads and checks the spreads file; "" or the sentence that refuses it.
+QString readSpreads(const QString& path, std::vector<Analysis::SpreadOverride>& overrides)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The spreads file %1 cannot be read: %2.")
+            .arg(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    const std::string problem = modSpreads::ParseSpreads(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);
+    if (problem.empty())
+        return {};
+    return QStringLiteral("The spreads file %1 is refused. %2")
+        .arg(path, QString::fromStdString(problem));
+}
+
+int uncertainty(const QStringList& arguments, const QString& appDir, QTextStream& out,
+                QTextStream& err, const UncertaintyPdfWriter& writePdf)
+{
+    const CommandLine line =
+        parse(arguments,
+              {QStringLiteral("chemical"), QStringLiteral("plant"), QStringLiteral("inflow"),
+               QStringLiteral("samples"), QStringLiteral("seed"), QStringLiteral("spreads"),
+               QStringLiteral("out"), QStringLiteral("sensitivity"), QStringLiteral("samples-out"),
+               QStringLiteral("pdf"), QStringLiteral("threads"), QStringLiteral("db")},
+              {QStringLiteral("lhs")});
+    if (line.help)
+        return help(out);
+    if (!line.error.isEmpty())
+        return usageError(err, line.error);
+    if (!line.positional.isEmpty())
+        return usageError(
+            err,
+            QStringLiteral("uncertainty takes options only, not \"%1\".").arg(line.positional[0]));
+    for (const char* required : {"chemical", "plant", "inflow", "out"}) {
+        if (!line.options.contains(QString::fromLatin1(required)))
+            return usageError(err, QStringLiteral("uncertainty needs --%1.").arg(required));
+    }
+    QString problem;
+    unsigned threads = 0;
+    quint64 samples = 0, seed = 0;
+    if (!readThreads(line.options, threads, problem) ||
+        !readCount(line.options, "samples", 10000, 1, MaxSamples, samples, problem) ||
+        !readCount(line.options, "seed", 1, 0, std::numeric_limits<quint64>::max(), seed, problem))
+        return usageError(err, problem);
+    if (line.options.contains(QStringLiteral("pdf")) && !writePdf)
+        return usageError(err, QStringLiteral("This build of fendra-cli cannot write reports."));
+    const std::optional<float> inflow =
+        readInflow(line.options.value(QStringLiteral("inflow")), problem);
+    if (!inflow)
+        return usageError(err, problem);
+
+    const struct {
+        const char* option;
+        const char* what;
+    } outputs[] = {{"out", "summary file"},
+                   {"sensitivity", "sensitivity file"},
+                   {"samples-out", "samples file"},
+                   {"pdf", "PDF file"}};
+    QList<modFileWriter::Target> targets;
+    for (const auto& o : outputs)
+        if (line.options.contains(QString::fromLatin1(o.option)))
+            targets.append(
+                {line.options.value(QString::fromLatin1(o.option)), QString::fromLatin1(o.what)});
+    if (!checkTargets(targets, line.options, appDir, err))
+        return ExitUsage;
+
+    Analysis::UncertaintyInput input;
+    if (line.options.contains(QStringLiteral("spreads"))) {
+        problem = readSpreads(line.options.value(QStringLiteral("spreads")), input.overrides);
+        if (!problem.isEmpty()) {
+            err << "fendra-cli: " << problem << '\n';
+            return ExitUsage;
+        }
+    }
+
+    ModelDatabase db;
+    if (const int failed = openDatabase(db, line.options, appDir, err))
+        return failed;
+    ChemicalRecord chemical;
+    PlantRecord plant;
+    const int loaded = loadChemicalAndPlant(db, line.options, err, chemical, plant);
+    if (loaded != ExitOk)
+        return loaded;
+    if (!prepare(chemical, plant, input.chemical, input.plant, err))
+        return ExitNotComputed;
+    input.inflowConc_gm3 = *inflow;
+    input.samples = samples;
+    input.seed = seed;
+    input.latinHypercube = line.flags.contains(QStringLiteral("lhs"));
+    std::vector<std::string> ignored;
+    modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
+    for (const std::string& field : ignored)
+        err << "fendra-cli: The spreads file names " << QString::fromStdString(field)
+            << ", which is not an input of this chemical and plant; it is left out.\n";
+
+    CliProgress progress(stderr, "samples");
+    err.flush();
+    const Analysis::RunControl control = withProgress(threads, progress);
+    const Analysis::UncertaintyResult result = modUncertainty::RunUncertainty(input, control);
+    progress.finish();
+    if (!result.finished) {
+        err << "fendra-cli: The computation could not finish: "
+            << QString::fromStdString(result.failure) << '\n';
+        return ExitNotComputed;
+    }
+
+    const QString outPath = line.options.value(QStringLiteral("out"));
+    if (!writeText(outPath, modAnalysisCsv::SummaryCsv(result), "summary file", out, err))
+        return ExitFileNotWritten;
+    if (line.options.contains(QStringLiteral("sensitivity")) &&
+        !writeText(line.options.value(QStringLiteral("sensitivity")),
+                   modAnalysisCsv::SensitivityCsv(result), "sensitivity file", out, err))
+        return ExitFileNotWritten;
+    if (line.options.contains(QStringLiteral("samples-out")) &&
+        !writeText(line.options.value(QStringLiteral("samples-out")),
+                   modAnalysisCsv::SamplesCsv(result), "samples file", out, err))
+        return ExitFileNotWritten;
+    if (line.options.contains(QStringLiteral("pdf"))) {
+        UncertaintyReport report;
+        report.result = &result;
+        report.chemical = line.options.value(QStringLiteral("chemical"));
+        report.plant = line.options.value(QStringLiteral("plant"));
+        report.inflowConc_gm3 = *inflow;
+        report.samples = samples;
+        report.seed = seed;
+        report.latinHypercube = input.latinHypercube;
+        const QString path = line.options.value(QStringLiteral("pdf"));
+        const QString failure = writePdf(path, report);
+        if (!failure.isEmpty()) {
+            out.flush();
+            err << "fendra-cli: " << failure << '\n';
+            return ExitFileNotWritten;
+        }
+        out << "The report was written: " << path << '\n';
+    }
+    const std::size_t failed = result.summary[0].failed;
+    out << samples << " samples, " << failed << " failed, " << seconds(progress.seconds()) << '\n';
+    return ExitOk;
+}
+
 } // namespace
 
 int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
-        const PdfWriter& writePdf)
+        const ReportWriters& writers)
 {
     if (arguments.isEmpty())
         return usageError(err, QStringLiteral("No command given."));
@@ -518,7 +932,11 @@ int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     if (command == QStringLiteral("list"))
         return list(rest, appDir, out, err);
     if (command == QStringLiteral("run"))
-        return run(rest, appDir, out, err, writePdf);
+        return run(rest, appDir, out, err, writers.simulation);
+    if (command == QStringLiteral("batch"))
+        return batch(rest, appDir, out, err);
+    if (command == QStringLiteral("uncertainty"))
+        return uncertainty(rest, appDir, out, err, writers.uncertainty);
     return usageError(err, QStringLiteral("Unknown command \"%1\".").arg(command));
 }
 

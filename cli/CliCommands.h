@@ -1,6 +1,9 @@
 #pragma once
-// The commands of fendra-cli: listing the stored chemicals and plants, and running one
-// simulation from stored entries with a printed summary and, on request, the simulation file.
+// The commands of fendra-cli: listing the stored chemicals and plants, running one simulation
+// from stored entries with a printed summary and, on request, the simulation file; batch runs
+// over many pairs and Monte Carlo uncertainty runs.
+
+#include "AnalysisRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,14 +34,34 @@ struct ReportPages {
 };
 
 // Writes the printed report of a computed simulation as a PDF file; returns "" or the reason it
-// could not be written. Given by the program when it is built with the report library.
+// could not be written.
 using PdfWriter =
     std::function<QString(const QString& path, const SimulationState& state, ReportPages pages)>;
+
+// What the uncertainty report shows: the run's result and what it was run on.
+struct UncertaintyReport {
+    const Analysis::UncertaintyResult* result = nullptr;
+    QString chemical;
+    QString plant;
+    float inflowConc_gm3 = 0;
+    quint64 samples = 0;
+    quint64 seed = 0;
+    bool latinHypercube = false;
+};
+// Writes the uncertainty report as a PDF file; returns "" or the reason.
+using UncertaintyPdfWriter =
+    std::function<QString(const QString& path, const UncertaintyReport& report)>;
+
+// The PDF writers, given by the program when a PDF is asked for (they load the drawing code).
+struct ReportWriters {
+    PdfWriter simulation;
+    UncertaintyPdfWriter uncertainty;
+};
 
 // Runs the command line (without the program name). appDir is the folder of the program, where
 // the default database lies. Results go to out, failures to err. Without a writer, --pdf is
 // refused as a usage error.
 int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
-        const PdfWriter& writePdf = {});
+        const ReportWriters& writers = {});
 
 } // namespace CliCommands

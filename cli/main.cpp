@@ -1,10 +1,12 @@
-// fendra-cli: lists the stored chemicals and plants and computes a simulation without windows.
+// fendra-cli: lists the stored chemicals and plants and computes simulations without windows.
+// The drawing code (widgets, charts, printing) is loaded only when a PDF is asked for.
 #include "CliCommands.h"
-#include "modPrintReport.h"
+#include "CliReportModule.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -23,40 +25,62 @@ bool asksForReport(int argc, char* argv[])
     return false;
 }
 
+// The folder of the running program, known before any application object exists.
+QString programFolder(const char* argv0)
+{
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return QFileInfo(self.canonicalFilePath()).absolutePath();
+    return QFileInfo(QFile::decodeName(argv0)).absolutePath();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     std::optional<QTemporaryDir> runtimeDir; // made with owner-only access, removed at the end
     std::unique_ptr<QCoreApplication> app;
-    CliCommands::PdfWriter writePdf;
+    CliCommands::ReportWriters writers;
+    QString moduleProblem;
     if (asksForReport(argc, argv)) {
-        // The report's chart page is laid out with widgets; they are drawn on the offscreen
-        // platform, so no display is needed.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Outside a desktop session (scripts, services) the platform asks for a private runtime
-        // folder; give it one for this run instead of a warning.
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            runtimeDir.emplace();
-            if (runtimeDir->isValid())
-                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        QLibrary module(programFolder(argv[0]) + u'/' + QLatin1String(CliReportModuleFile));
+        const auto entry =
+            reinterpret_cast<const CliReportFunctions* (*)()>(module.resolve(CliReportEntryPoint));
+        if (entry != nullptr) {
+            const CliReportFunctions* report = entry();
+            // The report's pages are laid out with widgets; they are drawn on the offscreen
+            // platform, so no display is needed.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // Outside a desktop session (scripts, services) the platform asks for a private
+            // runtime folder; give it one for this run instead of a warning.
+            if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+                runtimeDir.emplace();
+                if (runtimeDir->isValid())
+                    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+            }
+            app.reset(report->makeApplication(argc, argv));
+            writers.simulation = report->writeReport;
+            if (report->writeUncertaintyReport != nullptr)
+                writers.uncertainty = report->writeUncertaintyReport;
+        } else {
+            moduleProblem =
+                QStringLiteral("The report cannot be drawn: %1").arg(module.errorString());
         }
-        app = std::make_unique<QApplication>(argc, argv);
-        writePdf = [](const QString& path, const SimulationState& state,
-                      CliCommands::ReportPages pages) {
-            return modPrintReport::WritePdf(path, state,
-                                            {pages.tables, pages.diagrams, pages.charts}, true);
-        };
     }
     if (!app)
         app = std::make_unique<QCoreApplication>(argc, argv);
+    if (!moduleProblem.isEmpty()) {
+        const auto refuse = [moduleProblem](auto&&...) { return moduleProblem; };
+        writers.simulation = refuse;
+        writers.uncertainty = refuse;
+    }
 
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     const int code =
-        CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err, writePdf);
+        CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err, writers);
     out.flush();
     err.flush();
     return code;

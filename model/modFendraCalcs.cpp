@@ -59,23 +59,16 @@ void Calc::fail(std::string message)
     }
 }
 
-void Calc::store(float& field, double v, const char* what, int tank)
+void Calc::storeFailed(float& field, const char* what, int tank)
 {
-    const float f = static_cast<float>(v);
-    if (std::isfinite(f)) {
-        field = f;
-        return;
-    }
     field = 0;
     const std::string sentence =
         std::string(what) + " is too large for the computation; check the entered values.";
     fail(tank < 0 ? capitalised(sentence) : tankPrefix(tank) + sentence);
 }
 
-double Calc::divide(double a, double b, const char* what, int tank)
+double Calc::divideFailed(const char* what, int tank)
 {
-    if (b != 0)
-        return a / b;
     const std::string sentence = std::string("cannot compute ") + what + ".";
     fail(tank < 0 ? capitalised(sentence) : tankPrefix(tank) + sentence);
     return 0;

@@ -3,7 +3,9 @@
 
 #include "SimulationRecords.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 namespace modFendraCalcs {
 
@@ -19,14 +21,31 @@ struct ComputeResult {
 class Calc {
 public:
     // Rounds v to single precision and stores it; a non-finite v stores 0 and fails.
-    void store(float& field, double v, const char* what, int tank = -1);
+    void store(float& field, double v, const char* what, int tank = -1)
+    {
+        const float f = static_cast<float>(v);
+        if (std::isfinite(f)) [[likely]] {
+            field = f;
+            return;
+        }
+        storeFailed(field, what, tank);
+    }
     // a / b; a zero divisor fails with a sentence naming the quantity and returns 0.
-    double divide(double a, double b, const char* what, int tank = -1);
+    double divide(double a, double b, const char* what, int tank = -1)
+    {
+        if (b != 0) [[likely]]
+            return a / b;
+        return divideFailed(what, tank);
+    }
     void fail(std::string message);
     bool ok() const { return m_result.Finished; }
     ComputeResult result() && { return std::move(m_result); }
 
 private:
+    // The failing paths, kept out of line so that the checks cost a compare on success.
+    [[gnu::cold, gnu::noinline]] void storeFailed(float& field, const char* what, int tank);
+    [[gnu::cold, gnu::noinline]] double divideFailed(const char* what, int tank);
+
     ComputeResult m_result;
 };
 

@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -498,4 +500,137 @@ TEST_F(FendraCli, HelpDescribesCommandsOptionsAndExitCodes)
                                  "--inflow", "--id", "--comments", "--csv", "--db", "Exit codes"})
             EXPECT_TRUE(o.out.contains(QString::fromLatin1(text))) << text;
     }
+}
+
+namespace {
+
+QStringList readLines(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
+{
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(m_db).ok);
+        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
+        plant.Name = "No gas transfer";
+        plant.MTCGas = 0;
+        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
+    }
+    const QStringList chemicals =
+        run(args({"list", "chemicals"})).out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(chemicals.size(), 2);
+    const QString one = path("one.csv"), four = path("four.csv");
+    // The chemicals asked for in the opposite order: rows still follow the table.
+    const QStringList common = args({"batch", "--inflow", "1", "--plant", "No gas transfer",
+                                     "--plant", "Original System", "--chemical"})
+                               << chemicals[1] << QStringLiteral("--chemical") << chemicals[0];
+    const Outcome a = run(QStringList(common) << QStringLiteral("--threads") << QStringLiteral("1")
+                                              << QStringLiteral("--out") << one);
+    const Outcome b = run(QStringList(common)
+                          << QStringLiteral("--threads=4") << QStringLiteral("--out") << four);
+    ASSERT_EQ(a.code, 0) << a.err.toStdString();
+    EXPECT_EQ(b.code, 0);
+    EXPECT_EQ(readAll(one), readAll(four));
+    EXPECT_TRUE(a.out.contains(QStringLiteral("4 pairs, 2 failed, "))) << a.out.toStdString();
+
+    const QStringList lines = readLines(one);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("chemical,plant,status,biodegradation_pct,"
+                                       "volatilization_pct,sludge_removal_pct,effluent_pct,"
+                                       "total_removed_pct,effluent_g_h"));
+    for (int c = 0; c < 2; ++c) {
+        const QStringList ok = lines[1 + 2 * c].split(u',');
+        ASSERT_EQ(ok.size(), 9);
+        EXPECT_EQ(ok[0], chemicals[c]);
+        EXPECT_EQ(ok[1], QStringLiteral("Original System"));
+        EXPECT_EQ(ok[2], QStringLiteral("ok"));
+        // The single run prints the same totals in display form.
+        const Outcome single =
+            run(args({"run", "--plant", "Original System", "--inflow", "1", "--chemical"})
+                << chemicals[c]);
+        const QRegularExpression removed(QStringLiteral("Total removed +\\S+ +\\S+ +(\\S+)"));
+        const QRegularExpressionMatch m = removed.match(single.out);
+        ASSERT_TRUE(m.hasMatch()) << single.out.toStdString();
+        const double shown = m.captured(1).toDouble(), written = ok[7].toDouble();
+        EXPECT_NEAR(written, shown, std::abs(shown) * 0.006 + 1e-6);
+        EXPECT_NEAR(ok[6].toDouble() + written, 100, 1e-3); // effluent + removed
+
+        const QString failed = lines[2 + 2 * c];
+        EXPECT_TRUE(failed.startsWith(
+            chemicals[c] + QStringLiteral(",No gas transfer,\"Cannot compute the overall")))
+            << failed.toStdString();
+        EXPECT_TRUE(failed.endsWith(QStringLiteral(".\",,,,,,"))); // quoted: it holds a comma
+    }
+}
+
+TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue)
+{
+    const QStringList pair = args({"uncertainty", "--chemical", "Toluene", "--plant",
+                                   "Original System", "--inflow", "1", "--samples", "300"});
+    const Outcome a = run(QStringList(pair) << QStringLiteral("--threads") << QStringLiteral("1")
+                                            << QStringLiteral("--out") << path("a.csv")
+                                            << QStringLiteral("--samples-out") << path("as.csv")
+                                            << QStringLiteral("--sensitivity") << path("ar.csv"));
+    const Outcome b = run(QStringList(pair) << QStringLiteral("--threads") << QStringLiteral("3")
+                                            << QStringLiteral("--out") << path("b.csv")
+                                            << QStringLiteral("--samples-out") << path("bs.csv")
+                                            << QStringLiteral("--sensitivity") << path("br.csv"));
+    ASSERT_EQ(a.code, 0) << a.err.toStdString();
+    ASSERT_EQ(b.code, 0);
+    for (const auto& [x, y] :
+         {std::pair{"a.csv", "b.csv"}, {"as.csv", "bs.csv"}, {"ar.csv", "br.csv"}})
+        EXPECT_EQ(readAll(path(x)), readAll(path(y))) << x;
+    const QStringList summary = readLines(path("a.csv"));
+    ASSERT_EQ(summary.size(), 7);
+    EXPECT_EQ(summary[0], QStringLiteral("result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed"));
+    EXPECT_EQ(readLines(path("ar.csv")).value(0), QStringLiteral("input,result,spearman"));
+    EXPECT_EQ(readLines(path("as.csv")).size(), 301);
+
+    // Every varied input fixed: each percentile is the deterministic value.
+    const QStringList inputs = readLines(path("as.csv")).value(0).split(u',').mid(1, -1);
+    QFile spreads(path("fixed.csv"));
+    ASSERT_TRUE(spreads.open(QIODevice::WriteOnly));
+    spreads.write("field,distribution,p1,p2\n");
+    for (const QString& input : inputs.mid(0, inputs.size() - 6))
+        spreads.write((input + QStringLiteral(",fixed,,\n")).toUtf8());
+    spreads.close();
+    const Outcome fixed = run(QStringList(pair) << QStringLiteral("--spreads") << path("fixed.csv")
+                                                << QStringLiteral("--out") << path("f.csv"));
+    ASSERT_EQ(fixed.code, 0) << fixed.err.toStdString();
+    for (const QString& row : readLines(path("f.csv")).mid(1)) {
+        const QStringList cells = row.split(u',');
+        ASSERT_EQ(cells.size(), 10);
+        for (int i : {2, 4, 5, 6, 7, 8})
+            EXPECT_EQ(cells[i], cells[1]) << row.toStdString();
+        EXPECT_EQ(cells[9], QStringLiteral("0"));
+    }
+
+    // A bad line refuses the file with its number, before anything is written.
+    QFile bad(path("bad.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("logKow,normal,0.3\nMTC Liquid,lognormal,0.5\n");
+    bad.close();
+    const Outcome refused = run(QStringList(pair) << QStringLiteral("--spreads") << path("bad.csv")
+                                                  << QStringLiteral("--out") << path("r.csv"));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Line 2: the geometric standard deviation")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("r.csv")));
 }

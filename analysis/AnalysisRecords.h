@@ -1,0 +1,139 @@
+#pragma once
+// Plain records of the analyses over the fate model: what a batch or an uncertainty run is given,
+// how the caller follows and stops it, and what it returns. No behaviour; every record is filled
+// by the analysis modules and read by the command line and the windows.
+
+#include "SimulationRecords.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Analysis {
+
+// The six results an analysis reports for one computation, in this order.
+enum ResultIndex : int {
+    ResultBiodegradation = 0, // % of the influent, sum over the tanks
+    ResultVolatilization,     // % of the influent, sum over the tanks
+    ResultSludgeRemoval,      // % of the influent, sum over the tanks
+    ResultEffluent,           // % of the influent
+    ResultTotalRemoved,       // % of the influent
+    ResultEffluentLoad        // g/h
+};
+inline constexpr int ResultCount = 6;
+// The results' names in files (column names of a batch file, row names of a summary).
+inline constexpr std::array<const char*, ResultCount> ResultNames = {
+    "biodegradation_pct", "volatilization_pct", "sludge_removal_pct",
+    "effluent_pct",       "total_removed_pct",  "effluent_g_h"};
+
+using ResultValues = std::array<float, ResultCount>;
+
+// How the caller runs long work and follows it.
+struct RunControl {
+    // Worker threads; 0 takes every core. Results never depend on this number.
+    unsigned threads = 0;
+    // Called now and then on the thread that started the run with the items done and the items in
+    // all (pairs or samples); also once at the end.
+    std::function<void(std::size_t done, std::size_t total)> progress;
+    // Set by the caller (from any thread) to stop the run early; the run then reports Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// A chemical or plant of a batch: the record as prepared for the computation, and the sentence
+// naming the stored value that fails the entry rules (empty when it passes). Every pair with a
+// failing record fails with that sentence and is not computed.
+struct BatchChemical {
+    ChemicalRecord record;
+    std::string problem;
+};
+struct BatchPlant {
+    PlantRecord record;
+    std::string problem;
+};
+
+struct BatchInput {
+    std::vector<BatchChemical> chemicals; // in table order
+    std::vector<BatchPlant> plants;       // in table order
+    float inflowConc_gm3 = 1;             // the chemical's influent concentration, g/m3
+};
+
+// One pair of a batch. Pairs are kept chemical by chemical, and for each chemical plant by plant:
+// pair index = chemical index * plants + plant index.
+struct PairResult {
+    bool finished = false;
+    ResultValues values{}; // zero when not finished
+    std::string failure;   // the sentence naming why the pair was not computed
+};
+
+struct BatchResult {
+    std::vector<PairResult> pairs;
+    std::size_t failures = 0;
+    bool cancelled = false; // pairs not reached are left unfinished with an empty failure
+};
+
+// Distribution of one varied input around its stored value.
+enum class Distribution {
+    Fixed,     // not varied
+    Normal,    // p1: standard deviation relative to the stored value (log units for logKow)
+    LogNormal, // p1: geometric standard deviation, the stored value as the median
+    Uniform    // p1, p2: low and high limits
+};
+
+struct Spread {
+    Distribution distribution = Distribution::Fixed;
+    double p1 = 0;
+    double p2 = 0;
+};
+
+// One line of a spreads file: a database column name and its spread.
+struct SpreadOverride {
+    std::string field;
+    Spread spread;
+};
+
+struct UncertaintyInput {
+    ChemicalRecord chemical; // as prepared for the computation
+    PlantRecord plant;       // as prepared for the computation
+    float inflowConc_gm3 = 1;
+    std::size_t samples = 10000;
+    std::uint64_t seed = 1;
+    bool latinHypercube = false;
+    std::vector<SpreadOverride> overrides; // replace the default spreads of their fields
+};
+
+// Summary of one result over the samples that finished.
+struct ResultSummary {
+    float deterministic = 0; // the result of the unvaried inputs
+    double mean = 0, sd = 0, p5 = 0, p25 = 0, p50 = 0, p75 = 0, p95 = 0;
+    std::size_t failed = 0; // samples whose computation did not finish
+};
+
+// Spearman rank correlation of one varied input with one result; NaN where either does not vary
+// over the finished samples.
+struct Sensitivity {
+    int input = 0; // index into UncertaintyResult::inputNames
+    int result = 0;
+    double spearman = 0;
+};
+
+struct UncertaintyResult {
+    bool finished = false; // false: the unvaried inputs cannot be computed, or cancelled
+    bool cancelled = false;
+    std::string failure; // why the unvaried inputs cannot be computed
+    ResultValues deterministic{};
+    std::vector<std::string> inputNames; // varied inputs, by their spreads field names
+    std::vector<float> deterministicInputs;
+    // Sample by sample: the varied inputs (inputNames.size() values each) and the results.
+    std::vector<float> sampleInputs;
+    std::vector<ResultValues> sampleResults;
+    std::vector<char> sampleFinished;
+    std::array<ResultSummary, ResultCount> summary{};
+    // By result, then by the size of the correlation, largest first.
+    std::vector<Sensitivity> sensitivity;
+};
+
+} // namespace Analysis

@@ -1,0 +1,208 @@
+#include "modAnalysisCsv.h"
+
+#include "modParallel.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace modAnalysisCsv {
+
+using namespace Analysis;
+
+void AppendNumber(std::string& out, double value)
+{
+    if (std::isnan(value))
+        return;
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value)).ptr;
+    out.append(buffer, end);
+}
+
+void AppendCell(std::string& out, std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out.push_back('"');
+    for (char c : text) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+std::string BatchCsv(const BatchInput& input, const BatchResult& result, const RunControl& control)
+{
+    const std::size_t plants = input.plants.size();
+    const std::size_t chemicals = input.chemicals.size();
+    std::vector<std::string> chemicalCells(chemicals), plantCells(plants);
+    for (std::size_t c = 0; c < chemicals; ++c)
+        AppendCell(chemicalCells[c], input.chemicals[c].record.Name);
+    for (std::size_t p = 0; p < plants; ++p)
+        AppendCell(plantCells[p], input.plants[p].record.Name);
+
+    // Each chemical's rows are formatted into their own text, then joined in order.
+    std::vector<std::string> blocks(chemicals);
+    RunControl quiet;
+    quiet.threads = control.threads;
+    modParallel::ForEachRange(chemicals, quiet, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t c = begin; c < end; ++c) {
+            std::string& out = blocks[c];
+            out.reserve(plants * (chemicalCells[c].size() + 80));
+            for (std::size_t p = 0; p < plants; ++p) {
+                const std::size_t i = c * plants + p;
+                if (i >= result.pairs.size())
+                    break;
+                const PairResult& r = result.pairs[i];
+                out += chemicalCells[c];
+                out.push_back(',');
+                out += plantCells[p];
+                out.push_back(',');
+                if (r.finished) {
+                    out += "ok";
+                    for (float v : r.values) {
+                        out.push_back(',');
+                        AppendNumber(out, v);
+                    }
+                } else {
+                    AppendCell(out, r.failure);
+                    out.append(ResultCount, ',');
+                }
+                out.push_back('\n');
+            }
+        }
+    });
+    std::size_t size = std::string_view(BatchHeader).size() + 1;
+    for (const std::string& b : blocks)
+        size += b.size();
+    std::string text;
+    text.reserve(size);
+    text += BatchHeader;
+    text.push_back('\n');
+    for (std::string& b : blocks) {
+        text += b;
+        std::string().swap(b);
+    }
+    return text;
+}
+
+std::string SummaryCsv(const UncertaintyResult& result)
+{
+    std::string out = "result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed\n";
+    for (int r = 0; r < ResultCount; ++r) {
+        const ResultSummary& s = result.summary[static_cast<std::size_t>(r)];
+        out += ResultNames[static_cast<std::size_t>(r)];
+        for (double v : {double(s.deterministic), s.mean, s.sd, s.p5, s.p25, s.p50, s.p75, s.p95}) {
+            out.push_back(',');
+            AppendNumber(out, v);
+        }
+        out.push_back(',');
+        out += std::to_string(s.failed);
+        out.push_back('\n');
+    }
+    return out;
+}
+
+std::string SensitivityCsv(const UncertaintyResult& result)
+{
+    std::string out = "input,result,spearman\n";
+    for (const Sensitivity& s : result.sensitivity) {
+        AppendCell(out, result.inputNames[static_cast<std::size_t>(s.input)]);
+        out.push_back(',');
+        out += ResultNames[static_cast<std::size_t>(s.result)];
+        out.push_back(',');
+        AppendNumber(out, s.spearman);
+        out.push_back('\n');
+    }
+    return out;
+}
+
+std::string SamplesCsv(const UncertaintyResult& result)
+{
+    std::string out = "sample";
+    for (const std::string& name : result.inputNames) {
+        out.push_back(',');
+        AppendCell(out, name);
+    }
+    for (const char* name : ResultNames) {
+        out.push_back(',');
+        out += name;
+    }
+    out.push_back('\n');
+    const std::size_t inputs = result.inputNames.size();
+    for (std::size_t s = 0; s < result.sampleResults.size(); ++s) {
+        out += std::to_string(s + 1);
+        for (std::size_t j = 0; j < inputs; ++j) {
+            out.push_back(',');
+            AppendNumber(out, result.sampleInputs[s * inputs + j]);
+        }
+        for (float v : result.sampleResults[s]) {
+            out.push_back(',');
+            if (result.sampleFinished[s])
+                AppendNumber(out, v);
+        }
+        out.push_back('\n');
+    }
+    return out;
+}
+
+std::string ReadCsv(std::string_view text, std::vector<CsvRecord>& records)
+{
+    records.clear();
+    std::size_t line = 1;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        CsvRecord record;
+        record.line = line;
+        std::string cell;
+        bool recordEnded = false;
+        while (!recordEnded) {
+            if (i < n && text[i] == '"') {
+                ++i;
+                for (;;) {
+                    if (i >= n)
+                        return "Line " + std::to_string(record.line) +
+                               ": a quoted field is not closed.";
+                    if (text[i] == '"') {
+                        if (i + 1 < n && text[i + 1] == '"') {
+                            cell.push_back('"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (text[i] == '\n')
+                        ++line;
+                    cell.push_back(text[i++]);
+                }
+                if (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                    return "Line " + std::to_string(line) +
+                           ": text follows a quoted field before the next comma.";
+            } else {
+                while (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
+                    cell.push_back(text[i++]);
+            }
+            record.cells.push_back(std::move(cell));
+            cell.clear();
+            if (i < n && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < n && text[i] == '\r')
+                ++i;
+            if (i < n && text[i] == '\n') {
+                ++i;
+                ++line;
+            }
+            recordEnded = true;
+        }
+        records.push_back(std::move(record));
+    }
+    return {};
+}
+
+} // namespace modAnalysisCsv

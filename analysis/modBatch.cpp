@@ -1,0 +1,90 @@
+#include "modBatch.h"
+
+#include "modFendraCalcs.h"
+#include "modParallel.h"
+
+namespace modBatch {
+
+using namespace Analysis;
+
+ResultValues CollectResults(const PlantRecord& plant, const MassBalanceTotals& totals)
+{
+    double biodegradation = 0, volatilization = 0, sludge = 0;
+    for (int t = 0; t < plant.NumberOfTanks; ++t) {
+        biodegradation += plant.Tanks[t].Biodegradation_pct;
+        volatilization += plant.Tanks[t].Volatilization_pct;
+        sludge += plant.Tanks[t].SludgeRemoval_pct;
+    }
+    ResultValues v;
+    v[ResultBiodegradation] = static_cast<float>(biodegradation);
+    v[ResultVolatilization] = static_cast<float>(volatilization);
+    v[ResultSludgeRemoval] = static_cast<float>(sludge);
+    v[ResultEffluent] = totals.Effluent_pct;
+    v[ResultTotalRemoved] = plant.TotalLosses_pct;
+    v[ResultEffluentLoad] = totals.Effluent_gh;
+    return v;
+}
+
+bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, float inflowConc_gm3,
+                    ResultValues& values, std::string* failure)
+{
+    ChemicalRecord c = chemical;
+    PlantRecord p = plant;
+    MassBalanceTotals totals;
+    totals.InflowChemConc_gm3 = inflowConc_gm3;
+    TypeArray readyTest{};
+    modFendraCalcs::ComputeResult result =
+        modFendraCalcs::ComputeSimulation(c, p, totals, readyTest);
+    if (!result.Finished) {
+        values = {};
+        if (failure != nullptr)
+            *failure = std::move(result.Message);
+        return false;
+    }
+    values = CollectResults(p, totals);
+    return true;
+}
+
+BatchResult RunBatch(const BatchInput& input, const RunControl& control)
+{
+    BatchResult out;
+    const std::size_t plants = input.plants.size();
+    const std::size_t pairs = input.chemicals.size() * plants;
+    out.pairs.resize(pairs);
+
+    // The model never reads the names; copies without them cost no allocation per pair.
+    std::vector<ChemicalRecord> chemicals;
+    chemicals.reserve(input.chemicals.size());
+    for (const BatchChemical& c : input.chemicals) {
+        chemicals.push_back(c.record);
+        chemicals.back().Name.clear();
+    }
+    std::vector<PlantRecord> plantRecords;
+    plantRecords.reserve(plants);
+    for (const BatchPlant& p : input.plants) {
+        plantRecords.push_back(p.record);
+        plantRecords.back().Name.clear();
+    }
+
+    const bool complete =
+        modParallel::ForEachRange(pairs, control, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const std::size_t c = i / plants, p = i % plants;
+                PairResult& r = out.pairs[i];
+                if (!input.chemicals[c].problem.empty())
+                    r.failure = input.chemicals[c].problem;
+                else if (!input.plants[p].problem.empty())
+                    r.failure = input.plants[p].problem;
+                else
+                    r.finished = ComputeResults(chemicals[c], plantRecords[p], input.inflowConc_gm3,
+                                                r.values, &r.failure);
+            }
+        });
+    out.cancelled = !complete;
+    for (const PairResult& r : out.pairs)
+        if (!r.finished && !r.failure.empty())
+            ++out.failures;
+    return out;
+}
+
+} // namespace modBatch

@@ -1,0 +1,85 @@
+#pragma once
+// The inputs an uncertainty run varies: every numeric input of the chemical (of its type) and of
+// the plant, named as its database column, with its entry rule and its default spread; and the
+// spreads file that overrides the defaults.
+//
+// Default spreads (the stored value is the median of a log-normal and the mean of a normal):
+//   half-lives                                  log-normal, geometric sd 3
+//   water solubility, vapour pressure, Kaw, Ksw,
+//   Kwa, Ksa                                    log-normal, geometric sd 2
+//   logKow                                      normal, sd 0.3 log units
+//   MTC Liquid, MTC Gas                         log-normal, geometric sd 1.5
+//   Influent Flow, Recycle Flow, Remove Flow    normal, 10 % relative sd
+//   Influent VSS Conc, Outflow VSS Conc, Sludge
+//   Conc, Biosolids Fraction, Aeration Rate     normal, 20 % relative sd
+//   MolarMass, DataTemperature_C, Area, Depth   fixed
+// A drawn value that fails the field's entry rule (fractions within 0..1, positive quantities
+// above zero, logKow within -3..12) is drawn again within the rule.
+
+#include "AnalysisRecords.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace modSpreads {
+
+// The entry rules of the fields, as the properties dialogs check them.
+enum class EntryRule {
+    Any,              // any number in the entry range
+    Positive,         // above zero
+    NonNegative,      // zero or above
+    Fraction,         // 0 .. 1
+    PositiveFraction, // above 0, at most 1
+    LogKow            // -3 .. 12
+};
+
+// Whether a value (as a single) passes the rule and the entry range of every field: zero or a
+// magnitude within 1E-38 .. 1E+38.
+bool PassesEntryRule(EntryRule rule, double value);
+// The closed interval that holds every value passing the rule.
+void RuleInterval(EntryRule rule, double& low, double& high);
+
+// A numeric input field of the records.
+struct InputField {
+    enum class Owner { Chemical, HalfLife, Plant, Tank };
+    std::string name; // database column, e.g. "logKow", "HalfLife_h(Aeration)", "Area (Tank 0)"
+    Owner owner = Owner::Chemical;
+    float ChemicalRecord::*chemical = nullptr;
+    float PlantRecord::*plant = nullptr;
+    float TankRecord::*tank = nullptr;
+    int index = 0; // tank-type index of a half-life, tank index of a tank field
+    EntryRule rule = EntryRule::Any;
+};
+
+// Every field a spreads file may name (tank fields of tanks 0, 1 and 2).
+std::vector<InputField> AllFields();
+std::optional<InputField> FindField(std::string_view name);
+
+// The field in the records.
+float& FieldOf(const InputField& field, ChemicalRecord& chemical, PlantRecord& plant);
+
+// The default spread of a field for this chemical and plant; nothing when the field is not an
+// input of them (a partition coefficient of another chemical type, a tank the plant lacks, a
+// half-life of a tank type the plant does not have, the rate of a tank that is not aerated).
+std::optional<Analysis::Spread>
+DefaultSpread(const InputField& field, const ChemicalRecord& chemical, const PlantRecord& plant);
+
+struct VariedInput {
+    InputField field;
+    Analysis::Spread spread;
+    float stored = 0; // the unvaried value
+};
+
+// The inputs of this chemical and plant that vary under the defaults and the overrides, in field
+// order. Overrides of fields that are not inputs of this pair are listed in ignored.
+std::vector<VariedInput> VariedInputs(const ChemicalRecord& chemical, const PlantRecord& plant,
+                                      const std::vector<Analysis::SpreadOverride>& overrides,
+                                      std::vector<std::string>* ignored = nullptr);
+
+// Reads a spreads file: CSV lines "field,distribution,p1,p2" (an optional header line of exactly
+// these names). Returns "" or the first refusal as a sentence beginning with "Line N: ".
+std::string ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
+
+} // namespace modSpreads

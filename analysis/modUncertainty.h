@@ -1,0 +1,19 @@
+#pragma once
+// Monte Carlo uncertainty of one chemical in one plant: every varied input drawn from its spread,
+// each sample computed on its own copies of the records, then the statistics of the six results
+// and the Spearman rank correlation of each varied input with each result.
+
+#include "AnalysisRecords.h"
+
+namespace modUncertainty {
+
+// The records an uncertainty run varies: the prepared chemical with half-lives derived from a
+// Ready Test result taken as its half-lives (so that they can vary), names cleared.
+void SamplingBase(ChemicalRecord& chemical, PlantRecord& plant);
+
+// Runs the samples and the statistics. Fails (finished false, failure set) when the unvaried
+// inputs cannot be computed. The same input gives the same result for any thread count.
+Analysis::UncertaintyResult RunUncertainty(const Analysis::UncertaintyInput& input,
+                                           const Analysis::RunControl& control = {});
+
+} // namespace modUncertainty

@@ -1,0 +1,21 @@
+#pragma once
+// A stored chemical and a stored plant made ready for the computation exactly as the chemical,
+// plant and inflow dialogs hand them over: the records cleared, their inputs copied, the tank
+// types derived. Shared by every command and window that computes stored entries (one run, a
+// batch, an uncertainty run), so that each computes the same simulation.
+
+#include "SimulationRecords.h"
+
+#include <string>
+
+namespace modSimulationInputs {
+
+// prepared receives the chemical's inputs. Returns "" or the sentence naming the stored value
+// that fails the entry rules (the chemical is then not to be computed).
+std::string PrepareChemical(const ChemicalRecord& stored, ChemicalRecord& prepared);
+
+// prepared receives the plant's inputs with its tank types derived. Returns "" or the sentence
+// naming the stored value that fails the entry rules.
+std::string PreparePlant(const PlantRecord& stored, PlantRecord& prepared);
+
+} // namespace modSimulationInputs

@@ -1,0 +1,235 @@
+// Batch and uncertainty runs over the sample chemicals and plants.
+#include "SampleSimulations.h"
+#include "modAnalysisCsv.h"
+#include "modBatch.h"
+#include "modSpreads.h"
+#include "modUncertainty.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace Analysis;
+
+namespace {
+
+BatchInput smallTable()
+{
+    BatchInput in;
+    in.inflowConc_gm3 = 2;
+    for (const ChemicalRecord& c :
+         {Samples::typeOneChemical(), Samples::typeTwoChemical(), Samples::typeThreeReadyTest()})
+        in.chemicals.push_back({c, {}});
+    PlantRecord failing = Samples::onePrimaryTank();
+    failing.Name = "Removes more than it gets";
+    failing.Tanks[0].UseRemove = VbTrue;
+    failing.Tanks[0].RemoveFlow = 1.5f;
+    failing.Tanks[0].SludgeConc = 100;
+    for (const PlantRecord& p :
+         {Samples::onePrimaryTank(), failing, Samples::activatedSludge(), Samples::twoLagoons()})
+        in.plants.push_back({p, {}});
+    return in;
+}
+
+UncertaintyInput activatedSludgeRun(std::size_t samples)
+{
+    UncertaintyInput in;
+    in.chemical = Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h);
+    in.plant = Samples::activatedSludge();
+    in.inflowConc_gm3 = 1;
+    in.samples = samples;
+    in.seed = 42;
+    return in;
+}
+
+} // namespace
+
+TEST(Batch, PairsMatchSingleRunsAndFailuresStayInTheirRow)
+{
+    BatchInput in = smallTable();
+    in.plants[3].problem = "Tank 1: the area must be above zero.";
+    const BatchResult result = modBatch::RunBatch(in);
+    ASSERT_EQ(result.pairs.size(), 12u);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.failures, 6u); // the plant that removes too much, and the flagged plant
+
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (std::size_t p = 0; p < 4; ++p) {
+            const PairResult& r = result.pairs[c * 4 + p];
+            if (p == 3) {
+                EXPECT_FALSE(r.finished);
+                EXPECT_EQ(r.failure, in.plants[3].problem);
+                continue;
+            }
+            Samples::ComputedSimulation single = Samples::computeSimulation(
+                in.chemicals[c].record, in.plants[p].record, in.inflowConc_gm3);
+            ASSERT_EQ(r.finished, single.result.Finished) << c << ' ' << p;
+            if (!r.finished) {
+                EXPECT_EQ(r.failure, single.result.Message);
+                EXPECT_NE(r.failure.find("outflow water flow is negative"), std::string::npos);
+                continue;
+            }
+            const PlantRecord& plant = single.state.Plant;
+            float bio = 0, vol = 0, sludge = 0;
+            for (int t = 0; t < plant.NumberOfTanks; ++t) {
+                bio += plant.Tanks[t].Biodegradation_pct;
+                vol += plant.Tanks[t].Volatilization_pct;
+                sludge += plant.Tanks[t].SludgeRemoval_pct;
+            }
+            EXPECT_FLOAT_EQ(r.values[ResultBiodegradation], bio);
+            EXPECT_FLOAT_EQ(r.values[ResultVolatilization], vol);
+            EXPECT_FLOAT_EQ(r.values[ResultSludgeRemoval], sludge);
+            EXPECT_EQ(r.values[ResultEffluent], single.state.Totals.Effluent_pct);
+            EXPECT_EQ(r.values[ResultTotalRemoved], plant.TotalLosses_pct);
+            EXPECT_EQ(r.values[ResultEffluentLoad], single.state.Totals.Effluent_gh);
+            // The balance closes: removed plus effluent is the influent.
+            EXPECT_NEAR(r.values[ResultTotalRemoved] + r.values[ResultEffluent], 100, 1e-3);
+        }
+    }
+}
+
+TEST(Batch, OneAndFourThreadsWriteTheSameFile)
+{
+    const BatchInput in = smallTable();
+    RunControl one, four;
+    one.threads = 1;
+    four.threads = 4;
+    const std::string a = modAnalysisCsv::BatchCsv(in, modBatch::RunBatch(in, one), one);
+    const std::string b = modAnalysisCsv::BatchCsv(in, modBatch::RunBatch(in, four), four);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.substr(0, a.find('\n')), modAnalysisCsv::BatchHeader);
+    EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 13);
+    // A failing pair: its sentence as the status, the six number cells empty.
+    EXPECT_NE(a.find("Type two,Removes more than it gets,Tank 1: the outflow water flow is "),
+              std::string::npos);
+    EXPECT_NE(a.find(" lower the recycle or removal fractions.,,,,,,\n"), std::string::npos);
+}
+
+TEST(Uncertainty, SameSeedSameFilesForAnyThreadCount)
+{
+    for (bool lhs : {false, true}) {
+        UncertaintyInput in = activatedSludgeRun(500);
+        in.latinHypercube = lhs;
+        RunControl one, four;
+        one.threads = 1;
+        four.threads = 4;
+        const UncertaintyResult a = modUncertainty::RunUncertainty(in, one);
+        const UncertaintyResult b = modUncertainty::RunUncertainty(in, four);
+        ASSERT_TRUE(a.finished);
+        EXPECT_EQ(modAnalysisCsv::SamplesCsv(a), modAnalysisCsv::SamplesCsv(b));
+        EXPECT_EQ(modAnalysisCsv::SummaryCsv(a), modAnalysisCsv::SummaryCsv(b));
+        EXPECT_EQ(modAnalysisCsv::SensitivityCsv(a), modAnalysisCsv::SensitivityCsv(b));
+        in.seed = 43;
+        EXPECT_NE(modAnalysisCsv::SamplesCsv(modUncertainty::RunUncertainty(in, one)),
+                  modAnalysisCsv::SamplesCsv(a));
+    }
+}
+
+TEST(Uncertainty, FixingEveryInputGivesTheDeterministicValue)
+{
+    UncertaintyInput in = activatedSludgeRun(50);
+    for (const modSpreads::InputField& f : modSpreads::AllFields())
+        in.overrides.push_back({f.name, {}});
+    const UncertaintyResult r = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(r.finished) << r.failure;
+    EXPECT_TRUE(r.inputNames.empty());
+    for (int k = 0; k < ResultCount; ++k) {
+        const ResultSummary& s = r.summary[static_cast<std::size_t>(k)];
+        EXPECT_EQ(s.failed, 0u);
+        for (double v : {s.mean, s.p5, s.p25, s.p50, s.p75, s.p95})
+            EXPECT_FLOAT_EQ(float(v), s.deterministic) << ResultNames[k];
+        EXPECT_NEAR(s.sd, 0, 1e-9);
+    }
+}
+
+TEST(Uncertainty, LongerAerationHalfLifeLowersBiodegradation)
+{
+    UncertaintyInput in = activatedSludgeRun(2000);
+    in.latinHypercube = true;
+    const UncertaintyResult r = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(r.finished) << r.failure;
+
+    bool seen = false;
+    for (const Sensitivity& s : r.sensitivity) {
+        if (r.inputNames[s.input] == "HalfLife_h(Aeration)" && s.result == ResultBiodegradation) {
+            EXPECT_LT(s.spearman, -0.5);
+            seen = true;
+        }
+        // Inputs drawn within the entry rules only.
+        EXPECT_TRUE(std::isnan(s.spearman) || std::fabs(s.spearman) <= 1);
+    }
+    EXPECT_TRUE(seen);
+    // The rows of one result run from the largest correlation down.
+    EXPECT_EQ(r.sensitivity[0].result, ResultBiodegradation);
+    EXPECT_GE(std::fabs(r.sensitivity[0].spearman), std::fabs(r.sensitivity[1].spearman));
+    // Fractions stay within 0..1 in every sample.
+    for (std::size_t j = 0; j < r.inputNames.size(); ++j) {
+        if (r.inputNames[j].rfind("Recycle Flow", 0) != 0)
+            continue;
+        for (std::size_t s = 0; s < in.samples; ++s) {
+            const float v = r.sampleInputs[s * r.inputNames.size() + j];
+            EXPECT_TRUE(v > 0 && v <= 1) << v;
+        }
+    }
+}
+
+TEST(Uncertainty, ReadyTestHalfLivesVaryAroundTheirRow)
+{
+    UncertaintyInput in = activatedSludgeRun(200);
+    in.chemical = Samples::typeThreeReadyTest(85);
+    const UncertaintyResult r = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(r.finished) << r.failure;
+    // Primary, Aeration and Settling tanks: their three half-lives vary, from the row for 85 %.
+    std::vector<std::string> halfLives;
+    for (std::size_t j = 0; j < r.inputNames.size(); ++j)
+        if (r.inputNames[j].rfind("HalfLife_h(", 0) == 0) {
+            halfLives.push_back(r.inputNames[j]);
+            EXPECT_EQ(r.deterministicInputs[j], halfLives.size() == 1 ? 10.0f : 1.0f);
+        }
+    EXPECT_EQ(halfLives, (std::vector<std::string>{"HalfLife_h(Primary)", "HalfLife_h(Aeration)",
+                                                   "HalfLife_h(Settling)"}));
+}
+
+TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
+{
+    std::vector<SpreadOverride> out;
+    EXPECT_EQ(modSpreads::ParseSpreads("field,distribution,p1,p2\n"
+                                       "logKow,normal,0.5,\n"
+                                       "\"HalfLife_h(Aeration)\",lognormal,4\r\n"
+                                       "Area (Tank 0),uniform,100,200\n"
+                                       "MTC Gas,fixed,,\n",
+                                       out),
+              "");
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[1].field, "HalfLife_h(Aeration)");
+    EXPECT_EQ(out[1].spread.distribution, Distribution::LogNormal);
+    EXPECT_EQ(out[1].spread.p1, 4);
+    EXPECT_EQ(out[2].spread.p2, 200);
+    EXPECT_EQ(out[3].spread.distribution, Distribution::Fixed);
+
+    const struct {
+        const char* text;
+        const char* refusal;
+    } refused[] = {
+        {"logKow,normal,0.3\nlogKow2,normal,0.3\n", "Line 2: \"logKow2\" is not a numeric input"},
+        {"Name,normal,0.3\n", "Line 1: \"Name\" is not a numeric input"},
+        {"ReadyTestValue,normal,0.3\n", "Line 1: ReadyTestValue is not varied"},
+        {"Kaw,gamma,2\n", "Line 1: the distribution \"gamma\" is not one of"},
+        {"Kaw,normal,-0.1\n", "Line 1: the relative standard deviation must not be negative"},
+        {"Kaw,lognormal,0.5\n", "Line 1: the geometric standard deviation must be 1 or more"},
+        {"Kaw,lognormal,abc\n", "Line 1: p1 \"abc\" is not a number"},
+        {"Kaw,normal,0.1,3\n", "Line 1: normal takes one parameter"},
+        {"Kaw,uniform,3,1\n", "Line 1: the low limit p1 is above the high limit p2"},
+        {"Biosolids Fraction (Tank 1),uniform,2,3\n", "Line 1: the range 2 to 3 lies outside"},
+        {"Kaw,fixed,1\n", "Line 1: fixed takes no parameters"},
+        {"Kaw,normal,0.1\n\nKaw,normal,0.2\n", "Line 3: \"Kaw\" is given twice"},
+        {"Kaw\n", "Line 1: a spread has the four fields"},
+        {"Kaw,normal,0.1\n\"Ksw,normal,0.1\n", "Line 2: a quoted field is not closed"},
+    };
+    for (const auto& c : refused) {
+        const std::string problem = modSpreads::ParseSpreads(c.text, out);
+        EXPECT_EQ(problem.rfind(c.refusal, 0), 0u) << c.text << " -> " << problem;
+    }
+}
