@@ -487,7 +487,8 @@ bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
         const std::string& name;
         std::string problem;
     } checks[] = {
-        {"chemical", chemical.Name, modSimulationInputs::PrepareChemical(chemical, preparedChemical)},
+        {"chemical", chemical.Name,
+         modSimulationInputs::PrepareChemical(chemical, preparedChemical)},
         {"treatment plant", plant.Name, modSimulationInputs::PreparePlant(plant, preparedPlant)}};
     for (const auto& c : checks) {
         if (!c.problem.empty()) {
