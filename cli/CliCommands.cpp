@@ -142,8 +142,9 @@ struct CommandLine {
     bool help = false;                   // --help given as an option
 };
 
+// Options in repeatable may be given several times; any other option given twice is an error.
 CommandLine parse(const QStringList& arguments, const QStringList& known,
-                  const QStringList& flags = {})
+                  const QStringList& flags = {}, const QStringList& repeatable = {})
 {
     CommandLine line;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -176,7 +177,7 @@ CommandLine parse(const QStringList& arguments, const QStringList& known,
             line.error = QStringLiteral("Unknown option --%1.").arg(name);
             return line;
         }
-        if (line.options.contains(name)) {
+        if (line.options.contains(name) && !repeatable.contains(name)) {
             line.error = QStringLiteral("The option --%1 is given twice.").arg(name);
             return line;
         }
@@ -676,9 +677,11 @@ QString seconds(double s)
 
 int batch(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err)
 {
-    const CommandLine line = parse(arguments, {QStringLiteral("chemical"), QStringLiteral("plant"),
-                                               QStringLiteral("inflow"), QStringLiteral("out"),
-                                               QStringLiteral("threads"), QStringLiteral("db")});
+    const CommandLine line =
+        parse(arguments,
+              {QStringLiteral("chemical"), QStringLiteral("plant"), QStringLiteral("inflow"),
+               QStringLiteral("out"), QStringLiteral("threads"), QStringLiteral("db")},
+              {}, {QStringLiteral("chemical"), QStringLiteral("plant")});
     if (line.help)
         return help(out);
     if (!line.error.isEmpty())
