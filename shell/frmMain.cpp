@@ -68,6 +68,9 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
         };
 
     buildLayout();
+    // A build without the analysis windows shows no button that would open nothing.
+    m_cmdUncertainty->setVisible(static_cast<bool>(m_openers.uncertainty));
+    m_cmdScreening->setVisible(static_cast<bool>(m_openers.screening));
     arrangeForScreen(Screen::ScreenResolutionText());
 
     m_cmdChemProp->setEnabled(false);
@@ -113,6 +116,9 @@ void frmMain::buildLayout()
     m_cmdResults = Ui::makeButton(QStringLiteral("cmdResults"), tr("Results"), this);
     m_cmdDiagrams = Ui::makeButton(QStringLiteral("cmdDiagrams"), tr("Diagrams"), this);
     m_cmdCharts = Ui::makeButton(QStringLiteral("cmdCharts"), tr("Charts"), this);
+    m_cmdUncertainty =
+        Ui::makeButton(QStringLiteral("cmdUncertainty"), tr("&Uncertainty\u2026"), this);
+    m_cmdScreening = Ui::makeButton(QStringLiteral("cmdScreening"), tr("Sc&reening\u2026"), this);
     m_cmdCalcs = Ui::makeButton(QStringLiteral("cmdCalcs"), tr("&Display"), this);
     m_cmdNewSim = Ui::makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"), this);
     m_cmdPrintSim = Ui::makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"), this);
@@ -139,8 +145,8 @@ void frmMain::buildLayout()
     m_frameOutput = new QGroupBox(tr("MODEL OUTPUT"), this);
     m_frameOutput->setObjectName(QStringLiteral("frameOutput"));
     auto* output = new QVBoxLayout(m_frameOutput);
-    for (QPushButton* b :
-         {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts})
+    for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
+                           m_cmdCharts, m_cmdUncertainty})
         output->addWidget(b);
 
     auto makeTools = [this](const QString& name, const QString& caption,
@@ -154,7 +160,7 @@ void frmMain::buildLayout()
     };
     m_frameCalcs = makeTools(QStringLiteral("frameCalcs"), tr("Calculations"), {m_cmdCalcs});
     m_frameSimTools = makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
-                                {m_cmdNewSim, m_cmdPrintSim, m_cmdSaveSim});
+                                {m_cmdNewSim, m_cmdPrintSim, m_cmdSaveSim, m_cmdScreening});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
 
@@ -193,6 +199,9 @@ void frmMain::buildLayout()
             [this] { runView(m_openers.diagrams, m_cmdCharts); });
     connect(m_cmdCharts, &QPushButton::clicked, this,
             [this] { runView(m_openers.charts, m_cmdCalcs); });
+    connect(m_cmdUncertainty, &QPushButton::clicked, this,
+            [this] { runView(m_openers.uncertainty, m_cmdCalcs); });
+    connect(m_cmdScreening, &QPushButton::clicked, this, &frmMain::screening);
     connect(m_cmdPrintSim, &QPushButton::clicked, this,
             [this] { runView(m_openers.printSim, m_cmdSaveSim); });
     connect(m_cmdCalcs, &QPushButton::clicked, this, [this] { m_context.help(20, this); });
@@ -239,7 +248,7 @@ void frmMain::disableOutputs()
 {
     m_frameOutput->setEnabled(false);
     for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
-                           m_cmdCharts, m_cmdPrintSim, m_cmdSaveSim})
+                           m_cmdCharts, m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim})
         b->setEnabled(false);
 }
 
@@ -247,7 +256,7 @@ void frmMain::enableOutputs()
 {
     m_frameOutput->setEnabled(true);
     for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
-                           m_cmdCharts, m_cmdPrintSim, m_cmdSaveSim})
+                           m_cmdCharts, m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim})
         b->setEnabled(true);
 }
 
@@ -348,6 +357,28 @@ void frmMain::saveToFile()
         return;
     }
     m_cmdAbout->setFocus();
+}
+
+void frmMain::chemicalAndPlantChosen()
+{
+    // As OK in the chemical dialog, then OK in the plant dialog: the results no longer match,
+    // both steps are marked and the inflow step is open; a confirmed inflow keeps its mark.
+    disableOutputs();
+    for (QPushButton* b : {m_cmdChemProp, m_cmdTreatProp, m_cmdChemInflow})
+        b->setEnabled(true);
+    m_imgCheck[0]->show();
+    m_imgCheck[1]->show();
+    m_cmdChemInflow->setFocus();
+}
+
+void frmMain::screening()
+{
+    if (!m_openers.screening)
+        return;
+    if (m_openers.screening(this))
+        chemicalAndPlantChosen();
+    else
+        m_cmdScreening->setFocus();
 }
 
 void frmMain::quit()

@@ -19,7 +19,11 @@ struct AppContext;
 // The window fills simID, chemInflow and askSavePath with its own defaults when they are empty.
 struct MainWindowOpeners {
     std::function<bool(QWidget*parent)> simID, chemInflow, chemProp, treatProp; // true = OK
-    std::function<void(QWidget*parent)> chemParam, treatParam, results, diagrams, charts, printSim;
+    std::function<void(QWidget*parent)> chemParam, treatParam, results, diagrams, charts, printSim,
+        uncertainty;
+    // The screening window; true when it made one of its pairs the current simulation's chemical
+    // and plant.
+    std::function<bool(QWidget* parent)> screening;
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
     std::function<QString(const QString& path)>
@@ -42,6 +46,10 @@ public:
     // The name Save To File proposes: SimID + ".csv", or "default_filename.csv".
     static QString proposedFileName(const std::string& simId);
 
+    // The chemical and the plant were taken into the simulation from elsewhere than their
+    // dialogs (the screening window): the steps and marks change as after OK in both dialogs.
+    void chemicalAndPlantChosen();
+
 private:
     QLabel* makeMark(const QString& objectName);
     void buildLayout();
@@ -54,6 +62,7 @@ private:
     void compute();
     void newSimulation();
     void saveToFile();
+    void screening();
     void quit();
     void about();
 
@@ -82,10 +91,12 @@ private:
     QPushButton* m_cmdResults = nullptr;
     QPushButton* m_cmdDiagrams = nullptr;
     QPushButton* m_cmdCharts = nullptr;
+    QPushButton* m_cmdUncertainty = nullptr;
     QPushButton* m_cmdCalcs = nullptr;
     QPushButton* m_cmdNewSim = nullptr;
     QPushButton* m_cmdPrintSim = nullptr;
     QPushButton* m_cmdSaveSim = nullptr;
+    QPushButton* m_cmdScreening = nullptr;
     QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdQuit = nullptr;
     QPushButton* m_cmdAbout = nullptr;

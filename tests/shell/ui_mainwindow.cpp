@@ -17,14 +17,15 @@
 namespace {
 
 // The buttons whose enabled state the order of work decides.
-const char* const Buttons[] = {
-    "cmdSimID",      "cmdChemProp", "cmdTreatProp", "cmdChemInflow", "cmdCompute",  "cmdChemParam",
-    "cmdTreatParam", "cmdResults",  "cmdDiagrams",  "cmdCharts",     "cmdPrintSim", "cmdSaveSim",
-    "cmdNewSim",     "cmdCalcs",    "cmdHelp",      "cmdQuit",       "cmdAbout"};
+const char* const Buttons[] = {"cmdSimID",    "cmdChemProp",  "cmdTreatProp",   "cmdChemInflow",
+                               "cmdCompute",  "cmdChemParam", "cmdTreatParam",  "cmdResults",
+                               "cmdDiagrams", "cmdCharts",    "cmdUncertainty", "cmdPrintSim",
+                               "cmdSaveSim",  "cmdNewSim",    "cmdScreening",   "cmdCalcs",
+                               "cmdHelp",     "cmdQuit",      "cmdAbout"};
 
-const std::string Always = "cmdNewSim cmdCalcs cmdHelp cmdQuit cmdAbout";
-const std::string Outputs =
-    "cmdChemParam cmdTreatParam cmdResults cmdDiagrams cmdCharts cmdPrintSim cmdSaveSim ";
+const std::string Always = "cmdNewSim cmdScreening cmdCalcs cmdHelp cmdQuit cmdAbout";
+const std::string Outputs = "cmdChemParam cmdTreatParam cmdResults cmdDiagrams cmdCharts "
+                            "cmdUncertainty cmdPrintSim cmdSaveSim ";
 
 // A chemical and a one-tank plant that the model computes.
 void fillComputableRecords(SimulationState& s)
@@ -55,6 +56,11 @@ protected:
         openers.diagrams = view("diagrams");
         openers.charts = view("charts");
         openers.printSim = view("printSim");
+        openers.uncertainty = view("uncertainty");
+        openers.screening = [this](QWidget*) {
+            ++calls["screening"];
+            return screeningHandsOver;
+        };
         openers.askSavePath = [this](QWidget*, const QString& proposed) {
             proposedPaths.push_back(proposed);
             return chosenPath;
@@ -101,6 +107,7 @@ protected:
     std::unique_ptr<frmMain> window;
     std::map<std::string, int> calls;
     bool stepAnswer = true;
+    bool screeningHandsOver = false;
     QString chosenPath;
     QString saveFailure;
     std::vector<QString> proposedPaths, writtenPaths;
@@ -347,6 +354,65 @@ TEST_F(MainWindowTest, HelpDisplayAndQuit)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(MainWindowTest, ScreeningHandOverMarksBothStepsAsTheirDialogsWould)
+{
+    const std::string all = "cmdSimID cmdChemProp cmdTreatProp cmdChemInflow cmdCompute ";
+    struct Case {
+        bool computedBefore;
+        bool handsOver;
+        std::string enabled;
+        const char* focus;
+    };
+    const Case cases[] = {
+        // Closed without a pair: nothing changes.
+        {false, false, "cmdSimID ", "cmdScreening"},
+        // A pair before any step: both steps marked, the inflow step is next.
+        {false, true, "cmdSimID cmdChemProp cmdTreatProp cmdChemInflow ", "cmdChemInflow"},
+        // After Compute: the outputs go, the confirmed inflow keeps Compute open.
+        {true, true, all, "cmdChemInflow"},
+        {true, false, all + Outputs, "cmdScreening"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enabled);
+        TestContext fresh;
+        window = std::make_unique<frmMain>(fresh.context, openers);
+        window->show();
+        if (c.computedBefore) {
+            fillComputableRecords(fresh.state);
+            for (const char* name :
+                 {"cmdSimID", "cmdChemProp", "cmdTreatProp", "cmdChemInflow", "cmdCompute"})
+                click(name);
+        }
+        screeningHandsOver = c.handsOver;
+        click("cmdScreening");
+        EXPECT_EQ(enabled(), c.enabled);
+        EXPECT_EQ(focus(), c.focus);
+        EXPECT_EQ(label("imgCheck(0)")->isVisible(), c.handsOver || c.computedBefore);
+        EXPECT_EQ(label("imgCheck(1)")->isVisible(), c.handsOver || c.computedBefore);
+        EXPECT_EQ(label("imgCheck(2)")->isVisible(), c.computedBefore);
+        if (button("cmdUncertainty")->isEnabled())
+            click("cmdUncertainty");
+        window.reset(); // before the context it refers to
+    }
+    EXPECT_EQ(calls["screening"], 4);
+    EXPECT_EQ(calls["uncertainty"], 1);
+}
+
+TEST_F(MainWindowTest, AccessKeysAreUnique)
+{
+    std::map<QChar, QString> keys;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        const qsizetype amp = b->text().indexOf(QLatin1Char('&'));
+        if (amp < 0 || amp + 1 >= b->text().size())
+            continue;
+        const QChar key = b->text().at(amp + 1).toLower();
+        EXPECT_TRUE(keys.emplace(key, b->objectName()).second)
+            << b->objectName().toStdString() << " repeats the key of " << keys[key].toStdString();
+    }
+    EXPECT_EQ(keys.count(QLatin1Char('u')), 1u);
+    EXPECT_EQ(keys.count(QLatin1Char('r')), 1u);
+}
+
 TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
 {
     for (const char* size :
@@ -356,7 +422,10 @@ TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
         const QSize desktop(text.section(QLatin1Char('x'), 0, 0).toInt(),
                             text.section(QLatin1Char('x'), 1, 1).toInt());
         TestContext t;
-        frmMain window(t.context);
+        MainWindowOpeners openers; // with the analysis windows, which add two buttons
+        openers.uncertainty = [](QWidget*) {};
+        openers.screening = [](QWidget*) { return false; };
+        frmMain window(t.context, openers);
         window.arrangeForScreen(text);
         // Room is left for the window frame and a task bar.
         EXPECT_LE(window.minimumSizeHint().width(), desktop.width());
@@ -377,7 +446,18 @@ TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
         EXPECT_LT(sim.bottom(), prog.top());
         EXPECT_TRUE(window.rect().contains(prog));
         EXPECT_TRUE(window.rect().contains(input));
+        EXPECT_TRUE(window.rect().contains(geometry("cmdScreening")));
+        EXPECT_TRUE(output.contains(geometry("cmdUncertainty")));
     }
+}
+
+TEST(MainWindowArrangement, AnalysisButtonsShowOnlyWithTheirWindows)
+{
+    TestContext t;
+    frmMain window(t.context);
+    window.show();
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdScreening"))->isVisible());
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdUncertainty"))->isVisible());
 }
 
 } // namespace
