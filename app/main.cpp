@@ -12,6 +12,7 @@
 #include "frmMain.h"
 #include "frmPrint.h"
 #include "frmResults.h"
+#include "frmScreening.h"
 #include "frmSplash.h"
 #include "frmTreatParam.h"
 #include "frmTreatProp.h"
@@ -60,6 +61,11 @@ int main(int argc, char** argv)
     openers.results = [&](QWidget* parent) { frmResults(context, parent).exec(); };
     openers.diagrams = [&](QWidget* parent) { frmDiagram(context, parent).exec(); };
     openers.charts = [&](QWidget* parent) { frmChart(context, parent).exec(); };
+    openers.screening = [&](QWidget* parent) {
+        frmScreening window(context, database, parent);
+        window.exec();
+        return window.pairTaken();
+    };
     openers.saveSimulation = [&](const QString& path) {
         const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(path, state);
         return saved.ok ? QString() : saved.message;

@@ -39,9 +39,10 @@ TEST(HelpTopics, TableGivesViewerTitleFileAndHandOver)
         {42, true, false, true, "Help - Results", "Results.rtf"},
         {43, false, false, false, "Help - Diagrams", "Diag.rtf"},
         {44, false, false, false, "Help - Charts", "Charts.rtf"},
+        {45, true, false, false, "Help - Screening", "Screening.rtf"},
         {0, true, false, false, "Error", ""},
         {12, true, false, false, "Error", ""},
-        {45, true, false, false, "Error", ""},
+        {47, true, false, false, "Error", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.topic);

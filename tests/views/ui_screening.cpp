@@ -1,0 +1,187 @@
+// The screening window on a copy of the shipped database: a run fills one row per pair, the table
+// sorts by a number column and filters by name, and "Use in Simulation" makes the pair the
+// simulation's so that the main window's Compute gives the row's numbers.
+#include "AppContext.h"
+#include "DbTestSupport.h"
+#include "ModelDatabase.h"
+#include "NumberText.h"
+#include "frmMain.h"
+#include "frmScreening.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
+#include "modFendraCalcs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int TotalRemovedColumn = 7;
+
+class ScreeningTest : public ::testing::Test {
+protected:
+    ScreeningTest()
+    {
+        const QString path = dir.filePath(QStringLiteral("db.mdb"));
+        dbtest::makeSampleDatabase(path);
+        EXPECT_TRUE(db.open(path).ok);
+        messages.setResponder([this](const QString&, const QString& text, int) {
+            shown.push_back(text);
+            return AnswerOK;
+        });
+        state.General.CubedSign = "\u00B3";
+    }
+
+    // Runs the window and waits for the run to end.
+    static void runAndWait(frmScreening& window)
+    {
+        QSignalSpy ended(&window, &frmScreening::runEnded);
+        ASSERT_TRUE(window.run());
+        ASSERT_TRUE(ended.wait(20000));
+    }
+    static QTableWidget* grid(frmScreening& w)
+    {
+        return w.findChild<QTableWidget*>(QStringLiteral("grdResults"));
+    }
+    static int visibleRows(QTableWidget* g)
+    {
+        int n = 0;
+        for (int r = 0; r < g->rowCount(); ++r)
+            n += g->isRowHidden(r) ? 0 : 1;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    ModelDatabase db;
+    SimulationState state;
+    MessageService messages{state.General};
+    AppContext context{state, messages, QStringLiteral(FENDRA_APP_DIR), {}};
+    std::vector<QString> shown;
+};
+
+TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
+{
+    frmScreening window(context, db);
+    const int chemicals = modDBChemOps::ChemicalNames(db).size();
+    const int plants = modDBTreatOps::SystemNames(db).size();
+    ASSERT_GT(chemicals, 1);
+    ASSERT_GT(plants, 1);
+    runAndWait(window);
+    QTableWidget* g = grid(window);
+    ASSERT_EQ(g->rowCount(), chemicals * plants);
+
+    // Descending by Total Removed: every shown number is at most the one above; failed pairs
+    // (empty cells) come last.
+    g->sortItems(TotalRemovedColumn, Qt::DescendingOrder);
+    bool emptySeen = false;
+    double previous = 1e300;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const QString text = g->item(r, TotalRemovedColumn)->text();
+        if (text.isEmpty()) {
+            emptySeen = true;
+            EXPECT_NE(g->item(r, 2)->text(), QStringLiteral("ok"));
+            continue;
+        }
+        EXPECT_FALSE(emptySeen) << "a number below a failed pair in row " << r;
+        const double v = text.toDouble();
+        EXPECT_LE(v, previous) << "row " << r;
+        previous = v;
+    }
+
+    // The name filter keeps the rows of one plant, whatever the letter case.
+    const QString plant = modDBTreatOps::SystemNames(db).constFirst();
+    window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->setText(plant.toUpper());
+    EXPECT_GE(visibleRows(g), chemicals);
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (!g->isRowHidden(r)) {
+            EXPECT_TRUE(g->item(r, 0)->text().contains(plant, Qt::CaseInsensitive) ||
+                        g->item(r, 1)->text().contains(plant, Qt::CaseInsensitive));
+        }
+    }
+
+    // Only the checked names run; "None" over a filtered list unchecks only what it shows.
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("lstChemicals"));
+    window.findChild<QLineEdit*>(QStringLiteral("txtChemFilter"))->setText(list->item(0)->text());
+    window.findChild<QPushButton*>(QStringLiteral("cmdChemNone"))->click();
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(list->count() - 1)->checkState(), Qt::Checked);
+    window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->clear();
+    runAndWait(window);
+    EXPECT_EQ(g->rowCount(), (chemicals - 1) * plants);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ScreeningTest, RefusesABadInflowAndAnEmptyChoiceWithoutRunning)
+{
+    frmScreening window(context, db);
+    auto* inflow = window.findChild<QLineEdit*>(QStringLiteral("txtInflow"));
+    for (const char* bad : {"0", "-1", "abc"}) {
+        SCOPED_TRACE(bad);
+        shown.clear();
+        inflow->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(window.run());
+        EXPECT_EQ(shown.size(), 1u);
+    }
+    inflow->setText(QStringLiteral("1"));
+    window.findChild<QPushButton*>(QStringLiteral("cmdPlantNone"))->click();
+    shown.clear();
+    EXPECT_FALSE(window.run());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(grid(window)->rowCount(), 0);
+}
+
+// From the main window's button to Compute: the pair of a chosen row is computed with the row's
+// numbers, and the steps are marked as after OK in the two dialogs.
+TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
+{
+    MainWindowOpeners openers;
+    QString chosenChemical, chosenPlant, rowTotal;
+    openers.screening = [&](QWidget* parent) {
+        frmScreening window(context, db, parent);
+        QTimer::singleShot(0, &window, [&] {
+            runAndWait(window);
+            QTableWidget* g = grid(window);
+            // The last successful row after sorting, so that the row is not the first pair.
+            g->sortItems(TotalRemovedColumn, Qt::AscendingOrder);
+            int row = g->rowCount() - 1;
+            chosenChemical = g->item(row, 0)->text();
+            chosenPlant = g->item(row, 1)->text();
+            rowTotal = g->item(row, TotalRemovedColumn)->text();
+            EXPECT_TRUE(window.useRow(row));
+        });
+        window.exec();
+        return window.pairTaken();
+    };
+    openers.chemInflow = [&](QWidget*) {
+        state.Totals.InflowChemConc_gm3 = 1;
+        return true;
+    };
+    frmMain main(context, openers);
+    main.show();
+    main.findChild<QPushButton*>(QStringLiteral("cmdScreening"))->click();
+
+    EXPECT_EQ(state.Chemical.Name, chosenChemical.toStdString());
+    EXPECT_EQ(state.Plant.Name, chosenPlant.toStdString());
+    EXPECT_EQ(state.Dialogs.AcceptedChemical.Name, chosenChemical.toStdString());
+    EXPECT_EQ(state.General.PlantTableCopy.Name, chosenPlant.toStdString());
+    EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("imgCheck(0)"))->isVisible());
+    EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("imgCheck(1)"))->isVisible());
+    auto* inflow = main.findChild<QPushButton*>(QStringLiteral("cmdChemInflow"));
+    ASSERT_TRUE(inflow->isEnabled());
+    inflow->click();
+    main.findChild<QPushButton*>(QStringLiteral("cmdCompute"))->click();
+    ASSERT_TRUE(main.findChild<QPushButton*>(QStringLiteral("cmdResults"))->isEnabled());
+    EXPECT_EQ(NumberText::FormatForDisplay(state.Plant.TotalLosses_pct), rowTotal);
+    EXPECT_TRUE(shown.empty());
+}
+
+} // namespace

@@ -1,0 +1,453 @@
+#include "frmScreening.h"
+
+#include "AppContext.h"
+#include "FieldCheck.h"
+#include "GridBuilders.h"
+#include "ModelDatabase.h"
+#include "NumberText.h"
+#include "UiBuilders.h"
+#include "modAnalysisCsv.h"
+#include "modBatch.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
+#include "modErrOps.h"
+#include "modFileWriter.h"
+#include "modGeneral.h"
+#include "modTankTypes.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int HelpTopicScreening = 45;
+
+// The columns of the results table: the batch file's columns with the window's captions.
+const char* const Headings[] = {
+    "Chemical",         "Plant",      "Status",          "Biodegradation %", "Volatilization %",
+    "Sludge Removal %", "Effluent %", "Total Removed %", "Effluent g/h"};
+constexpr int ColumnCount = 9;
+constexpr int FirstValueColumn = 3;
+
+// A cell that sorts by its number; empty cells (failed pairs) sort below every number.
+class NumberItem : public QTableWidgetItem {
+public:
+    NumberItem(const QString& text, double value, bool hasValue)
+        : QTableWidgetItem(text), m_value(value), m_hasValue(hasValue)
+    {
+        setTextAlignment(Grids::ValueAlign);
+    }
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const auto* o = dynamic_cast<const NumberItem*>(&other);
+        if (!o)
+            return QTableWidgetItem::operator<(other);
+        if (m_hasValue != o->m_hasValue)
+            return !m_hasValue;
+        return m_value < o->m_value;
+    }
+
+private:
+    double m_value;
+    bool m_hasValue;
+};
+
+constexpr int PairRole = Qt::UserRole + 1;
+
+QListWidget* makeCheckList(const QString& name, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setMinimumHeight(120);
+    return list;
+}
+
+} // namespace
+
+frmScreening::frmScreening(AppContext& context, ModelDatabase& db, QWidget* parent)
+    : QDialog(parent), m_context(context), m_db(db)
+{
+    askSavePath = [this](QWidget* p) {
+        return QFileDialog::getSaveFileName(p, tr("Save Screening Results"), m_context.appDir,
+                                            tr("CSV (*.csv)"));
+    };
+    buildWindow();
+    fillLists();
+    setRunning(false);
+}
+
+frmScreening::~frmScreening()
+{
+    m_cancel = true;
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void frmScreening::buildWindow()
+{
+    setObjectName(QStringLiteral("frmScreening"));
+    setWindowTitle(tr("Screening"));
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(Ui::makeTitleStrip(tr("Screening of Chemicals in Treatment Plants"), this));
+
+    // The two lists, each with its filter and All / None.
+    auto makeListGroup = [this](const QString& caption, const QString& prefix, QListWidget*& list,
+                                QLineEdit*& filter) {
+        auto* group = new QGroupBox(caption, this);
+        auto* layout = new QGridLayout(group);
+        filter = new QLineEdit(group);
+        filter->setObjectName(QStringLiteral("txt%1Filter").arg(prefix));
+        filter->setPlaceholderText(tr("Filter"));
+        filter->setClearButtonEnabled(true);
+        list = makeCheckList(QStringLiteral("lst%1").arg(prefix == QLatin1String("Chem")
+                                                             ? QStringLiteral("Chemicals")
+                                                             : QStringLiteral("Plants")),
+                             group);
+        auto* all = Ui::makeButton(QStringLiteral("cmd%1All").arg(prefix), tr("All"), group);
+        auto* none = Ui::makeButton(QStringLiteral("cmd%1None").arg(prefix), tr("None"), group);
+        layout->addWidget(filter, 0, 0, 1, 2);
+        layout->addWidget(list, 1, 0, 1, 2);
+        layout->addWidget(all, 2, 0);
+        layout->addWidget(none, 2, 1);
+        QListWidget* l = list;
+        auto checkShown = [l](Qt::CheckState state) {
+            for (int i = 0; i < l->count(); ++i) {
+                if (!l->item(i)->isHidden())
+                    l->item(i)->setCheckState(state);
+            }
+        };
+        connect(all, &QPushButton::clicked, this, [checkShown] { checkShown(Qt::Checked); });
+        connect(none, &QPushButton::clicked, this, [checkShown] { checkShown(Qt::Unchecked); });
+        connect(filter, &QLineEdit::textChanged, this,
+                [this, l](const QString& text) { applyListFilter(l, text); });
+        return group;
+    };
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(
+        makeListGroup(tr("Chemicals"), QStringLiteral("Chem"), m_lstChemicals, m_txtChemFilter));
+    lists->addWidget(makeListGroup(tr("Treatment Plants"), QStringLiteral("Plant"), m_lstPlants,
+                                   m_txtPlantFilter));
+    outer->addLayout(lists, 1);
+
+    // Inflow, Run, progress and Cancel.
+    auto* runRow = new QHBoxLayout;
+    auto* inflowLabel = new QLabel(tr("&Inflow concentration"), this);
+    m_txtInflow = new QLineEdit(QStringLiteral("1"), this);
+    m_txtInflow->setObjectName(QStringLiteral("txtInflow"));
+    m_txtInflow->setMaximumWidth(110);
+    inflowLabel->setBuddy(m_txtInflow);
+    auto* unit =
+        new QLabel(QStringLiteral("g/m") + Ui::qs(m_context.state.General.CubedSign), this);
+    unit->setObjectName(QStringLiteral("lblInflowUnit"));
+    m_cmdRun = Ui::makeButton(QStringLiteral("cmdRun"), tr("R&un"), this, true);
+    m_cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), tr("&Cancel"), this);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("prgRun"));
+    runRow->addWidget(inflowLabel);
+    runRow->addWidget(m_txtInflow);
+    runRow->addWidget(unit);
+    runRow->addSpacing(12);
+    runRow->addWidget(m_cmdRun);
+    runRow->addWidget(m_progress, 1);
+    runRow->addWidget(m_cmdCancel);
+    outer->addLayout(runRow);
+
+    // Results with their filter.
+    auto* filterRow = new QHBoxLayout;
+    auto* filterLabel = new QLabel(tr("Show &names containing"), this);
+    m_txtResultFilter = new QLineEdit(this);
+    m_txtResultFilter->setObjectName(QStringLiteral("txtResultFilter"));
+    m_txtResultFilter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(m_txtResultFilter);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(m_txtResultFilter, 1);
+    outer->addLayout(filterRow);
+
+    m_grdResults = new QTableWidget(0, ColumnCount, this);
+    m_grdResults->setObjectName(QStringLiteral("grdResults"));
+    QStringList headings;
+    for (const char* h : Headings)
+        headings << tr(h);
+    m_grdResults->setHorizontalHeaderLabels(headings);
+    m_grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdResults->verticalHeader()->hide();
+    m_grdResults->horizontalHeader()->setStretchLastSection(false);
+    m_grdResults->setSortingEnabled(true);
+    m_grdResults->setMinimumHeight(140);
+    outer->addWidget(m_grdResults, 2);
+
+    auto* buttons = new QHBoxLayout;
+    m_cmdUse = Ui::makeButton(QStringLiteral("cmdUse"), tr("Use in &Simulation"), this);
+    m_cmdSave = Ui::makeButton(QStringLiteral("cmdSave"), tr("Sa&ve\u2026"), this);
+    m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
+    m_cmdClose = Ui::makeButton(QStringLiteral("cmdClose"), tr("Cl&ose"), this);
+    buttons->addWidget(m_cmdUse);
+    buttons->addWidget(m_cmdSave);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdHelp);
+    buttons->addWidget(m_cmdClose);
+    outer->addLayout(buttons);
+
+    connect(m_cmdRun, &QPushButton::clicked, this, [this] { run(); });
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmScreening::cancel);
+    connect(m_txtResultFilter, &QLineEdit::textChanged, this, &frmScreening::applyResultFilter);
+    connect(m_grdResults, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { useRow(row); });
+    connect(m_cmdUse, &QPushButton::clicked, this, [this] { useRow(m_grdResults->currentRow()); });
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmScreening::save);
+    connect(m_cmdHelp, &QPushButton::clicked, this,
+            [this] { m_context.help(HelpTopicScreening, this); });
+    connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    resize(760, 560);
+}
+
+void frmScreening::fillLists()
+{
+    DbStatus status;
+    const QStringList chemicals = modDBChemOps::ChemicalNames(m_db, &status);
+    DbStatus plantStatus;
+    const QStringList plants = modDBTreatOps::SystemNames(m_db, &plantStatus);
+    if (!status.ok || !plantStatus.ok)
+        m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
+                                status.ok ? plantStatus.message : status.message, StyleCodeWarning,
+                                this);
+    for (const auto& [list, names] :
+         {std::pair{m_lstChemicals, chemicals}, std::pair{m_lstPlants, plants}}) {
+        for (const QString& name : names) {
+            auto* item = new QListWidgetItem(name, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Checked);
+        }
+    }
+}
+
+void frmScreening::applyListFilter(QListWidget* list, const QString& text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setHidden(!list->item(i)->text().contains(text, Qt::CaseInsensitive));
+}
+
+void frmScreening::applyResultFilter()
+{
+    const QString text = m_txtResultFilter->text();
+    for (int row = 0; row < m_grdResults->rowCount(); ++row) {
+        const bool shown = m_grdResults->item(row, 0)->text().contains(text, Qt::CaseInsensitive) ||
+                           m_grdResults->item(row, 1)->text().contains(text, Qt::CaseInsensitive);
+        m_grdResults->setRowHidden(row, !shown);
+    }
+}
+
+void frmScreening::setRunning(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lstChemicals, m_lstPlants, m_txtChemFilter,
+                                                      m_txtPlantFilter, m_txtInflow, m_cmdRun,
+                                                      m_cmdUse, m_cmdSave, m_cmdClose})
+        w->setEnabled(!on);
+    m_cmdCancel->setEnabled(on);
+    const bool results = !m_shownResult.pairs.empty();
+    m_cmdUse->setEnabled(!on && results);
+    m_cmdSave->setEnabled(!on && results);
+}
+
+bool frmScreening::run()
+{
+    if (running())
+        return false;
+    if (modErrOps::CheckNumericField(m_txtInflow, true, true, false, m_context.messages))
+        return false;
+
+    // Every checked record, prepared as the dialogs hand it to the computation. A record whose
+    // stored values fail the entry rules fails its pairs with the loader's sentence.
+    Analysis::BatchInput input;
+    input.inflowConc_gm3 = NumberText::ReadEntry(m_txtInflow->text());
+    for (int i = 0; i < m_lstChemicals->count(); ++i) {
+        if (m_lstChemicals->item(i)->checkState() != Qt::Checked)
+            continue;
+        DbStatus status;
+        const ChemicalRecord stored =
+            modDBChemOps::LoadChemical(m_db, m_lstChemicals->item(i)->text(), &status);
+        Analysis::BatchChemical chemical;
+        modGeneral::ResetChemical(chemical.record);
+        modGeneral::CopyChemicalInputs(chemical.record, stored);
+        chemical.record.Name = Ui::ss(m_lstChemicals->item(i)->text());
+        if (!status.ok)
+            chemical.problem = Ui::ss(status.message);
+        input.chemicals.push_back(std::move(chemical));
+    }
+    for (int i = 0; i < m_lstPlants->count(); ++i) {
+        if (m_lstPlants->item(i)->checkState() != Qt::Checked)
+            continue;
+        DbStatus status;
+        PlantRecord stored = modDBTreatOps::LoadSystem(m_db, m_lstPlants->item(i)->text(), &status);
+        Analysis::BatchPlant plant;
+        if (status.ok)
+            modTankTypes::PrepareForSimulation(stored);
+        modGeneral::ResetPlant(plant.record);
+        modGeneral::CopyPlantInputs(plant.record, stored);
+        plant.record.Name = Ui::ss(m_lstPlants->item(i)->text());
+        if (!status.ok)
+            plant.problem = Ui::ss(status.message);
+        input.plants.push_back(std::move(plant));
+    }
+    if (input.chemicals.empty() || input.plants.empty()) {
+        m_context.messages.show(tr("Screening"),
+                                tr("Check at least one chemical and one treatment plant."),
+                                StyleCodeWarning, this);
+        return false;
+    }
+
+    m_runInput = std::move(input);
+    m_cancel = false;
+    m_progress->setRange(
+        0, static_cast<int>(std::min<std::size_t>(
+               m_runInput.chemicals.size() * m_runInput.plants.size(), 1'000'000'000)));
+    m_progress->setValue(0);
+    setRunning(true);
+    m_worker = std::thread([this] {
+        Analysis::RunControl control;
+        control.cancel = &m_cancel;
+        control.progress = [this](std::size_t done, std::size_t) {
+            QMetaObject::invokeMethod(
+                this, [this, done] { m_progress->setValue(static_cast<int>(done)); },
+                Qt::QueuedConnection);
+        };
+        Analysis::BatchResult result = modBatch::RunBatch(m_runInput, control);
+        QMetaObject::invokeMethod(
+            this, [this, r = std::move(result)]() mutable { finishRun(std::move(r)); },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void frmScreening::cancel()
+{
+    m_cancel = true;
+}
+
+void frmScreening::finishRun(Analysis::BatchResult result)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    // A cancelled run leaves the earlier results shown.
+    if (!result.cancelled) {
+        m_shownInput = std::move(m_runInput);
+        m_shownResult = std::move(result);
+        showResults();
+    }
+    m_runInput = {};
+    m_progress->setValue(0);
+    setRunning(false);
+    Q_EMIT runEnded();
+}
+
+void frmScreening::showResults()
+{
+    m_grdResults->setSortingEnabled(false);
+    m_grdResults->clearContents();
+    const std::size_t plants = m_shownInput.plants.size();
+    m_grdResults->setRowCount(static_cast<int>(m_shownResult.pairs.size()));
+    for (std::size_t k = 0; k < m_shownResult.pairs.size(); ++k) {
+        const Analysis::PairResult& pair = m_shownResult.pairs[k];
+        const int row = static_cast<int>(k);
+        auto* chemical =
+            new QTableWidgetItem(Ui::qs(m_shownInput.chemicals[k / plants].record.Name));
+        chemical->setData(PairRole, static_cast<qulonglong>(k));
+        m_grdResults->setItem(row, 0, chemical);
+        m_grdResults->setItem(
+            row, 1, new QTableWidgetItem(Ui::qs(m_shownInput.plants[k % plants].record.Name)));
+        auto* status =
+            new QTableWidgetItem(pair.finished ? QStringLiteral("ok") : Ui::qs(pair.failure));
+        status->setToolTip(status->text());
+        m_grdResults->setItem(row, 2, status);
+        for (int r = 0; r < Analysis::ResultCount; ++r) {
+            const double v = pair.values[static_cast<std::size_t>(r)];
+            m_grdResults->setItem(
+                row, FirstValueColumn + r,
+                new NumberItem(pair.finished ? Grids::number(v) : QString(), v, pair.finished));
+        }
+    }
+    m_grdResults->setSortingEnabled(true);
+    m_grdResults->resizeColumnsToContents();
+    m_grdResults->setColumnWidth(2, std::min(m_grdResults->columnWidth(2), 220));
+    applyResultFilter();
+}
+
+bool frmScreening::useRow(int row)
+{
+    if (running() || row < 0 || row >= m_grdResults->rowCount())
+        return false;
+    const std::size_t k = m_grdResults->item(row, 0)->data(PairRole).toULongLong();
+    const std::size_t plants = m_shownInput.plants.size();
+    const QString chemName = Ui::qs(m_shownInput.chemicals[k / plants].record.Name);
+    const QString plantName = Ui::qs(m_shownInput.plants[k % plants].record.Name);
+
+    // The records as the two dialogs take them from the table when picked and confirmed with OK;
+    // read again, so that what is taken is what is stored now.
+    DbStatus status;
+    const ChemicalRecord chemical = modDBChemOps::LoadChemical(m_db, chemName, &status);
+    PlantRecord plant;
+    if (status.ok)
+        plant = modDBTreatOps::LoadSystem(m_db, plantName, &status);
+    if (!status.ok || chemical.Name.empty() || plant.Name.empty()) {
+        m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
+                                status.ok
+                                    ? tr("%1 or %2 is no longer stored.").arg(chemName, plantName)
+                                    : status.message,
+                                StyleCodeWarning, this);
+        return false;
+    }
+    SimulationState& s = m_context.state;
+    s.General.WorkingChemical = chemical;
+    modGeneral::ResetChemical(s.Dialogs.AcceptedChemical);
+    modGeneral::CopyChemicalInputs(s.Dialogs.AcceptedChemical, chemical);
+    modGeneral::ResetChemical(s.Chemical);
+    modGeneral::CopyChemicalInputs(s.Chemical, s.Dialogs.AcceptedChemical);
+
+    s.General.PlantTableCopy = plant;
+    PlantRecord accepted = plant;
+    modTankTypes::PrepareForSimulation(accepted);
+    modGeneral::ResetPlant(s.Dialogs.AcceptedPlant);
+    modGeneral::CopyPlantInputs(s.Dialogs.AcceptedPlant, accepted);
+    modGeneral::ResetPlant(s.Plant);
+    modGeneral::CopyPlantInputs(s.Plant, s.Dialogs.AcceptedPlant);
+
+    m_pairTaken = true;
+    accept();
+    return true;
+}
+
+void frmScreening::save()
+{
+    if (running() || m_shownResult.pairs.empty() || !askSavePath)
+        return;
+    const QString path = askSavePath(this);
+    if (path.isEmpty())
+        return;
+    const QString refused =
+        modFileWriter::CheckTargets({{path, QStringLiteral("batch file")}}, m_db.path());
+    if (!refused.isEmpty()) {
+        m_context.messages.show(tr("Save Screening Results"), refused, StyleCodeWarning, this);
+        return;
+    }
+    const std::string csv = modAnalysisCsv::BatchCsv(m_shownInput, m_shownResult);
+    const modFileWriter::WriteResult written =
+        modFileWriter::WriteFile(path, QByteArray::fromStdString(csv));
+    if (!written.ok)
+        m_context.messages.show(
+            tr("Save Screening Results"),
+            tr("The batch file %1 was not written: %2").arg(path, written.reason), StyleCodeWarning,
+            this);
+}

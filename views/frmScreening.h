@@ -1,0 +1,80 @@
+#pragma once
+// The screening window: every checked chemical in every checked plant at one inflow
+// concentration, computed off the interface thread. The results table sorts by any column and
+// filters by name; a row can become the current simulation's chemical and plant.
+
+#include "AnalysisRecords.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class ModelDatabase;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+struct AppContext;
+
+class frmScreening : public QDialog {
+    Q_OBJECT
+public:
+    frmScreening(AppContext& context, ModelDatabase& db, QWidget* parent = nullptr);
+    ~frmScreening() override;
+
+    // Asks where to save the batch file; "" = cancelled. Tests replace it.
+    std::function<QString(QWidget* parent)> askSavePath;
+
+    // True once a row was taken into the simulation (the window then closes with Accepted).
+    bool pairTaken() const { return m_pairTaken; }
+    bool running() const { return m_worker.joinable(); }
+
+    // Starts a run of the checked chemicals and plants; false when an entry check or the
+    // database refused it (the user was told).
+    bool run();
+    void cancel();
+    // Makes the chemical and plant of the results row (as shown) the simulation's.
+    bool useRow(int row);
+    void save();
+
+Q_SIGNALS:
+    void runEnded();
+
+private:
+    void buildWindow();
+    void fillLists();
+    void applyListFilter(QListWidget* list, const QString& text);
+    void applyResultFilter();
+    void showResults();
+    void finishRun(Analysis::BatchResult result);
+    void setRunning(bool on);
+
+    AppContext& m_context;
+    ModelDatabase& m_db;
+
+    QListWidget* m_lstChemicals = nullptr;
+    QListWidget* m_lstPlants = nullptr;
+    QLineEdit* m_txtChemFilter = nullptr;
+    QLineEdit* m_txtPlantFilter = nullptr;
+    QLineEdit* m_txtInflow = nullptr;
+    QPushButton* m_cmdRun = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLineEdit* m_txtResultFilter = nullptr;
+    QTableWidget* m_grdResults = nullptr;
+    QPushButton* m_cmdUse = nullptr;
+    QPushButton* m_cmdSave = nullptr;
+    QPushButton* m_cmdHelp = nullptr;
+    QPushButton* m_cmdClose = nullptr;
+
+    // The input of the run in progress and of the results shown.
+    Analysis::BatchInput m_runInput;
+    Analysis::BatchInput m_shownInput;
+    Analysis::BatchResult m_shownResult;
+    std::atomic<bool> m_cancel{false};
+    std::thread m_worker;
+    bool m_pairTaken = false;
+};
