@@ -185,6 +185,8 @@ void frmScreening::buildWindow()
     m_grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grdResults->verticalHeader()->hide();
     m_grdResults->horizontalHeader()->setStretchLastSection(false);
+    // Rows stay in table order (chemicals, and for each the plants) until a heading is clicked.
+    m_grdResults->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_grdResults->setSortingEnabled(true);
     m_grdResults->setMinimumHeight(140);
     outer->addWidget(m_grdResults, 2);
@@ -342,13 +344,15 @@ void frmScreening::finishRun(Analysis::BatchResult result)
     if (m_worker.joinable())
         m_worker.join();
     // A cancelled run leaves the earlier results shown.
-    if (!result.cancelled) {
+    const bool cancelled = result.cancelled;
+    if (!cancelled) {
         m_shownInput = std::move(m_runInput);
         m_shownResult = std::move(result);
         showResults();
     }
     m_runInput = {};
-    m_progress->setValue(0);
+    // A finished run leaves the bar full; a cancelled one empties it.
+    m_progress->setValue(cancelled ? 0 : m_progress->maximum());
     setRunning(false);
     Q_EMIT runEnded();
 }
