@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: all bootstrap configure build run test bench format format-check clean
+.PHONY: all bootstrap configure build run test bench package format format-check clean
 
 all: build
 
@@ -46,6 +46,10 @@ format:
 
 format-check:
 	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_FILES) && echo "Formatting: all C++ files match .clang-format"
+
+# A Debian package of the installed programs, in $(BUILD)/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 // The desktop program: one simulation state, the message service and the help viewer are made
 // here and handed to every window; the splash screen opens the main window after three seconds.
 #include "AppContext.h"
+#include "AppFolders.h"
 #include "HelpViewer.h"
 #include "MessageService.h"
 #include "ModelDatabase.h"
@@ -26,14 +27,22 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The user's data folder (~/.local/share/Fendra) and the desktop entry are named after it.
+    QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.fendra.Fendra"));
 
     SimulationState state;
     MessageService messages(state.General);
-    AppContext context{state, messages, QCoreApplication::applicationDirPath(), {}};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    AppContext context{state, messages, AppFolders::dataFolder(programDir), {}};
     context.openHelp = [&context](QWidget* parent, QLabel* callerTitle) {
         HelpViewer::show(context, parent, callerTitle);
     };
 
+    QString problem;
+    const AppFolders::DatabaseChoice databaseFile =
+        AppFolders::modelDatabase(programDir, {}, &problem);
+    context.databaseInUse = AppFolders::describe(databaseFile);
     ModelDatabase database;
     // A file that another program holds is offered again until it is free or the user stops.
     database.setRetryWhenBusy([&messages](const QString& sentence) {
@@ -41,7 +50,8 @@ int main(int argc, char** argv)
                              sentence + QStringLiteral("\r\nPress OK to try again."),
                              StyleCodeQuestion) == AnswerOK;
     });
-    const DbStatus opened = database.open(ModelDatabase::defaultPath(context.appDir));
+    const DbStatus opened =
+        problem.isEmpty() ? database.open(databaseFile.path) : DbStatus{false, problem};
     if (!opened.ok)
         messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);
 

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "AppFolders.h"
 #include "CliProgress.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
@@ -111,9 +112,11 @@ const char* const HelpText =
     "Options of batch and uncertainty:\n"
     "  --threads N         worker threads (default: every core); results never depend on it\n"
     "Option of every command:\n"
-    "  --db FILE           the model database; by default DataFiles/dbFendra.mdb in the\n"
-    "                      program's folder. A missing file is reported, never created; the\n"
-    "                      file is only read, never changed.\n"
+    "  --db FILE           the model database; by default DataFiles/dbFendra.mdb beside the\n"
+    "                      program when it is there and writable, else dbFendra.mdb in the\n"
+    "                      user's data folder, made from the shipped database on first start.\n"
+    "                      A missing --db file is reported, never created; the commands only\n"
+    "                      read the database, never change it.\n"
     "Options may also be written as --name=value; each option may be given once.\n"
     "\n"
     "Exit codes:\n"
@@ -211,9 +214,12 @@ QString oneLine(const QString& name)
     return text;
 }
 
-int help(QTextStream& out)
+// The help, with the model database that a command without --db would use.
+int help(QTextStream& out, const QString& appDir)
 {
-    out << HelpText << '\n' << UsageText;
+    const AppFolders::DatabaseChoice database =
+        AppFolders::chooseDatabase(appDir, AppFolders::userDataFolder(), {});
+    out << HelpText << '\n' << AppFolders::describe(database) << "\n\n" << UsageText;
     return ExitOk;
 }
 
@@ -230,11 +236,18 @@ int databaseFailure(QTextStream& err, const DbStatus& status)
     return status.busy ? ExitDatabaseBusy : ExitDatabase;
 }
 
-// Opens the database named by --db or the one beside the program for reading only: it never
-// creates, changes or touches the file. Returns ExitOk or the exit code of the failure.
+// Opens the database named by --db or the user's model database (beside the program, or their
+// own copy, made from the shipped database on first start) for reading only: it never creates a
+// --db file and never changes the file it reads. Returns ExitOk or the exit code of the failure.
 int openDatabase(ModelDatabase& db, const Options& options, const QString& appDir, QTextStream& err)
 {
-    const QString path = options.value(QStringLiteral("db"), ModelDatabase::defaultPath(appDir));
+    QString problem;
+    const QString path =
+        AppFolders::modelDatabase(appDir, options.value(QStringLiteral("db")), &problem).path;
+    if (!problem.isEmpty()) {
+        err << "fendra-cli: " << problem << '\n';
+        return ExitDatabase;
+    }
     if (!QFileInfo::exists(path)) {
         err << "fendra-cli: The model database " << path << " does not exist.\n";
         return ExitDatabase;
@@ -269,7 +282,7 @@ int list(const QStringList& arguments, const QString& appDir, QTextStream& out, 
 {
     const CommandLine line = parse(arguments, {QStringLiteral("db")});
     if (line.help)
-        return help(out);
+        return help(out, appDir);
     if (!line.error.isEmpty())
         return usageError(err, line.error);
     if (line.positional.size() != 1)
@@ -445,7 +458,9 @@ bool checkTargets(const QList<modFileWriter::Target>& targets, const Options& op
                   const QString& appDir, QTextStream& err)
 {
     const QString refused = modFileWriter::CheckTargets(
-        targets, options.value(QStringLiteral("db"), ModelDatabase::defaultPath(appDir)));
+        targets, AppFolders::chooseDatabase(appDir, AppFolders::userDataFolder(),
+                                            options.value(QStringLiteral("db")))
+                     .path);
     if (refused.isEmpty())
         return true;
     err << "fendra-cli: " << refused << '\n';
@@ -509,7 +524,7 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
                     QStringLiteral("id"), QStringLiteral("comments"), QStringLiteral("csv"),
                     QStringLiteral("db"), QStringLiteral("pdf"), QStringLiteral("pages")});
     if (line.help)
-        return help(out);
+        return help(out, appDir);
     if (!line.error.isEmpty())
         return usageError(err, line.error);
     if (!line.positional.isEmpty())
@@ -683,7 +698,7 @@ int batch(const QStringList& arguments, const QString& appDir, QTextStream& out,
                QStringLiteral("out"), QStringLiteral("threads"), QStringLiteral("db")},
               {}, {QStringLiteral("chemical"), QStringLiteral("plant")});
     if (line.help)
-        return help(out);
+        return help(out, appDir);
     if (!line.error.isEmpty())
         return usageError(err, line.error);
     if (!line.positional.isEmpty())
@@ -807,7 +822,7 @@ int uncertainty(const QStringList& arguments, const QString& appDir, QTextStream
                QStringLiteral("pdf"), QStringLiteral("threads"), QStringLiteral("db")},
               {QStringLiteral("lhs")});
     if (line.help)
-        return help(out);
+        return help(out, appDir);
     if (!line.error.isEmpty())
         return usageError(err, line.error);
     if (!line.positional.isEmpty())
@@ -931,7 +946,7 @@ int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     const QString& command = arguments[0];
     if (command == QStringLiteral("--help") || command == QStringLiteral("-h") ||
         command == QStringLiteral("help"))
-        return help(out);
+        return help(out, appDir);
     const QStringList rest = arguments.mid(1);
     if (command == QStringLiteral("list"))
         return list(rest, appDir, out, err);

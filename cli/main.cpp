@@ -69,6 +69,8 @@ int main(int argc, char* argv[])
     }
     if (!app)
         app = std::make_unique<QCoreApplication>(argc, argv);
+    // The user's data folder is named after the program, shared with the desktop program.
+    QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
     if (!moduleProblem.isEmpty()) {
         const auto refuse = [moduleProblem](auto&&...) { return moduleProblem; };
         writers.simulation = refuse;

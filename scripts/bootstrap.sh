@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
   clang-format-14 git
+  desktop-file-utils appstream groff-base dpkg-dev
 )
 
 missing=()

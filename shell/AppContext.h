@@ -15,12 +15,15 @@ class QWidget;
 struct AppContext {
     SimulationState& state;
     MessageService& messages;
-    QString appDir; // holds DataFiles/, HelpFiles/ and Images/
+    QString appDir; // holds DataFiles/, HelpFiles/ and Images/ (see AppFolders::dataFolder)
 
     // Opens the help viewer for state.General.HelpTopic over parent. callerTitle is the title
     // strip of the calling dialog, greyed while the viewer shows for the topics that do so.
     // Tests replace it to record the topic.
     std::function<void(QWidget* parent, QLabel* callerTitle)> openHelp;
+
+    // The sentence naming the model database in use, shown in the About box.
+    QString databaseInUse = {};
 
     // Sets HelpTopic and opens help.
     void help(int topic, QWidget* parent, QLabel* callerTitle = nullptr)

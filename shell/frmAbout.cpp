@@ -37,6 +37,14 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent)
     maker->setObjectName(QStringLiteral("lblMaker"));
     layout->addWidget(maker);
 
+    if (!context.databaseInUse.isEmpty()) {
+        auto* database = new QLabel(context.databaseInUse, this);
+        database->setObjectName(QStringLiteral("lblDatabase"));
+        database->setWordWrap(true);
+        database->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(database);
+    }
+
     auto* cmdNewFeatures =
         Ui::makeButton(QStringLiteral("cmdNewFeatures"), tr("New &Features"), this);
     auto* cmdClose = Ui::makeButton(QStringLiteral("cmdClose"), tr("&Close"), this, true);

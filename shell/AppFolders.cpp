@@ -1,0 +1,127 @@
+#include "AppFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace AppFolders {
+
+namespace {
+
+const QString DatabaseFile = QStringLiteral("dbFendra.mdb");
+
+bool hasWritePermission(const QString& path)
+{
+    const QFile::Permissions p = QFile::permissions(path);
+    return p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+}
+
+} // namespace
+
+QString dataFolder(const QString& programDir)
+{
+    const QDir program(programDir);
+    if (QFileInfo(program.filePath(QStringLiteral("HelpFiles"))).isDir())
+        return program.absolutePath();
+    // FENDRA_DATA_FROM_PROGRAM is the installed data folder relative to the installed programs.
+    const QString installed =
+        QDir::cleanPath(program.absoluteFilePath(QStringLiteral(FENDRA_DATA_FROM_PROGRAM)));
+    if (QFileInfo(installed).isDir())
+        return installed;
+    return program.absolutePath();
+}
+
+QString templateDatabase(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("DataFiles/") + DatabaseFile);
+}
+
+QString userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+bool isWritableFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    return file.isFile() && file.isWritable() && hasWritePermission(path) && folder.isWritable() &&
+           hasWritePermission(folder.absoluteFilePath());
+}
+
+DatabaseChoice chooseDatabase(const QString& programDir, const QString& userDataDir,
+                              const QString& given,
+                              const std::function<bool(const QString&)>& writable)
+{
+    DatabaseChoice choice;
+    choice.templatePath = templateDatabase(dataFolder(programDir));
+    if (!given.isEmpty()) {
+        choice.path = given;
+        choice.place = DatabasePlace::Given;
+        return choice;
+    }
+    const QString beside = QDir(programDir).filePath(QStringLiteral("DataFiles/") + DatabaseFile);
+    if (writable(beside)) {
+        choice.path = beside;
+        choice.place = DatabasePlace::BesideProgram;
+        return choice;
+    }
+    choice.path = QDir(userDataDir).filePath(DatabaseFile);
+    choice.place = DatabasePlace::UserFolder;
+    return choice;
+}
+
+QString prepareDatabase(const DatabaseChoice& choice)
+{
+    if (choice.place != DatabasePlace::UserFolder || QFileInfo::exists(choice.path))
+        return {};
+    const QString shown = QDir::toNativeSeparators(choice.path);
+    if (!QFileInfo(choice.templatePath).isFile())
+        return QStringLiteral("The model database \"%1\" could not be created: the shipped "
+                              "database \"%2\" is missing.")
+            .arg(shown, QDir::toNativeSeparators(choice.templatePath));
+    const QString folder = QFileInfo(choice.path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The model database \"%1\" could not be created: the folder "
+                              "\"%2\" cannot be made.")
+            .arg(shown, QDir::toNativeSeparators(folder));
+    // QFile::copy writes a temporary file in the folder and renames it, and never replaces an
+    // existing file: a copy made meanwhile by the other program is kept.
+    QFile source(choice.templatePath);
+    if (!source.copy(choice.path)) {
+        if (QFileInfo::exists(choice.path))
+            return {};
+        return QStringLiteral("The model database \"%1\" could not be created from \"%2\": %3.")
+            .arg(shown, QDir::toNativeSeparators(choice.templatePath), source.errorString());
+    }
+    // The shipped file may be read-only; the user's copy is theirs to change.
+    QFile::setPermissions(choice.path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    return {};
+}
+
+DatabaseChoice modelDatabase(const QString& programDir, const QString& given, QString* problem)
+{
+    const DatabaseChoice choice = chooseDatabase(programDir, userDataFolder(), given);
+    const QString failure = prepareDatabase(choice);
+    if (problem)
+        *problem = failure;
+    return choice;
+}
+
+QString describe(const DatabaseChoice& choice)
+{
+    const QString shown = QDir::toNativeSeparators(choice.path);
+    switch (choice.place) {
+    case DatabasePlace::Given:
+        return QStringLiteral("Model database: %1 (given on the command line)").arg(shown);
+    case DatabasePlace::BesideProgram:
+        return QStringLiteral("Model database: %1 (beside the program)").arg(shown);
+    case DatabasePlace::UserFolder:
+        break;
+    }
+    return QStringLiteral("Model database: %1 (your own copy in your data folder)").arg(shown);
+}
+
+} // namespace AppFolders

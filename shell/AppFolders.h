@@ -1,0 +1,60 @@
+#pragma once
+// Where the programs find their files. Run from the build folder (or a portable copy) the help
+// texts, pictures and the model database stand beside the program; installed, they are in the
+// prefix's share/fendra folder, and the user's own model database lives in their data folder,
+// copied from the shipped one on first start.
+
+#include <QString>
+
+#include <functional>
+
+namespace AppFolders {
+
+// Where the model database in use comes from.
+enum class DatabasePlace {
+    Given,         // named on the command line
+    BesideProgram, // DataFiles/dbFendra.mdb beside the program, writable
+    UserFolder     // the user's data folder, created from the shipped template
+};
+
+struct DatabaseChoice {
+    QString path; // the model database to open
+    DatabasePlace place = DatabasePlace::Given;
+    QString templatePath; // the shipped database a missing user copy is made from
+};
+
+// The folder holding HelpFiles/, Images/ and DataFiles/: the program's own folder when HelpFiles/
+// stands beside it, else the installed share/fendra folder of the prefix; the program's folder
+// when neither is there, so that messages name the place the files were looked for.
+QString dataFolder(const QString& programDir);
+
+// The shipped model database in a data folder.
+QString templateDatabase(const QString& dataFolder);
+
+// The user's data folder (QStandardPaths::AppDataLocation).
+QString userDataFolder();
+
+// Whether a file may be changed by this user: it exists, and it and its folder are writable (the
+// database keeps its journal beside it). A file or folder without any write permission counts as
+// read-only also for a user who could override permissions.
+bool isWritableFile(const QString& path);
+
+// The model database: the given file when there is one; else a writable DataFiles/dbFendra.mdb
+// beside the program; else dbFendra.mdb in userDataDir.
+DatabaseChoice chooseDatabase(const QString& programDir, const QString& userDataDir,
+                              const QString& given,
+                              const std::function<bool(const QString&)>& writable = isWritableFile);
+
+// Makes a user copy that does not exist yet from the template; an existing file is never
+// replaced. Returns "" or the reason the copy could not be made.
+QString prepareDatabase(const DatabaseChoice& choice);
+
+// The model database that this user's program runs on (chosen with the file system's answers and
+// the user's data folder), ready to open; problem gets the reason when it cannot be made.
+DatabaseChoice modelDatabase(const QString& programDir, const QString& given, QString* problem);
+
+// The sentence that tells the user which file is in use, e.g. "Model database: /home/a/... (your
+// own copy in your data folder)".
+QString describe(const DatabaseChoice& choice);
+
+} // namespace AppFolders
