@@ -467,11 +467,13 @@ bool checkTargets(const QList<modFileWriter::Target>& targets, const Options& op
     return false;
 }
 
-// The chemical and plant named by --chemical and --plant; ExitOk or the exit code of the
-// failure, which is reported.
-int loadChemicalAndPlant(ModelDatabase& db, const Options& options, QTextStream& err,
-                         ChemicalRecord& chemical, PlantRecord& plant)
+// Opens the database for reading and loads the chemical and plant named by --chemical and
+// --plant; ExitOk or the exit code of the failure, which is reported.
+int loadChemicalAndPlant(ModelDatabase& db, const Options& options, const QString& appDir,
+                         QTextStream& err, ChemicalRecord& chemical, PlantRecord& plant)
 {
+    if (const int failed = openDatabase(db, options, appDir, err))
+        return failed;
     const QString chemicalName = options.value(QStringLiteral("chemical"));
     const QString plantName = options.value(QStringLiteral("plant"));
     DbStatus status;
@@ -562,12 +564,9 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
         return ExitUsage;
 
     ModelDatabase db;
-    if (const int failed = openDatabase(db, line.options, appDir, err))
-        return failed;
-
     ChemicalRecord chemical;
     PlantRecord plant;
-    const int loaded = loadChemicalAndPlant(db, line.options, err, chemical, plant);
+    const int loaded = loadChemicalAndPlant(db, line.options, appDir, err, chemical, plant);
     if (loaded != ExitOk)
         return loaded;
 
@@ -872,11 +871,9 @@ int uncertainty(const QStringList& arguments, const QString& appDir, QTextStream
     }
 
     ModelDatabase db;
-    if (const int failed = openDatabase(db, line.options, appDir, err))
-        return failed;
     ChemicalRecord chemical;
     PlantRecord plant;
-    const int loaded = loadChemicalAndPlant(db, line.options, err, chemical, plant);
+    const int loaded = loadChemicalAndPlant(db, line.options, appDir, err, chemical, plant);
     if (loaded != ExitOk)
         return loaded;
     if (!prepare(chemical, plant, input.chemical, input.plant, err))
