@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -213,7 +214,11 @@ void frmScreening::buildWindow()
     connect(m_cmdHelp, &QPushButton::clicked, this,
             [this] { m_context.help(HelpTopicScreening, this); });
     connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    resize(760, 560);
+    // The working size, or less on a screen that cannot hold it with the window's frame.
+    QSize size(760, 560);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 }
 
 void frmScreening::fillLists()
