@@ -4,6 +4,7 @@
 #include "CliProgress.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
+#include "TableTransfer.h"
 #include "modAnalysisCsv.h"
 #include "modBatch.h"
 #include "modDBChemOps.h"
@@ -36,6 +37,8 @@ namespace {
 const char* const UsageText =
     "Usage:\n"
     "  fendra-cli list chemicals|plants [--db FILE]\n"
+    "  fendra-cli export chemicals|plants --out FILE [--db FILE]\n"
+    "  fendra-cli import chemicals|plants FILE [--update] [--dry-run] [--db FILE]\n"
     "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
     "                 [--id TEXT] [--comments TEXT] [--csv FILE] [--db FILE]\n"
     "                 [--pdf FILE [--pages tables,diagrams,charts]]\n"
@@ -66,6 +69,25 @@ const char* const HelpText =
     "  uncertainty         Monte Carlo analysis of one chemical in one plant: the inputs drawn\n"
     "                      from their spreads, the spread of each result and, on request, the\n"
     "                      sensitivity of each result to each input\n"
+    "  export chemicals    writes the stored chemicals (or plants) as a CSV file: UTF-8, a\n"
+    "  export plants       header row of the table's column names, the rows in table order,\n"
+    "                      numbers in the shortest form that reads back to the stored value,\n"
+    "                      yes/no columns as stored (0 or 1), an unused column empty\n"
+    "  import chemicals    stores the chemicals (or plants) of such a CSV file; columns are\n"
+    "  import plants       matched by name, a file saved by a spreadsheet is read too (\";\"\n"
+    "                      between fields when the header holds no comma). Every row must\n"
+    "                      pass the entry rules of the chemical (plant) window and the name\n"
+    "                      rules: not blank, at most 255 characters, not twice in the file\n"
+    "                      (letter case does not count), not stored already. The file is\n"
+    "                      stored whole or not at all: any refused row is reported with its\n"
+    "                      line, column and reason, and nothing is stored\n"
+    "\n"
+    "Options of export and import:\n"
+    "  --out FILE          the CSV file export writes (an old file is replaced only once the\n"
+    "                      new one is complete)\n"
+    "  --update            a name already stored replaces that stored row (never the plant\n"
+    "                      \"Original System\")\n"
+    "  --dry-run           checks the file and reports, storing nothing\n"
     "\n"
     "Options of run:\n"
     "  --chemical NAME     the stored chemical, by its exact name (letter case counts)\n"
@@ -131,7 +153,8 @@ const char* const HelpText =
     "     computation could not finish (the field, tank and value or the reason is printed)\n"
     "  6  the simulation file or the report could not be written (the reason is printed);\n"
     "     an old file of that name is left as it was\n"
-    "  7  the database file is in use by another program (it holds a lock); try again\n";
+    "  7  the database file is in use by another program (it holds a lock); try again\n"
+    "  8  import refused rows of the file (each is printed); nothing was stored\n";
 
 // Options given after the command: name (without "--") to value.
 using Options = QMap<QString, QString>;
@@ -236,10 +259,13 @@ int databaseFailure(QTextStream& err, const DbStatus& status)
     return status.busy ? ExitDatabaseBusy : ExitDatabase;
 }
 
+enum class Access { Read, Store };
+
 // Opens the database named by --db or the user's model database (beside the program, or their
-// own copy, made from the shipped database on first start) for reading only: it never creates a
-// --db file and never changes the file it reads. Returns ExitOk or the exit code of the failure.
-int openDatabase(ModelDatabase& db, const Options& options, const QString& appDir, QTextStream& err)
+// own copy, made from the shipped database on first start). It never creates a --db file; for
+// Access::Read it never changes the file it reads. Returns ExitOk or the exit code of the failure.
+int openDatabase(ModelDatabase& db, const Options& options, const QString& appDir, QTextStream& err,
+                 Access access = Access::Read)
 {
     QString problem;
     const QString path =
@@ -252,7 +278,7 @@ int openDatabase(ModelDatabase& db, const Options& options, const QString& appDi
         err << "fendra-cli: The model database " << path << " does not exist.\n";
         return ExitDatabase;
     }
-    const DbStatus status = db.openReadOnly(path);
+    const DbStatus status = access == Access::Read ? db.openReadOnly(path) : db.open(path);
     return status.ok ? ExitOk : databaseFailure(err, status);
 }
 
@@ -933,6 +959,127 @@ int uncertainty(const QStringList& arguments, const QString& appDir, QTextStream
     return ExitOk;
 }
 
+// The table named by a command's one positional argument: chemicals or plants.
+std::optional<TableTransfer::Table> tableArgument(const QString& command, const QString& text,
+                                                  QString& problem)
+{
+    if (text == QStringLiteral("chemicals"))
+        return TableTransfer::Table::Chemicals;
+    if (text == QStringLiteral("plants"))
+        return TableTransfer::Table::Plants;
+    problem = QStringLiteral("%1 knows chemicals and plants, not \"%2\".").arg(command, text);
+    return std::nullopt;
+}
+
+int exportTable(const QStringList& arguments, const QString& appDir, QTextStream& out,
+                QTextStream& err)
+{
+    const CommandLine line = parse(arguments, {QStringLiteral("db"), QStringLiteral("out")});
+    if (line.help)
+        return help(out, appDir);
+    if (!line.error.isEmpty())
+        return usageError(err, line.error);
+    if (line.positional.size() != 1)
+        return usageError(err, QStringLiteral("export needs one of: chemicals, plants."));
+    QString problem;
+    const auto table = tableArgument(QStringLiteral("export"), line.positional[0], problem);
+    if (!table)
+        return usageError(err, problem);
+    if (!line.options.contains(QStringLiteral("out")))
+        return usageError(err, QStringLiteral("export needs --out."));
+    const QString path = line.options.value(QStringLiteral("out"));
+
+    ModelDatabase db;
+    if (const int failed = openDatabase(db, line.options, appDir, err))
+        return failed;
+    const QString refused =
+        modFileWriter::CheckTargets({{path, QStringLiteral("exported table")}}, db.path());
+    if (!refused.isEmpty()) {
+        err << "fendra-cli: " << refused << '\n';
+        return ExitUsage;
+    }
+    QByteArray csv;
+    int rows = 0;
+    const DbStatus status = TableTransfer::ExportTable(db, *table, csv, &rows);
+    if (!status.ok)
+        return databaseFailure(err, status);
+    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, csv);
+    if (!written.ok) {
+        err << "fendra-cli: The exported table " << path
+            << " could not be written: " << written.reason << '\n';
+        return ExitFileNotWritten;
+    }
+    out << "Exported " << rows << ' ' << line.positional[0] << " to " << path << ".\n";
+    return ExitOk;
+}
+
+int importTable(const QStringList& arguments, const QString& appDir, QTextStream& out,
+                QTextStream& err)
+{
+    const CommandLine line = parse(arguments, {QStringLiteral("db")},
+                                   {QStringLiteral("update"), QStringLiteral("dry-run")});
+    if (line.help)
+        return help(out, appDir);
+    if (!line.error.isEmpty())
+        return usageError(err, line.error);
+    if (line.positional.size() != 2)
+        return usageError(err, QStringLiteral("import needs chemicals or plants and a file."));
+    QString problem;
+    const auto table = tableArgument(QStringLiteral("import"), line.positional[0], problem);
+    if (!table)
+        return usageError(err, problem);
+    const QString path = line.positional[1];
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "fendra-cli: The file " << path << " cannot be read: " << file.errorString()
+            << ".\n";
+        return ExitUsage;
+    }
+    const QByteArray csv = file.readAll();
+
+    ModelDatabase db;
+    if (const int failed = openDatabase(db, line.options, appDir, err, Access::Store))
+        return failed;
+    TableTransfer::ImportOptions options;
+    options.update = line.flags.contains(QStringLiteral("update"));
+    options.dryRun = line.flags.contains(QStringLiteral("dry-run"));
+    const TableTransfer::ImportResult result = TableTransfer::ImportTable(db, *table, csv, options);
+    if (!result.status.ok) {
+        err << "fendra-cli: " << result.status.message << " Nothing of " << path
+            << " was stored.\n";
+        return result.status.busy ? ExitDatabaseBusy : ExitDatabase;
+    }
+    if (!result.refusals.isEmpty()) {
+        QList<int> lines;
+        for (const TableTransfer::Refusal& r : result.refusals) {
+            err << "fendra-cli: ";
+            if (r.line > 0)
+                err << "line " << r.line;
+            if (r.line > 0 && !r.column.isEmpty())
+                err << ", ";
+            if (!r.column.isEmpty())
+                err << "column \"" << r.column << '"';
+            if (r.line > 0 || !r.column.isEmpty())
+                err << ": ";
+            err << r.reason << '\n';
+            if (!lines.contains(r.line))
+                lines << r.line;
+        }
+        err << "fendra-cli: " << lines.size() << (lines.size() == 1 ? " row" : " rows")
+            << " refused; nothing was stored.\n";
+        return ExitRefusedRows;
+    }
+    const QString& what = line.positional[0];
+    if (options.dryRun)
+        out << "Checked " << path << ": " << result.added << ' ' << what << " would be added and "
+            << result.replaced << " replaced in " << db.path()
+            << "; nothing was stored (--dry-run).\n";
+    else
+        out << "Imported " << path << " into " << db.path() << ": " << result.added << ' ' << what
+            << " added, " << result.replaced << " replaced.\n";
+    return ExitOk;
+}
+
 } // namespace
 
 int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
@@ -947,6 +1094,10 @@ int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     const QStringList rest = arguments.mid(1);
     if (command == QStringLiteral("list"))
         return list(rest, appDir, out, err);
+    if (command == QStringLiteral("export"))
+        return exportTable(rest, appDir, out, err);
+    if (command == QStringLiteral("import"))
+        return importTable(rest, appDir, out, err);
     if (command == QStringLiteral("run"))
         return run(rest, appDir, out, err, writers.simulation);
     if (command == QStringLiteral("batch"))

@@ -23,7 +23,8 @@ enum ExitCode {
     ExitDatabase = 4,       // the database file is missing, damaged or cannot be read
     ExitNotComputed = 5,    // a stored value breaks the entry rules, or the computation failed
     ExitFileNotWritten = 6, // the simulation file or the report could not be written
-    ExitDatabaseBusy = 7    // another program holds the database file; trying again may work
+    ExitDatabaseBusy = 7,   // another program holds the database file; trying again may work
+    ExitRefusedRows = 8     // import refused rows of the file; nothing was stored
 };
 
 // Which kinds of pages a printed report holds.

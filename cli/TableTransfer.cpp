@@ -1,0 +1,509 @@
+#include "TableTransfer.h"
+
+#include "CsvText.h"
+#include "DbSchema.h"
+#include "NumberText.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
+#include "modRecordCheck.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace TableTransfer {
+
+namespace {
+
+enum class Kind { Text, Integer, YesNo, Real };
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Real;
+    int tank = -1; // the tank of a plant's tank column, from 0
+};
+
+Kind kindOf(const QString& name, const char* sqlType)
+{
+    if (QLatin1String(sqlType) == QLatin1String("TEXT"))
+        return Kind::Text;
+    if (QLatin1String(sqlType) == QLatin1String("REAL"))
+        return Kind::Real;
+    return name.startsWith(QLatin1String("use"), Qt::CaseInsensitive) ? Kind::YesNo : Kind::Integer;
+}
+
+// The table's columns in file order.
+QList<Column> columnsOf(Table table)
+{
+    QList<Column> columns;
+    if (table == Table::Chemicals) {
+        for (const auto& c : DbSchema::ChemicalColumns) {
+            const QString name = QString::fromLatin1(c.name);
+            columns.append({name, kindOf(name, c.type)});
+        }
+        return columns;
+    }
+    for (const auto& c : DbSchema::SystemColumns) {
+        const QString name = QString::fromLatin1(c.name);
+        columns.append({name, kindOf(name, c.type)});
+    }
+    for (int t = 0; t < DbSchema::StoredTanks; ++t) {
+        for (int p = 0; p < int(DbSchema::TankColumnPrefixes.size()); ++p) {
+            const QString name = DbSchema::tankColumn(p, t);
+            columns.append({name, kindOf(name, DbSchema::TankColumnPrefixes[p].type), t});
+        }
+    }
+    return columns;
+}
+
+const char* tableName(Table table)
+{
+    return table == Table::Chemicals ? DbSchema::ChemicalsTable : DbSchema::SystemsTable;
+}
+
+QString thing(Table table)
+{
+    return table == Table::Chemicals ? QStringLiteral("chemical")
+                                     : QStringLiteral("treatment plant");
+}
+
+QStringList namesOf(const QList<Column>& columns)
+{
+    QStringList names;
+    for (const Column& c : columns)
+        names << c.name;
+    return names;
+}
+
+// Shortest text that reads back to the stored number exactly (as a double: the shipped rows hold
+// decimal values that are not singles).
+QString numberText(double value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QString::fromLatin1(buffer, end - buffer);
+}
+
+QString storedText(const QVariant& value, Kind kind)
+{
+    if (value.isNull())
+        return {};
+    if (kind == Kind::Real)
+        return numberText(value.toDouble());
+    return value.toString();
+}
+
+// The values of one row, by column name; a null value for an empty field or a missing column.
+using RowValues = QHash<QString, QVariant>;
+
+std::optional<int> whole(const RowValues& v, const QString& column)
+{
+    const QVariant value = v.value(column);
+    if (value.isNull())
+        return std::nullopt;
+    return value.toInt();
+}
+
+// Whether the row's chemical type, biodegradation choice, number of tanks and tank options use
+// the column. A choice that is itself missing or unreadable uses nothing that depends on it (the
+// row is refused for that choice).
+bool isUsed(Table table, const Column& c, const RowValues& v)
+{
+    const QString& n = c.name;
+    if (table == Table::Chemicals) {
+        const std::optional<int> type = whole(v, QStringLiteral("Type"));
+        const std::optional<int> readyTest = whole(v, QStringLiteral("UseReadyTest"));
+        if (n == QLatin1String("WaterSolubility_g") || n == QLatin1String("VapourPressure") ||
+            n == QLatin1String("logKow"))
+            return type == 1;
+        if (n == QLatin1String("Kaw") || n == QLatin1String("Ksw"))
+            return type == 2;
+        if (n == QLatin1String("Kwa") || n == QLatin1String("Ksa"))
+            return type == 3;
+        if (n == QLatin1String("ReadyTestValue"))
+            return readyTest == 1;
+        if (n.startsWith(QLatin1String("HalfLife_h(")))
+            return readyTest == 0;
+        return true;
+    }
+    if (c.tank < 0)
+        return true;
+    const std::optional<int> tanks = whole(v, QStringLiteral("Number of Tanks"));
+    if (!tanks || c.tank >= *tanks)
+        return false;
+    const auto option = [&](int prefix) {
+        return whole(v, DbSchema::tankColumn(prefix, c.tank)) == 1;
+    };
+    // Prefix indexes of DbSchema::TankColumnPrefixes.
+    enum {
+        Aeration = 4,
+        AerationRate = 5,
+        Recycle = 7,
+        RecycleFlow = 8,
+        Remove = 9,
+        RemoveFlow = 10,
+        SludgeConc = 11
+    };
+    if (n == DbSchema::tankColumn(AerationRate, c.tank))
+        return option(Aeration);
+    if (n == DbSchema::tankColumn(RecycleFlow, c.tank))
+        return option(Recycle);
+    if (n == DbSchema::tankColumn(RemoveFlow, c.tank))
+        return option(Remove);
+    if (n == DbSchema::tankColumn(SludgeConc, c.tank))
+        return option(Recycle) || option(Remove);
+    return true;
+}
+
+// Reads one field as its column's type; returns the reason when it cannot.
+QString readField(const QString& text, const Column& c, QVariant& value)
+{
+    value = QVariant();
+    if (c.kind == Kind::Text) {
+        value = text;
+        return {};
+    }
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QString quoted = u'"' + text + u'"';
+    if (c.kind == Kind::Integer || c.kind == Kind::YesNo) {
+        bool ok = false;
+        const int number = trimmed.toInt(&ok);
+        if (!ok)
+            return QStringLiteral("The value %1 is not a whole number.").arg(quoted);
+        if (c.kind == Kind::YesNo && number != 0 && number != 1)
+            return QStringLiteral("The value %1 is not 0 (no) or 1 (yes).").arg(quoted);
+        value = number;
+        return {};
+    }
+    double number = 0;
+    switch (NumberText::CheckEntryText(trimmed, false, false, false, &number)) {
+    case NumberText::EntryCheck::Passed:
+        // Stored as written, so that an exported table comes back exactly; the program reads it
+        // as the nearest single, as it reads every stored value.
+        value = number;
+        return {};
+    case NumberText::EntryCheck::Overflow:
+    case NumberText::EntryCheck::OutOfRange:
+        return QStringLiteral("The value %1 is outside 1E-38 to 1E+38 in magnitude.").arg(quoted);
+    default:
+        return QStringLiteral("The value %1 is not a number.").arg(quoted);
+    }
+}
+
+// The column named by a sentence of the record check ("The molar mass is ...", "Tank 2: the
+// area is ..."); empty when the sentence names none.
+QString columnOfSentence(Table table, const QString& sentence)
+{
+    struct Phrase {
+        const char* words;
+        const char* column;
+    };
+    static constexpr Phrase chemicalPhrases[] = {
+        {"The chemical has no name", "Name"},
+        {"The chemical type is", "Type"},
+        {"The molar mass is", "MolarMass"},
+        {"The data temperature is", "DataTemperature_C"},
+        {"The water solubility is", "WaterSolubility_g"},
+        {"The vapour pressure is", "VapourPressure"},
+        {"The log Kow is", "logKow"},
+        {"The air-water partition coefficient is", "Kaw"},
+        {"The solids-water partition coefficient is", "Ksw"},
+        {"The water-air partition coefficient is", "Kwa"},
+        {"The solids-air partition coefficient is", "Ksa"},
+        {"The Ready Test result is", "ReadyTestValue"},
+        {"The Primary half-life is", "HalfLife_h(Primary)"},
+        {"The Aeration half-life is", "HalfLife_h(Aeration)"},
+        {"The Settling half-life is", "HalfLife_h(Settling)"},
+        {"The Aerated Lagoon half-life is", "HalfLife_h(LagoonAerated)"},
+        {"The Facultative Lagoon half-life is", "HalfLife_h(LagoonFacultative)"},
+    };
+    static constexpr Phrase plantPhrases[] = {
+        {"The treatment plant has no name", "Name"},
+        {"The number of tanks is", "Number of Tanks"},
+        {"The total influent flow is", "Influent Flow"},
+        {"The influent VSS concentration is", "Influent VSS Conc"},
+        {"The liquid-phase mass transfer coefficient is", "MTC Liquid"},
+        {"The gas-phase mass transfer coefficient is", "MTC Gas"},
+    };
+    // Tank phrases, by prefix index of DbSchema::TankColumnPrefixes.
+    static constexpr std::pair<const char*, int> tankPhrases[] = {
+        {"the area is", 1},
+        {"the depth is", 2},
+        {"the outflow VSS concentration is", 3},
+        {"the aeration rate is", 5},
+        {"the biomass fraction of VSS is", 6},
+        {"the recycled fraction is", 8},
+        {"the removed fraction is", 10},
+        {"the sludge VSS concentration is", 11},
+    };
+    if (table == Table::Chemicals) {
+        for (const Phrase& p : chemicalPhrases) {
+            if (sentence.startsWith(QLatin1String(p.words)))
+                return QString::fromLatin1(p.column);
+        }
+        return {};
+    }
+    for (const Phrase& p : plantPhrases) {
+        if (sentence.startsWith(QLatin1String(p.words)))
+            return QString::fromLatin1(p.column);
+    }
+    for (int t = 0; t < DbSchema::StoredTanks; ++t) {
+        const QString tank = QStringLiteral("Tank %1: ").arg(t + 1);
+        if (!sentence.startsWith(tank))
+            continue;
+        for (const auto& [words, prefix] : tankPhrases) {
+            if (QStringView(sentence).mid(tank.size()).startsWith(QLatin1String(words)))
+                return DbSchema::tankColumn(prefix, t);
+        }
+    }
+    return {};
+}
+
+// The entry rules of the table's dialog, on the row as the program reads it back.
+QString checkStored(ModelDatabase& db, Table table, const QString& name, DbStatus& status)
+{
+    if (table == Table::Chemicals)
+        return QString::fromStdString(
+            modRecordCheck::CheckChemical(modDBChemOps::LoadChemical(db, name, &status)));
+    return QString::fromStdString(
+        modRecordCheck::CheckPlant(modDBTreatOps::LoadSystem(db, name, &status)));
+}
+
+// A row that passed the checks of the file, ready to store.
+struct Pending {
+    int line = 0;
+    QString name;
+    QVariantList values;         // in column order
+    std::optional<qint64> rowid; // the stored row it replaces
+};
+
+} // namespace
+
+DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
+{
+    const QList<Column> columns = columnsOf(table);
+    QSqlQuery q = db.prepare(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+            .arg(DbSchema::columnNames(namesOf(columns)), DbSchema::quoted(tableName(table))));
+    DbStatus status;
+    if (!db.execute(q, status))
+        return status;
+    QString text = CsvText::row(namesOf(columns));
+    int count = 0;
+    while (db.nextRow(q, status)) {
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i)
+            cells << storedText(q.value(i), columns[i].kind);
+        text += CsvText::row(cells);
+        ++count;
+    }
+    if (!status.ok)
+        return status;
+    csv = text.toUtf8();
+    if (rows)
+        *rows = count;
+    return {};
+}
+
+ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
+                         const ImportOptions& options)
+{
+    ImportResult result;
+    QList<Refusal>& refused = result.refusals;
+    const QList<Column> columns = columnsOf(table);
+    const QString word = thing(table);
+    const QString quotedTable = u'"' + QString::fromLatin1(tableName(table)) + u'"';
+
+    QList<CsvText::Record> records;
+    const QString unreadable = CsvText::read(csv, records);
+    if (!unreadable.isEmpty()) {
+        refused.append({0, {}, unreadable});
+        return result;
+    }
+    if (records.isEmpty()) {
+        refused.append({1, {}, QStringLiteral("The file is empty; it needs a header row.")});
+        return result;
+    }
+
+    // The header: every column known and named once; the columns the file leaves out.
+    const CsvText::Record& header = records.front();
+    QHash<QString, int> fieldOf; // column name to field index
+    for (int i = 0; i < header.cells.size(); ++i) {
+        const QString& name = header.cells[i];
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const Column& c) { return c.name == name; }))
+            refused.append(
+                {header.line, name,
+                 QStringLiteral("There is no such column in the table %1.").arg(quotedTable)});
+        else if (fieldOf.contains(name))
+            refused.append({header.line, name, QStringLiteral("The column is named twice.")});
+        else
+            fieldOf.insert(name, i);
+    }
+    if (!fieldOf.contains(QStringLiteral("Name")))
+        refused.append({header.line, QStringLiteral("Name"),
+                        QStringLiteral("The header has no column \"Name\".")});
+    if (!refused.isEmpty())
+        return result;
+
+    QList<Pending> pending;
+    QHash<QString, int> lineOfName; // names of the file in lower case, to their line
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        const CsvText::Record& record = records[r];
+        const int line = record.line;
+        const auto refuse = [&](const QString& column, const QString& reason) {
+            refused.append({line, column, reason});
+        };
+        if (record.cells.size() != header.cells.size()) {
+            refuse({}, QStringLiteral("The row has %1 fields; the header has %2.")
+                           .arg(record.cells.size())
+                           .arg(header.cells.size()));
+            continue;
+        }
+        RowValues values;
+        bool readable = true;
+        for (const Column& c : columns) {
+            const auto field = fieldOf.constFind(c.name);
+            if (field == fieldOf.cend())
+                continue;
+            QVariant value;
+            const QString problem = readField(record.cells[*field], c, value);
+            if (!problem.isEmpty()) {
+                refuse(c.name, problem);
+                readable = false;
+            }
+            values.insert(c.name, value);
+        }
+        if (!readable)
+            continue;
+        bool complete = true;
+        for (const Column& c : columns) {
+            if (!isUsed(table, c, values))
+                continue;
+            if (!fieldOf.contains(c.name)) {
+                refuse(
+                    c.name,
+                    QStringLiteral("The file has no such column, and this %1 uses it.").arg(word));
+                complete = false;
+            } else if (c.kind != Kind::Text && values.value(c.name).isNull()) {
+                refuse(c.name,
+                       QStringLiteral("The field is empty, and this %1 uses it.").arg(word));
+                complete = false;
+            }
+        }
+        if (!complete)
+            continue;
+
+        const QString name = values.value(QStringLiteral("Name")).toString();
+        const QString nameColumn = QStringLiteral("Name");
+        if (name.trimmed().isEmpty()) {
+            refuse(nameColumn, QStringLiteral("The name is blank."));
+            continue;
+        }
+        if (name.size() > MaxNameLength) {
+            refuse(nameColumn, QStringLiteral("The name has %1 characters; at most %2 are allowed.")
+                                   .arg(name.size())
+                                   .arg(MaxNameLength));
+            continue;
+        }
+        const QString folded = name.toLower();
+        if (const auto earlier = lineOfName.constFind(folded); earlier != lineOfName.cend()) {
+            refuse(nameColumn,
+                   QStringLiteral("The name \"%1\" is already on line %2 (names that differ only "
+                                  "in letter case are the same name).")
+                       .arg(name)
+                       .arg(*earlier));
+            continue;
+        }
+        lineOfName.insert(folded, line);
+
+        Pending row{line, name, {}, {}};
+        for (const Column& c : columns)
+            row.values << values.value(c.name);
+        DbStatus status;
+        row.rowid = db.findRowFolded(tableName(table), name, &status);
+        if (!status.ok) {
+            result.status = status;
+            return result;
+        }
+        if (row.rowid) {
+            QSqlQuery q = db.prepare(QStringLiteral("SELECT \"Name\" FROM %1 WHERE rowid = ?")
+                                         .arg(DbSchema::quoted(tableName(table))));
+            q.addBindValue(*row.rowid);
+            const QString stored = q.exec() && q.next() ? q.value(0).toString() : name;
+            if (!options.update) {
+                refuse(nameColumn, QStringLiteral("A %1 named \"%2\" is already stored; --update "
+                                                  "replaces it.")
+                                       .arg(word, stored));
+                continue;
+            }
+            if (table == Table::Plants && stored == QLatin1String("Original System")) {
+                refuse(nameColumn, QStringLiteral("The treatment plant \"Original System\" is "
+                                                  "the program's reference and is never "
+                                                  "replaced."));
+                continue;
+            }
+        }
+        pending << row;
+    }
+
+    // The rows that passed so far are stored in one transaction, then read back as the program
+    // reads them and checked with the dialog's entry rules; any refusal (or a dry run) rolls the
+    // whole file back, so a refused file stores nothing and its report is complete.
+    QSqlDatabase connection = db.connection();
+    if (!connection.transaction()) {
+        result.status = db.writeFailure(connection.lastError());
+        return result;
+    }
+    const QStringList names = namesOf(columns);
+    const QString insert = DbSchema::insertStatement(tableName(table), names);
+    QStringList sets;
+    for (const QString& c : names)
+        sets << DbSchema::quoted(c) + QLatin1String(" = ?");
+    const QString replace =
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+            .arg(DbSchema::quoted(tableName(table)), sets.join(QLatin1String(", ")));
+    for (const Pending& row : pending) {
+        QSqlQuery q = db.prepare(row.rowid ? replace : insert);
+        for (const QVariant& v : row.values)
+            q.addBindValue(v);
+        if (row.rowid)
+            q.addBindValue(*row.rowid);
+        if (!q.exec()) {
+            result.status = db.writeFailure(q.lastError());
+            connection.rollback();
+            return result;
+        }
+        ++(row.rowid ? result.replaced : result.added);
+    }
+    for (const Pending& row : pending) {
+        DbStatus status;
+        const QString problem = checkStored(db, table, row.name, status);
+        if (!status.ok) {
+            result.status = status;
+            connection.rollback();
+            return result;
+        }
+        if (!problem.isEmpty())
+            refused.append({row.line, columnOfSentence(table, problem), problem});
+    }
+    if (!refused.isEmpty() || options.dryRun) {
+        connection.rollback();
+        std::stable_sort(refused.begin(), refused.end(),
+                         [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
+        return result;
+    }
+    if (!connection.commit()) {
+        result.status = db.writeFailure(connection.lastError());
+        connection.rollback();
+    }
+    return result;
+}
+
+} // namespace TableTransfer

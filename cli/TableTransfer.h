@@ -1,0 +1,47 @@
+#pragma once
+// The chemicals and plants tables as CSV files: export writes a table as it is stored; import
+// reads such a file (also as a spreadsheet saves it), checks every row with the entry rules of
+// the chemical and plant dialogs and the name rules, and stores the whole file in one transaction
+// or nothing at all.
+
+#include "ModelDatabase.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace TableTransfer {
+
+enum class Table { Chemicals, Plants };
+
+// The longest name a chemical or plant may have, in characters.
+inline constexpr int MaxNameLength = 255;
+
+// The table as CSV (RFC 4180, UTF-8, CR LF): a header row of the column names as the database
+// has them, then the rows in table order. Numbers are in the shortest form that reads back to
+// the stored value, yes/no columns as stored (0 or 1), a column without a value is empty.
+DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows = nullptr);
+
+// A row of the file that is not stored, and why.
+struct Refusal {
+    int line = 0;   // line of the file, from 1 (the header is line 1)
+    QString column; // the column at fault; empty when the row as a whole is refused
+    QString reason; // one sentence
+};
+
+struct ImportOptions {
+    bool update = false; // a name already stored replaces that row instead of being refused
+    bool dryRun = false; // check and report, store nothing
+};
+
+struct ImportResult {
+    DbStatus status;         // a failure of the database itself (nothing stored)
+    QList<Refusal> refusals; // when not empty, nothing was stored
+    int added = 0;           // rows added (or that would be, with dryRun)
+    int replaced = 0;        // stored rows replaced (or that would be)
+};
+
+ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
+                         const ImportOptions& options);
+
+} // namespace TableTransfer

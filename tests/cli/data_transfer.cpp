@@ -1,0 +1,343 @@
+// fendra-cli export and import of the chemicals and plants tables: a round trip into an empty
+// database, files as spreadsheets save them, and refused rows reported with their line, column
+// and reason while nothing is stored.
+
+#include "DbTestSupport.h"
+#include "ModelDatabase.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+const QString ChemicalHeader = QStringLiteral(
+    "Name,Type,MolarMass,DataTemperature_C,WaterSolubility_g,VapourPressure,logKow,Kaw,Ksw,Kwa,"
+    "Ksa,UseReadyTest,ReadyTestValue,HalfLife_h(Primary),HalfLife_h(Aeration),"
+    "HalfLife_h(Settling),HalfLife_h(LagoonAerated),HalfLife_h(LagoonFacultative)");
+
+// A copy of the shipped database, files beside it, and the program run against it.
+class Transfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = path("dbFendra.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
+        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    Outcome run(const QStringList& arguments, const QString& db) const
+    {
+        QProcess process;
+        process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"),
+                      arguments + QStringList{QStringLiteral("--db"), db});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+
+    QString writeFile(const char* name, const QByteArray& bytes) const
+    {
+        const QString file = path(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return file;
+    }
+
+    // Every row of a table as stored, values with their SQLite types, in table order.
+    static QList<QVariantList> rows(const QString& db, const char* table)
+    {
+        dbtest::RawConnection raw(db);
+        QSqlQuery q(raw.db());
+        EXPECT_TRUE(q.exec(
+            QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(QLatin1String(table))));
+        QList<QVariantList> result;
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << q.value(i);
+            result << row;
+        }
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+// A new database with the two tables and no rows.
+QString emptyDatabase(const QString& file)
+{
+    ModelDatabase db;
+    bool created = false;
+    EXPECT_TRUE(db.open(file, &created).ok);
+    EXPECT_TRUE(created);
+    return file;
+}
+
+TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
+{
+    {
+        // Names and numbers that test the file format: a comma, a quote, a line end, letters
+        // beyond ASCII, and singles whose shortest text is long.
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(m_db).ok);
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
+        chem.Name = "Chloro, \"technical\"\nbatch \xC3\xA9\xE2\x82\xAC";
+        chem.MolarMass = 0.1f;
+        chem.VapourPressure = 1.17549435e-38f * 1000;
+        chem.logKow = -2.99999f;
+        chem.HalfLife_h[2] = 9.99e37f;
+        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
+    }
+    const QString copy = emptyDatabase(path("empty.mdb"));
+    for (const char* table : {"chemicals", "plants"}) {
+        SCOPED_TRACE(table);
+        const QString file = path("table.csv");
+        const Outcome exported = run(
+            {QStringLiteral("export"), QLatin1String(table), QStringLiteral("--out"), file}, m_db);
+        ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+        const Outcome imported = run({QStringLiteral("import"), QLatin1String(table), file}, copy);
+        ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+        EXPECT_TRUE(imported.out.contains(QStringLiteral("added"))) << imported.out.toStdString();
+
+        const char* sqlTable = QByteArray(table) == "chemicals" ? "Chemicals" : "Systems";
+        EXPECT_EQ(rows(copy, sqlTable), rows(m_db, sqlTable));
+        // And the second export is the same file, byte for byte.
+        const QByteArray first = dbtest::fileBytes(file);
+        ASSERT_EQ(run({QStringLiteral("export"), QLatin1String(table), QStringLiteral("--out"),
+                       path("again.csv")},
+                      copy)
+                      .code,
+                  0);
+        EXPECT_EQ(dbtest::fileBytes(path("again.csv")), first);
+    }
+    // The header is the table's column names; booleans and numbers are written as stored.
+    const QByteArray chemicals = [&] {
+        run({QStringLiteral("export"), QStringLiteral("chemicals"), QStringLiteral("--out"),
+             path("chem.csv")},
+            m_db);
+        return dbtest::fileBytes(path("chem.csv"));
+    }();
+    EXPECT_TRUE(chemicals.startsWith(ChemicalHeader.toUtf8() + "\r\n"));
+    EXPECT_TRUE(chemicals.contains(
+        "\"Chloro, \"\"technical\"\"\nbatch \xC3\xA9\xE2\x82\xAC\",1,0.10000000149011612,"));
+}
+
+TEST_F(Transfer, SpreadsheetFileIsRead)
+{
+    // Byte-order mark, CR LF, ";" between fields, quoted fields and a comma as text.
+    const QByteArray file = "\xEF\xBB\xBF"
+                            "Name;Type;MolarMass;DataTemperature_C;Kaw;Ksw;UseReadyTest;"
+                            "ReadyTestValue\r\n"
+                            "\"Salt; common\";2;58.44;25;0;\"1.5\";1;40\r\n"
+                            "\"Dye \"\"Red\"\"\";2;300;20;0.001;12;1;0\r\n";
+    const QString db = emptyDatabase(path("empty.mdb"));
+    const Outcome imported = run(
+        {QStringLiteral("import"), QStringLiteral("chemicals"), writeFile("sheet.csv", file)}, db);
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+
+    ModelDatabase open;
+    ASSERT_TRUE(open.open(db).ok);
+    EXPECT_EQ(modDBChemOps::ChemicalNames(open),
+              (QStringList{QStringLiteral("Salt; common"), QStringLiteral("Dye \"Red\"")}));
+    const ChemicalRecord salt = modDBChemOps::LoadChemical(open, QStringLiteral("Salt; common"));
+    EXPECT_EQ(salt.Type, 2);
+    EXPECT_EQ(salt.MolarMass, 58.44f);
+    EXPECT_EQ(salt.Ksw, 1.5f);
+    EXPECT_EQ(salt.UseReadyTest, VbTrue);
+    EXPECT_EQ(salt.ReadyTestValue, 40.0f);
+}
+
+// One file whose rows each break one rule: every row is reported with its line, column and
+// reason, the exit code says "refused rows", and nothing of the file is stored.
+TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
+{
+    const QByteArray good = ",1,100,25,500,10,2.5,,,,,0,-1,10,10,10,10,10";
+    QByteArray file = ChemicalHeader.toUtf8() + "\n";
+    file += "Alpha" + good + "\n";                                   // 2 stored if all pass
+    file += "  " + good + "\n";                                      // 3
+    file += QByteArray(256, 'x') + good + "\n";                      // 4
+    file += "ALPHA" + good + "\n";                                   // 5
+    file += "Toluene" + good + "\n";                                 // 6
+    file += "Beta,1,-5,25,500,10,2.5,,,,,0,-1,10,10,10,10,10\n";     // 7
+    file += "Gamma,1,abc,25,500,10,2.5,,,,,0,-1,10,10,10,10,10\n";   // 8
+    file += "Delta,4,100,25,500,10,2.5,,,,,0,-1,10,10,10,10,10\n";   // 9
+    file += "Epsilon,1,100,25,500,10,2.5,,,,,2,-1,10,10,10,10,10\n"; // 10
+    file += "Zeta,2,100,25,,,,0.5,,,,0,-1,10,10,10,10,10\n";         // 11
+    file += "Eta,1,100,25,500,10,2.5,,,,,1,150,,,,,\n";              // 12
+    file += "Theta,1,100,25\n";                                      // 13
+    file += "Iota,1,100,25,500,10,20,,,,,0,-1,10,10,10,10,10\n";     // 14
+    file += "Kappa,1,100,25,500,10,2.5,,,,,0,-1,10,10,0,10,10\n";    // 15
+    file += "Lambda,1,1e39,25,500,10,2.5,,,,,0,-1,10,10,10,10,10\n"; // 16
+    file += "\"Mu, \"\"quoted\"\"\",3,100,25,,,,,,0,2,1,50,,,,,\n";  // 17 passes
+    const struct {
+        int line;
+        const char* column;
+        const char* reason;
+    } expected[] = {
+        {3, "Name", "The name is blank."},
+        {4, "Name", "The name has 256 characters; at most 255 are allowed."},
+        {5, "Name", "The name \"ALPHA\" is already on line 2"},
+        {6, "Name", "A chemical named \"Toluene\" is already stored; --update replaces it."},
+        {7, "MolarMass", "The molar mass is -5 g/mol; it must be above zero."},
+        {8, "MolarMass", "The value \"abc\" is not a number."},
+        {9, "Type", "The chemical type is 4; it must be 1, 2 or 3."},
+        {10, "UseReadyTest", "The value \"2\" is not 0 (no) or 1 (yes)."},
+        {11, "Ksw", "The field is empty, and this chemical uses it."},
+        {12, "ReadyTestValue", "The Ready Test result is 150 %; it must be from 0 to 100 %."},
+        {13, nullptr, "The row has 4 fields; the header has 18."},
+        {14, "logKow", "The log Kow is 20; it must be from -3 to 12."},
+        {15, "HalfLife_h(Settling)", "The Settling half-life is 0 h; it must be above zero."},
+        {16, "MolarMass", "The value \"1e39\" is outside 1E-38 to 1E+38 in magnitude."},
+    };
+    const QStringList before = rows(m_db, "Chemicals").isEmpty() ? QStringList() : [&] {
+        ModelDatabase db;
+        EXPECT_TRUE(db.open(m_db).ok);
+        return modDBChemOps::ChemicalNames(db);
+    }();
+    const QByteArray stored = dbtest::fileBytes(m_db);
+
+    const QString csv = writeFile("bad.csv", file);
+    for (const bool dryRun : {false, true}) {
+        SCOPED_TRACE(dryRun ? "--dry-run" : "import");
+        QStringList arguments{QStringLiteral("import"), QStringLiteral("chemicals"), csv};
+        if (dryRun)
+            arguments << QStringLiteral("--dry-run");
+        const Outcome o = run(arguments, m_db);
+        EXPECT_EQ(o.code, 8);
+        for (const auto& e : expected) {
+            const QString where = e.column ? QStringLiteral("line %1, column \"%2\": ")
+                                                 .arg(e.line)
+                                                 .arg(QLatin1String(e.column))
+                                           : QStringLiteral("line %1: ").arg(e.line);
+            EXPECT_TRUE(o.err.contains(where + QString::fromUtf8(e.reason)))
+                << where.toStdString() << e.reason << "\n"
+                << o.err.toStdString();
+        }
+        EXPECT_FALSE(o.err.contains(QStringLiteral("fendra-cli: line 2"))) << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QStringLiteral("fendra-cli: line 17"))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("14 rows refused; nothing was stored.")))
+            << o.err.toStdString();
+    }
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(m_db).ok);
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db), before);
+}
+
+TEST_F(Transfer, HeaderColumnsAreMatchedByName)
+{
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* message; // empty: imported
+    } cases[] = {
+        {"order free, unused columns left out",
+         "Type,Name,MolarMass,DataTemperature_C,UseReadyTest,ReadyTestValue,Kwa,Ksa\n"
+         "3,Omega,100,25,1,50,0,2\n",
+         ""},
+        {"unknown column", "Name,Type,Colour\nOmega,1,red\n",
+         "line 1, column \"Colour\": There is no such column in the table \"Chemicals\"."},
+        {"column named twice", "Name,Name\nOmega,Omega\n",
+         "line 1, column \"Name\": The column is named twice."},
+        {"used column missing",
+         "Name,Type,MolarMass,DataTemperature_C,UseReadyTest,ReadyTestValue,Kwa\n"
+         "Omega,3,100,25,1,50,0\n",
+         "line 2, column \"Ksa\": The file has no such column, and this chemical uses it."},
+        {"quote never closed", "Name,Type\n\"Omega,1\n", "Line 2: a quoted field is never closed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString db = emptyDatabase(path("empty.mdb"));
+        const Outcome o = run({QStringLiteral("import"), QStringLiteral("chemicals"),
+                               writeFile("header.csv", c.file)},
+                              db);
+        if (*c.message == 0) {
+            EXPECT_EQ(o.code, 0) << o.err.toStdString();
+        } else {
+            EXPECT_EQ(o.code, 8);
+            EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message))) << o.err.toStdString();
+        }
+        QFile::remove(db);
+    }
+}
+
+// --update replaces a stored plant in its place, but never "Original System"; --dry-run checks
+// and stores nothing.
+TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
+{
+    const QString file = path("plants.csv");
+    ASSERT_EQ(
+        run({QStringLiteral("export"), QStringLiteral("plants"), QStringLiteral("--out"), file},
+            m_db)
+            .code,
+        0);
+    const QStringList lines =
+        QString::fromUtf8(dbtest::fileBytes(file)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    const QString header = lines[0];
+    const int flow = header.split(u',').indexOf(QStringLiteral("Influent Flow"));
+    auto withFlow = [&](const QString& line, const QString& name, const QString& value) {
+        QStringList cells = line.split(u',');
+        cells[0] = name;
+        cells[flow] = value;
+        return cells.join(u',');
+    };
+    // The second stored plant with its flow changed and its name in other letter case.
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(m_db).ok);
+    const QStringList names = modDBTreatOps::SystemNames(db);
+    const int second = names.indexOf(QStringLiteral("Original System")) == 0 ? 1 : 0;
+    const QString changed =
+        withFlow(lines[1 + second], names[second].toUpper(), QStringLiteral("123.5"));
+    const QString update = header + QStringLiteral("\n") + changed + QStringLiteral("\n");
+
+    const Outcome dry = run({QStringLiteral("import"), QStringLiteral("plants"),
+                             writeFile("u.csv", update.toUtf8()), QStringLiteral("--update"),
+                             QStringLiteral("--dry-run")},
+                            m_db);
+    EXPECT_EQ(dry.code, 0) << dry.err.toStdString();
+    EXPECT_EQ(modDBTreatOps::SystemNames(db), names);
+
+    const Outcome updated = run({QStringLiteral("import"), QStringLiteral("plants"), path("u.csv"),
+                                 QStringLiteral("--update")},
+                                m_db);
+    ASSERT_EQ(updated.code, 0) << updated.err.toStdString();
+    QStringList expectedNames = names;
+    expectedNames[second] = names[second].toUpper();
+    EXPECT_EQ(modDBTreatOps::SystemNames(db), expectedNames);
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, expectedNames[second]).InfluentFlow, 123.5f);
+
+    const int original = names.indexOf(QStringLiteral("Original System"));
+    ASSERT_GE(original, 0);
+    const QString reference =
+        header + QStringLiteral("\n") +
+        withFlow(lines[1 + original], QStringLiteral("Original System"), QStringLiteral("5")) +
+        QStringLiteral("\n");
+    const Outcome refused =
+        run({QStringLiteral("import"), QStringLiteral("plants"),
+             writeFile("o.csv", reference.toUtf8()), QStringLiteral("--update")},
+            m_db);
+    EXPECT_EQ(refused.code, 8);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral(
+        "line 2, column \"Name\": The treatment plant \"Original System\" is the program's "
+        "reference and is never replaced.")))
+        << refused.err.toStdString();
+}
+
+} // namespace
