@@ -237,14 +237,28 @@ private:
     double m_ascent = 0, m_lineHeight = 0;
 };
 
+// The legend of the chemical diagram: two rows of two marks, each with its text, at the bottom
+// left where no tank line runs. Flow and volatilization on the first row, biodegradation and
+// the sludge line on the second.
 void chemLegend(Drawing& d)
 {
-    d.text({2400, 4100}, QStringLiteral("Legend"));
-    d.text({3000, 4340}, QStringLiteral("Flow"));
-    d.line({2400, 4460}, {2950, 4460});
-    d.streamHead({2950, 4460});
-    d.text({3000, 4700}, QStringLiteral("Loss by Biodegradation"));
-    const QPointF q(2400, 4820);
+    constexpr double Left = 400, Right = 2800; // where the marks of the two columns start
+    constexpr double Mark = 550, TextGap = 50; // length of a mark, gap to its text
+    constexpr double Row1 = 4340, Row2 = 4700; // tops of the texts of the two rows
+    constexpr double MarkDrop = 120;           // a mark's line below its text's top
+    d.text({Left, 4100}, QStringLiteral("Legend"));
+
+    d.text({Left + Mark + TextGap, Row1}, QStringLiteral("Flow"));
+    d.line({Left, Row1 + MarkDrop}, {Left + Mark, Row1 + MarkDrop});
+    d.streamHead({Left + Mark, Row1 + MarkDrop});
+
+    d.text({Right + Mark + TextGap, Row1}, QStringLiteral("Loss by Volatilization"));
+    const QPointF up(Right + Mark / 2, Row1 - 40);
+    d.line(up + QPointF(0, 280), up);
+    d.upHead(up);
+
+    d.text({Left + Mark + TextGap, Row2}, QStringLiteral("Loss by Biodegradation"));
+    const QPointF q(Left, Row2 + MarkDrop);
     const QPointF points[] = {q,
                               q + QPointF(45, -67.5),
                               q + QPointF(135, 67.5),
@@ -257,6 +271,14 @@ void chemLegend(Drawing& d)
     const QPointF tip = points[std::size(points) - 1];
     d.line(tip, tip + QPointF(-120, -50));
     d.line(tip, tip + QPointF(-120, 50));
+
+    // The sludge line: a drop under a tank, then out to the right as wasted sludge (or back to
+    // the previous tank as recycled sludge).
+    d.text({Right + Mark + TextGap, Row2}, QStringLiteral("Sludge Recycle or Removal"));
+    const QPointF drop(Right, Row2 + MarkDrop);
+    d.line(drop - QPointF(0, 200), drop);
+    d.line(drop, drop + QPointF(Mark, 0));
+    d.streamHead(drop + QPointF(Mark, 0));
 }
 
 // The zigzag of biodegradation rising from the top edge of tank i at two thirds of its width.

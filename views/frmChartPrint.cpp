@@ -103,14 +103,26 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
         if (i == 0) {
             chart->setFixedSize(560, 380);
         } else {
-            chart->setFixedSize(228, 260);
+            // The small charts share one legend line under them (legendTanks): a legend of
+            // their own would have to cut the names short.
+            chart->setFixedSize(228, 290);
             chart->setValueFont(QFont(QStringLiteral("Arial"), 6));
             tanks->addWidget(chart);
         }
         chart->setVisible(i <= inUse);
         if (i <= inUse)
-            fillRemovalChart(*chart, state, i, i == 0);
+            fillRemovalChart(*chart, state, i, true);
+        if (i > 0)
+            chart->setShowLegend(false);
     }
+    legendTanks = new RemovalLegend(this);
+    legendTanks->setObjectName(QStringLiteral("legendTanks"));
+    QStringList tankSeries;
+    for (int column = 1; column <= RemovalSeries; ++column)
+        tankSeries << chartRemoval[1]->columnLabel(column);
+    legendTanks->setEntries(tankSeries);
+    legendTanks->setFont(QFont(QStringLiteral("Arial"), 8));
+    legendTanks->setVisible(inUse > 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,6 +134,8 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
     layout->addWidget(chartRemoval[0], 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addLayout(tanks);
+    layout->addSpacing(4);
+    layout->addWidget(legendTanks);
     layout->addStretch();
 }
 

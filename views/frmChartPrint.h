@@ -13,6 +13,7 @@ class QLabel;
 class QPainter;
 class QRectF;
 class RemovalChart;
+class RemovalLegend;
 struct AppContext;
 
 class frmChartPrint : public QWidget {
@@ -28,6 +29,7 @@ public:
     void render(QPainter& painter, const QRectF& page);
 
     RemovalChart* chart(int index) const { return chartRemoval[static_cast<std::size_t>(index)]; }
+    const RemovalLegend* tankLegend() const { return legendTanks; }
 
 private:
     AppContext& m_context;
@@ -38,4 +40,5 @@ private:
     QLabel* lblChemNameValue = nullptr;
     QLabel* Label1 = nullptr;
     std::array<RemovalChart*, 4> chartRemoval{};
+    RemovalLegend* legendTanks = nullptr; // one legend line for the tank charts
 };

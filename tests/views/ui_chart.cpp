@@ -68,12 +68,15 @@ TEST(Charts, EachChartTakesItsColumnOfTheDataTable)
         int option;
         std::array<double, 4> values;
         const std::array<QString, 4>* labels;
+        const char* title;
+        double axisMax;
     };
-    // The plant sums the percentages of tanks 1 and 2 only; a tank shows its own g/h.
-    const Case cases[] = {{0, {11, 22, 33, 67}, &SystemLabels},
-                          {1, {4, 5, 6, 7}, &TankLabels},
-                          {2, {40, 50, 60, 70}, &TankLabels},
-                          {0, {11, 22, 33, 67}, &SystemLabels}};
+    // The plant sums the percentages of tanks 1 and 2 only, on a 0 to 100 axis; a tank shows
+    // its own g/h, on an axis that ends at a round number at or just above its highest bar.
+    const Case cases[] = {{0, {11, 22, 33, 67}, &SystemLabels, "% of influent", 100},
+                          {1, {4, 5, 6, 7}, &TankLabels, "g/h", 7},
+                          {2, {40, 50, 60, 70}, &TankLabels, "g/h", 70},
+                          {0, {11, 22, 33, 67}, &SystemLabels, "% of influent", 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         window.optChart_Click(c.option);
@@ -81,6 +84,44 @@ TEST(Charts, EachChartTakesItsColumnOfTheDataTable)
         EXPECT_EQ(values(chart), c.values);
         EXPECT_EQ(labels(chart), *c.labels);
         EXPECT_TRUE(chart.showLegend());
+        EXPECT_EQ(chart.valueTitle(), c.title);
+        EXPECT_EQ(chart.axisMax(), c.axisMax);
+    }
+}
+
+// The values over the bars read as in the tables; a zero bar is labelled "0".
+TEST(Charts, BarValuesInTheDisplayFormOfTheTables)
+{
+    Simulation sim(typeOneChemical(), activatedSludge());
+    TankRecord& t = sim.state.Plant.Tanks[0];
+    t.Biodegradation_gh = 6.262e-05f;
+    t.Volatilization_gh = 0.0001046f;
+    t.RemoveFlux_gh = 0;
+    t.OutflowFlux_gh = 944.6f;
+    frmChart window(sim.context);
+    window.optChart_Click(1);
+    const RemovalChart& chart = *window.chart();
+    EXPECT_EQ(chart.valueLabel(1), "6.26E-05");
+    EXPECT_EQ(chart.valueLabel(2), "1.05E-04");
+    EXPECT_EQ(chart.valueLabel(3), "0");
+    EXPECT_EQ(chart.valueLabel(4), "945");
+    EXPECT_EQ(chart.axisMax(), 1000);
+}
+
+TEST(Charts, FlowAxisEndsAtARoundNumberJustAboveTheHighestBar)
+{
+    struct Case {
+        double highest, max;
+        int ticks;
+    };
+    const Case cases[] = {{944.5, 1000, 6}, {657.1, 700, 8}, {175.5, 200, 5}, {81.17, 90, 4},
+                          {13.9, 20, 5},    {7, 7, 8},       {100, 100, 6},   {0.0001046, 2e-4, 5},
+                          {0, 1, 6},        {1.5e6, 2e6, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.highest);
+        const AxisEnd end = roundAxisEnd(c.highest);
+        EXPECT_NEAR(end.max, c.max, c.max * 1e-12);
+        EXPECT_EQ(end.ticks, c.ticks);
     }
 }
 
@@ -162,7 +203,14 @@ TEST(ChartPage, HeaderLinesAndOneSmallChartPerTankInUse)
     EXPECT_EQ(system.category(), "System");
     EXPECT_EQ(labels(system), SystemLabels);
     EXPECT_EQ(values(system), (std::array<double, 4>{11, 22, 33, 67}));
+    EXPECT_EQ(system.valueTitle(), "% of influent");
 
+    // The small charts name their own series, the fourth the tank's outflow, and share one
+    // legend line with those names whole.
+    ASSERT_NE(page.tankLegend(), nullptr);
+    EXPECT_FALSE(page.tankLegend()->isHidden());
+    EXPECT_EQ(page.tankLegend()->entries(),
+              QStringList({"Biodegradation", "Volatilization", "Sludge Removal", "Outflow"}));
     const std::array<double, 4> tankValues[] = {{4, 5, 6, 7}, {40, 50, 60, 70}};
     for (int t = 1; t <= 2; ++t) {
         SCOPED_TRACE(t);
@@ -170,8 +218,9 @@ TEST(ChartPage, HeaderLinesAndOneSmallChartPerTankInUse)
         EXPECT_FALSE(chart.isHidden());
         EXPECT_FALSE(chart.showLegend());
         EXPECT_EQ(chart.category(), QStringLiteral("Tank %1").arg(t));
-        EXPECT_EQ(labels(chart), (std::array<QString, 4>{}));
+        EXPECT_EQ(labels(chart), TankLabels);
         EXPECT_EQ(values(chart), tankValues[t - 1]);
+        EXPECT_EQ(chart.valueTitle(), "g/h");
     }
     EXPECT_TRUE(page.chart(3)->isHidden());
 }
@@ -209,9 +258,13 @@ TEST(ChartPage, PrintsAsVectorTextAndShapesWithoutAWindow)
         EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
         return QString::fromUtf8(process.readAllStandardOutput());
     };
-    const QString text = run("pdftotext", {file, "-"});
-    for (const char* expected : {"FENDRA MODEL", "Chemical Removal", "Two lagoons",
-                                 "Biodegradation", "Sludge Removal", "System", "Tank 1", "Tank 2"})
+    // The font may set "ffl" or "fl" as one ligature glyph; compatibility normalisation spells
+    // them out again.
+    const QString text = run("pdftotext", {file, "-"}).normalized(QString::NormalizationForm_KC);
+    for (const char* expected :
+         {"FENDRA MODEL", "Chemical Removal", "Two lagoons", "Biodegradation", "Sludge Removal",
+          "Final Effluent", "Outflow", "Volatilization", "% of influent", "g/h", "System", "Tank 1",
+          "Tank 2"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
     EXPECT_FALSE(text.contains("Tank 3"));
     // pdfimages lists a header of two lines and one line per embedded picture.

@@ -408,9 +408,11 @@ TEST(Diagrams, LabelsCarryTheirFlowsAndUnits)
         {DiagramPainter::PaintVSS, {0, 1570}, "1.50E+05 g/h"},
         {DiagramPainter::PaintWatAir, {1620, 2850}, "5.00 m\u00B3/h"},
         {DiagramPainter::PaintWatAir, at[2] + QPointF(620, 1850), "10.0 m\u00B3/h"},
-        {DiagramPainter::PaintChem, {2400, 4100}, "Legend"},
-        {DiagramPainter::PaintChem, {3000, 4340}, "Flow"},
-        {DiagramPainter::PaintChem, {3000, 4700}, "Loss by Biodegradation"},
+        {DiagramPainter::PaintChem, {400, 4100}, "Legend"},
+        {DiagramPainter::PaintChem, {1000, 4340}, "Flow"},
+        {DiagramPainter::PaintChem, {3400, 4340}, "Loss by Volatilization"},
+        {DiagramPainter::PaintChem, {1000, 4700}, "Loss by Biodegradation"},
+        {DiagramPainter::PaintChem, {3400, 4700}, "Sludge Recycle or Removal"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textAtOrNone(draw(c.routine, sim.state), c.position), c.text);
@@ -419,7 +421,7 @@ TEST(Diagrams, LabelsCarryTheirFlowsAndUnits)
     for (const RecordedText& t : draw(DiagramPainter::PaintWatAir, sim.state).texts)
         recycleLabel = recycleLabel || t.text == "500 m\u00B3/h";
     EXPECT_TRUE(recycleLabel);
-    EXPECT_EQ(textAt(draw(DiagramPainter::PaintWatAir, sim.state), {2400, 4100}), nullptr);
+    EXPECT_EQ(textAt(draw(DiagramPainter::PaintWatAir, sim.state), {400, 4100}), nullptr);
 }
 
 TEST(Diagrams, ChemicalLabelsStandAboveBesideAndUnderEachTank)
