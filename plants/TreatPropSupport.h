@@ -17,6 +17,14 @@ class QGridLayout;
 class QHBoxLayout;
 class QWidget;
 
+// The reference plant, which can be neither changed nor deleted.
+inline const QString OriginalSystem = QStringLiteral("Original System");
+// True for the reference plant's name in any letter case.
+inline bool IsProtectedPlantName(const QString& name)
+{
+    return name.compare(OriginalSystem, Qt::CaseInsensitive) == 0;
+}
+
 // One tank as the plant dialog shows it: the choices and the texts of the fields.
 struct TankEntryTexts {
     bool lagoon = false;

@@ -227,12 +227,19 @@ void frmConfirmSystem::FormSettings()
     const QString ownerName = m_entry.name;
     const ActionCaptions& captions = captionsFor(Captions, action);
     const QString title = QString::fromLatin1(captions.title);
-    const QString name = action == PendingAction::RenameSystem ? m_newName : ownerName;
+    QString name = action == PendingAction::RenameSystem ? m_newName : ownerName;
     m_lblTitle->setText(title);
     setWindowTitle(title);
     m_lblDbOp->setText(QString::fromLatin1(captions.intro));
     m_lblInfo->setText(QString::fromLatin1(captions.check));
     m_cmdDB_OK->setText(QString::fromLatin1(captions.button));
+    // A stored row is shown with its own spelling, whatever letter case was typed.
+    if (action == PendingAction::ChangeSystem || action == PendingAction::DeleteFromDatabase) {
+        DbStatus status;
+        const QString stored = modDBTreatOps::StoredSystemName(m_db, name, &status);
+        if (!stored.isEmpty())
+            name = stored;
+    }
     m_lblName->setText(name);
     LoadTreatValues();
 }
@@ -331,6 +338,16 @@ bool frmConfirmSystem::carryOut(const std::string& action)
     PlantRecord& copy = m_context.state.General.PlantTableCopy;
     MessageService& messages = m_context.messages;
     DbStatus status;
+    if ((action == PendingAction::ChangeSystem || action == PendingAction::DeleteFromDatabase) &&
+        IsProtectedPlantName(Ui::qs(copy.Name))) {
+        // The dialog never offers this; the check keeps the protected plant safe on any path.
+        messages.show(QStringLiteral("Treatment Plant Database"),
+                      QStringLiteral("The treatment plant \"%1\" is protected; it can be neither "
+                                     "changed nor deleted.")
+                          .arg(OriginalSystem),
+                      messages.catalogue().StyleWarning, this);
+        return false;
+    }
     if (action == PendingAction::Add || action == PendingAction::RenameSystem) {
         status = modDBTreatOps::AddSystem(m_db, copy);
     } else if (action == PendingAction::ChangeSystem) {

@@ -339,7 +339,9 @@ void frmTreatProp::setCheckAvailable(TolvaCheckBox* box, bool available)
 
 void frmTreatProp::updateDatabaseButtons()
 {
-    const bool allowed = m_cboSystemName->currentText() != OriginalSystem;
+    // The protected plant is found by its name in any letter case, so no spelling of it offers
+    // Save or Delete.
+    const bool allowed = !IsProtectedPlantName(m_cboSystemName->currentText());
     m_cmdSave->setEnabled(allowed);
     m_cmdDelete->setEnabled(allowed);
 }

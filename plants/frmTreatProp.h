@@ -53,9 +53,6 @@ public:
     // on the windows.
     WindowOpener openWindow = execWindow;
 
-    // Protected name: Save and Delete are not offered for it.
-    static inline const QString OriginalSystem = QStringLiteral("Original System");
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -361,7 +361,7 @@ TEST_F(TreatPropTest, OriginalSystemCannotBeSavedOrDeleted)
 {
     auto dlg = openDialog();
     for (const auto& [name, allowed] : std::vector<std::pair<QString, bool>>{
-             {"Original System", false}, {"original system", true}, {"Other", true}}) {
+             {"Original System", false}, {"original system", false}, {"Other", true}}) {
         setName(*dlg, name);
         EXPECT_EQ(dlg->findChild<QPushButton*>("cmdSave")->isEnabled(), allowed)
             << name.toStdString();

@@ -2,6 +2,8 @@
 // questions of OK and Save, and a failed write.
 #include "ui_treatprop_support.h"
 
+#include "frmConfirmSystem.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -188,6 +190,32 @@ TEST_F(TreatPropTest, ChangesToAPlantStoredInOtherLetterCaseReachItsRow)
     press(*dlg, "cmdDelete");
     EXPECT_EQ(opened.back().title, "Treatment Plant Database Deletion");
     EXPECT_TRUE(modDBTreatOps::SystemNames(db).isEmpty());
+}
+
+TEST_F(TreatPropTest, TheProtectedPlantStaysWhateverLetterCaseIsTyped)
+{
+    store(samplePlant("Original System", 2));
+    const PlantRecord before = stored("Original System");
+    auto dlg = openDialog();
+    // The dialog offers neither Save nor Delete for it (OriginalSystemCannotBeSavedOrDeleted);
+    // reached all the same, Change and Delete show the stored spelling and refuse.
+    for (const char* action : {"Change System", "Delete from Database"}) {
+        for (const char* typed : {"original system", "ORIGINAL SYSTEM"}) {
+            setName(*dlg, typed);
+            state.General.PendingDbAction = action;
+            state.General.PlantTableCopy = before;
+            state.General.PlantTableCopy.Name = typed;
+            state.General.PlantTableCopy.Tanks[0].Area = 1;
+            frmConfirmSystem confirm(context, db, dlg->EntryTexts(), QString(), dlg.get());
+            confirm.show();
+            EXPECT_EQ(confirm.findChild<QLabel*>("lblName")->text(), "Original System");
+            shown.clear();
+            press(confirm, "cmdDB_OK");
+            EXPECT_TRUE(shownTitle("Treatment Plant Database")) << action << " " << typed;
+            EXPECT_EQ(stored("Original System").Tanks[0].Area, before.Tanks[0].Area);
+            EXPECT_EQ(modDBTreatOps::SystemNames(db), QStringList{"Original System"});
+        }
+    }
 }
 
 TEST_F(TreatPropTest, DeletingAnUnstoredPlantClearsTheEntryOnly)
