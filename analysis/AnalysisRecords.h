@@ -30,6 +30,12 @@ inline constexpr std::array<const char*, ResultCount> ResultNames = {
     "biodegradation_pct", "volatilization_pct", "sludge_removal_pct",
     "effluent_pct",       "total_removed_pct",  "effluent_g_h"};
 
+// The results' captions and units in windows and on printed pages.
+inline constexpr std::array<const char*, ResultCount> ResultCaptions = {
+    "Biodegradation", "Volatilization", "Sludge Removal", "Effluent", "Total Removed", "Effluent"};
+inline constexpr std::array<const char*, ResultCount> ResultUnits = {"%", "%", "%",
+                                                                     "%", "%", "g/h"};
+
 using ResultValues = std::array<float, ResultCount>;
 
 // How the caller runs long work and follows it.
@@ -127,6 +133,7 @@ struct UncertaintyResult {
     ResultValues deterministic{};
     std::vector<std::string> inputNames; // varied inputs, by their spreads field names
     std::vector<float> deterministicInputs;
+    std::vector<Spread> inputSpreads; // the spread each varied input was drawn from
     // Sample by sample: the varied inputs (inputNames.size() values each) and the results.
     std::vector<float> sampleInputs;
     std::vector<ResultValues> sampleResults;

@@ -285,6 +285,53 @@ std::vector<VariedInput> VariedInputs(const ChemicalRecord& chemical, const Plan
     return varied;
 }
 
+std::vector<VariedInput> SpreadableInputs(const ChemicalRecord& chemical, const PlantRecord& plant)
+{
+    std::vector<VariedInput> inputs;
+    for (const InputField& f : AllFields()) {
+        const std::optional<Spread> spread = DefaultSpread(f, chemical, plant);
+        if (!spread)
+            continue;
+        ChemicalRecord c = chemical;
+        PlantRecord p = plant;
+        inputs.push_back({f, *spread, FieldOf(f, c, p)});
+    }
+    return inputs;
+}
+
+const char* DistributionName(Distribution distribution)
+{
+    switch (distribution) {
+    case Distribution::Normal:
+        return "normal";
+    case Distribution::LogNormal:
+        return "lognormal";
+    case Distribution::Uniform:
+        return "uniform";
+    case Distribution::Fixed:
+        break;
+    }
+    return "fixed";
+}
+
+std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads)
+{
+    std::string out = "field,distribution,p1,p2\n";
+    for (const Analysis::SpreadOverride& o : spreads) {
+        modAnalysisCsv::AppendCell(out, o.field);
+        out.push_back(',');
+        out += DistributionName(o.spread.distribution);
+        out.push_back(',');
+        if (o.spread.distribution != Distribution::Fixed)
+            modAnalysisCsv::AppendNumber(out, o.spread.p1);
+        out.push_back(',');
+        if (o.spread.distribution == Distribution::Uniform)
+            modAnalysisCsv::AppendNumber(out, o.spread.p2);
+        out.push_back('\n');
+    }
+    return out;
+}
+
 std::string ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
 {
     std::vector<modAnalysisCsv::CsvRecord> records;

@@ -78,6 +78,17 @@ std::vector<VariedInput> VariedInputs(const ChemicalRecord& chemical, const Plan
                                       const std::vector<Analysis::SpreadOverride>& overrides,
                                       std::vector<std::string>* ignored = nullptr);
 
+// Every input of this chemical and plant with its default spread, fixed ones included, in field
+// order: the rows a spreads table offers for editing.
+std::vector<VariedInput> SpreadableInputs(const ChemicalRecord& chemical, const PlantRecord& plant);
+
+// The distribution's name in a spreads file: fixed, normal, lognormal or uniform.
+const char* DistributionName(Analysis::Distribution distribution);
+
+// Writes a spreads file: the header line, then one line per spread (p1 and p2 empty where the
+// distribution takes none).
+std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads);
+
 // Reads a spreads file: CSV lines "field,distribution,p1,p2" (an optional header line of exactly
 // these names). Returns "" or the first refusal as a sentence beginning with "Line N: ".
 std::string ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);

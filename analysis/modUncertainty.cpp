@@ -133,6 +133,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
     for (const modSpreads::VariedInput& v : varied) {
         out.inputNames.push_back(v.field.name);
         out.deterministicInputs.push_back(v.stored);
+        out.inputSpreads.push_back(v.spread);
     }
 
     std::vector<std::vector<std::uint32_t>> strata;

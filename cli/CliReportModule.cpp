@@ -2,7 +2,9 @@
 // widget, chart and print libraries they need.
 #include "CliReportModule.h"
 
+#include "modGeneral.h"
 #include "modPrintReport.h"
+#include "modPrintUncertainty.h"
 
 #include <QApplication>
 
@@ -20,7 +22,23 @@ QString writeReport(const QString& path, const SimulationState& state,
                                     true);
 }
 
-constexpr CliReportFunctions Functions = {makeApplication, writeReport, nullptr};
+QString writeUncertaintyReport(const QString& path, const CliCommands::UncertaintyReport& report)
+{
+    GeneralValues general;
+    modGeneral::SetVersionTexts(general);
+    modPrintUncertainty::Report pages;
+    pages.result = report.result;
+    pages.chemical = report.chemical;
+    pages.plant = report.plant;
+    pages.inflowConc_gm3 = report.inflowConc_gm3;
+    pages.samples = report.samples;
+    pages.seed = report.seed;
+    pages.latinHypercube = report.latinHypercube;
+    pages.versionText = QString::fromStdString(general.VersionText);
+    return modPrintUncertainty::WritePdf(path, pages, modPrintReport::CurrentStamp());
+}
+
+constexpr CliReportFunctions Functions = {makeApplication, writeReport, writeUncertaintyReport};
 
 } // namespace
 

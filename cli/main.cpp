@@ -60,8 +60,7 @@ int main(int argc, char* argv[])
             }
             app.reset(report->makeApplication(argc, argv));
             writers.simulation = report->writeReport;
-            if (report->writeUncertaintyReport != nullptr)
-                writers.uncertainty = report->writeUncertaintyReport;
+            writers.uncertainty = report->writeUncertaintyReport;
         } else {
             moduleProblem =
                 QStringLiteral("The report cannot be drawn: %1").arg(module.errorString());

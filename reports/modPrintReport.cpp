@@ -726,23 +726,21 @@ void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, c
     }
 }
 
-QString PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
-                      const Stamp& stamp)
+QString DrawDocument(QPagedPaintDevice& device, const std::function<void(ReportPrinter&)>& draw)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return QStringLiteral("The report could not be started on its output.");
     ReportPrinter rp(painter, device);
-    PrintReport(rp, state, pages, stamp);
+    draw(rp);
     if (!painter.end())
         return QStringLiteral("The report could not be finished on its output.");
     return {};
 }
 
-QString PrintToPrinter(QPrinter& printer, const SimulationState& state, Pages pages,
-                       const Stamp& stamp)
+QString PrintOnPrinter(QPrinter& printer, const DeviceDrawing& print)
 {
-    const QString failed = PrintToDevice(printer, state, pages, stamp);
+    const QString failed = print(printer);
     if (!failed.isEmpty() || printer.printerState() == QPrinter::Error ||
         printer.printerState() == QPrinter::Aborted)
         return QStringLiteral("The printer \"%1\" did not accept the report.")
@@ -750,7 +748,7 @@ QString PrintToPrinter(QPrinter& printer, const SimulationState& state, Pages pa
     return {};
 }
 
-QString WritePdf(const QString& path, const SimulationState& state, Pages pages, const Stamp& stamp)
+QString WritePdfDocument(const QString& path, const QString& title, const DeviceDrawing& print)
 {
     // The document is made in memory and reaches the file only through the checked writer, so
     // a failure while drawing or writing leaves an old file as it was.
@@ -761,10 +759,10 @@ QString WritePdf(const QString& path, const SimulationState& state, Pages pages,
         QPdfWriter writer(&buffer);
         writer.setResolution(1200);
         writer.setCreator(QStringLiteral("Fendra"));
-        writer.setTitle(QString::fromStdString(state.General.SimID));
+        writer.setTitle(title);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(18, 18, 18, 18), QPageLayout::Point));
-        if (!PrintToDevice(writer, state, pages, stamp).isEmpty())
+        if (!print(writer).isEmpty())
             return QStringLiteral("The PDF file \"%1\" could not be written: the report could "
                                   "not be drawn.")
                 .arg(path);
@@ -774,6 +772,27 @@ QString WritePdf(const QString& path, const SimulationState& state, Pages pages,
         return QStringLiteral("The PDF file \"%1\" could not be written: %2.")
             .arg(path, written.reason);
     return {};
+}
+
+QString PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
+                      const Stamp& stamp)
+{
+    return DrawDocument(device, [&](ReportPrinter& rp) { PrintReport(rp, state, pages, stamp); });
+}
+
+QString PrintToPrinter(QPrinter& printer, const SimulationState& state, Pages pages,
+                       const Stamp& stamp)
+{
+    return PrintOnPrinter(printer, [&](QPagedPaintDevice& device) {
+        return PrintToDevice(device, state, pages, stamp);
+    });
+}
+
+QString WritePdf(const QString& path, const SimulationState& state, Pages pages, const Stamp& stamp)
+{
+    return WritePdfDocument(
+        path, QString::fromStdString(state.General.SimID),
+        [&](QPagedPaintDevice& device) { return PrintToDevice(device, state, pages, stamp); });
 }
 
 QString WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp)

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPrinter;
 class ReportPrinter;
@@ -54,6 +56,16 @@ void PrintCharts(ReportPrinter& rp, const SimulationState& state, const Stamp& s
 
 // Lays the chosen pages out one after the other, starting on the device's current page.
 void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, const Stamp& stamp);
+
+// The three steps every printed document shares. DrawDocument runs draw through a ReportPrinter
+// on a device not yet painted on; PrintOnPrinter runs print on printer and checks that the
+// printer took the document; WritePdfDocument has print draw on an A4 PDF (a quarter inch
+// unprintable at each edge) made in memory, then writes it to path through the checked writer.
+// Each returns "" or one sentence saying what failed.
+using DeviceDrawing = std::function<QString(QPagedPaintDevice& device)>;
+QString DrawDocument(QPagedPaintDevice& device, const std::function<void(ReportPrinter&)>& draw);
+QString PrintOnPrinter(QPrinter& printer, const DeviceDrawing& print);
+QString WritePdfDocument(const QString& path, const QString& title, const DeviceDrawing& print);
 
 // Prints the chosen pages on a device that is not yet painted on. Returns "" when the document
 // was finished, otherwise one sentence saying what failed.

@@ -4,6 +4,7 @@
 #include "DbTestSupport.h"
 #include "FileFaults.h"
 #include "ModelDatabase.h"
+#include "NumberText.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 
@@ -633,4 +634,52 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Line 2: the geometric standard deviation")))
         << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("r.csv")));
+}
+
+TEST_F(FendraCli, UncertaintyReportShowsTheSummaryAndIsGuardedLikeTheOtherOutputs)
+{
+    const QStringList pair = args({"uncertainty", "--chemical", "Toluene", "--plant",
+                                   "Original System", "--inflow", "1", "--samples", "200", "--out"})
+                             << path("summary.csv");
+    const QString pdf = path("uncertainty.pdf");
+    const Outcome o = run(QStringList(pair) << QStringLiteral("--pdf") << pdf);
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("The report was written: ") + pdf));
+
+    // Three pages: the summary, the histograms and the tornado charts.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("UNCERTAINTY ANALYSIS")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Distributions of the Results")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Sensitivity of the Results")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Spearman rank correlation (unitless)")));
+    // Each result's row holds its deterministic value and median in display form.
+    const QStringList summary = readLines(path("summary.csv"));
+    const char* const rows[] = {"Biodegradation (%)", "Volatilization (%)", "Sludge Removal (%)",
+                                "Effluent (%)",       "Total Removed (%)",  "Effluent (g/h)"};
+    for (int r = 0; r < 6; ++r) {
+        const QStringList cells = summary.value(r + 1).split(u',');
+        ASSERT_EQ(cells.size(), 10);
+        const QRegularExpression row(
+            QRegularExpression::escape(QString::fromLatin1(rows[r])) + QStringLiteral(" +") +
+            QRegularExpression::escape(NumberText::FormatForDisplay(cells[1].toFloat())) +
+            QStringLiteral(" .* ") +
+            QRegularExpression::escape(NumberText::FormatForDisplay(cells[6].toFloat())) +
+            QStringLiteral(" "));
+        EXPECT_TRUE(row.match(pages[0]).hasMatch()) << rows[r];
+    }
+
+    const struct {
+        QStringList options;
+        const char* says;
+    } refused[] = {{{"--pdf", m_db}, "is the open model database"},
+                   {{"--pdf", path("summary.csv")}, "is the same file as the summary file"}};
+    for (const auto& c : refused) {
+        const Outcome no = run(QStringList(pair) << c.options);
+        EXPECT_EQ(no.code, 2) << c.says;
+        EXPECT_TRUE(no.err.contains(QString::fromLatin1(c.says))) << no.err.toStdString();
+    }
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The printed pages of an uncertainty run, for the printer, a PDF file of the Uncertainty window
+// and fendra-cli: what was run and the summary of the six results in display form with the
+// varied inputs and their spreads (page 1), a histogram of each result (page 2) and a tornado
+// chart of each result's Spearman rank correlations (page 3). Laid out through ReportPrinter like
+// the simulation report; the charts are those of the window, drawn as vector graphics.
+
+#include "AnalysisRecords.h"
+#include "modPrintReport.h"
+
+#include <QString>
+
+class QPagedPaintDevice;
+class QPrinter;
+class ReportPrinter;
+
+namespace modPrintUncertainty {
+
+// What the pages show: the run's result and what it was run on.
+struct Report {
+    const Analysis::UncertaintyResult* result = nullptr; // finished
+    QString chemical;
+    QString plant;
+    float inflowConc_gm3 = 0;
+    quint64 samples = 0;
+    quint64 seed = 0;
+    bool latinHypercube = false;
+    QString versionText;      // the program's version line
+    QString cubed = "\u00B3"; // the sign of cubed units
+};
+
+inline constexpr int PageCount = 3;
+
+// Lays the pages out from the device's current page on (needs a QApplication: the charts are
+// laid out with widgets that are never shown).
+void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintReport::Stamp& stamp);
+
+// Prints on a device not yet painted on; "" or one sentence saying what failed.
+QString PrintToDevice(QPagedPaintDevice& device, const Report& report,
+                      const modPrintReport::Stamp& stamp);
+QString PrintToPrinter(QPrinter& printer, const Report& report, const modPrintReport::Stamp& stamp);
+
+// Writes the pages as a PDF file (A4, like the simulation report) through the checked writer;
+// "" or one sentence saying what failed, the file then left as it was.
+QString WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp);
+
+} // namespace modPrintUncertainty
