@@ -2,9 +2,12 @@
 // here and handed to every window; the splash screen opens the main window after three seconds.
 #include "AppContext.h"
 #include "AppFolders.h"
+#include "DialogFrames.h"
+#include "HelpKey.h"
 #include "HelpViewer.h"
 #include "MessageService.h"
 #include "ModelDatabase.h"
+#include "ScreenFit.h"
 #include "SimulationState.h"
 #include "frmChart.h"
 #include "frmChemParam.h"
@@ -30,6 +33,11 @@ int main(int argc, char** argv)
     // The user's data folder (~/.local/share/Fendra) and the desktop entry are named after it.
     QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fendra.Fendra"));
+    // Dialogs without minimise and maximise buttons, scrolling where larger than a small
+    // screen; F1 opens the help of the focused window.
+    DialogFrames::install(app);
+    ScreenFit::install(app);
+    HelpKey::install(app);
 
     SimulationState state;
     MessageService messages(state.General);

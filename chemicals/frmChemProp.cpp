@@ -5,6 +5,7 @@
 #include "FieldCheck.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
+#include "TabChain.h"
 #include "TolvaCheckBox.h"
 #include "UiBuilders.h"
 #include "frmConfirmChem.h"
@@ -75,6 +76,40 @@ frmChemProp::frmChemProp(AppContext& context, ModelDatabase& db, QWidget* parent
     buildLayout();
     connectActions();
     setFixedSize(sizeHint());
+    // Tab runs down the left column, then the biodegradation frame, the buttons last.
+    Ui::setTabChain(this, {QStringLiteral("cboChemName"),
+                           QStringLiteral("optChemType(1)"),
+                           QStringLiteral("optChemType(2)"),
+                           QStringLiteral("optChemType(3)"),
+                           QStringLiteral("txtMolarMass"),
+                           QStringLiteral("txtDataTempC"),
+                           QStringLiteral("txtPartCoeff1(0)"),
+                           QStringLiteral("txtPartCoeff1(1)"),
+                           QStringLiteral("txtPartCoeff1(2)"),
+                           QStringLiteral("txtPartCoeff2(0)"),
+                           QStringLiteral("txtPartCoeff2(1)"),
+                           QStringLiteral("txtPartCoeff3(0)"),
+                           QStringLiteral("txtPartCoeff3(1)"),
+                           QStringLiteral("optReadyTest(0)"),
+                           QStringLiteral("txtReadyTestValue"),
+                           QStringLiteral("optReadyTest(1)"),
+                           QStringLiteral("txtHalfLife(0)"),
+                           QStringLiteral("chkHalfLife(0)"),
+                           QStringLiteral("txtHalfLife(1)"),
+                           QStringLiteral("chkHalfLife(1)"),
+                           QStringLiteral("txtHalfLife(2)"),
+                           QStringLiteral("chkHalfLife(2)"),
+                           QStringLiteral("txtHalfLife(3)"),
+                           QStringLiteral("chkHalfLife(3)"),
+                           QStringLiteral("txtHalfLife(4)"),
+                           QStringLiteral("chkHalfLife(4)"),
+                           QStringLiteral("cmdNew"),
+                           QStringLiteral("cmdSave"),
+                           QStringLiteral("cmdDelete"),
+                           QStringLiteral("cmdOK"),
+                           QStringLiteral("cmdCancel"),
+                           QStringLiteral("cmdHelp")});
+    Ui::addNameCompleter(m_cboChemName);
 }
 
 void frmChemProp::buildLayout()

@@ -10,6 +10,7 @@ struct DialogMemory {
     float RememberedInflow = 0;      // inflow dialog, g/m3; 0 = nothing remembered
     ChemicalRecord AcceptedChemical; // chemical dialog's own record, filled by OK
     PlantRecord AcceptedPlant;       // plant dialog's own record, filled by OK
+    std::string LastFileFolder;      // folder of the last file chosen in a save dialog
 };
 
 struct SimulationState {

@@ -2,6 +2,7 @@
 
 #include "FieldCheck.h"
 #include "NumberText.h"
+#include "TabChain.h"
 #include "TolvaCheckBox.h"
 #include "TreatPropSupport.h"
 #include "UiBuilders.h"
@@ -56,6 +57,23 @@ frmTreatProp::frmTreatProp(AppContext& context, ModelDatabase& db, QWidget* pare
 {
     buildWindow();
     buildArrowKeys();
+    // Tab runs through the name row, the influent and coefficients, the tank shown, then the
+    // buttons.
+    QStringList tabs = {QStringLiteral("cboSystemName"),      QStringLiteral("cboNumTanks"),
+                        QStringLiteral("txtInfluentTotal"),   QStringLiteral("txtInfluentVSS"),
+                        QStringLiteral("txtMTCLiquid"),       QStringLiteral("txtMTCGas"),
+                        QStringLiteral("qt_tabwidget_tabbar")};
+    for (int i = 0; i < TankSlots; ++i) {
+        for (const char* name :
+             {"optTypeTank", "optTypeLagoon", "txtArea", "txtDepth", "txtFractBiosolids",
+              "txtSludgeVSSConc", "txtOutflow", "chkAerationRate", "txtAerationRate", "chkRecycle",
+              "txtRecycleTotal", "chkRemove", "txtRemoveTotal"})
+            tabs << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+    }
+    tabs << QStringLiteral("cmdNew") << QStringLiteral("cmdSave") << QStringLiteral("cmdDelete")
+         << QStringLiteral("cmdOK") << QStringLiteral("cmdCancel") << QStringLiteral("cmdHelp");
+    Ui::setTabChain(this, tabs);
+    Ui::addNameCompleter(m_cboSystemName);
 
     // Loading: the number of tanks offers 1 to 3, the first three tabs start as plain tanks,
     // one tank is in use, and the two spare tabs stay hidden.
@@ -223,7 +241,7 @@ QWidget* frmTreatProp::buildTankTab(int i)
         box->setObjectName(indexed(name, i));
         box->setBackColor(WindowBackground());
         box->setForeColor(page->palette().color(QPalette::ButtonText));
-        box->setFixedSize(13, 13);
+        box->setFixedSize(box->sizeHint()); // the box and room for its focus rectangle
         return box;
     };
     auto makeBoxLabel = [this, page](const char* name, int i, const QString& caption) {
@@ -286,19 +304,27 @@ void frmTreatProp::buildArrowKeys()
 
 bool frmTreatProp::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click on a check box's label runs the box's rule without changing its value.
+    // A click on a check box's label runs the box's rule without changing its value, and hands
+    // the box the focus so that Space can tick it.
     if (event->type() == QEvent::MouseButtonPress) {
+        auto focusBox = [](TolvaCheckBox* box) {
+            if (box->isEnabled())
+                box->setFocus(Qt::MouseFocusReason);
+        };
         for (int i = 0; i < TankSlots; ++i) {
             if (watched == m_lblAerationRate[i] && m_lblAerationRate[i]->isEnabled()) {
                 aerationRule(i);
+                focusBox(m_chkAerationRate[i]);
                 return true;
             }
             if (watched == m_lblRecycle[i] && m_lblRecycle[i]->isEnabled()) {
                 recycleRule(i);
+                focusBox(m_chkRecycle[i]);
                 return true;
             }
             if (watched == m_lblRemove[i] && m_lblRemove[i]->isEnabled()) {
                 removeRule(i);
+                focusBox(m_chkRemove[i]);
                 return true;
             }
         }

@@ -1,6 +1,7 @@
 #include "frmPrint.h"
 
 #include "AppContext.h"
+#include "FileChoice.h"
 #include "UiBuilders.h"
 #include "modFileWriter.h"
 
@@ -16,8 +17,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,19 +33,6 @@ QString askForPdfFile(QWidget* parent, const QString& proposed)
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
     return path;
-}
-
-// The file name proposed for the PDF file: the simulation identifier without the characters a
-// file name cannot hold, in the user's documents folder.
-QString proposedPdfPath(const std::string& simID)
-{
-    QString name = QString::fromStdString(simID).trimmed();
-    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
-                 QStringLiteral("_"));
-    if (name.isEmpty())
-        name = QStringLiteral("default_filename");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + ".pdf");
 }
 
 using Ui::BusyPointer;
@@ -201,9 +187,11 @@ QString frmPrint::produce(modPrintReport::Pages chosen, bool& refused)
         printer.setDocName(QStringLiteral("Fendra - ") + Ui::qs(m_context.state.General.SimID));
         return modPrintReport::PrintToPrinter(printer, m_context.state, chosen, stamp);
     }
-    const QString path = m_choosePdfFile
-                             ? m_choosePdfFile(this, proposedPdfPath(m_context.state.General.SimID))
-                             : QString();
+    // The PDF file is proposed under the simulation's name in the folder the save dialogs share.
+    const QString proposed = QDir(FileChoice::startFolder(m_context))
+                                 .filePath(FileChoice::proposedName(m_context.state.General.SimID,
+                                                                    QStringLiteral("pdf")));
+    const QString path = m_choosePdfFile ? m_choosePdfFile(this, proposed) : QString();
     if (path.isEmpty())
         return {}; // the user chose no file: nothing to write, nothing failed
     const QString refusal =
@@ -212,8 +200,13 @@ QString frmPrint::produce(modPrintReport::Pages chosen, bool& refused)
         refused = true;
         return refusal;
     }
+    FileChoice::rememberFolder(m_context, path);
     const BusyPointer busy;
-    return modPrintReport::WritePdf(path, m_context.state, chosen, stamp);
+    const QString failed = modPrintReport::WritePdf(path, m_context.state, chosen, stamp);
+    if (failed.isEmpty())
+        FileChoice::announce(
+            this, QStringLiteral("Report written to %1").arg(QDir::toNativeSeparators(path)));
+    return failed;
 }
 
 void frmPrint::cmdPS_Canc_Click()

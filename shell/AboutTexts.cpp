@@ -16,7 +16,7 @@ void addHeading(AppContext& context, QWidget* parent, QVBoxLayout* layout)
 
     auto* icon = new QLabel(parent);
     icon->setObjectName(QStringLiteral("imgIcon"));
-    icon->setPixmap(QIcon(context.imagePath(QStringLiteral("Fendrav2.ico"))).pixmap(48));
+    icon->setPixmap(Ui::picture(context.imagePath(QStringLiteral("Fendrav2.ico"))).pixmap(48));
     auto* name = new QLabel(QStringLiteral("Fendra"), parent);
     name->setObjectName(QStringLiteral("lblName"));
     QFont big = name->font();

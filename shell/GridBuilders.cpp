@@ -7,12 +7,16 @@
 #include "modGeneral.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -30,6 +34,58 @@ namespace {
 // Blank space left and right of the widest text of a column, in pixels.
 constexpr int CellPadding = 10;
 
+// Ctrl+C on a grid copies its selection; the item view would copy only the current cell.
+class CopyKey : public QObject {
+public:
+    CopyKey(QAction* copy, QObject* parent) : QObject(parent), m_copy(copy) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool copyKey =
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
+        if (!copyKey)
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            m_copy->trigger();
+        return true;
+    }
+
+private:
+    QAction* m_copy;
+};
+
+bool holdsNumber(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// The unit chosen in, or shown by, the "Units" frame of the grid's page or window.
+QString unitsShown(const QTableWidget* grid)
+{
+    for (const QWidget* w = grid->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        for (const QGroupBox* frame : w->findChildren<QGroupBox*>()) {
+            if (frame->title() != QStringLiteral("Units") || !frame->isVisibleTo(grid->window()))
+                continue;
+            for (const QRadioButton* option : frame->findChildren<QRadioButton*>()) {
+                if (option->isChecked())
+                    return option->text().remove(QLatin1Char('&'));
+            }
+            for (const QLabel* label : frame->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty())
+                    return label->text();
+            }
+        }
+        if (w->isWindow())
+            break;
+    }
+    return {};
+}
+
 } // namespace
 
 QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget* parent)
@@ -42,11 +98,95 @@ QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setFocusPolicy(Qt::NoFocus);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setTabKeyNavigation(false);
     grid->setWordWrap(false);
     grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    auto* copy = new QAction(QStringLiteral("Copy"), grid);
+    copy->setObjectName(QStringLiteral("actCopy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    copy->setShortcutVisibleInContextMenu(true);
+    auto* copyAll = new QAction(QStringLiteral("Copy All"), grid);
+    copyAll->setObjectName(QStringLiteral("actCopyAll"));
+    QObject::connect(copy, &QAction::triggered, grid, [grid] {
+        QGuiApplication::clipboard()->setText(copyText(grid, grid->selectedItems().isEmpty()));
+    });
+    QObject::connect(copyAll, &QAction::triggered, grid,
+                     [grid] { QGuiApplication::clipboard()->setText(copyText(grid, true)); });
+    grid->addAction(copy);
+    grid->addAction(copyAll);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid->installEventFilter(new CopyKey(copy, grid));
     return grid;
+}
+
+QString copyText(const QTableWidget* grid, bool all)
+{
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    int headingRows = 0;
+    while (headingRows < rows) {
+        bool number = false;
+        for (int c = 1; c < columns && !number; ++c)
+            number = holdsNumber(text(grid, headingRows, c));
+        if (number)
+            break;
+        ++headingRows;
+    }
+    int headingColumns = 0;
+    while (headingColumns < columns) {
+        bool number = false;
+        for (int r = headingRows; r < rows && !number; ++r)
+            number = holdsNumber(text(grid, r, headingColumns));
+        if (number)
+            break;
+        ++headingColumns;
+    }
+
+    auto selected = [&](int r, int c) {
+        const QTableWidgetItem* item = grid->item(r, c);
+        return all || (item != nullptr && item->isSelected());
+    };
+    std::vector<bool> rowShown(static_cast<std::size_t>(rows), false);
+    std::vector<bool> columnShown(static_cast<std::size_t>(columns), false);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (selected(r, c)) {
+                rowShown[static_cast<std::size_t>(r)] = true;
+                columnShown[static_cast<std::size_t>(c)] = true;
+            }
+        }
+    }
+    bool any = false;
+    for (bool shown : rowShown)
+        any = any || shown;
+    if (!any)
+        return {};
+    for (int r = 0; r < headingRows; ++r)
+        rowShown[static_cast<std::size_t>(r)] = true;
+    for (int c = 0; c < headingColumns; ++c)
+        columnShown[static_cast<std::size_t>(c)] = true;
+
+    QStringList lines;
+    const QString unit = unitsShown(grid);
+    if (!unit.isEmpty())
+        lines << QStringLiteral("Units: ") + unit;
+    for (int r = 0; r < rows; ++r) {
+        if (!rowShown[static_cast<std::size_t>(r)])
+            continue;
+        QStringList cells;
+        for (int c = 0; c < columns; ++c) {
+            if (!columnShown[static_cast<std::size_t>(c)])
+                continue;
+            const bool heading = r < headingRows || c < headingColumns;
+            cells << (heading || selected(r, c) ? text(grid, r, c).trimmed() : QString());
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 void setSize(QTableWidget* grid, int rows, int columns)
@@ -62,7 +202,7 @@ void setText(QTableWidget* grid, int row, int column, const QString& text, Qt::A
     QTableWidgetItem* item = grid->item(row, column);
     if (item == nullptr) {
         item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid->setItem(row, column, item);
     }
     item->setText(text);

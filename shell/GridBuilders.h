@@ -28,8 +28,16 @@ namespace Grids {
 inline constexpr Qt::Alignment LabelAlign = Qt::AlignLeft | Qt::AlignVCenter;
 inline constexpr Qt::Alignment ValueAlign = Qt::AlignRight | Qt::AlignVCenter;
 
-// A read-only grid of text cells without border, headers, scroll bars or selection.
+// A read-only grid of text cells without border, headers or scroll bars. Cells can be selected;
+// Ctrl+C and the context menu's "Copy" put the selection on the clipboard, "Copy All" the whole
+// grid (see copyText).
 QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget* parent);
+
+// The grid as tab-separated lines, as the clipboard gets it: the selected cells (or all of them)
+// with the heading rows and columns of their rows and columns, and, when the grid's window shows
+// its units in a "Units" frame, a first line "Units: " and the unit chosen. Heading rows are the
+// leading rows that hold no number, heading columns the leading columns that hold none.
+QString copyText(const QTableWidget* grid, bool all);
 // Sets the row and column counts; cells that stay inside the grid keep their text.
 void setSize(QTableWidget* grid, int rows, int columns);
 void setText(QTableWidget* grid, int row, int column, const QString& text,

@@ -1,6 +1,25 @@
 #include "MessageService.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+namespace {
+
+// Room a title bar takes for its caption: the caption in bold (as window managers draw it),
+// and beside it the window icon, up to three buttons and the margins, in the title bar's own
+// measure (its font's height).
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
+} // namespace
 
 MessageService::MessageService(GeneralValues& general) : m_general(general)
 {
@@ -21,35 +40,49 @@ int MessageService::show(const QString& title, const QString& text, int style, Q
     if (m_responder) {
         answer = m_responder(title, text, style);
     } else {
-        // Catalogue texts break their lines with CR LF; the box wants plain line feeds.
-        QString shown = text;
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QMessageBox box(parent);
-        box.setWindowTitle(title);
-        box.setText(shown);
-        switch (style) {
-        case StyleCodeWarning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case StyleCodeInformation:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case StyleCodeQuestion:
-            box.setIcon(QMessageBox::Question);
-            break;
-        default:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        }
-        if (style == StyleCodeQuestion) {
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Ok);
-            box.setEscapeButton(QMessageBox::Cancel);
-        } else {
-            box.setStandardButtons(QMessageBox::Ok);
-        }
-        answer = box.exec() == QMessageBox::Cancel ? AnswerCancel : AnswerOK;
+        const std::unique_ptr<QMessageBox> box = makeBox(title, text, style, parent);
+        answer = box->exec() == QMessageBox::Cancel ? AnswerCancel : AnswerOK;
     }
     m_general.LastAnswer = answer;
     return answer;
+}
+
+std::unique_ptr<QMessageBox> MessageService::makeBox(const QString& title, const QString& text,
+                                                     int style, QWidget* parent)
+{
+    // Catalogue texts break their lines with CR LF; the box wants plain line feeds.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(title);
+    box->setText(shown);
+    switch (style) {
+    case StyleCodeWarning:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case StyleCodeInformation:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case StyleCodeQuestion:
+        box->setIcon(QMessageBox::Question);
+        break;
+    default:
+        box->setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (style == StyleCodeQuestion) {
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box->setStandardButtons(QMessageBox::Ok);
+    }
+    // A message box sizes itself to its text; a long title would be cut off in the title bar.
+    // A spacer across the bottom row keeps the box at least as wide as the title needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        grid->addItem(
+            new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
 }

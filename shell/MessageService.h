@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 class MessageService {
@@ -23,6 +25,11 @@ public:
     int show(const QString& title, const QString& text, const QString& style,
              QWidget* parent = nullptr);
     int show(const QString& title, const QString& text, int style, QWidget* parent = nullptr);
+
+    // The box show() opens: title, text with plain line breaks, icon and buttons of the style,
+    // and at least as wide as its title needs in the window's title bar.
+    static std::unique_ptr<QMessageBox> makeBox(const QString& title, const QString& text,
+                                                int style, QWidget* parent = nullptr);
 
     const MessageCatalogue& catalogue() const { return m_catalogue; }
     void setResponder(Responder responder) { m_responder = std::move(responder); }

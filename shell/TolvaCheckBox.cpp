@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +19,10 @@ constexpr std::array<std::pair<int, int>, 21> CheckMark = {{
 
 const QColor BoxShadow{128, 128, 128};
 const QColor BoxLight{208, 208, 208};
+
+constexpr int BoxSize = 13;
+// Room between the box and the focus rectangle drawn around it when there is no caption.
+constexpr int FocusMargin = 2;
 
 // A solid one-pixel line from (x1, y1) to (x2, y2), both end points included; the lines of the
 // box are all horizontal or vertical.
@@ -113,7 +118,7 @@ void TolvaCheckBox::click()
 QSize TolvaCheckBox::sizeHint() const
 {
     if (m_caption.isEmpty())
-        return {13, 13};
+        return {BoxSize + 2 * FocusMargin, BoxSize + 2 * FocusMargin};
     const QFontMetrics metrics(m_font);
     return {18 + metrics.horizontalAdvance(m_caption) + 8, std::max(13, metrics.height() + 2)};
 }
@@ -125,6 +130,9 @@ void TolvaCheckBox::paintEvent(QPaintEvent*)
 
     // The control's own background is its BackColor.
     painter.fillRect(rect(), m_backColor);
+
+    const QPoint origin = boxOrigin();
+    painter.translate(origin);
 
     if (m_appearance == 0) {
         line(painter, 0, 0, 12, 0, Qt::black);
@@ -147,6 +155,13 @@ void TolvaCheckBox::paintEvent(QPaintEvent*)
     if (m_value == 1) {
         for (const auto& [x, y] : CheckMark)
             painter.fillRect(x, y, 1, 1, m_foreColor);
+    }
+
+    if (m_enabled && m_caption.isEmpty() && m_hasFocus && origin.x() >= FocusMargin &&
+        origin.y() >= FocusMargin) {
+        // Without a caption the focus mark goes around the box.
+        dottedRect(painter, -FocusMargin, -FocusMargin, BoxSize - 1 + FocusMargin,
+                   BoxSize - 1 + FocusMargin, m_foreColor);
     }
 
     if (!m_caption.isEmpty()) {
@@ -175,6 +190,25 @@ void TolvaCheckBox::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         click();
     event->accept();
+}
+
+void TolvaCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QPoint TolvaCheckBox::boxOrigin() const
+{
+    const int room = BoxSize + 2 * FocusMargin;
+    if (m_caption.isEmpty() && width() >= room && height() >= room)
+        return {FocusMargin, FocusMargin};
+    return {0, 0};
 }
 
 void TolvaCheckBox::focusInEvent(QFocusEvent* event)

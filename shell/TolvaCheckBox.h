@@ -1,6 +1,7 @@
 #pragma once
 // A small self-drawn check box: a 13 by 13 pixel box (flat or three-dimensional), a check mark
-// of single pixels and an optional caption; Click is raised after a click toggled Value.
+// of single pixels and an optional caption; Click is raised after a click toggled Value. Space
+// acts as a click; without a caption the focus shows as a dotted rectangle around the box.
 
 #include <QColor>
 #include <QFont>
@@ -38,10 +39,15 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Top left corner of the box: (2, 2) in a control without a caption that has room for the
+    // focus rectangle around the box, else (0, 0).
+    QPoint boxOrigin() const;
+
     int m_appearance = 1;
     QColor m_backColor{192, 192, 192};
     QString m_caption;

@@ -1,8 +1,13 @@
 #include "UiBuilders.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +209,34 @@ void setArrowFocus(QWidget* field, QWidget* up, QWidget* down, Qt::FocusReason r
             return toUp ? up.data() : down.data();
         },
         reason);
+}
+
+QCompleter* addNameCompleter(QComboBox* names)
+{
+    auto* completer = new QCompleter(names->model(), names);
+    completer->setObjectName(names->objectName() + QStringLiteral("Completer"));
+    completer->setCompletionColumn(names->modelColumn());
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(10);
+    names->setCompleter(completer);
+    QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), names,
+                     [names](const QString& name) {
+                         const int index = names->findText(name, Qt::MatchExactly);
+                         if (index < 0)
+                             return;
+                         names->setCurrentIndex(index);
+                         Q_EMIT names->activated(index);
+                     });
+    return completer;
+}
+
+QIcon picture(const QString& icoPath)
+{
+    const QFileInfo ico(icoPath);
+    const QString svg = ico.absoluteDir().filePath(ico.completeBaseName() + QStringLiteral(".svg"));
+    return QIcon(QFileInfo::exists(svg) ? svg : icoPath);
 }
 
 void centreOnScreen(QWidget* window)

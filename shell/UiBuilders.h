@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
+class QComboBox;
+class QCompleter;
 class QDialog;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -75,6 +78,16 @@ void setArrowFocus(QWidget* field, ArrowTarget target,
 // The same with fixed targets (either may be null).
 void setArrowFocus(QWidget* field, QWidget* up, QWidget* down,
                    Qt::FocusReason reason = Qt::OtherFocusReason);
+
+// A completer for the editable name list of a properties dialog: typing shows the stored names
+// that contain the text in any letter case; picking one selects it in the list and raises the
+// list's activated signal, so the dialog loads it as it loads a pick from the list. The typed
+// text is left as typed until a name is picked.
+QCompleter* addNameCompleter(QComboBox* names);
+
+// The picture of an icon file such as ".../Images/Check.ico": drawn from the SVG file of the same
+// name beside it when there is one, so that it stays sharp at any scale, else the icon file.
+QIcon picture(const QString& icoPath);
 
 // Centres a top-level window on the screen that holds its parent (or the primary screen).
 void centreOnScreen(QWidget* window);

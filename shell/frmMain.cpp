@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "AppContext.h"
+#include "FileChoice.h"
 #include "Screen.h"
 #include "UiBuilders.h"
 #include "frmAbout.h"
@@ -13,14 +14,17 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,7 +59,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
 
     modGeneral::SetUnitSigns(context.state.General);
 
-    setWindowIcon(QIcon(context.imagePath(QStringLiteral("Fendrav2.ico"))));
+    setWindowIcon(Ui::picture(context.imagePath(QStringLiteral("Fendrav2.ico"))));
     setWindowTitle(tr("Fendra Model"));
 
     if (!m_openers.simID)
@@ -79,8 +83,10 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
     m_cmdCompute->setEnabled(false);
     disableOutputs();
 
-    m_imgPoint->setPixmap(QIcon(context.imagePath(QStringLiteral("Point.ico"))).pixmap(MarkSize));
-    const QPixmap check = QIcon(context.imagePath(QStringLiteral("Check.ico"))).pixmap(MarkSize);
+    m_imgPoint->setPixmap(
+        Ui::picture(context.imagePath(QStringLiteral("Point.ico"))).pixmap(MarkSize));
+    const QPixmap check =
+        Ui::picture(context.imagePath(QStringLiteral("Check.ico"))).pixmap(MarkSize);
     for (QLabel* mark : m_imgCheck) {
         mark->setPixmap(check);
         mark->hide();
@@ -230,18 +236,31 @@ void frmMain::arrangeForScreen(const QString& resolution)
     }
 }
 
-QString frmMain::proposedFileName(const std::string& simId)
+void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    if (simId.empty())
-        return QStringLiteral("default_filename.csv");
-    // Characters that cannot stand in a file name are replaced, so the proposal stays a name
-    // in the folder the dialog opens on.
-    QString name = Ui::qs(simId);
-    for (QChar& c : name) {
-        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
-            c = QLatin1Char('_');
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && button->isEnabled() && isAncestorOf(button)) {
+            button->click();
+            event->accept();
+            return;
+        }
     }
-    return name + QStringLiteral(".csv");
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isVisible())
+        return;
+    const Qt::WindowStates state = windowState();
+    if (!(state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !(windowState() & Qt::WindowMinimized))
+                showMaximized();
+        });
 }
 
 void frmMain::disableOutputs()
@@ -319,7 +338,8 @@ void frmMain::newSimulation()
     for (QPushButton* b : {m_cmdChemProp, m_cmdTreatProp, m_cmdChemInflow, m_cmdCompute})
         b->setEnabled(false);
     disableOutputs();
-    m_imgPoint->setPixmap(QIcon(m_context.imagePath(QStringLiteral("Point.ico"))).pixmap(MarkSize));
+    m_imgPoint->setPixmap(
+        Ui::picture(m_context.imagePath(QStringLiteral("Point.ico"))).pixmap(MarkSize));
     for (QLabel* mark : m_imgCheck)
         mark->hide();
 
@@ -335,14 +355,17 @@ void frmMain::newSimulation()
 
 void frmMain::saveToFile()
 {
-    const QString proposed =
-        m_context.appDir + QLatin1Char('/') + proposedFileName(m_context.state.General.SimID);
+    const QString proposed = QDir(FileChoice::startFolder(m_context))
+                                 .filePath(FileChoice::proposedName(m_context.state.General.SimID,
+                                                                    QStringLiteral("csv")));
     QString path;
     for (;;) {
-        path = m_openers.askSavePath ? m_openers.askSavePath(this, proposed) : QString();
-        // Only a name ending exactly in ".csv" is written.
-        if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseSensitive) || !m_openers.saveSimulation)
+        const QString chosen =
+            m_openers.askSavePath ? m_openers.askSavePath(this, proposed) : QString();
+        if (chosen.isEmpty() || !m_openers.saveSimulation)
             return;
+        // ".csv" in any letter case is the extension; any other name has it added.
+        path = FileChoice::withCsvExtension(chosen);
         // A name that would destroy the model database or is not a file is refused before
         // anything is written, and the user picks another one.
         const QString refused = modFileWriter::CheckTargets(
@@ -351,11 +374,14 @@ void frmMain::saveToFile()
             break;
         m_context.messages.show(tr("Save Simulation Data"), refused, StyleCodeWarning, this);
     }
+    FileChoice::rememberFolder(m_context, path);
     const QString failure = m_openers.saveSimulation(path);
     if (!failure.isEmpty()) {
         m_context.messages.show(tr("Save Simulation Data"), failure, StyleCodeWarning, this);
         return;
     }
+    FileChoice::announce(this,
+                         tr("Simulation data written to %1").arg(QDir::toNativeSeparators(path)));
     m_cmdAbout->setFocus();
 }
 
@@ -410,19 +436,30 @@ bool frmMain::openChemInflow(QWidget* parent)
 
 QString frmMain::askSavePath(QWidget* parent, const QString& proposedPath)
 {
-    QFileDialog dialog(parent, tr("Save Simulation Data"), m_context.appDir, tr("CSV (*.csv)"));
+    const QFileInfo proposed(proposedPath);
+    QFileDialog dialog(parent, tr("Save Simulation Data"), proposed.absolutePath(),
+                       tr("CSV (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(QFileInfo(proposedPath).fileName());
+    dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    // Creating a new file is confirmed as well as overwriting an existing one.
-    if (!QFileInfo::exists(path)) {
-        const QString text = tr("%1\r\nThis file does not exist.\r\nCreate the file?")
-                                 .arg(QFileInfo(path).fileName());
+    const QString selected = dialog.selectedFiles().constFirst();
+    const QString path = FileChoice::withCsvExtension(selected);
+    const QString name = QFileInfo(path).fileName();
+    if (QFileInfo::exists(path)) {
+        // The dialog asked about the name as typed; a name that gained ".csv" is asked about here.
+        if (path != selected &&
+            m_context.messages.show(
+                tr("Save Simulation Data"),
+                tr("%1 already exists.\r\nDo you want to replace it?").arg(name), StyleCodeQuestion,
+                parent) != AnswerOK)
+            return {};
+    } else {
+        // Creating a new file is confirmed as well as overwriting an existing one.
+        const QString text = tr("%1\r\nThis file does not exist.\r\nCreate the file?").arg(name);
         if (m_context.messages.show(tr("Save Simulation Data"), text, StyleCodeQuestion, parent) !=
             AnswerOK)
             return {};

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QGridLayout;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -43,8 +44,11 @@ public:
     // arrangement.
     void arrangeForScreen(const QString& resolution);
 
-    // The name Save To File proposes: SimID + ".csv", or "default_filename.csv".
-    static QString proposedFileName(const std::string& simId);
+protected:
+    // Enter and Return press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The window stays maximised: a restore by the window manager maximises it again.
+    void changeEvent(QEvent* event) override;
 
     // The chemical and the plant were taken into the simulation from elsewhere than their
     // dialogs (the screening window): the steps and marks change as after OK in both dialogs.

@@ -17,7 +17,7 @@ frmSplash::frmSplash(AppContext& context, std::function<void()> openMain, int di
 {
     setObjectName(QStringLiteral("frmSplash"));
     setVersionTexts(context.state.General);
-    setWindowIcon(QIcon(context.imagePath(QStringLiteral("Fendrav2.ico"))));
+    setWindowIcon(Ui::picture(context.imagePath(QStringLiteral("Fendrav2.ico"))));
 
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Box | QFrame::Raised);

@@ -1,6 +1,7 @@
 #include "frmChart.h"
 
 #include "AppContext.h"
+#include "ImageExport.h"
 #include "RemovalChart.h"
 #include "UiBuilders.h"
 
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -85,6 +87,22 @@ frmChart::frmChart(AppContext& context, QWidget* parent)
     layout->addWidget(chartRemoval);
     layout->addLayout(bottom);
 
+    ImageExport::Source picture;
+    picture.painting = [this] {
+        return [this](QPainter& painter, const QSize& size) { paintShown(painter, size); };
+    };
+    picture.screenSize = [this] { return chartRemoval->size(); };
+    picture.title = [this] {
+        return QStringLiteral("Chemical Removal - ") +
+               optChart[static_cast<std::size_t>(m_shown)]->text();
+    };
+    picture.fileName = [this] {
+        return (Ui::qs(m_context.state.General.SimID) + QStringLiteral(" Removal ") +
+                optChart[static_cast<std::size_t>(m_shown)]->text())
+            .trimmed();
+    };
+    ImageExport::addImageActions(this, {chartRemoval}, context, picture);
+
     optChart[0]->setChecked(true);
     optChart_Click(0);
     adjustSize();
@@ -93,5 +111,21 @@ frmChart::frmChart(AppContext& context, QWidget* parent)
 
 void frmChart::optChart_Click(int index)
 {
+    if (index < 0 || index >= static_cast<int>(optChart.size()))
+        return;
+    m_shown = index;
     fillRemovalChart(*chartRemoval, m_context.state, index, true);
+}
+
+void frmChart::paintShown(QPainter& painter, const QSize& size) const
+{
+    // A chart of its own at the size asked for, so that axes, labels and legend are laid out for
+    // that size rather than stretched; it is never shown on the screen.
+    RemovalChart chart(QStringLiteral("Chemical Removal"));
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.setFrameShape(QFrame::NoFrame);
+    chart.resize(size);
+    fillRemovalChart(chart, m_context.state, m_shown, true);
+    chart.show();
+    chart.scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), chart.sceneRect());
 }

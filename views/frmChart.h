@@ -8,6 +8,7 @@
 #include <array>
 
 class QLabel;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class RemovalChart;
@@ -22,9 +23,14 @@ public:
     void optChart_Click(int index);
 
     RemovalChart* chart() const { return chartRemoval; }
+    // The chart shown now: 0 the plant, 1 to 3 a tank.
+    int shownChart() const { return m_shown; }
+    // Draws the chart shown now, laid out afresh for size.
+    void paintShown(QPainter& painter, const QSize& size) const;
 
 private:
     AppContext& m_context;
+    int m_shown = 0;
     QLabel* lblChemNameValue = nullptr;
     QLabel* lblSysNameValue = nullptr;
     RemovalChart* chartRemoval = nullptr;

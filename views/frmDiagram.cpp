@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "DiagramArea.h"
 #include "DiagramPainter.h"
+#include "ImageExport.h"
 #include "UiBuilders.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -51,7 +53,7 @@ frmDiagram::frmDiagram(AppContext& context, QWidget* parent) : QDialog(parent), 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmDiagram"));
     setWindowTitle(QStringLiteral("Diagrams"));
-    const QIcon icon(context.imagePath(QStringLiteral("Fendrav2.ico")));
+    const QIcon icon = Ui::picture(context.imagePath(QStringLiteral("Fendrav2.ico")));
     setWindowIcon(icon);
     const SimulationState& state = context.state;
 
@@ -120,6 +122,19 @@ frmDiagram::frmDiagram(AppContext& context, QWidget* parent) : QDialog(parent), 
     layout->addLayout(areas);
     layout->addLayout(bottom);
 
+    ImageExport::Source picture;
+    picture.painting = [this] {
+        return [this](QPainter& painter, const QSize& size) { paintShown(painter, size); };
+    };
+    picture.screenSize = [this] { return picDiagram[static_cast<std::size_t>(m_shown)]->size(); };
+    picture.title = [this] { return lblBalance->text(); };
+    picture.fileName = [this] {
+        return (Ui::qs(m_context.state.General.SimID) + QLatin1Char(' ') + lblBalance->text())
+            .trimmed();
+    };
+    ImageExport::addImageActions(this, {picDiagram[0], picDiagram[1], picDiagram[2]}, context,
+                                 picture);
+
     optDiag[0]->setChecked(true);
     optDiag_Click(0);
     adjustSize();
@@ -131,10 +146,24 @@ void frmDiagram::optDiag_Click(int index)
 {
     if (index < 0 || index >= static_cast<int>(Diagrams.size()))
         return;
+    m_shown = index;
     lblBalance->setText(QLatin1String(Diagrams[static_cast<std::size_t>(index)].title));
     for (int i = 0; i < 3; ++i)
         picDiagram[static_cast<std::size_t>(i)]->setVisible(i == index);
     picDiagram[static_cast<std::size_t>(index)]->update();
+}
+
+void frmDiagram::paintShown(QPainter& painter, const QSize& size) const
+{
+    painter.save();
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    const double scale = std::min(size.width() / DiagramPainter::AreaWidth,
+                                  size.height() / DiagramPainter::AreaHeight);
+    painter.translate((size.width() - DiagramPainter::AreaWidth * scale) / 2,
+                      (size.height() - DiagramPainter::AreaHeight * scale) / 2);
+    painter.scale(scale, scale);
+    Diagrams[static_cast<std::size_t>(m_shown)].routine(painter, m_context.state);
+    painter.restore();
 }
 
 void frmDiagram::reject()

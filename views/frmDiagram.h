@@ -9,6 +9,7 @@
 
 class DiagramArea;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 struct AppContext;
@@ -21,11 +22,17 @@ public:
     // Shows diagram 0 (chemical), 1 (water and air) or 2 (VSS) with its title.
     void optDiag_Click(int index);
 
+    // The diagram shown now: 0, 1 or 2.
+    int shownDiagram() const { return m_shown; }
+    // Draws the diagram shown now, scaled to fit size and centred, on white.
+    void paintShown(QPainter& painter, const QSize& size) const;
+
     // Escape answers like OK.
     void reject() override;
 
 private:
     AppContext& m_context;
+    int m_shown = 0;
     QLabel* lblModelName = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* lblChemName = nullptr;

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,11 @@ TEST(TolvaCheckBox, FocusRectangleOnlyWithACaption)
     BoxFixture f;
     f.box.resize(60, 20);
     focus(f.box, QEvent::FocusIn);
-    EXPECT_EQ(foreInCaptionArea(f.box), 0);
+    // Without a caption the focus mark goes around the box (see below), not over a caption.
+    const QImage captionless = f.box.grab().toImage();
+    for (int y = 0; y < captionless.height(); ++y)
+        for (int x = 17; x < captionless.width(); ++x)
+            ASSERT_NE(captionless.pixelColor(x, y), Fore) << x << "," << y;
 
     f.box.setCaption(QStringLiteral("Yes"));
     const int width = f.box.width(), height = f.box.height();
@@ -169,6 +174,57 @@ TEST(TolvaCheckBox, FocusRectangleOnlyWithACaption)
     focus(f.box, QEvent::FocusOut);
     EXPECT_EQ(foreInCaptionArea(f.box), 0);
     EXPECT_EQ(f.box.grab().toImage().pixelColor(17, 0), Back);
+}
+
+TEST(TolvaCheckBox, SpaceActsAsAClickAndOtherKeysDoNot)
+{
+    BoxFixture f;
+    QSignalSpy clicks(&f.box, &TolvaCheckBox::Click);
+    QTest::keyClick(&f.box, Qt::Key_Space);
+    EXPECT_EQ(f.box.Value(), 1);
+    QTest::keyClick(&f.box, Qt::Key_Return);
+    QTest::keyClick(&f.box, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(f.box.Value(), 1);
+    QTest::keyClick(&f.box, Qt::Key_Space);
+    EXPECT_EQ(f.box.Value(), 0);
+    EXPECT_EQ(clicks.count(), 2);
+
+    f.box.setEnabledState(false);
+    QTest::keyClick(&f.box, Qt::Key_Space);
+    EXPECT_EQ(f.box.Value(), 0);
+    EXPECT_EQ(clicks.count(), 2);
+}
+
+TEST(TolvaCheckBox, WithoutACaptionTheFocusMarkGoesAroundTheBox)
+{
+    BoxFixture f;
+    f.box.resize(f.box.sizeHint());
+    ASSERT_EQ(f.box.size(), QSize(17, 17));
+    auto focus = [&](QEvent::Type type) {
+        QFocusEvent event(type);
+        QCoreApplication::sendEvent(&f.box, &event);
+        return f.box.grab().toImage();
+    };
+    auto onRing = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 17; ++x)
+                if (x == 0 || y == 0 || x == 16 || y == 16)
+                    count += image.pixelColor(x, y) == Fore;
+        return count;
+    };
+    f.box.setValue(1);
+    const QImage focused = focus(QEvent::FocusIn);
+    EXPECT_EQ(onRing(focused), 32); // every other pixel of the 64 around the box
+    EXPECT_EQ(focused.pixelColor(0, 0), Fore);
+    EXPECT_EQ(focused.pixelColor(1, 0), Back);
+    // The box itself is drawn two pixels in, unchanged.
+    EXPECT_EQ(focused.copy(2, 2, 13, 13).pixelColor(9, 3), Fore);
+    EXPECT_EQ(focused.pixelColor(2, 2), QColor(128, 128, 128));
+
+    EXPECT_EQ(onRing(focus(QEvent::FocusOut)), 0);
+    f.box.setEnabledState(false);
+    EXPECT_EQ(onRing(focus(QEvent::FocusIn)), 0);
 }
 
 } // namespace

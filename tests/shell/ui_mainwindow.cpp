@@ -1,3 +1,4 @@
+#include "FileChoice.h"
 #include "SampleSimulations.h"
 #include "frmMain.h"
 #include "ui_support.h"
@@ -7,7 +8,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -256,22 +259,27 @@ TEST_F(MainWindowTest, NewSimulationWithOkStartsOverAndClearsWhatTheDialogsRemem
     EXPECT_EQ(t.state.Totals.InflowChemConc_gm3, 1.0f);
 }
 
-TEST_F(MainWindowTest, SaveProposesANameAndWritesOnlyLowerCaseCsvNames)
+TEST_F(MainWindowTest, SaveWritesEveryNameAsACsvFileAndSaysWhere)
 {
     confirmAllSteps();
     click("cmdCompute");
     const QString dir = QStringLiteral(FENDRA_APP_DIR) + QLatin1Char('/');
     struct Case {
         const char* simId;
-        const char* chosen;
-        const char* proposed;
-        bool written;
+        const char* chosen;   // "" = the dialog was cancelled
+        const char* proposed; // in the folder of the last file chosen, the program's at first
+        const char* written;  // "" = nothing written
     };
-    const Case cases[] = {{"", "/tmp/a.csv", "default_filename.csv", true},
-                          {"Run 1", "/tmp/Run 1.csv", "Run 1.csv", true},
-                          {"Run 1", "/tmp/b.CSV", "Run 1.csv", false},
-                          {"Run 1", "/tmp/b.csvx", "Run 1.csv", false},
-                          {"a/b", "", "a_b.csv", false}};
+    const Case cases[] = {
+        {"", "", "{app}default_filename.csv", ""},
+        {"   ", "/tmp/a.csv", "{app}default_filename.csv", "/tmp/a.csv"},
+        {"Run 1", "/tmp/Run 1.CSV", "/tmp/Run 1.csv", "/tmp/Run 1.CSV"},
+        {"Run 1", "/tmp/b.Csv", "/tmp/Run 1.csv", "/tmp/b.Csv"},
+        {"Run 1", "/tmp/run.txt", "/tmp/Run 1.csv", "/tmp/run.txt.csv"},
+        {"Run 1", "/tmp/b.csvx", "/tmp/Run 1.csv", "/tmp/b.csvx.csv"},
+        {"Run 1", "/tmp/run.", "/tmp/Run 1.csv", "/tmp/run.csv"},
+        {"a/b:c", "", "/tmp/a_b_c.csv", ""},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         proposedPaths.clear();
@@ -281,18 +289,73 @@ TEST_F(MainWindowTest, SaveProposesANameAndWritesOnlyLowerCaseCsvNames)
         button("cmdSaveSim")->setFocus();
         click("cmdSaveSim");
         ASSERT_EQ(proposedPaths.size(), 1u);
-        EXPECT_EQ(proposedPaths[0], dir + QString::fromLatin1(c.proposed));
-        EXPECT_EQ(writtenPaths.size(), c.written ? 1u : 0u);
-        EXPECT_EQ(focus(), c.written ? "cmdAbout" : "cmdSaveSim");
+        QString proposed = QString::fromLatin1(c.proposed);
+        proposed.replace(QStringLiteral("{app}"), dir);
+        EXPECT_EQ(proposedPaths[0], proposed);
+        const QString written = QString::fromLatin1(c.written);
+        if (written.isEmpty()) {
+            EXPECT_TRUE(writtenPaths.empty());
+            EXPECT_EQ(focus(), "cmdSaveSim");
+        } else {
+            EXPECT_EQ(writtenPaths, std::vector<QString>{written});
+            EXPECT_EQ(focus(), "cmdAbout");
+            EXPECT_EQ(window->statusBar()->currentMessage(),
+                      QStringLiteral("Simulation data written to ") + written);
+        }
     }
     EXPECT_TRUE(t.shown.empty());
 
     saveFailure = QStringLiteral("The file /tmp/x.csv could not be written.");
     chosenPath = QStringLiteral("/tmp/x.csv");
+    window->statusBar()->clearMessage();
     click("cmdSaveSim");
     ASSERT_EQ(t.shown.size(), 1u);
     EXPECT_EQ(t.shown[0].text, saveFailure);
     EXPECT_EQ(t.shown[0].style, StyleCodeWarning);
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+TEST(ProposedFileName, LongIdentifiersAreCutToAWholeCharacterThatTheFileSystemTakes)
+{
+    struct Case {
+        std::string simId;
+        const char* suffix;
+        int bytes; // of the whole name in UTF-8
+    };
+    const std::string ae = "\xC3\xA4"; // two bytes in UTF-8
+    std::string accented;
+    for (int i = 0; i < 200; ++i)
+        accented += ae;
+    const Case cases[] = {{std::string(300, 'x'), "csv", 255},
+                          {std::string(251, 'x'), "csv", 255},
+                          {std::string(250, 'x'), "pdf", 254},
+                          {accented, "csv", 254}}; // 125 two-byte letters and ".csv"
+    for (const Case& c : cases) {
+        const QString name = FileChoice::proposedName(c.simId, QString::fromLatin1(c.suffix));
+        EXPECT_EQ(name.toUtf8().size(), c.bytes);
+        EXPECT_TRUE(name.endsWith(QLatin1Char('.') + QString::fromLatin1(c.suffix)));
+        EXPECT_TRUE(QString::fromStdString(c.simId).startsWith(name.chopped(4)));
+    }
+}
+
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonAndCarriesTheUserOn)
+{
+    fillComputableRecords(t.state);
+    // Each confirmed step hands the focus to the next step's button, so Enter goes on.
+    for (const char* next : {"cmdChemProp", "cmdTreatProp", "cmdChemInflow", "cmdCompute"}) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(focus(), next);
+    }
+    QTest::keyClick(window->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(focus(), "cmdChemParam");
+    EXPECT_TRUE(button("cmdResults")->isEnabled());
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(calls["chemParam"], 1);
+
+    // Enter with a modifier presses nothing.
+    button("cmdChemProp")->setFocus();
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(calls["chemProp"], 1);
 }
 
 TEST_F(MainWindowTest, SaveRefusesANameThatWouldDestroySomethingAndAsksAgain)

@@ -1,0 +1,89 @@
+#include "FileChoice.h"
+
+#include "AppContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QWidget>
+
+namespace FileChoice {
+
+namespace {
+
+// The main window that holds w, the window itself or the parent of a dialog opened from it.
+QMainWindow* mainWindowOf(const QWidget* w)
+{
+    for (; w != nullptr; w = w->parentWidget()) {
+        if (auto* main = qobject_cast<QMainWindow*>(const_cast<QWidget*>(w)))
+            return main;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString proposedName(const std::string& simId, const QString& suffix)
+{
+    QString name = QString::fromStdString(simId);
+    // Characters that cannot stand in a file name are replaced, so the proposal stays a name in
+    // the folder the dialog opens on.
+    for (QChar& c : name) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    }
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("default_filename");
+    const QString ending = QLatin1Char('.') + suffix;
+    const int room = MaxFileNameBytes - static_cast<int>(ending.toUtf8().size());
+    // Cut whole characters (never half of a surrogate pair) until the UTF-8 text fits.
+    while (name.toUtf8().size() > room) {
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    }
+    return name + ending;
+}
+
+QString withCsvExtension(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        return path;
+    if (path.endsWith(QLatin1Char('.')))
+        return path + QStringLiteral("csv");
+    return path + QStringLiteral(".csv");
+}
+
+QString startFolder(const AppContext& context)
+{
+    const QString last = QString::fromStdString(context.state.Dialogs.LastFileFolder);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QFileInfo program(context.appDir);
+    if (!context.appDir.isEmpty() && program.isDir() && program.isWritable())
+        return program.absoluteFilePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void rememberFolder(AppContext& context, const QString& filePath)
+{
+    if (filePath.isEmpty())
+        return;
+    context.state.Dialogs.LastFileFolder = QFileInfo(filePath).absolutePath().toStdString();
+}
+
+void announce(QWidget* from, const QString& text)
+{
+    if (QMainWindow* main = mainWindowOf(from))
+        main->statusBar()->showMessage(text);
+}
+
+QString announced(const QWidget* from)
+{
+    const QMainWindow* main = mainWindowOf(from);
+    return main != nullptr && main->statusBar() != nullptr ? main->statusBar()->currentMessage()
+                                                           : QString();
+}
+
+} // namespace FileChoice

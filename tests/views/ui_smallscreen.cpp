@@ -1,0 +1,60 @@
+// The result windows on small screens: 800 by 600, and 1280 by 1024 at a scale factor of 2 (640
+// by 512 in the windows' own measure). A window larger than the screen scrolls, and every button
+// and grid can be scrolled into view.
+#include "ScreenFit.h"
+#include "frmChart.h"
+#include "frmDiagram.h"
+#include "frmResults.h"
+#include "ui_results_simulation.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace ViewTest;
+
+TEST(SmallScreens, ResultWindowsFitAndKeepEveryButtonAndGridReachable)
+{
+    using Make = std::function<std::unique_ptr<QDialog>(AppContext&)>;
+    const std::pair<const char*, Make> windows[] = {
+        {"frmResults", [](AppContext& c) { return std::make_unique<frmResults>(c); }},
+        {"frmDiagram", [](AppContext& c) { return std::make_unique<frmDiagram>(c); }},
+        {"frmChart", [](AppContext& c) { return std::make_unique<frmChart>(c); }},
+    };
+    for (const QSize screen : {QSize(800, 600), QSize(640, 512)}) {
+        for (const auto& [name, make] : windows) {
+            SCOPED_TRACE(testing::Message() << name << " " << screen.width());
+            Simulation sim(typeOneChemical(), activatedSludge());
+            std::unique_ptr<QDialog> dialog = make(sim.context);
+            ScreenFit::fitDialog(dialog.get(), QRect(QPoint(0, 0), screen));
+            const QSize room = screen - QSize(ScreenFit::FrameWidth, ScreenFit::FrameHeight);
+            EXPECT_LE(dialog->width(), room.width());
+            EXPECT_LE(dialog->height(), room.height());
+            dialog->show();
+            auto* area = dialog->findChild<QScrollArea*>(QStringLiteral("scrollFit"));
+            QList<QWidget*> targets;
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                targets << b;
+            for (QTableWidget* g : dialog->findChildren<QTableWidget*>())
+                targets << g;
+            for (QWidget* w : targets) {
+                if (!w->isVisibleTo(dialog.get()))
+                    continue;
+                if (area != nullptr)
+                    area->ensureWidgetVisible(w, 0, 0);
+                const QRect shown(w->mapTo(dialog.get(), QPoint(0, 0)), w->size());
+                // A widget larger than the window shows its top left corner.
+                EXPECT_TRUE(dialog->rect().contains(shown.topLeft()))
+                    << w->objectName().toStdString();
+                if (w->width() <= dialog->width() && w->height() <= dialog->height()) {
+                    EXPECT_TRUE(dialog->rect().contains(shown)) << w->objectName().toStdString();
+                }
+            }
+        }
+    }
+}

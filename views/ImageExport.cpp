@@ -1,0 +1,146 @@
+#include "ImageExport.h"
+
+#include "AppContext.h"
+#include "FileChoice.h"
+#include "modFileWriter.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QInputDialog>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QWidget>
+
+namespace ImageExport {
+
+namespace {
+
+bool isSvg(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QImage toImage(const Painting& paint, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paint(painter, size);
+    return image;
+}
+
+QByteArray toPng(const Painting& paint, const QSize& size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!toImage(paint, size).save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+QByteArray toSvg(const Painting& paint, const QSize& size, const QString& title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    svg.setResolution(96); // one pixel of the picture is one pixel of a usual screen
+    {
+        QPainter painter(&svg);
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        paint(painter, size);
+    }
+    return bytes;
+}
+
+QString save(const QString& path, const Painting& paint, const QSize& size, const QString& title)
+{
+    const QByteArray bytes = isSvg(path) ? toSvg(paint, size, title) : toPng(paint, size);
+    if (bytes.isEmpty())
+        return QStringLiteral("The picture could not be drawn.");
+    const QString refused = modFileWriter::CheckTargets({{path, QStringLiteral("picture")}}, {});
+    if (!refused.isEmpty())
+        return refused;
+    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, bytes);
+    if (!written.ok)
+        return QStringLiteral("%1 could not be written: %2")
+            .arg(QDir::toNativeSeparators(path), written.reason);
+    return {};
+}
+
+void copy(const Painting& paint, const QSize& size)
+{
+    QGuiApplication::clipboard()->setImage(toImage(paint, size));
+}
+
+void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& context,
+                     Source source)
+{
+    auto* copyAction = new QAction(QStringLiteral("Copy Image"), window);
+    copyAction->setObjectName(QStringLiteral("actCopyImage"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutVisibleInContextMenu(true);
+    auto* saveAction = new QAction(QStringLiteral("Save Image As..."), window);
+    saveAction->setObjectName(QStringLiteral("actSaveImage"));
+    saveAction->setShortcut(QKeySequence::Save);
+    saveAction->setShortcutVisibleInContextMenu(true);
+    window->addAction(copyAction);
+    window->addAction(saveAction);
+    for (QWidget* area : areas) {
+        area->addAction(copyAction);
+        area->addAction(saveAction);
+        area->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
+    QObject::connect(copyAction, &QAction::triggered, window,
+                     [source] { copy(source.painting(), source.screenSize() * 2); });
+    QObject::connect(saveAction, &QAction::triggered, window, [window, &context, source] {
+        QString filter = QStringLiteral("PNG image (*.png)");
+        const QString proposed = QDir(FileChoice::startFolder(context))
+                                     .filePath(FileChoice::proposedName(
+                                         source.fileName().toStdString(), QStringLiteral("png")));
+        QString path = QFileDialog::getSaveFileName(
+            window, QStringLiteral("Save Image As"), proposed,
+            QStringLiteral("PNG image (*.png);;SVG image (*.svg)"), &filter);
+        if (path.isEmpty())
+            return;
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != QLatin1String("png") && suffix != QLatin1String("svg"))
+            path += filter.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
+                                                          : QStringLiteral(".png");
+        FileChoice::rememberFolder(context, path);
+        const QSize screen = source.screenSize();
+        bool ok = false;
+        const int width = QInputDialog::getInt(window, QStringLiteral("Save Image As"),
+                                               QStringLiteral("Width of the picture in pixels:"),
+                                               screen.width() * 2, 100, 20000, 100, &ok);
+        if (!ok)
+            return;
+        const QSize size(width, std::max(1, screen.height() * width / std::max(1, screen.width())));
+        const QString failed = save(path, source.painting(), size, source.title());
+        if (!failed.isEmpty()) {
+            context.messages.show(QStringLiteral("Save Image As"), failed, StyleCodeWarning,
+                                  window);
+            return;
+        }
+        FileChoice::announce(
+            window, QStringLiteral("Picture written to %1").arg(QDir::toNativeSeparators(path)));
+    });
+}
+
+} // namespace ImageExport

@@ -1,0 +1,53 @@
+#pragma once
+// Pictures of the diagram and chart windows for other programs: copied to the clipboard or saved
+// as PNG or SVG. Each picture is drawn afresh by the window's own painting code at the size
+// asked for, so it is as sharp as that size allows (SVG stays vector graphics).
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+struct AppContext;
+class QImage;
+class QPainter;
+class QWidget;
+
+namespace ImageExport {
+
+// Draws the picture onto painter so that it fills a size (in the painter's coordinates).
+using Painting = std::function<void(QPainter& painter, const QSize& size)>;
+
+// The picture on white at size pixels.
+QImage toImage(const Painting& paint, const QSize& size);
+// The picture as the bytes of a PNG or an SVG file of size pixels.
+QByteArray toPng(const Painting& paint, const QSize& size);
+QByteArray toSvg(const Painting& paint, const QSize& size, const QString& title);
+
+// Writes the picture to path: SVG when the name ends in ".svg" (any letter case), else PNG.
+// Returns an empty text when the file was written, else the reason it was not; a failed write
+// leaves an existing file as it was.
+QString save(const QString& path, const Painting& paint, const QSize& size, const QString& title);
+
+// Puts the picture on the clipboard.
+void copy(const Painting& paint, const QSize& size);
+
+// What a window offers for its picture: the painting of what it shows now, its size on the
+// screen, the picture's title and the file name proposed without extension.
+struct Source {
+    std::function<Painting()> painting;
+    std::function<QSize()> screenSize;
+    std::function<QString()> title;
+    std::function<QString()> fileName;
+};
+
+// Gives window the actions "Copy Image" (Ctrl+C) and "Save Image As..." (Ctrl+S), and each of
+// areas a context menu with both. Copy draws at twice the size on the screen; Save asks for the
+// file (in the folder the save dialogs share) and the width in pixels, and says where the file
+// went.
+void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& context,
+                     Source source);
+
+} // namespace ImageExport
