@@ -18,6 +18,15 @@ void AppendNumber(std::string& out, double value)
     out.append(buffer, end);
 }
 
+void AppendDouble(std::string& out, double value)
+{
+    if (std::isnan(value))
+        return;
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
 void AppendCell(std::string& out, std::string_view text)
 {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {

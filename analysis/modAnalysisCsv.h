@@ -13,6 +13,8 @@ namespace modAnalysisCsv {
 
 // The shortest text that reads back to the same single ("0.5", "1e+11"); empty for NaN.
 void AppendNumber(std::string& out, double value);
+// The shortest text that reads back to the same double (spread parameters, which are doubles).
+void AppendDouble(std::string& out, double value);
 // A cell, in double quotes (inner quotes doubled) when it holds a comma, quote or line end.
 void AppendCell(std::string& out, std::string_view text);
 

@@ -323,10 +323,10 @@ std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads)
         out += DistributionName(o.spread.distribution);
         out.push_back(',');
         if (o.spread.distribution != Distribution::Fixed)
-            modAnalysisCsv::AppendNumber(out, o.spread.p1);
+            modAnalysisCsv::AppendDouble(out, o.spread.p1);
         out.push_back(',');
         if (o.spread.distribution == Distribution::Uniform)
-            modAnalysisCsv::AppendNumber(out, o.spread.p2);
+            modAnalysisCsv::AppendDouble(out, o.spread.p2);
         out.push_back('\n');
     }
     return out;

@@ -20,6 +20,7 @@
 #include "frmSplash.h"
 #include "frmTreatParam.h"
 #include "frmTreatProp.h"
+#include "frmUncertainty.h"
 #include "modSaveCode.h"
 
 #include <QApplication>
@@ -83,6 +84,9 @@ int main(int argc, char** argv)
         frmScreening window(context, database, parent);
         window.exec();
         return window.pairTaken();
+    };
+    openers.uncertainty = [&](QWidget* parent) {
+        frmUncertainty(context, database.path(), parent).exec();
     };
     openers.saveSimulation = [&](const QString& path) {
         const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(path, state);

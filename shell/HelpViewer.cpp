@@ -21,7 +21,7 @@ struct Row {
     const char* file;
 };
 
-constexpr std::array<Row, 18> Topics = {{
+constexpr std::array<Row, 19> Topics = {{
     {10, true, false, "Help - Fendra Model", "General.rtf"},
     {11, true, false, "Help - New Features", "NewFeatures.rtf"},
     {20, true, false, "Fendra Model Calculations", "Fendracalcs.rtf"},
@@ -40,6 +40,7 @@ constexpr std::array<Row, 18> Topics = {{
     {43, false, false, "Help - Diagrams", "Diag.rtf"},
     {44, false, false, "Help - Charts", "Charts.rtf"},
     {45, true, false, "Help - Screening", "Screening.rtf"},
+    {46, true, false, "Help - Uncertainty", "Uncertainty.rtf"},
 }};
 
 // The only topic whose viewer offers Print.

@@ -244,6 +244,10 @@ void TornadoChart::setResult(const Analysis::UncertaintyResult& run, int result,
     auto* names = new QBarCategoryAxis(chart);
     names->append(categories);
     styleAxis(names, tr("Varied input"), m_compact);
+    // Input names are long; a size smaller than the chart's other texts keeps them whole.
+    QFont small = chartFont(true);
+    small.setPointSizeF(m_compact ? 6.5 : 8);
+    names->setLabelsFont(small);
     auto* values = new QValueAxis(chart);
     styleAxis(values, tr("Spearman rank correlation (unitless)"), m_compact);
     values->setRange(-1, 1);

@@ -1,5 +1,6 @@
 #include "frmScreening.h"
 
+#include "AnalysisWorker.h"
 #include "AppContext.h"
 #include "FieldCheck.h"
 #include "GridBuilders.h"
@@ -323,19 +324,12 @@ bool frmScreening::run()
                m_runInput.chemicals.size() * m_runInput.plants.size(), 1'000'000'000)));
     m_progress->setValue(0);
     setRunning(true);
-    m_worker = std::thread([this] {
-        Analysis::RunControl control;
-        control.cancel = &m_cancel;
-        control.progress = [this](std::size_t done, std::size_t) {
-            QMetaObject::invokeMethod(
-                this, [this, done] { m_progress->setValue(static_cast<int>(done)); },
-                Qt::QueuedConnection);
-        };
-        Analysis::BatchResult result = modBatch::RunBatch(m_runInput, control);
-        QMetaObject::invokeMethod(
-            this, [this, r = std::move(result)]() mutable { finishRun(std::move(r)); },
-            Qt::QueuedConnection);
-    });
+    m_worker = AnalysisWorker::start(
+        this, m_progress, m_cancel,
+        [this](const Analysis::RunControl& control) {
+            return modBatch::RunBatch(m_runInput, control);
+        },
+        [this](Analysis::BatchResult result) { finishRun(std::move(result)); });
     return true;
 }
 

@@ -1,0 +1,797 @@
+#include "frmUncertainty.h"
+
+#include "AnalysisWorker.h"
+#include "AppContext.h"
+#include "FieldCheck.h"
+#include "GridBuilders.h"
+#include "NumberText.h"
+#include "UiBuilders.h"
+#include "UncertaintyCharts.h"
+#include "modAnalysisCsv.h"
+#include "modErrOps.h"
+#include "modFileWriter.h"
+#include "modGeneral.h"
+#include "modPrintUncertainty.h"
+#include "modUncertainty.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int HelpTopicUncertainty = 46;
+// The most samples one run takes (its samples are held in memory), as on the command line.
+constexpr double MaxSamples = 10000000;
+// The largest seed the entry field takes: every whole number up to it is exact as a double.
+constexpr double MaxSeed = 9007199254740992.0;
+constexpr int TornadoInputs = 10;
+
+const char* const SpreadHeadings[] = {"Input (database field)", "Value", "Distribution", "p1",
+                                      "p2"};
+const char* const SummaryHeadings[] = {"Result",    "Deterministic", "Mean",   "Std. Dev.",
+                                       "5th Pct.",  "25th Pct.",     "Median", "75th Pct.",
+                                       "95th Pct.", "Failed"};
+const Analysis::Distribution Distributions[] = {
+    Analysis::Distribution::Fixed, Analysis::Distribution::Normal,
+    Analysis::Distribution::LogNormal, Analysis::Distribution::Uniform};
+
+QString distributionName(Analysis::Distribution d)
+{
+    return QString::fromLatin1(modSpreads::DistributionName(d));
+}
+
+// A limit as a single would write it, so that it reads as typed ("0.025", not the double
+// nearest a single).
+double rounded(double value)
+{
+    return NumberText::EntryForm(static_cast<float>(value)).toDouble();
+}
+
+// The text of a spread parameter: the shortest that reads back to it.
+QString parameterText(double value)
+{
+    std::string text;
+    modAnalysisCsv::AppendDouble(text, value);
+    return QString::fromStdString(text);
+}
+
+// A spread of another distribution for an input: its default spread when that is of this
+// distribution, otherwise a starting point that the entry rules take.
+Analysis::Spread suggestedSpread(const modSpreads::VariedInput& defaults, Analysis::Distribution d)
+{
+    using Analysis::Distribution;
+    if (defaults.spread.distribution == d)
+        return defaults.spread;
+    const bool logKow = defaults.field.rule == modSpreads::EntryRule::LogKow;
+    switch (d) {
+    case Distribution::Normal:
+        return {d, logKow ? 0.3 : 0.2, 0};
+    case Distribution::LogNormal:
+        return {d, 2, 0};
+    case Distribution::Uniform: {
+        double low = 0, high = 0;
+        modSpreads::RuleInterval(defaults.field.rule, low, high);
+        const double v = defaults.stored;
+        const double from = logKow ? v - 1 : v / 2, to = logKow ? v + 1 : (v == 0 ? 1 : v * 2);
+        return {d, rounded(std::clamp(from, low, high)), rounded(std::clamp(to, low, high))};
+    }
+    case Distribution::Fixed:
+        break;
+    }
+    return {Distribution::Fixed, 0, 0};
+}
+
+// The sentence of a spreads-file refusal without its line number.
+QString withoutLine(const std::string& problem)
+{
+    QString text = QString::fromStdString(problem);
+    if (text.startsWith(QLatin1String("Line "))) {
+        const qsizetype colon = text.indexOf(QLatin1String(": "));
+        if (colon > 0)
+            text = text.mid(colon + 2);
+    }
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// Edits the spreads table in place: a list of the distributions, and for p1 and p2 an entry
+// field checked by the number grammar of every entry field before the window checks the spread.
+class SpreadDelegate : public QStyledItemDelegate {
+public:
+    SpreadDelegate(frmUncertainty* window, MessageService& messages)
+        : QStyledItemDelegate(window), m_window(window), m_messages(messages)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override
+    {
+        if (index.column() == frmUncertainty::ColDistribution) {
+            auto* box = new QComboBox(parent);
+            box->setObjectName(QStringLiteral("cboDistribution"));
+            for (const Analysis::Distribution d : Distributions)
+                box->addItem(distributionName(d));
+            return box;
+        }
+        auto* field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("txtSpreadParameter"));
+        return field;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentText(index.data().toString());
+        else if (auto* field = qobject_cast<QLineEdit*>(editor))
+            field->setText(index.data().toString());
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            m_window->applyEdit(index.row(), index.column(), box->currentText());
+            return;
+        }
+        auto* field = qobject_cast<QLineEdit*>(editor);
+        if (field == nullptr || field->text() == index.data().toString())
+            return;
+        if (modErrOps::CheckNumericField(field, false, false, false, m_messages))
+            return;
+        m_window->applyEdit(index.row(), index.column(), field->text());
+    }
+
+private:
+    frmUncertainty* m_window;
+    MessageService& m_messages;
+};
+
+QString pdfPathFromDialog(QWidget* parent)
+{
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Uncertainty as PDF"),
+                                                QString(), QStringLiteral("PDF files (*.pdf)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    return path;
+}
+
+QString csvPathFromDialog(QWidget* parent, const QString& caption, bool save)
+{
+    QString path = save ? QFileDialog::getSaveFileName(parent, caption, QString(),
+                                                       QStringLiteral("CSV files (*.csv)"))
+                        : QFileDialog::getOpenFileName(parent, caption, QString(),
+                                                       QStringLiteral("CSV files (*.csv)"));
+    if (save && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    return path;
+}
+
+QString summaryNumber(double value)
+{
+    return std::isnan(value) ? QStringLiteral("-")
+                             : NumberText::FormatForDisplay(static_cast<float>(value));
+}
+
+} // namespace
+
+frmUncertainty::frmUncertainty(AppContext& context, const QString& databasePath, QWidget* parent)
+    : QDialog(parent), m_context(context), m_databasePath(databasePath)
+{
+    askSpreadsLoadPath = [](QWidget* p) {
+        return csvPathFromDialog(p, QStringLiteral("Load Spreads"), false);
+    };
+    askSpreadsSavePath = [](QWidget* p) {
+        return csvPathFromDialog(p, QStringLiteral("Save Spreads"), true);
+    };
+    askResultsPath = [](QWidget* p) {
+        return csvPathFromDialog(p, QStringLiteral("Save Uncertainty Results"), true);
+    };
+    askPdfPath = pdfPathFromDialog;
+    findPrinter = [] { return QPrinterInfo::defaultPrinter().printerName(); };
+
+    // The simulation's inputs as the computation took them; a Ready Test result becomes the
+    // half-lives it stands for, so that they can vary.
+    const SimulationState& s = m_context.state;
+    modGeneral::ResetChemical(m_chemical);
+    modGeneral::CopyChemicalInputs(m_chemical, s.Chemical);
+    modGeneral::ResetPlant(m_plant);
+    modGeneral::CopyPlantInputs(m_plant, s.Plant);
+    m_inflow = s.Totals.InflowChemConc_gm3;
+    modUncertainty::SamplingBase(m_chemical, m_plant);
+    m_defaults = modSpreads::SpreadableInputs(m_chemical, m_plant);
+    m_rows = m_defaults;
+
+    buildWindow();
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row)
+        showRow(row);
+    m_grdSpreads->resizeColumnsToContents();
+    for (const int column : {int(ColDistribution), int(ColP1), int(ColP2)})
+        m_grdSpreads->setColumnWidth(
+            column, std::max(m_grdSpreads->columnWidth(column),
+                             fontMetrics().horizontalAdvance(QStringLiteral("lognormal")) + 40));
+    showResults();
+    setRunning(false);
+}
+
+frmUncertainty::~frmUncertainty()
+{
+    m_cancel = true;
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void frmUncertainty::buildWindow()
+{
+    setObjectName(QStringLiteral("frmUncertainty"));
+    setWindowTitle(tr("Uncertainty"));
+    setModal(true);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(Ui::makeTitleStrip(
+        tr("Uncertainty of %1 in %2")
+            .arg(Ui::qs(m_context.state.Chemical.Name), Ui::qs(m_context.state.Plant.Name)),
+        this));
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabUncertainty"));
+    m_tabs->addTab(buildInputsTab(), tr("&Inputs and Spreads"));
+    m_tabs->addTab(buildResultsTab(), tr("Resul&ts"));
+    outer->addWidget(m_tabs, 1);
+
+    auto* runRow = new QHBoxLayout;
+    m_cmdRun = Ui::makeButton(QStringLiteral("cmdRun"), tr("R&un"), this, true);
+    m_cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), tr("&Cancel"), this);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("prgRun"));
+    runRow->addWidget(m_cmdRun);
+    runRow->addWidget(m_progress, 1);
+    runRow->addWidget(m_cmdCancel);
+    outer->addLayout(runRow);
+    m_lblRun = new QLabel(this);
+    m_lblRun->setObjectName(QStringLiteral("lblRun"));
+    m_lblRun->setWordWrap(true);
+    outer->addWidget(m_lblRun);
+
+    auto* buttons = new QHBoxLayout;
+    m_cmdSave = Ui::makeButton(QStringLiteral("cmdSave"), tr("&Save\u2026"), this);
+    m_cmdPrint = Ui::makeButton(QStringLiteral("cmdPrint"), tr("&Print\u2026"), this);
+    m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
+    m_cmdClose = Ui::makeButton(QStringLiteral("cmdClose"), tr("Cl&ose"), this);
+    buttons->addWidget(m_cmdSave);
+    buttons->addWidget(m_cmdPrint);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdHelp);
+    buttons->addWidget(m_cmdClose);
+    outer->addLayout(buttons);
+
+    connect(m_cmdRun, &QPushButton::clicked, this, [this] { run(); });
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmUncertainty::cancel);
+    connect(m_cmdSave, &QPushButton::clicked, this, [this] { saveResults(); });
+    connect(m_cmdPrint, &QPushButton::clicked, this, [this] { print(); });
+    connect(m_cmdHelp, &QPushButton::clicked, this,
+            [this] { m_context.help(HelpTopicUncertainty, this); });
+    connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The working size, or less on a screen that cannot hold it with the window's frame.
+    QSize size(1000, 760);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));
+    resize(size);
+}
+
+QWidget* frmUncertainty::buildInputsTab()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+
+    m_grdSpreads = new QTableWidget(static_cast<int>(m_rows.size()), 5, page);
+    m_grdSpreads->setObjectName(QStringLiteral("grdSpreads"));
+    QStringList headings;
+    for (const char* h : SpreadHeadings)
+        headings << tr(h);
+    m_grdSpreads->setHorizontalHeaderLabels(headings);
+    m_grdSpreads->verticalHeader()->hide();
+    m_grdSpreads->setItemDelegate(new SpreadDelegate(this, m_context.messages));
+    m_grdSpreads->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                  QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed);
+    m_grdSpreads->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdSpreads->verticalHeader()->setDefaultSectionSize(m_grdSpreads->fontMetrics().height() + 8);
+    m_grdSpreads->setMinimumHeight(100);
+    layout->addWidget(m_grdSpreads, 1);
+
+    auto* spreadButtons = new QHBoxLayout;
+    m_cmdDefaults = Ui::makeButton(QStringLiteral("cmdDefaults"), tr("&Defaults"), page);
+    m_cmdLoadSpreads = Ui::makeButton(QStringLiteral("cmdLoadSpreads"), tr("&Load\u2026"), page);
+    m_cmdSaveSpreads = Ui::makeButton(QStringLiteral("cmdSaveSpreads"), tr("Sa&ve\u2026"), page);
+    spreadButtons->addWidget(m_cmdDefaults);
+    spreadButtons->addWidget(m_cmdLoadSpreads);
+    spreadButtons->addWidget(m_cmdSaveSpreads);
+    spreadButtons->addStretch(1);
+    layout->addLayout(spreadButtons);
+
+    auto* sampling = new QHBoxLayout;
+    auto* samplesLabel = new QLabel(tr("Sa&mples"), page);
+    m_txtSamples = new QLineEdit(QStringLiteral("10000"), page);
+    m_txtSamples->setObjectName(QStringLiteral("txtSamples"));
+    m_txtSamples->setMaximumWidth(100);
+    samplesLabel->setBuddy(m_txtSamples);
+    auto* seedLabel = new QLabel(tr("S&eed"), page);
+    m_txtSeed = new QLineEdit(QStringLiteral("1"), page);
+    m_txtSeed->setObjectName(QStringLiteral("txtSeed"));
+    m_txtSeed->setMaximumWidth(100);
+    seedLabel->setBuddy(m_txtSeed);
+    m_chkLatinHypercube = new QCheckBox(tr("Latin h&ypercube sampling"), page);
+    m_chkLatinHypercube->setObjectName(QStringLiteral("chkLatinHypercube"));
+    sampling->addWidget(samplesLabel);
+    sampling->addWidget(m_txtSamples);
+    sampling->addSpacing(12);
+    sampling->addWidget(seedLabel);
+    sampling->addWidget(m_txtSeed);
+    sampling->addSpacing(12);
+    sampling->addWidget(m_chkLatinHypercube);
+    sampling->addStretch(1);
+    layout->addLayout(sampling);
+
+    connect(m_cmdDefaults, &QPushButton::clicked, this, &frmUncertainty::restoreDefaults);
+    connect(m_cmdLoadSpreads, &QPushButton::clicked, this, [this] { loadSpreads(); });
+    connect(m_cmdSaveSpreads, &QPushButton::clicked, this, [this] { saveSpreads(); });
+    return page;
+}
+
+QWidget* frmUncertainty::buildResultsTab()
+{
+    // The results scroll as one page where the window is too small to show them whole.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrResults"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    page->setMinimumSize(560, 560);
+    auto* layout = new QVBoxLayout(page);
+
+    m_grdSummary = new QTableWidget(Analysis::ResultCount, 10, page);
+    m_grdSummary->setObjectName(QStringLiteral("grdSummary"));
+    QStringList headings;
+    for (const char* h : SummaryHeadings)
+        headings << tr(h);
+    m_grdSummary->setHorizontalHeaderLabels(headings);
+    m_grdSummary->verticalHeader()->hide();
+    m_grdSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdSummary->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdSummary->verticalHeader()->setDefaultSectionSize(m_grdSummary->fontMetrics().height() + 6);
+    m_grdSummary->setFixedHeight(m_grdSummary->horizontalHeader()->sizeHint().height() +
+                                 Analysis::ResultCount *
+                                     m_grdSummary->verticalHeader()->defaultSectionSize() +
+                                 2 * m_grdSummary->frameWidth() + 18);
+    layout->addWidget(m_grdSummary);
+
+    auto* chooser = new QHBoxLayout;
+    auto* resultLabel = new QLabel(tr("&Result shown in the charts"), page);
+    m_cboResult = new QComboBox(page);
+    m_cboResult->setObjectName(QStringLiteral("cboResult"));
+    for (int r = 0; r < Analysis::ResultCount; ++r)
+        m_cboResult->addItem(UncertaintyCharts::resultTitle(r));
+    m_cboResult->setCurrentIndex(Analysis::ResultTotalRemoved);
+    resultLabel->setBuddy(m_cboResult);
+    chooser->addWidget(resultLabel);
+    chooser->addWidget(m_cboResult);
+    chooser->addStretch(1);
+    layout->addLayout(chooser);
+
+    auto* charts = new QSplitter(Qt::Horizontal, page);
+    charts->setObjectName(QStringLiteral("splCharts"));
+    m_chartHistogram = new UncertaintyHistogram(charts);
+    m_chartHistogram->setObjectName(QStringLiteral("chartHistogram"));
+    m_chartTornado = new TornadoChart(charts);
+    m_chartTornado->setObjectName(QStringLiteral("chartTornado"));
+    for (QWidget* chart :
+         {static_cast<QWidget*>(m_chartHistogram), static_cast<QWidget*>(m_chartTornado)})
+        chart->setMinimumSize(260, 320);
+    charts->setChildrenCollapsible(false);
+    layout->addWidget(charts, 1);
+
+    connect(m_cboResult, &QComboBox::currentIndexChanged, this, &frmUncertainty::showChosenResult);
+    connect(m_grdSummary, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0)
+            m_cboResult->setCurrentIndex(row);
+    });
+    scroll->setWidget(page);
+    return scroll;
+}
+
+void frmUncertainty::showRow(int row)
+{
+    const modSpreads::VariedInput& in = m_rows[static_cast<std::size_t>(row)];
+    const Analysis::Distribution d = in.spread.distribution;
+    const auto put = [this, row](int column, const QString& text, bool editable) {
+        auto* item = new QTableWidgetItem(text);
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (editable)
+            flags |= Qt::ItemIsEditable;
+        item->setFlags(flags);
+        if (column == ColValue || column == ColP1 || column == ColP2)
+            item->setTextAlignment(Grids::ValueAlign);
+        m_grdSpreads->setItem(row, column, item);
+    };
+    put(ColField, Ui::qs(in.field.name), false);
+    put(ColValue, NumberText::EntryForm(in.stored), false);
+    put(ColDistribution, distributionName(d), true);
+    const bool hasP1 = d != Analysis::Distribution::Fixed;
+    const bool hasP2 = d == Analysis::Distribution::Uniform;
+    put(ColP1, hasP1 ? parameterText(in.spread.p1) : QString(), hasP1);
+    put(ColP2, hasP2 ? parameterText(in.spread.p2) : QString(), hasP2);
+}
+
+void frmUncertainty::warn(const QString& title, const QString& text)
+{
+    m_context.messages.show(title, text, StyleCodeWarning, this);
+}
+
+bool frmUncertainty::applyEdit(int row, int column, const QString& text)
+{
+    if (running() || m_editing || row < 0 || row >= static_cast<int>(m_rows.size()))
+        return false;
+    m_editing = true;
+    modSpreads::VariedInput candidate = m_rows[static_cast<std::size_t>(row)];
+    Analysis::Spread& spread = candidate.spread;
+    bool taken = true;
+    if (column == ColDistribution) {
+        for (const Analysis::Distribution d : Distributions)
+            if (distributionName(d) == text && d != spread.distribution)
+                spread = suggestedSpread(m_defaults[static_cast<std::size_t>(row)], d);
+    } else if ((column == ColP1 && spread.distribution != Analysis::Distribution::Fixed) ||
+               (column == ColP2 && spread.distribution == Analysis::Distribution::Uniform)) {
+        double value = 0;
+        if (NumberText::CheckEntryText(text, false, false, false, &value) !=
+            NumberText::EntryCheck::Passed) {
+            const MessageCatalogue& cat = m_context.messages.catalogue();
+            warn(cat.TitleNonNumeric, cat.MsgNonNumeric);
+            taken = false;
+        }
+        (column == ColP1 ? spread.p1 : spread.p2) = value;
+    } else {
+        taken = false;
+    }
+    if (taken) {
+        // The spread passes exactly the rules a spreads file is read by.
+        std::vector<Analysis::SpreadOverride> parsed;
+        const std::string problem = modSpreads::ParseSpreads(
+            modSpreads::SpreadsCsv({{candidate.field.name, spread}}), parsed);
+        if (!problem.empty()) {
+            warn(tr("Spread Not Taken"),
+                 QStringLiteral("%1: %2").arg(Ui::qs(candidate.field.name), withoutLine(problem)));
+            taken = false;
+        }
+    }
+    if (taken)
+        m_rows[static_cast<std::size_t>(row)] = candidate;
+    showRow(row);
+    m_editing = false;
+    return taken;
+}
+
+void frmUncertainty::restoreDefaults()
+{
+    if (running())
+        return;
+    m_rows = m_defaults;
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row)
+        showRow(row);
+}
+
+bool frmUncertainty::loadSpreads()
+{
+    if (running() || !askSpreadsLoadPath)
+        return false;
+    const QString path = askSpreadsLoadPath(this);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        warn(tr("Load Spreads"),
+             tr("The spreads file %1 cannot be read: %2.").arg(path, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    std::vector<Analysis::SpreadOverride> overrides;
+    const std::string problem = modSpreads::ParseSpreads(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);
+    if (!problem.empty()) {
+        warn(tr("Load Spreads"),
+             tr("The spreads file %1 is refused. %2").arg(path, Ui::qs(problem)));
+        return false;
+    }
+    // The file's spreads replace the defaults of their fields; the others keep their defaults.
+    std::vector<modSpreads::VariedInput> rows = m_defaults;
+    QStringList ignored;
+    for (const Analysis::SpreadOverride& o : overrides) {
+        bool found = false;
+        for (modSpreads::VariedInput& row : rows) {
+            if (row.field.name == o.field) {
+                row.spread = o.spread;
+                found = true;
+            }
+        }
+        if (!found)
+            ignored << Ui::qs(o.field);
+    }
+    m_rows = std::move(rows);
+    for (int row = 0; row < static_cast<int>(m_rows.size()); ++row)
+        showRow(row);
+    if (!ignored.isEmpty())
+        m_context.messages.show(tr("Load Spreads"),
+                                tr("These fields are not inputs of this chemical and plant and "
+                                   "were left out: %1.")
+                                    .arg(ignored.join(QStringLiteral(", "))),
+                                StyleCodeInformation, this);
+    return true;
+}
+
+bool frmUncertainty::saveSpreads()
+{
+    if (running() || !askSpreadsSavePath)
+        return false;
+    const QString path = askSpreadsSavePath(this);
+    if (path.isEmpty())
+        return false;
+    const QString refused =
+        modFileWriter::CheckTargets({{path, QStringLiteral("spreads file")}}, m_databasePath);
+    if (!refused.isEmpty()) {
+        warn(tr("Save Spreads"), refused);
+        return false;
+    }
+    std::vector<Analysis::SpreadOverride> spreads;
+    for (const modSpreads::VariedInput& row : m_rows)
+        spreads.push_back({row.field.name, row.spread});
+    const modFileWriter::WriteResult written =
+        modFileWriter::WriteFile(path, QByteArray::fromStdString(modSpreads::SpreadsCsv(spreads)));
+    if (!written.ok) {
+        warn(tr("Save Spreads"),
+             tr("The spreads file %1 was not written: %2").arg(path, written.reason));
+        return false;
+    }
+    return true;
+}
+
+bool frmUncertainty::run()
+{
+    if (running())
+        return false;
+    MessageService& messages = m_context.messages;
+    if (modErrOps::CheckNumericField(m_txtSamples, true, true, false, messages) ||
+        modErrOps::CheckNumericField(m_txtSeed, true, false, false, messages))
+        return false;
+    double samples = 0, seed = 0;
+    NumberText::CheckEntryText(m_txtSamples->text(), true, true, false, &samples);
+    NumberText::CheckEntryText(m_txtSeed->text(), true, false, false, &seed);
+    if (samples != std::floor(samples) || samples > MaxSamples) {
+        modErrOps::FailField(m_txtSamples, false, tr("Samples"),
+                             tr("The number of samples is a whole number from 1 to 10000000."),
+                             messages);
+        return false;
+    }
+    if (seed != std::floor(seed) || seed > MaxSeed) {
+        modErrOps::FailField(m_txtSeed, false, tr("Seed"),
+                             tr("The seed is a whole number from 0 to 9007199254740992."),
+                             messages);
+        return false;
+    }
+
+    Analysis::UncertaintyInput input;
+    input.chemical = m_chemical;
+    input.plant = m_plant;
+    input.inflowConc_gm3 = m_inflow;
+    input.samples = static_cast<std::size_t>(samples);
+    input.seed = static_cast<std::uint64_t>(seed);
+    input.latinHypercube = m_chkLatinHypercube->isChecked();
+    for (const modSpreads::VariedInput& row : m_rows)
+        input.overrides.push_back({row.field.name, row.spread});
+    m_runInput = std::move(input);
+
+    m_cancel = false;
+    m_progress->setRange(0, static_cast<int>(m_runInput.samples));
+    m_progress->setValue(0);
+    m_lblRun->setText(tr("Running %1 samples\u2026").arg(m_runInput.samples));
+    setRunning(true);
+    m_worker = AnalysisWorker::start(
+        this, m_progress, m_cancel,
+        [this](const Analysis::RunControl& control) {
+            return modUncertainty::RunUncertainty(m_runInput, control);
+        },
+        [this](Analysis::UncertaintyResult result) { finishRun(std::move(result)); });
+    return true;
+}
+
+void frmUncertainty::cancel()
+{
+    m_cancel = true;
+}
+
+void frmUncertainty::finishRun(Analysis::UncertaintyResult result)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    const bool shown = result.finished;
+    if (shown) {
+        m_shown = std::move(result);
+        m_shownInput = std::move(m_runInput);
+        showResults();
+        m_tabs->setCurrentIndex(1);
+        m_lblRun->setText(
+            tr("%1 samples, %2 failed.").arg(m_shownInput.samples).arg(m_shown.summary[0].failed));
+    } else if (result.cancelled) {
+        m_lblRun->setText(m_shown.finished
+                              ? tr("Cancelled; the results shown are those of the run before.")
+                              : tr("Cancelled."));
+    } else {
+        m_lblRun->clear();
+        warn(tr("Computation Not Finished"),
+             tr("The computation of the inputs as entered could not finish: %1")
+                 .arg(Ui::qs(result.failure)));
+    }
+    m_runInput = {};
+    // A finished run leaves the bar full; a cancelled one empties it.
+    m_progress->setValue(shown ? m_progress->maximum() : 0);
+    setRunning(false);
+    Q_EMIT runEnded();
+}
+
+void frmUncertainty::setRunning(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_grdSpreads, m_cmdDefaults, m_cmdLoadSpreads,
+                                                      m_cmdSaveSpreads, m_txtSamples, m_txtSeed,
+                                                      m_chkLatinHypercube, m_cmdRun, m_cmdClose})
+        w->setEnabled(!on);
+    m_cmdCancel->setEnabled(on);
+    const bool results = m_shown.finished;
+    m_cmdSave->setEnabled(!on && results);
+    m_cmdPrint->setEnabled(!on && results);
+}
+
+void frmUncertainty::showResults()
+{
+    for (int r = 0; r < Analysis::ResultCount; ++r) {
+        const Analysis::ResultSummary& s = m_shown.summary[static_cast<std::size_t>(r)];
+        const double values[] = {s.deterministic, s.mean, s.sd, s.p5, s.p25, s.p50, s.p75, s.p95};
+        m_grdSummary->setItem(r, 0, new QTableWidgetItem(UncertaintyCharts::resultTitle(r)));
+        for (int c = 0; c < 9; ++c) {
+            const QString text = !m_shown.finished ? QString()
+                                 : c < 8           ? summaryNumber(values[c])
+                                                   : QString::number(s.failed);
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(Grids::ValueAlign);
+            m_grdSummary->setItem(r, c + 1, item);
+        }
+    }
+    m_grdSummary->resizeColumnsToContents();
+    showChosenResult();
+}
+
+void frmUncertainty::showChosenResult()
+{
+    const int r = m_cboResult->currentIndex();
+    m_chartHistogram->setResult(m_shown, r);
+    m_chartTornado->setResult(m_shown, r, TornadoInputs);
+}
+
+bool frmUncertainty::saveResults()
+{
+    if (running() || !m_shown.finished || !askResultsPath)
+        return false;
+    const QString summary = askResultsPath(this);
+    if (summary.isEmpty())
+        return false;
+    // The sensitivity and samples files stand beside the summary, named after it.
+    const QFileInfo info(summary);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    const struct {
+        QString path;
+        QString what;
+        std::string (*csv)(const Analysis::UncertaintyResult&);
+    } files[] = {{summary, QStringLiteral("summary file"), modAnalysisCsv::SummaryCsv},
+                 {stem + QStringLiteral("_sensitivity.csv"), QStringLiteral("sensitivity file"),
+                  modAnalysisCsv::SensitivityCsv},
+                 {stem + QStringLiteral("_samples.csv"), QStringLiteral("samples file"),
+                  modAnalysisCsv::SamplesCsv}};
+    QList<modFileWriter::Target> targets;
+    for (const auto& f : files)
+        targets.append({f.path, f.what});
+    const QString refused = modFileWriter::CheckTargets(targets, m_databasePath);
+    if (!refused.isEmpty()) {
+        warn(tr("Save Uncertainty Results"), refused);
+        return false;
+    }
+    QStringList written;
+    for (const auto& f : files) {
+        const modFileWriter::WriteResult result =
+            modFileWriter::WriteFile(f.path, QByteArray::fromStdString(f.csv(m_shown)));
+        if (!result.ok) {
+            QString text = tr("The %1 %2 was not written: %3").arg(f.what, f.path, result.reason);
+            if (!written.isEmpty())
+                text += tr("\r\nWritten before it: %1").arg(written.join(QStringLiteral(", ")));
+            warn(tr("Save Uncertainty Results"), text);
+            return false;
+        }
+        written << f.path;
+    }
+    m_context.messages.show(tr("Save Uncertainty Results"),
+                            tr("Written: %1").arg(written.join(QStringLiteral(", "))),
+                            StyleCodeInformation, this);
+    return true;
+}
+
+bool frmUncertainty::print()
+{
+    if (running() || !m_shown.finished)
+        return false;
+    const SimulationState& s = m_context.state;
+    modPrintUncertainty::Report report;
+    report.result = &m_shown;
+    report.chemical = Ui::qs(s.Chemical.Name);
+    report.plant = Ui::qs(s.Plant.Name);
+    report.inflowConc_gm3 = m_shownInput.inflowConc_gm3;
+    report.samples = m_shownInput.samples;
+    report.seed = m_shownInput.seed;
+    report.latinHypercube = m_shownInput.latinHypercube;
+    report.versionText = Ui::qs(s.General.VersionText);
+    report.cubed = modGeneral::UnitSign(s.General.CubedSign, u'\u00B3');
+    const modPrintReport::Stamp stamp = modPrintReport::CurrentStamp();
+
+    // With a printer installed the pages go to it or, when chosen, to a PDF file; without one
+    // the PDF file is offered straight away, as for the report.
+    const QString printerName = findPrinter ? findPrinter() : QString();
+    if (!printerName.isEmpty()) {
+        QMenu choice(this);
+        QAction* onPrinter = choice.addAction(tr("On the printer %1").arg(printerName));
+        choice.addAction(tr("As a PDF file\u2026"));
+        QAction* chosen = choice.exec(m_cmdPrint->mapToGlobal(QPoint(0, m_cmdPrint->height())));
+        if (chosen == nullptr)
+            return false;
+        if (chosen == onPrinter) {
+            const Ui::BusyPointer busy;
+            QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
+            printer.setDocName(QStringLiteral("Fendra - Uncertainty"));
+            const QString failed = modPrintUncertainty::PrintToPrinter(printer, report, stamp);
+            if (!failed.isEmpty())
+                warn(tr("Print Uncertainty"), failed);
+            return failed.isEmpty();
+        }
+    }
+    const QString path = askPdfPath ? askPdfPath(this) : QString();
+    if (path.isEmpty())
+        return false;
+    const QString refused =
+        modFileWriter::CheckTargets({{path, QStringLiteral("PDF file")}}, m_databasePath);
+    if (!refused.isEmpty()) {
+        warn(tr("Print Uncertainty"), refused);
+        return false;
+    }
+    const Ui::BusyPointer busy;
+    const QString failed = modPrintUncertainty::WritePdf(path, report, stamp);
+    if (!failed.isEmpty())
+        warn(tr("Print Uncertainty"), failed);
+    return failed.isEmpty();
+}

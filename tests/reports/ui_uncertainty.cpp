@@ -1,0 +1,219 @@
+// The Uncertainty window on a computed simulation: the spreads table takes edits in place through
+// the entry checks and comes back the same from its file; a run fills the summary and charts of
+// the simulation's own numbers, and a cancelled run leaves them as they were.
+#include "FileFaults.h"
+#include "GridBuilders.h"
+#include "NumberText.h"
+#include "UncertaintyCharts.h"
+#include "frmUncertainty.h"
+#include "modAnalysisCsv.h"
+#include "modBatch.h"
+#include "ui_results_simulation.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <numeric>
+
+namespace {
+
+using namespace ViewTest;
+
+class UncertaintyWindow : public ::testing::Test {
+protected:
+    UncertaintyWindow()
+    {
+        sim.state.General.VersionText = "Version test";
+        sim.messages.setResponder([this](const QString&, const QString& text, int) {
+            shown.push_back(text);
+            return AnswerOK;
+        });
+    }
+
+    int rowOf(const frmUncertainty& w, const char* field) const
+    {
+        for (std::size_t i = 0; i < w.spreads().size(); ++i)
+            if (w.spreads()[i].field.name == field)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no row " << field;
+        return -1;
+    }
+
+    // Types text into a cell through its editor and presses Enter.
+    static void typeInto(frmUncertainty& w, int row, int column, const QString& text)
+    {
+        auto* grid = w.findChild<QTableWidget*>(QStringLiteral("grdSpreads"));
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        if (auto* box = grid->findChild<QComboBox*>(QStringLiteral("cboDistribution"))) {
+            box->setCurrentText(text);
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            auto* field = grid->findChild<QLineEdit*>(QStringLiteral("txtSpreadParameter"));
+            ASSERT_NE(field, nullptr);
+            field->setText(text);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        // The closed editor goes, so that the next edit finds its own.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void runAndWait(frmUncertainty& w)
+    {
+        QSignalSpy ended(&w, &frmUncertainty::runEnded);
+        ASSERT_TRUE(w.run());
+        ASSERT_TRUE(ended.wait(30000));
+    }
+
+    Simulation sim{typeOneChemical(), activatedSludge(), 2.5f};
+    QTemporaryDir dir;
+    std::vector<QString> shown;
+};
+
+bool sameSpreads(const std::vector<modSpreads::VariedInput>& a,
+                 const std::vector<modSpreads::VariedInput>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].field.name != b[i].field.name ||
+            a[i].spread.distribution != b[i].spread.distribution ||
+            a[i].spread.p1 != b[i].spread.p1 || a[i].spread.p2 != b[i].spread.p2)
+            return false;
+    return true;
+}
+
+TEST_F(UncertaintyWindow, SpreadsAreEditedThroughTheEntryChecksAndRoundTripThroughTheFile)
+{
+    frmUncertainty w(sim.context, QString());
+    const int logKow = rowOf(w, "logKow"), mtc = rowOf(w, "MTC Liquid"),
+              flow = rowOf(w, "Influent Flow"), halfLife = rowOf(w, "HalfLife_h(Aeration)");
+    ASSERT_GE(std::min({logKow, mtc, flow, halfLife}), 0);
+    const auto defaults = w.spreads();
+
+    // Taken: a parameter typed in place, another distribution picked from the list.
+    typeInto(w, logKow, frmUncertainty::ColP1, QStringLiteral("0.5"));
+    EXPECT_EQ(w.spreads()[logKow].spread.p1, 0.5);
+    typeInto(w, flow, frmUncertainty::ColDistribution, QStringLiteral("fixed"));
+    EXPECT_EQ(w.spreads()[flow].spread.distribution, Analysis::Distribution::Fixed);
+    EXPECT_TRUE(shown.empty());
+    typeInto(w, mtc, frmUncertainty::ColDistribution, QStringLiteral("uniform"));
+    ASSERT_EQ(w.spreads()[mtc].spread.distribution, Analysis::Distribution::Uniform);
+    EXPECT_TRUE(w.applyEdit(mtc, frmUncertainty::ColP2, QStringLiteral("0.2")));
+
+    // Refused, each with a message and the row as it was.
+    const auto before = w.spreads();
+    const struct {
+        int row, column;
+        const char* text;
+        const char* says;
+    } refused[] = {
+        {logKow, frmUncertainty::ColP1, "abc", ""}, // the number grammar's own message
+        {halfLife, frmUncertainty::ColP1, "0.5", "geometric standard deviation must be 1 or more"},
+        {mtc, frmUncertainty::ColP1, "0.3", "low limit p1 is above the high limit p2"},
+        {logKow, frmUncertainty::ColP1, "-1", "must not be negative"},
+    };
+    for (const auto& r : refused) {
+        shown.clear();
+        typeInto(w, r.row, r.column, QString::fromLatin1(r.text));
+        ASSERT_EQ(shown.size(), 1u) << r.text;
+        EXPECT_TRUE(shown[0].contains(QString::fromLatin1(r.says))) << shown[0].toStdString();
+        EXPECT_TRUE(sameSpreads(w.spreads(), before)) << r.text;
+    }
+
+    const QString file = dir.filePath(QStringLiteral("spreads.csv"));
+    w.askSpreadsSavePath = [&](QWidget*) { return file; };
+    w.askSpreadsLoadPath = [&](QWidget*) { return file; };
+    ASSERT_TRUE(w.saveSpreads());
+    const QString text = QString::fromUtf8(filefaults::bytesOf(file));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("field,distribution,p1,p2\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nlogKow,normal,0.5,\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nInfluent Flow,fixed,,\n")));
+
+    w.restoreDefaults();
+    EXPECT_TRUE(sameSpreads(w.spreads(), defaults));
+    ASSERT_TRUE(w.loadSpreads());
+    EXPECT_TRUE(sameSpreads(w.spreads(), before));
+    EXPECT_EQ(Grids::text(w.findChild<QTableWidget*>(QStringLiteral("grdSpreads")), logKow,
+                          frmUncertainty::ColP1),
+              QStringLiteral("0.5"));
+
+    // A file the command line would refuse leaves the table as it was.
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("logKow,normal,0.3\nMTC Liquid,lognormal,0.5\n");
+    bad.close();
+    shown.clear();
+    w.restoreDefaults();
+    EXPECT_FALSE(w.loadSpreads());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Line 2: "))) << shown[0].toStdString();
+    EXPECT_TRUE(sameSpreads(w.spreads(), defaults));
+}
+
+TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsShown)
+{
+    frmUncertainty w(sim.context, QString());
+    w.findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("200"));
+    runAndWait(w);
+    const Analysis::UncertaintyResult& run = w.shownResult();
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.sampleResults.size(), 200u);
+
+    // The deterministic column is the simulation the main window computed.
+    const Analysis::ResultValues computed =
+        modBatch::CollectResults(sim.state.Plant, sim.state.Totals);
+    for (int r = 0; r < Analysis::ResultCount; ++r)
+        EXPECT_EQ(cell(w, QStringLiteral("grdSummary"), r, 1),
+                  NumberText::FormatForDisplay(computed[static_cast<std::size_t>(r)]))
+            << r;
+    const auto* histogram = w.findChild<UncertaintyHistogram*>(QStringLiteral("chartHistogram"));
+    const std::vector<std::size_t> counts = histogram->counts();
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), std::size_t{0}),
+              200u - run.summary[0].failed);
+    EXPECT_FLOAT_EQ(histogram->marked(), computed[Analysis::ResultTotalRemoved]);
+    EXPECT_FALSE(w.findChild<TornadoChart*>(QStringLiteral("chartTornado"))->inputs().isEmpty());
+
+    // The three result files and the printed pages.
+    const QString summary = dir.filePath(QStringLiteral("run.csv"));
+    w.askResultsPath = [&](QWidget*) { return summary; };
+    ASSERT_TRUE(w.saveResults());
+    EXPECT_EQ(filefaults::bytesOf(summary),
+              QByteArray::fromStdString(modAnalysisCsv::SummaryCsv(run)));
+    EXPECT_EQ(filefaults::bytesOf(dir.filePath(QStringLiteral("run_sensitivity.csv"))),
+              QByteArray::fromStdString(modAnalysisCsv::SensitivityCsv(run)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("run_samples.csv"))));
+    const QString pdf = dir.filePath(QStringLiteral("run.pdf"));
+    w.findPrinter = [] { return QString(); };
+    w.askPdfPath = [&](QWidget*) { return pdf; };
+    ASSERT_TRUE(w.print());
+    EXPECT_TRUE(filefaults::bytesOf(pdf).startsWith("%PDF"));
+
+    // A long run cancelled at once: the summary and charts stay those of the run before.
+    QStringList before;
+    for (int r = 0; r < Analysis::ResultCount; ++r)
+        for (int c = 0; c < 10; ++c)
+            before << cell(w, QStringLiteral("grdSummary"), r, c);
+    w.findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("300000"));
+    QSignalSpy ended(&w, &frmUncertainty::runEnded);
+    ASSERT_TRUE(w.run());
+    EXPECT_FALSE(w.run()); // one run at a time
+    w.cancel();
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_EQ(w.shownResult().sampleResults.size(), 200u);
+    QStringList after;
+    for (int r = 0; r < Analysis::ResultCount; ++r)
+        for (int c = 0; c < 10; ++c)
+            after << cell(w, QStringLiteral("grdSummary"), r, c);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(histogram->counts(), counts);
+    EXPECT_TRUE(label(w, QStringLiteral("lblRun")).startsWith(QStringLiteral("Cancelled")));
+}
+
+} // namespace
