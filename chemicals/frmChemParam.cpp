@@ -194,7 +194,7 @@ void frmChemParam::fill()
     m_partitioningData->hide();
     m_partitionCoefficients->hide();
 
-    m_chemName->setText(Ui::qs(chem.Name));
+    Ui::setNameText(m_chemName, Ui::qs(chem.Name));
     m_type->setText(QString::number(chem.Type));
     m_molarMass->setText(NumberText::EntryForm(chem.MolarMass));
     m_dataTemperature->setText(NumberText::EntryForm(chem.DataTemperature_C));

@@ -128,6 +128,7 @@ void frmChemProp::buildLayout()
     m_cboChemName->setInsertPolicy(QComboBox::NoInsert);
     m_cboChemName->setCompleter(nullptr); // the typed name stays exactly as typed
     m_cboChemName->setMinimumWidth(260);
+    Ui::limitNameField(m_cboChemName);
     entry->addWidget(m_cboChemName, row++, 1, 1, 3);
 
     entry->addWidget(new QLabel(QStringLiteral("Chemical Type"), this), row, 0);

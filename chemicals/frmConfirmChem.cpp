@@ -270,7 +270,7 @@ void frmConfirmChem::fill()
     m_label2->setText(QString::fromLatin1(captions.check));
     m_cmdOK->setText(QString::fromLatin1(captions.button));
 
-    m_lblChemName->setText(name);
+    Ui::setNameText(m_lblChemName, name);
     m_lblChemType->setText(texts.Type);
     m_lblMolarMass->setText(texts.MolarMass);
     m_lblChemTemperature->setText(texts.DataTemperature);

@@ -6,6 +6,7 @@
 #include "UiBuilders.h"
 #include "frmConfirmChem.h"
 #include "modDBChemOps.h"
+#include "modRecordCheck.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -35,7 +36,7 @@ frmDBMessChem::frmDBMessChem(AppContext& context, ModelDatabase& db, ChemEntryTe
         DbStatus status;
         if (const auto stored = modDBChemOps::FindChemicalFolded(m_db, name, &status))
             name = Ui::qs(stored->Name);
-        m_lblOptSave->setText(name + QStringLiteral(" in the database."));
+        Ui::setNameText(m_lblOptSave, name + QStringLiteral(" in the database."));
         m_optSave[0]->setChecked(true);
     }
     setFixedSize(sizeHint());
@@ -78,6 +79,7 @@ void frmDBMessChem::buildLayout()
     m_txtNewNm = new QLineEdit(this);
     m_txtNewNm->setObjectName(QStringLiteral("txtNewNm"));
     m_txtNewNm->setMinimumWidth(260);
+    m_txtNewNm->setMaxLength(modRecordCheck::MaxNameLength);
 
     auto* changeRow = new QHBoxLayout;
     changeRow->setSpacing(0);

@@ -5,6 +5,7 @@
 // or nothing at all.
 
 #include "ModelDatabase.h"
+#include "modRecordCheck.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,10 +13,9 @@
 
 namespace TableTransfer {
 
-enum class Table { Chemicals, Plants };
+using modRecordCheck::MaxNameLength;
 
-// The longest name a chemical or plant may have, in characters.
-inline constexpr int MaxNameLength = 255;
+enum class Table { Chemicals, Plants };
 
 // The table as CSV (RFC 4180, UTF-8, CR LF): a header row of the column names as the database
 // has them, then the rows in table order. Numbers are in the shortest form that reads back to

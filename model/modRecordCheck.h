@@ -9,6 +9,10 @@
 
 namespace modRecordCheck {
 
+// Longest name of a chemical or plant, in characters: the width of the tables' text column.
+// The name fields take no more, and an imported row with a longer name is refused.
+inline constexpr int MaxNameLength = 255;
+
 // "" when every input of the chemical passes the rules of the chemical dialog: molar mass above
 // zero, data temperature above absolute zero, type 1, 2 or 3 with that type's partitioning data
 // (solubility and vapour pressure above zero, logKow from -3 to 12; Kaw and Kwa zero or more,

@@ -240,7 +240,7 @@ void frmConfirmSystem::FormSettings()
         if (!stored.isEmpty())
             name = stored;
     }
-    m_lblName->setText(name);
+    Ui::setNameText(m_lblName, name);
     LoadTreatValues();
 }
 

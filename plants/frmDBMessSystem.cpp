@@ -4,6 +4,7 @@
 #include "UiBuilders.h"
 #include "frmConfirmSystem.h"
 #include "modDBTreatOps.h"
+#include "modRecordCheck.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,7 +40,8 @@ frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, PlantEn
     auto* options = new QGridLayout;
     m_optSave[0] = new QRadioButton(QStringLiteral("CHANGE the properties of "), this);
     m_optSave[0]->setObjectName(QStringLiteral("optSave(0)"));
-    m_lblOptSave = new QLabel(m_entry.name + QStringLiteral(" in the database."), this);
+    m_lblOptSave = new QLabel(this);
+    Ui::setNameText(m_lblOptSave, m_entry.name + QStringLiteral(" in the database."));
     m_lblOptSave->setObjectName(QStringLiteral("lblOptSave"));
     m_optSave[1] = new QRadioButton(
         QStringLiteral("RENAME this Treatment Plant and add to the database."), this);
@@ -56,6 +58,7 @@ frmDBMessSystem::frmDBMessSystem(AppContext& context, ModelDatabase& db, PlantEn
     m_txtNewNm = new QLineEdit(this);
     m_txtNewNm->setObjectName(QStringLiteral("txtNewNm"));
     m_txtNewNm->setMinimumWidth(300);
+    m_txtNewNm->setMaxLength(modRecordCheck::MaxNameLength);
     auto* nameRow = new QHBoxLayout;
     nameRow->addSpacing(24);
     nameRow->addWidget(newName);

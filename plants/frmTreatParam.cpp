@@ -85,7 +85,7 @@ QWidget* frmTreatParam::buildHeader()
     layout->setContentsMargins(0, 0, 0, 0);
 
     QLabel* name = Grids::makeNameLabel(QStringLiteral("lblSysNameValue"), header);
-    name->setText(Ui::qs(m_plant.Name));
+    Ui::setNameText(name, Ui::qs(m_plant.Name));
     auto* nameFrame = new QGroupBox(header);
     auto* nameLayout = new QHBoxLayout(nameFrame);
     nameLayout->addWidget(name);

@@ -114,6 +114,7 @@ void frmTreatProp::buildWindow()
     };
     m_cboSystemName = makeList("cboSystemName");
     m_cboSystemName->setMinimumWidth(300);
+    Ui::limitNameField(m_cboSystemName);
     m_cboNumTanks = makeList("cboNumTanks");
     m_cboNumTanks->setFixedWidth(70);
     outer->addLayout(makeNameRow(this, m_cboSystemName, m_cboNumTanks));

@@ -140,8 +140,8 @@ void frmPrint::fill()
 {
     const BusyPointer busy;
     const SimulationState& state = m_context.state;
-    lblName[0]->setText(Ui::qs(state.Chemical.Name));
-    lblName[1]->setText(Ui::qs(state.Plant.Name));
+    Ui::setNameText(lblName[0], Ui::qs(state.Chemical.Name));
+    Ui::setNameText(lblName[1], Ui::qs(state.Plant.Name));
     Text2->setText(Ui::qs(state.General.SimID));
     Text1->setText(Ui::qs(state.General.Comments));
     chkDate->setText("Print   Date (" + modPrintReport::CurrentDateText() + ") and Time (" +

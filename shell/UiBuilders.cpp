@@ -1,5 +1,8 @@
 #include "UiBuilders.h"
 
+#include "modRecordCheck.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
@@ -230,6 +233,23 @@ QCompleter* addNameCompleter(QComboBox* names)
                          Q_EMIT names->activated(index);
                      });
     return completer;
+}
+
+void limitNameField(QComboBox* names)
+{
+    if (QLineEdit* edit = names->lineEdit())
+        edit->setMaxLength(modRecordCheck::MaxNameLength);
+    names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    names->setMinimumContentsLength(12);
+    if (QAbstractItemView* list = names->view())
+        list->setTextElideMode(Qt::ElideMiddle);
+}
+
+void setNameText(QLabel* label, const QString& text, int maxWidth)
+{
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideMiddle, maxWidth);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 QIcon picture(const QString& icoPath)

@@ -85,6 +85,20 @@ void setArrowFocus(QWidget* field, QWidget* up, QWidget* down,
 // text is left as typed until a name is picked.
 QCompleter* addNameCompleter(QComboBox* names);
 
+// The editable name list of a properties dialog takes at most modRecordCheck::MaxNameLength
+// characters, and a long stored name neither widens the list nor its dialog: the list keeps its
+// designed width and elides long names in its drop-down.
+void limitNameField(QComboBox* names);
+
+// Widest a name label grows, in the window's own pixels, unless the caller gives another width.
+inline constexpr int NameLabelWidth = 380;
+// The same for a title line across a page or diagram, "chemical in plant".
+inline constexpr int WideNameWidth = 600;
+// Shows a name (or a text holding names) in label, elided in the middle when it is wider than
+// maxWidth, so that no window grows past the screen or pushes its buttons away; an elided text
+// has the whole text as its tooltip.
+void setNameText(QLabel* label, const QString& text, int maxWidth = NameLabelWidth);
+
 // The picture of an icon file such as ".../Images/Check.ico": drawn from the SVG file of the same
 // name beside it when there is one, so that it stays sharp at any scale, else the icon file.
 QIcon picture(const QString& icoPath);

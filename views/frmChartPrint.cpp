@@ -67,8 +67,9 @@ frmChartPrint::frmChartPrint(AppContext& context, QWidget* parent)
     lblDate->setFixedWidth(HeaderWidth);
     lblChemNameValue = pageLabel(QStringLiteral("lblChemNameValue"), this, true, 12);
     lblChemNameValue->setAlignment(Qt::AlignCenter);
-    lblChemNameValue->setText(Ui::qs(state.Chemical.Name) + QStringLiteral(" in ") +
-                              Ui::qs(state.Plant.Name));
+    Ui::setNameText(lblChemNameValue,
+                    Ui::qs(state.Chemical.Name) + QStringLiteral(" in ") + Ui::qs(state.Plant.Name),
+                    Ui::WideNameWidth);
     Label1 = pageLabel(QStringLiteral("Label1"), this, true, 12);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setText(QStringLiteral("Chemical Removal"));

@@ -65,8 +65,9 @@ frmDiagram::frmDiagram(AppContext& context, QWidget* parent) : QDialog(parent), 
     lblVersion = new QLabel(Ui::qs(state.General.VersionText), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblChemName = boldLabel(this, QStringLiteral("lblChemName"));
-    lblChemName->setText(Ui::qs(state.Chemical.Name) + QStringLiteral(" in ") +
-                         Ui::qs(state.Plant.Name));
+    Ui::setNameText(lblChemName,
+                    Ui::qs(state.Chemical.Name) + QStringLiteral(" in ") + Ui::qs(state.Plant.Name),
+                    Ui::WideNameWidth);
     lblChemName->setAlignment(Qt::AlignCenter);
     lblBalance = boldLabel(this, QStringLiteral("lblBalance"), 12);
     lblBalance->setAlignment(Qt::AlignCenter);

@@ -118,12 +118,12 @@ void frmResults::buildLayout()
     auto* chemFrame = new QGroupBox(QStringLiteral("Chemical"), this);
     auto* chemLayout = new QHBoxLayout(chemFrame);
     QLabel* chemName = Grids::makeNameLabel(QStringLiteral("lblChemNameValue"), chemFrame);
-    chemName->setText(Ui::qs(m_context.state.Chemical.Name));
+    Ui::setNameText(chemName, Ui::qs(m_context.state.Chemical.Name));
     chemLayout->addWidget(chemName);
     auto* plantFrame = new QGroupBox(QStringLiteral("Treatment Plant"), this);
     auto* plantLayout = new QHBoxLayout(plantFrame);
     QLabel* plantName = Grids::makeNameLabel(QStringLiteral("lblSysNameValue"), plantFrame);
-    plantName->setText(Ui::qs(m_plant.Name));
+    Ui::setNameText(plantName, Ui::qs(m_plant.Name));
     plantLayout->addWidget(plantName);
     names->addWidget(chemFrame);
     names->addWidget(plantFrame);

@@ -6,9 +6,13 @@
 #include "ScreenFit.h"
 #include "SimulationState.h"
 #include "frmChemProp.h"
+#include "frmConfirmSystem.h"
+#include "frmTreatParam.h"
 #include "frmTreatProp.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -148,6 +153,44 @@ TEST(TabOrder, PlantDialogRunsThroughTheShownTankWithTheButtonsLast)
                     "txtMTCGas qt_tabwidget_tabbar optTypeTank txtArea(0) txtDepth(0) "
                     "txtFractBiosolids(0) txtSludgeVSSConc(0) txtOutflow(0) chkAerationRate(0) "
                     "chkRemove(0) cmdNew cmdSave cmdDelete cmdOK cmdCancel cmdHelp"));
+}
+
+// Names are at most 255 characters long in every name field, and a long stored name is shown
+// elided, whole in its tooltip, without widening the window that shows it.
+TEST(LongNames, FieldsTakeAtMost255CharactersAndWindowsKeepTheirWidth)
+{
+    const QString tooLong(300, QLatin1Char('N'));
+    Fixture f;
+    frmChemProp chemical(f.context, f.db);
+    frmTreatProp plant(f.context, f.db);
+    for (QComboBox* names : {chemical.findChild<QComboBox*>(QStringLiteral("cboChemName")),
+                             plant.findChild<QComboBox*>(QStringLiteral("cboSystemName"))}) {
+        SCOPED_TRACE(names->objectName().toStdString());
+        const int width = names->sizeHint().width();
+        names->addItem(tooLong); // a longer name stored by another program
+        EXPECT_EQ(names->sizeHint().width(), width);
+        names->lineEdit()->setText(tooLong);
+        EXPECT_EQ(names->currentText().size(), 255);
+    }
+
+    const QString longest(255, QLatin1Char('W'));
+    PlantEntryTexts entry = plant.EntryTexts();
+    entry.name = longest;
+    f.state.General.PendingDbAction = "ADD";
+    frmConfirmSystem confirm(f.context, f.db, entry, QString());
+    confirm.show();
+    f.state.Plant.Name = longest.toStdString();
+    f.state.Plant.NumberOfTanks = 1;
+    frmTreatParam view(f.context);
+    for (QDialog* window : {static_cast<QDialog*>(&confirm), static_cast<QDialog*>(&view)}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        EXPECT_LE(window->sizeHint().width(), 800);
+        const auto labels = window->findChildren<QLabel*>();
+        const bool elided = std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->toolTip() == longest && label->text().size() < longest.size();
+        });
+        EXPECT_TRUE(elided);
+    }
 }
 
 } // namespace
