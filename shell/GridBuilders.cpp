@@ -103,7 +103,12 @@ QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget
     grid->setTabKeyNavigation(false);
     grid->setWordWrap(false);
     grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    addCopyActions(grid);
+    return grid;
+}
 
+void addCopyActions(QTableWidget* grid)
+{
     auto* copy = new QAction(QStringLiteral("Copy"), grid);
     copy->setObjectName(QStringLiteral("actCopy"));
     copy->setShortcut(QKeySequence::Copy);
@@ -120,15 +125,16 @@ QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget
     grid->addAction(copyAll);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->installEventFilter(new CopyKey(copy, grid));
-    return grid;
 }
 
 QString copyText(const QTableWidget* grid, bool all)
 {
     const int rows = grid->rowCount();
     const int columns = grid->columnCount();
+    // With visible column headings no row is a heading.
+    const bool columnHeadings = !grid->horizontalHeader()->isHidden();
     int headingRows = 0;
-    while (headingRows < rows) {
+    while (!columnHeadings && headingRows < rows) {
         bool number = false;
         for (int c = 1; c < columns && !number; ++c)
             number = holdsNumber(text(grid, headingRows, c));
@@ -146,7 +152,10 @@ QString copyText(const QTableWidget* grid, bool all)
         ++headingColumns;
     }
 
+    // Rows a filter hides are neither selected nor copied.
     auto selected = [&](int r, int c) {
+        if (grid->isRowHidden(r))
+            return false;
         const QTableWidgetItem* item = grid->item(r, c);
         return all || (item != nullptr && item->isSelected());
     };
@@ -174,6 +183,17 @@ QString copyText(const QTableWidget* grid, bool all)
     const QString unit = unitsShown(grid);
     if (!unit.isEmpty())
         lines << QStringLiteral("Units: ") + unit;
+    // A grid with visible column headings starts with their texts.
+    if (columnHeadings) {
+        QStringList headings;
+        for (int c = 0; c < columns; ++c) {
+            if (!columnShown[static_cast<std::size_t>(c)])
+                continue;
+            const QTableWidgetItem* heading = grid->horizontalHeaderItem(c);
+            headings << (heading != nullptr ? heading->text() : QString());
+        }
+        lines << headings.join(QLatin1Char('\t'));
+    }
     for (int r = 0; r < rows; ++r) {
         if (!rowShown[static_cast<std::size_t>(r)])
             continue;

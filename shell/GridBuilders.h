@@ -33,9 +33,13 @@ inline constexpr Qt::Alignment ValueAlign = Qt::AlignRight | Qt::AlignVCenter;
 // grid (see copyText).
 QTableWidget* makeGrid(const QString& objectName, int rows, int columns, QWidget* parent);
 
+// The copying of makeGrid for any table: Ctrl+C and the context menu's "Copy" and "Copy All".
+void addCopyActions(QTableWidget* grid);
+
 // The grid as tab-separated lines, as the clipboard gets it: the selected cells (or all of them)
 // with the heading rows and columns of their rows and columns, and, when the grid's window shows
-// its units in a "Units" frame, a first line "Units: " and the unit chosen. Heading rows are the
+// its units in a "Units" frame, a first line "Units: " and the unit chosen; a grid with visible
+// column headings starts with the headings of the copied columns. Heading rows are the
 // leading rows that hold no number, heading columns the leading columns that hold none.
 QString copyText(const QTableWidget* grid, bool all);
 // Sets the row and column counts; cells that stay inside the grid keep their text.

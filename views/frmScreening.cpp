@@ -3,6 +3,7 @@
 #include "AnalysisWorker.h"
 #include "AppContext.h"
 #include "FieldCheck.h"
+#include "FileChoice.h"
 #include "GridBuilders.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
@@ -16,6 +17,7 @@
 #include "modGeneral.h"
 #include "modTankTypes.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -80,7 +82,9 @@ frmScreening::frmScreening(AppContext& context, ModelDatabase& db, QWidget* pare
     : QDialog(parent), m_context(context), m_db(db)
 {
     askSavePath = [this](QWidget* p) {
-        return QFileDialog::getSaveFileName(p, tr("Save Screening Results"), m_context.appDir,
+        const QString proposed =
+            QDir(FileChoice::startFolder(m_context)).filePath(QStringLiteral("screening.csv"));
+        return QFileDialog::getSaveFileName(p, tr("Save Screening Results"), proposed,
                                             tr("CSV (*.csv)"));
     };
     buildWindow();
@@ -184,7 +188,8 @@ void frmScreening::buildWindow()
     m_grdResults->setHorizontalHeaderLabels(headings);
     m_grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grids::addCopyActions(m_grdResults);
     m_grdResults->verticalHeader()->hide();
     m_grdResults->horizontalHeader()->setStretchLastSection(false);
     // Rows stay in table order (chemicals, and for each the plants) until a heading is clicked.
@@ -448,9 +453,14 @@ void frmScreening::save()
     const std::string csv = modAnalysisCsv::BatchCsv(m_shownInput, m_shownResult);
     const modFileWriter::WriteResult written =
         modFileWriter::WriteFile(path, QByteArray::fromStdString(csv));
-    if (!written.ok)
+    if (!written.ok) {
         m_context.messages.show(
             tr("Save Screening Results"),
             tr("The batch file %1 was not written: %2").arg(path, written.reason), StyleCodeWarning,
             this);
+        return;
+    }
+    FileChoice::rememberFolder(m_context, path);
+    FileChoice::announce(this,
+                         tr("Screening results written to %1").arg(QDir::toNativeSeparators(path)));
 }

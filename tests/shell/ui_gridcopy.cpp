@@ -99,4 +99,25 @@ TEST(GridCopy, CtrlCAndTheContextMenuPutTheTextOnTheClipboardWithTheUnitShown)
         QGuiApplication::clipboard()->text().endsWith(QStringLiteral("Depth\t3.00\t1.00E-03\n")));
 }
 
+// A results table with column headings (as the screening window shows it): the headings come
+// first, a row without numbers is a row like any other, and rows a filter hides stay out.
+TEST(GridCopy, ATableWithHeadingsCopiesItsHeadingsAndOnlyTheRowsShown)
+{
+    QTableWidget table(3, 3);
+    table.setHorizontalHeaderLabels({"chemical", "status", "effluent_pct"});
+    const char* const cells[3][3] = {
+        {"Benzene", "A stored value fails.", ""}, {"Toluene", "ok", "4.75"}, {"Xylene", "ok", "3"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            table.setItem(r, c, new QTableWidgetItem(QString::fromLatin1(cells[r][c])));
+    Grids::addCopyActions(&table);
+    table.setRowHidden(2, true);
+    EXPECT_EQ(Grids::copyText(&table, true).toStdString(), "chemical\tstatus\teffluent_pct\n"
+                                                           "Benzene\tA stored value fails.\t\n"
+                                                           "Toluene\tok\t4.75\n");
+    table.item(1, 2)->setSelected(true);
+    EXPECT_EQ(Grids::copyText(&table, false).toStdString(),
+              "chemical\tstatus\teffluent_pct\nToluene\tok\t4.75\n");
+}
+
 } // namespace
