@@ -3,7 +3,9 @@
 #include "AnalysisWorker.h"
 #include "AppContext.h"
 #include "FieldCheck.h"
+#include "FileChoice.h"
 #include "GridBuilders.h"
+#include "ImageExport.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
 #include "UncertaintyCharts.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -168,24 +171,37 @@ private:
     MessageService& m_messages;
 };
 
-QString pdfPathFromDialog(QWidget* parent)
+// Asks for a file in the folder the program's file dialogs share. A file to write is proposed
+// under the simulation's name and gets the suffix when it has none.
+QString chooseFile(AppContext& context, QWidget* parent, const QString& caption,
+                   const QString& suffix, bool save)
 {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Uncertainty as PDF"),
-                                                QString(), QStringLiteral("PDF files (*.pdf)"));
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
+    const QString filter = suffix == QLatin1String("pdf") ? QStringLiteral("PDF files (*.pdf)")
+                                                          : QStringLiteral("CSV files (*.csv)");
+    const QDir folder(FileChoice::startFolder(context));
+    QString path = save ? QFileDialog::getSaveFileName(
+                              parent, caption,
+                              folder.filePath(FileChoice::proposedName(
+                                  context.state.General.SimID + " uncertainty", suffix)),
+                              filter)
+                        : QFileDialog::getOpenFileName(parent, caption, folder.path(), filter);
+    if (path.isEmpty())
+        return path;
+    if (save && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    FileChoice::rememberFolder(context, path);
     return path;
 }
 
-QString csvPathFromDialog(QWidget* parent, const QString& caption, bool save)
+// A chart of the window drawn afresh at size, laid out for that size.
+template <typename Chart>
+void paintFresh(QPainter& painter, const QSize& size, const Analysis::UncertaintyResult& run,
+                int result)
 {
-    QString path = save ? QFileDialog::getSaveFileName(parent, caption, QString(),
-                                                       QStringLiteral("CSV files (*.csv)"))
-                        : QFileDialog::getOpenFileName(parent, caption, QString(),
-                                                       QStringLiteral("CSV files (*.csv)"));
-    if (save && !path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    return path;
+    Chart chart;
+    chart.setBackgroundBrush(Qt::white);
+    chart.setResult(run, result);
+    UncertaintyCharts::paintChart(chart, size, painter, QRectF(QPointF(0, 0), QSizeF(size)));
 }
 
 QString summaryNumber(double value)
@@ -199,16 +215,15 @@ QString summaryNumber(double value)
 frmUncertainty::frmUncertainty(AppContext& context, const QString& databasePath, QWidget* parent)
     : QDialog(parent), m_context(context), m_databasePath(databasePath)
 {
-    askSpreadsLoadPath = [](QWidget* p) {
-        return csvPathFromDialog(p, QStringLiteral("Load Spreads"), false);
+    const auto asker = [this](const QString& caption, const char* suffix, bool save) {
+        return [this, caption, suffix, save](QWidget* p) {
+            return chooseFile(m_context, p, caption, QString::fromLatin1(suffix), save);
+        };
     };
-    askSpreadsSavePath = [](QWidget* p) {
-        return csvPathFromDialog(p, QStringLiteral("Save Spreads"), true);
-    };
-    askResultsPath = [](QWidget* p) {
-        return csvPathFromDialog(p, QStringLiteral("Save Uncertainty Results"), true);
-    };
-    askPdfPath = pdfPathFromDialog;
+    askSpreadsLoadPath = asker(tr("Load Spreads"), "csv", false);
+    askSpreadsSavePath = asker(tr("Save Spreads"), "csv", true);
+    askResultsPath = asker(tr("Save Uncertainty Results"), "csv", true);
+    askPdfPath = asker(tr("Save Uncertainty as PDF"), "pdf", true);
     findPrinter = [] { return QPrinterInfo::defaultPrinter().printerName(); };
 
     // The simulation's inputs as the computation took them; a Ready Test result becomes the
@@ -316,7 +331,8 @@ QWidget* frmUncertainty::buildInputsTab()
     m_grdSpreads->setEditTriggers(QAbstractItemView::DoubleClicked |
                                   QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::AnyKeyPressed);
-    m_grdSpreads->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdSpreads->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grids::addCopyActions(m_grdSpreads);
     m_grdSpreads->verticalHeader()->setDefaultSectionSize(m_grdSpreads->fontMetrics().height() + 8);
     m_grdSpreads->setMinimumHeight(100);
     layout->addWidget(m_grdSpreads, 1);
@@ -379,8 +395,8 @@ QWidget* frmUncertainty::buildResultsTab()
     m_grdSummary->setHorizontalHeaderLabels(headings);
     m_grdSummary->verticalHeader()->hide();
     m_grdSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdSummary->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grdSummary->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdSummary->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grids::addCopyActions(m_grdSummary);
     m_grdSummary->verticalHeader()->setDefaultSectionSize(m_grdSummary->fontMetrics().height() + 6);
     m_grdSummary->setFixedHeight(m_grdSummary->horizontalHeader()->sizeHint().height() +
                                  Analysis::ResultCount *
@@ -411,6 +427,38 @@ QWidget* frmUncertainty::buildResultsTab()
          {static_cast<QWidget*>(m_chartHistogram), static_cast<QWidget*>(m_chartTornado)})
         chart->setMinimumSize(260, 320);
     charts->setChildrenCollapsible(false);
+    // Each chart copies (Ctrl+C while it has the focus) and saves as a picture, drawn afresh at
+    // the size asked for.
+    const auto offerPictures = [this](QChartView* chart, bool histogram) {
+        ImageExport::Source source;
+        source.painting = [this, histogram]() -> ImageExport::Painting {
+            const int r = m_cboResult->currentIndex();
+            return [this, histogram, r](QPainter& painter, const QSize& size) {
+                histogram ? paintFresh<UncertaintyHistogram>(painter, size, m_shown, r)
+                          : paintFresh<TornadoChart>(painter, size, m_shown, r);
+            };
+        };
+        source.screenSize = [chart] { return chart->size(); };
+        const QString kind = histogram ? tr("Distribution") : tr("Sensitivity");
+        source.title = [this, kind] {
+            return kind + QStringLiteral(" of ") +
+                   UncertaintyCharts::resultTitle(m_cboResult->currentIndex());
+        };
+        source.fileName = [this, kind] {
+            return (Ui::qs(m_context.state.General.SimID) + QLatin1Char(' ') + kind +
+                    QLatin1Char(' ') +
+                    QString::fromLatin1(Analysis::ResultNames[static_cast<std::size_t>(
+                        m_cboResult->currentIndex())]))
+                .trimmed();
+        };
+        ImageExport::addImageActions(chart, {chart}, m_context, source);
+        // Two charts in one window: each keeps its keys to itself.
+        for (QAction* action : chart->actions())
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        chart->setFocusPolicy(Qt::StrongFocus);
+    };
+    offerPictures(m_chartHistogram, true);
+    offerPictures(m_chartTornado, false);
     layout->addWidget(charts, 1);
 
     connect(m_cboResult, &QComboBox::currentIndexChanged, this, &frmUncertainty::showChosenResult);

@@ -10,8 +10,11 @@
 #include "modBatch.h"
 #include "ui_results_simulation.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -179,6 +182,22 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
               200u - run.summary[0].failed);
     EXPECT_FLOAT_EQ(histogram->marked(), computed[Analysis::ResultTotalRemoved]);
     EXPECT_FALSE(w.findChild<TornadoChart*>(QStringLiteral("chartTornado"))->inputs().isEmpty());
+
+    // The summary copies with its headings; each chart copies its own picture.
+    auto* summaryGrid = w.findChild<QTableWidget*>(QStringLiteral("grdSummary"));
+    summaryGrid->setCurrentCell(Analysis::ResultTotalRemoved, 6);
+    QTest::keyClick(summaryGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Result\tMedian\nTotal Removed (%)\t") +
+                  cell(w, QStringLiteral("grdSummary"), Analysis::ResultTotalRemoved, 6) +
+                  QStringLiteral("\n"));
+    w.resize(1000, 760);
+    w.show();
+    auto* tornado = w.findChild<TornadoChart*>(QStringLiteral("chartTornado"));
+    QGuiApplication::clipboard()->clear();
+    tornado->findChild<QAction*>(QStringLiteral("actCopyImage"), Qt::FindDirectChildrenOnly)
+        ->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), tornado->size() * 2);
 
     // The three result files and the printed pages.
     const QString summary = dir.filePath(QStringLiteral("run.csv"));
