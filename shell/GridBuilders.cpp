@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDialog>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -455,11 +456,36 @@ void prepareView(QDialog* dialog, const QString& caption)
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
+namespace {
+
+// Centres its window once more when it is first shown: the style and fonts are applied only
+// then, and the fixed size the window ends with can differ from the one it had when built.
+class CentreOnFirstShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->adjustSize();
+            Ui::centreOnScreen(window);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void fixSizeAndCentre(QDialog* dialog)
 {
     dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
     dialog->adjustSize();
     Ui::centreOnScreen(dialog);
+    dialog->installEventFilter(new CentreOnFirstShow(dialog));
 }
 
 } // namespace Grids
