@@ -621,6 +621,7 @@ bool frmUncertainty::saveSpreads()
              tr("The spreads file %1 was not written: %2").arg(path, written.reason));
         return false;
     }
+    FileChoice::announce(this, tr("Spreads written to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -785,9 +786,10 @@ bool frmUncertainty::saveResults()
         }
         written << f.path;
     }
-    m_context.messages.show(tr("Save Uncertainty Results"),
-                            tr("Written: %1").arg(written.join(QStringLiteral(", "))),
-                            StyleCodeInformation, this);
+    for (QString& path : written)
+        path = QDir::toNativeSeparators(path);
+    FileChoice::announce(
+        this, tr("Uncertainty results written to %1").arg(written.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -839,7 +841,11 @@ bool frmUncertainty::print()
     }
     const Ui::BusyPointer busy;
     const QString failed = modPrintUncertainty::WritePdf(path, report, stamp);
-    if (!failed.isEmpty())
+    if (!failed.isEmpty()) {
         warn(tr("Print Uncertainty"), failed);
-    return failed.isEmpty();
+        return false;
+    }
+    FileChoice::announce(this,
+                         tr("Uncertainty pages written to %1").arg(QDir::toNativeSeparators(path)));
+    return true;
 }

@@ -139,8 +139,9 @@ void UncertaintyHistogram::setResult(const Analysis::UncertaintyResult& run, int
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
     double low = std::min(*lo, m_marked), high = std::max(*hi, m_marked);
     if (high - low <= std::abs(high) * 1e-6) {
-        const double pad = std::max(std::abs(high) * 0.01, 1e-6);
-        low -= pad;
+        // One value throughout: a range around it, not below zero for results that never are.
+        const double pad = high != 0 ? std::abs(high) * 0.05 : 1;
+        low = low >= 0 ? std::max(low - pad, 0.0) : low - pad;
         high += pad;
     }
     const int bins = std::clamp(static_cast<int>(std::sqrt(double(values.size()))), 10, 40);
