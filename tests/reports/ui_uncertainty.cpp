@@ -235,4 +235,31 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
     EXPECT_TRUE(label(w, QStringLiteral("lblRun")).startsWith(QStringLiteral("Cancelled")));
 }
 
+// Each kind of chemical, a Ready Test one included (its derived half-lives vary), starts from the
+// simulation the main window computed.
+TEST(UncertaintyDeterministic, IsTheComputedSimulationForEveryKindOfChemical)
+{
+    const struct {
+        const char* kind;
+        ChemicalRecord chemical;
+    } cases[] = {{"type 1", typeOneChemical()},
+                 {"type 2", typeTwoChemical()},
+                 {"Ready Test", typeThreeReadyTest()}};
+    for (const auto& c : cases) {
+        Simulation sim(c.chemical, activatedSludge());
+        frmUncertainty w(sim.context, QString());
+        w.findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("20"));
+        QSignalSpy ended(&w, &frmUncertainty::runEnded);
+        ASSERT_TRUE(w.run());
+        ASSERT_TRUE(ended.wait(30000));
+        ASSERT_TRUE(w.shownResult().finished) << c.kind;
+        const Analysis::ResultValues computed =
+            modBatch::CollectResults(sim.state.Plant, sim.state.Totals);
+        for (int r = 0; r < Analysis::ResultCount; ++r)
+            EXPECT_EQ(w.shownResult().summary[static_cast<std::size_t>(r)].deterministic,
+                      computed[static_cast<std::size_t>(r)])
+                << c.kind << " result " << r;
+    }
+}
+
 } // namespace
