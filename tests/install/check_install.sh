@@ -12,7 +12,7 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/fendra bin/fendra-cli \
     share/fendra/DataFiles/dbFendra.mdb share/fendra/HelpFiles/General.rtf \
-    share/fendra/Images/Fendrav2.ico \
+    share/fendra/Images/Fendrav2.ico share/fendra/Images/Fendrav2.svg share/fendra/Images/Check.svg \
     share/applications/org.fendra.Fendra.desktop share/metainfo/org.fendra.Fendra.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.fendra.Fendra.svg \
     share/icons/hicolor/16x16/apps/org.fendra.Fendra.png \
