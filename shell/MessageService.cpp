@@ -6,20 +6,13 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
-namespace {
-
-// Room a title bar takes for its caption: the caption in bold (as window managers draw it),
-// and beside it the window icon, up to three buttons and the margins, in the title bar's own
-// measure (its font's height).
-int titleBarWidth(const QString& title)
+int MessageService::titleBarWidth(const QString& title)
 {
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     const QFontMetrics metrics(font);
     return metrics.horizontalAdvance(title) + 8 * metrics.height();
 }
-
-} // namespace
 
 MessageService::MessageService(GeneralValues& general) : m_general(general)
 {

@@ -21,6 +21,12 @@ public:
 
     explicit MessageService(GeneralValues& general);
 
+    // Room a title bar takes for its caption: the caption in bold (as window managers draw it),
+    // and beside it the window icon, up to three buttons and the margins, in the title bar's
+    // own measure (its font's height). A box or small dialog is made at least this wide, so
+    // that its title is never cut.
+    static int titleBarWidth(const QString& title);
+
     // Shows a modal box; style is a catalogue style text ("48", "64", "33") or code.
     int show(const QString& title, const QString& text, const QString& style,
              QWidget* parent = nullptr);

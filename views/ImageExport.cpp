@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "FileChoice.h"
+#include "MessageService.h"
 #include "modFileWriter.h"
 
 #include <QAction>
@@ -13,7 +14,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QWidget>
 
@@ -125,12 +128,21 @@ void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& 
                                                           : QStringLiteral(".png");
         FileChoice::rememberFolder(context, path);
         const QSize screen = source.screenSize();
-        bool ok = false;
-        const int width = QInputDialog::getInt(window, QStringLiteral("Save Image As"),
-                                               QStringLiteral("Width of the picture in pixels:"),
-                                               screen.width() * 2, 100, 20000, 100, &ok);
-        if (!ok)
+        QInputDialog ask(window);
+        ask.setWindowTitle(QStringLiteral("Save Image As"));
+        ask.setLabelText(QStringLiteral("Width of the picture in pixels:"));
+        ask.setInputMode(QInputDialog::IntInput);
+        ask.setIntRange(100, 20000);
+        ask.setIntStep(100);
+        ask.setIntValue(screen.width() * 2);
+        // The dialog's layout sets its size from its contents: the text is made wide enough
+        // for the title bar to show the whole title.
+        if (auto* text = ask.findChild<QLabel*>())
+            text->setMinimumWidth(MessageService::titleBarWidth(ask.windowTitle()) -
+                                  2 * ask.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+        if (ask.exec() != QDialog::Accepted)
             return;
+        const int width = ask.intValue();
         const QSize size(width, std::max(1, screen.height() * width / std::max(1, screen.width())));
         const QString failed = save(path, source.painting(), size, source.title());
         if (!failed.isEmpty()) {
