@@ -144,22 +144,45 @@ ReportPrinter& ReportPrinter::italicText(const QString& text)
     return italic(was);
 }
 
-ReportPrinter& ReportPrinter::wrappedText(const QString& text, bool inItalics)
+ReportPrinter& ReportPrinter::wrappedText(const QString& text, bool inItalics, double indentPoints)
 {
     const bool was = m_font.italic();
     italic(inItalics);
-    const QStringList words = text.split(QChar(' '));
+    const double lineStart = indentPoints >= 0 ? indentPoints : MarginPoints;
+    const auto fits = [this](const QString& piece) {
+        return m_x + textWidth(piece) <= m_pageWidth;
+    };
+    const auto nextLine = [this, lineStart] {
+        endLine();
+        setX(lineStart);
+    };
     QString piece;
-    for (const QString& word : words) {
+    for (const QString& word : text.split(QChar(' '))) {
         const QString candidate = piece.isEmpty() ? word : piece + QChar(' ') + word;
-        if (!piece.isEmpty() && m_x + textWidth(candidate) > m_pageWidth) {
-            this->text(piece);
-            endLine();
-            margin();
-            piece = word;
-        } else {
+        if (fits(candidate)) {
             piece = candidate;
+            continue;
         }
+        if (!piece.isEmpty()) {
+            this->text(piece);
+            nextLine();
+        }
+        // A word wider than a whole line is cut where it reaches the right edge.
+        QString rest = word;
+        while (rest.size() > 1 && !fits(rest)) {
+            qsizetype low = 1, high = rest.size() - 1; // the longest head that fits, at least 1
+            while (low < high) {
+                const qsizetype mid = (low + high + 1) / 2;
+                if (fits(rest.left(mid)))
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            this->text(rest.left(low));
+            nextLine();
+            rest = rest.mid(low);
+        }
+        piece = rest;
     }
     this->text(piece);
     return italic(was);

@@ -39,9 +39,10 @@ public:
     ReportPrinter& text(const QString& text);
     // Prints text in italics, then returns to the previous style.
     ReportPrinter& italicText(const QString& text);
-    // Prints free text (an identifier, comments) that breaks at blanks before the right edge of
-    // the printable area and continues at the margin of the next lines.
-    ReportPrinter& wrappedText(const QString& text, bool inItalics);
+    // Prints free text (an identifier, comments, a name) that breaks at blanks before the right
+    // edge of the printable area, and inside a word only where the word alone is wider than a
+    // line; the next lines continue at the margin, or at indentPoints when that is given.
+    ReportPrinter& wrappedText(const QString& text, bool inItalics, double indentPoints = -1);
     // Moves to text column c (column 1 at the left edge), in units of the average character
     // width of the current font size; when the position is already past it, to column c of
     // the next line.

@@ -22,6 +22,21 @@ namespace modPrintReport {
 
 namespace {
 
+// text, or its beginning and end around "…" where it is wider than width points in the
+// printer's current font.
+QString elidedToWidth(const ReportPrinter& rp, const QString& text, double width)
+{
+    if (rp.textWidth(text) <= width)
+        return text;
+    const QString dots = QStringLiteral("\u2026");
+    for (qsizetype keep = text.size() - 1; keep > 0; --keep) {
+        const QString shown = text.left((keep + 1) / 2) + dots + text.right(keep / 2);
+        if (rp.textWidth(shown) <= width)
+            return shown;
+    }
+    return dots;
+}
+
 // Top of the text on every page, and of the page number lines of the diagram pages, in points.
 constexpr double PageTop = 45.0;
 constexpr double DiagramNumberTop = 35.0;
@@ -201,9 +216,10 @@ void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stam
         dateLine(rp, stamp);
     rp.endLine();
     rp.size(12).margin().text(QStringLiteral("CHEMICAL NAME:"));
-    rp.column(40).italicText(qs(state.Chemical.Name)).endLine();
+    // A long name continues on the next lines under itself.
+    rp.column(40).wrappedText(qs(state.Chemical.Name), true, rp.columnX(40)).endLine();
     rp.margin().text(QStringLiteral("TREATMENT PLANT NAME:"));
-    rp.column(40).italicText(qs(state.Plant.Name)).endLine();
+    rp.column(40).wrappedText(qs(state.Plant.Name), true, rp.columnX(40)).endLine();
     rp.endLine();
 
     PrintChem(rp, state);
@@ -672,7 +688,11 @@ void PrintDiag(ReportPrinter& rp, const SimulationState& state, const Stamp& sta
             .wrappedText(qs(g.Comments), false)
             .endLine();
     rp.endLine();
-    rp.bold(true).setX(100).text(qs(state.Chemical.Name) + " in " + qs(state.Plant.Name));
+    // The diagram stands at a fixed place under this line, so a long name is shortened in the
+    // middle to the line rather than wrapped.
+    rp.bold(true).setX(100);
+    rp.text(elidedToWidth(rp, qs(state.Chemical.Name) + " in " + qs(state.Plant.Name),
+                          rp.pageWidth() - 100));
     rp.bold(false).endLine();
     rp.endLine();
 

@@ -11,8 +11,9 @@ namespace PrintTest {
 
 struct Word {
     QString text;
-    double x = 0; // left edge, points from the left edge of the page
-    double y = 0; // top, points from the top of the page
+    double x = 0;     // left edge, points from the left edge of the page
+    double y = 0;     // top, points from the top of the page
+    double right = 0; // right edge, points from the left edge of the page
 };
 using Line = std::vector<Word>;
 using Page = std::vector<Line>;

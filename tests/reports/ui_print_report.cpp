@@ -279,6 +279,36 @@ TEST_F(PrintReport, LongCommentsBreakAtBlanksWithinThePage)
     EXPECT_NEAR(lineStarting(doc[0], QStringLiteral("word")).front().x, PrintableLeft + 25, 0.5);
 }
 
+// A name of the longest kind without a blank: the tables page breaks it under itself within the
+// page, nothing lost; the diagram page, whose drawing stands at a fixed place, shortens it in the
+// middle to its line.
+TEST_F(PrintReport, ALongNameStaysWithinThePage)
+{
+    SimulationState state = computed(typeOneChemical(), onePrimaryTank());
+    const QString name = QStringLiteral("Tetrachloro") + QString(244, QLatin1Char('W'));
+    state.Chemical.Name = name.toStdString();
+    const Document doc = write(state, {true, true, false});
+    QString printed;
+    double firstX = -1;
+    for (const Line& line : doc[0])
+        for (const Word& w : line)
+            if (w.text.startsWith(QStringLiteral("Tetrachloro")) ||
+                w.text == QString(w.text.size(), QLatin1Char('W'))) {
+                if (firstX < 0)
+                    firstX = w.x;
+                EXPECT_NEAR(w.x, firstX, 0.5); // continuation lines under the first
+                EXPECT_LT(w.right, 595 - PrintableLeft + 1);
+                printed += w.text;
+            }
+    EXPECT_EQ(printed.toStdString(), name.toStdString());
+    const Line title = lineStarting(doc[5], QStringLiteral("Tetrachloro"));
+    ASSERT_FALSE(title.empty());
+    const QString shown = lineText(title);
+    EXPECT_TRUE(shown.contains(QStringLiteral("\u2026")) && shown.endsWith(" in One tank"))
+        << shown.toStdString();
+    EXPECT_LT(title.back().right, 595 - PrintableLeft + 1);
+}
+
 TEST_F(PrintReport, DiagramPagesCarryTheirHeadingsAndTitles)
 {
     SimulationState state = computed(typeOneChemical(), activatedSludge());

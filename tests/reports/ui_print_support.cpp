@@ -37,16 +37,16 @@ Document readPdf(const QString& path)
     const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, "-"});
     static const QRegularExpression pageRe(QStringLiteral("<page [^>]*>(.*?)</page>"),
                                            QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression wordRe(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>(.*?)</word>"));
+    static const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>(.*?)</word>"));
     Document doc;
     for (auto pages = pageRe.globalMatch(html); pages.hasNext();) {
         std::vector<Word> words;
         const QString body = pages.next().captured(1);
         for (auto it = wordRe.globalMatch(body); it.hasNext();) {
             const auto m = it.next();
-            words.push_back(
-                {unescape(m.captured(3)), m.captured(1).toDouble(), m.captured(2).toDouble()});
+            words.push_back({unescape(m.captured(4)), m.captured(1).toDouble(),
+                             m.captured(2).toDouble(), m.captured(3).toDouble()});
         }
         // Words whose tops lie within two points belong to one line.
         std::stable_sort(words.begin(), words.end(),
