@@ -672,12 +672,32 @@ void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTota
                "the effluent in percent");
 }
 
+namespace {
+
+// The failing paths of the stream and share checks, out of line: a plant that passes pays a
+// compare per value.
+[[gnu::cold, gnu::noinline]] void failNegative(Calc& calc, float v, const char* what,
+                                               const char* unit, int tank)
+{
+    if (calc.ok())
+        calc.fail((tank < 0 ? std::string("The ") : tankPrefix(tank) + "the ") + what +
+                  " is negative (" + shortNumber(v) + unit + "); check the plant's entries.");
+}
+
+[[gnu::cold, gnu::noinline]] void failShare(Calc& calc, float v, const char* what, int tank)
+{
+    calc.fail((tank < 0 ? std::string("The ") : tankPrefix(tank) + "the ") + what +
+              " came out as " + shortNumber(v) +
+              " %, outside 0 to 100 %; check the chemical's and the plant's entries.");
+}
+
+} // namespace
+
 void CheckStreams(Calc& calc, const PlantRecord& plant)
 {
-    const auto negative = [&](float v, const char* what, const char* unit, int tank) {
-        if (v < 0 && calc.ok())
-            calc.fail((tank < 0 ? std::string("The ") : tankPrefix(tank) + "the ") + what +
-                      " is negative (" + shortNumber(v) + unit + "); check the plant's entries.");
+    const auto negative = [&calc](float v, const char* what, const char* unit, int tank) {
+        if (v < 0) [[unlikely]]
+            failNegative(calc, v, what, unit, tank);
     };
     negative(plant.InfluentVSSFlow, "influent VSS flow", " g/h", -1);
     for (int t = 0; t < plant.NumberOfTanks; ++t) {
@@ -700,16 +720,14 @@ void CheckShares(Calc& calc, PlantRecord& plant, MassBalanceTotals& totals)
     // Rounding to single precision may put a share a hair outside its bounds; that is put back
     // on the bound. Anything further out means the entries describe no real plant.
     constexpr float Slack = 1E-3f; // percentage points
-    const auto share = [&](float& v, const char* what, int tank) {
+    const auto share = [&calc](float& v, const char* what, int tank) {
         if (!calc.ok())
             return;
-        if (v >= -Slack && v <= 100 + Slack) {
+        if (v >= -Slack && v <= 100 + Slack) [[likely]] {
             v = v < 0 ? 0 : (v > 100 ? 100 : v);
             return;
         }
-        calc.fail((tank < 0 ? std::string("The ") : tankPrefix(tank) + "the ") + what +
-                  " came out as " + shortNumber(v) +
-                  " %, outside 0 to 100 %; check the chemical's and the plant's entries.");
+        failShare(calc, v, what, tank);
     };
     for (int t = 0; t < plant.NumberOfTanks; ++t) {
         TankRecord& k = plant.Tanks[t];
