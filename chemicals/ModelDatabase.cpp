@@ -1,5 +1,6 @@
 #include "ModelDatabase.h"
 
+#include "AppFolders.h"
 #include "DbSchema.h"
 #include "modFileWriter.h"
 
@@ -82,13 +83,6 @@ bool isBusy(const QSqlError& error)
     bool number = false;
     const int code = error.nativeErrorCode().toInt(&number);
     return number && ((code & 0xFF) == 5 || (code & 0xFF) == 6);
-}
-
-// The file's own permission bits (owner, group, others), whoever runs the program.
-bool hasWritePermission(const QString& path)
-{
-    const QFile::Permissions p = QFile::permissions(path);
-    return p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
 }
 
 } // namespace
@@ -207,7 +201,7 @@ DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
 
     // A file without write permission is opened read-only, so that no write can reach it even
     // for a user who could override the permission.
-    m_readOnly = readOnly || !info.isWritable() || !hasWritePermission(path);
+    m_readOnly = readOnly || !info.isWritable() || !AppFolders::hasWritePermission(path);
     QSqlDatabase db = connection();
     db.setConnectOptions(m_readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
     db.setDatabaseName(path);

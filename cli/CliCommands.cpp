@@ -28,6 +28,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace CliCommands {
@@ -655,9 +656,10 @@ bool readThreads(const Options& options, unsigned& threads, QString& problem)
     return true;
 }
 
-// Writes text as the whole file at path through the checked writer.
-bool writeText(const QString& path, const std::string& text, const char* what, QTextStream& out,
-               QTextStream& err)
+// Writes text as the whole file at path through the checked writer; a failure is reported on
+// err with the system's reason.
+bool writeWhole(const QString& path, std::string_view text, const char* what, QTextStream& out,
+                QTextStream& err)
 {
     const modFileWriter::WriteResult written =
         modFileWriter::WriteFile(path, [&text](QIODevice& device) {
@@ -676,6 +678,15 @@ bool writeText(const QString& path, const std::string& text, const char* what, Q
             << " could not be written: " << written.reason << '\n';
         return false;
     }
+    return true;
+}
+
+// writeWhole, then says on out that the file was written.
+bool writeText(const QString& path, std::string_view text, const char* what, QTextStream& out,
+               QTextStream& err)
+{
+    if (!writeWhole(path, text, what, out, err))
+        return false;
     out << "The " << what << " was written: " << path << '\n';
     return true;
 }
@@ -945,6 +956,9 @@ int uncertainty(const QStringList& arguments, const QString& appDir, QTextStream
         report.samples = samples;
         report.seed = seed;
         report.latinHypercube = input.latinHypercube;
+        GeneralValues general;
+        modGeneral::SetVersionTexts(general);
+        report.versionText = QString::fromStdString(general.VersionText);
         const QString path = line.options.value(QStringLiteral("pdf"));
         const QString failure = writePdf(path, report);
         if (!failure.isEmpty()) {
@@ -992,23 +1006,16 @@ int exportTable(const QStringList& arguments, const QString& appDir, QTextStream
     ModelDatabase db;
     if (const int failed = openDatabase(db, line.options, appDir, err))
         return failed;
-    const QString refused =
-        modFileWriter::CheckTargets({{path, QStringLiteral("exported table")}}, db.path());
-    if (!refused.isEmpty()) {
-        err << "fendra-cli: " << refused << '\n';
+    if (!checkTargets({{path, QStringLiteral("exported table")}}, line.options, appDir, err))
         return ExitUsage;
-    }
     QByteArray csv;
     int rows = 0;
     const DbStatus status = TableTransfer::ExportTable(db, *table, csv, &rows);
     if (!status.ok)
         return databaseFailure(err, status);
-    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, csv);
-    if (!written.ok) {
-        err << "fendra-cli: The exported table " << path
-            << " could not be written: " << written.reason << '\n';
+    if (!writeWhole(path, std::string_view(csv.constData(), std::size_t(csv.size())),
+                    "exported table", out, err))
         return ExitFileNotWritten;
-    }
     out << "Exported " << rows << ' ' << line.positional[0] << " to " << path << ".\n";
     return ExitOk;
 }

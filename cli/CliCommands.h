@@ -4,6 +4,7 @@
 // over many pairs and Monte Carlo uncertainty runs.
 
 #include "AnalysisRecords.h"
+#include "UncertaintyPages.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,15 +41,7 @@ using PdfWriter =
     std::function<QString(const QString& path, const SimulationState& state, ReportPages pages)>;
 
 // What the uncertainty report shows: the run's result and what it was run on.
-struct UncertaintyReport {
-    const Analysis::UncertaintyResult* result = nullptr;
-    QString chemical;
-    QString plant;
-    float inflowConc_gm3 = 0;
-    quint64 samples = 0;
-    quint64 seed = 0;
-    bool latinHypercube = false;
-};
+using UncertaintyReport = modPrintUncertainty::Report;
 // Writes the uncertainty report as a PDF file; returns "" or the reason.
 using UncertaintyPdfWriter =
     std::function<QString(const QString& path, const UncertaintyReport& report)>;

@@ -2,7 +2,6 @@
 // widget, chart and print libraries they need.
 #include "CliReportModule.h"
 
-#include "modGeneral.h"
 #include "modPrintReport.h"
 #include "modPrintUncertainty.h"
 
@@ -24,18 +23,7 @@ QString writeReport(const QString& path, const SimulationState& state,
 
 QString writeUncertaintyReport(const QString& path, const CliCommands::UncertaintyReport& report)
 {
-    GeneralValues general;
-    modGeneral::SetVersionTexts(general);
-    modPrintUncertainty::Report pages;
-    pages.result = report.result;
-    pages.chemical = report.chemical;
-    pages.plant = report.plant;
-    pages.inflowConc_gm3 = report.inflowConc_gm3;
-    pages.samples = report.samples;
-    pages.seed = report.seed;
-    pages.latinHypercube = report.latinHypercube;
-    pages.versionText = QString::fromStdString(general.VersionText);
-    return modPrintUncertainty::WritePdf(path, pages, modPrintReport::CurrentStamp());
+    return modPrintUncertainty::WritePdf(path, report, modPrintReport::CurrentStamp());
 }
 
 constexpr CliReportFunctions Functions = {makeApplication, writeReport, writeUncertaintyReport};

@@ -5,7 +5,7 @@
 // chart of each result's Spearman rank correlations (page 3). Laid out through ReportPrinter like
 // the simulation report; the charts are those of the window, drawn as vector graphics.
 
-#include "AnalysisRecords.h"
+#include "UncertaintyPages.h"
 #include "modPrintReport.h"
 
 #include <QString>
@@ -15,19 +15,6 @@ class QPrinter;
 class ReportPrinter;
 
 namespace modPrintUncertainty {
-
-// What the pages show: the run's result and what it was run on.
-struct Report {
-    const Analysis::UncertaintyResult* result = nullptr; // finished
-    QString chemical;
-    QString plant;
-    float inflowConc_gm3 = 0;
-    quint64 samples = 0;
-    quint64 seed = 0;
-    bool latinHypercube = false;
-    QString versionText;      // the program's version line
-    QString cubed = "\u00B3"; // the sign of cubed units
-};
 
 inline constexpr int PageCount = 3;
 

@@ -11,13 +11,13 @@ namespace {
 
 const QString DatabaseFile = QStringLiteral("dbFendra.mdb");
 
+} // namespace
+
 bool hasWritePermission(const QString& path)
 {
     const QFile::Permissions p = QFile::permissions(path);
     return p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
 }
-
-} // namespace
 
 QString dataFolder(const QString& programDir)
 {

@@ -34,6 +34,11 @@ QString templateDatabase(const QString& dataFolder);
 // The user's data folder (QStandardPaths::AppDataLocation).
 QString userDataFolder();
 
+// Whether any of the file's own permission bits (owner, group, others) allows writing, whoever
+// runs the program: a file without them is treated as read-only even by a user who could
+// override permissions.
+bool hasWritePermission(const QString& path);
+
 // Whether a file may be changed by this user: it exists, and it and its folder are writable (the
 // database keeps its journal beside it). A file or folder without any write permission counts as
 // read-only also for a user who could override permissions.

@@ -484,7 +484,6 @@ void fixSizeAndCentre(QDialog* dialog)
 {
     dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
     dialog->adjustSize();
-    Ui::centreOnScreen(dialog);
     dialog->installEventFilter(new CentreOnFirstShow(dialog));
 }
 

@@ -113,8 +113,8 @@ QLabel* makeNameLabel(const QString& objectName, QWidget* parent);
 void addOkHelpRow(QDialog* dialog, QBoxLayout* layout, AppContext& context, int helpTopic,
                   QLabel* title, const char* nextButton);
 
-// Window caption and frame of a read-only view: no window menu, no resizing; fixSize() gives
-// the window the size of its layout and centres it.
+// Window caption and frame of a read-only view: no window menu, no resizing; fixSizeAndCentre()
+// gives the window the size of its layout and centres it on the screen when it is shown.
 void prepareView(QDialog* dialog, const QString& caption);
 void fixSizeAndCentre(QDialog* dialog);
 

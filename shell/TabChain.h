@@ -35,25 +35,27 @@ protected:
         const bool forward = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
         const bool backward = key->key() == Qt::Key_Backtab ||
                               (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ShiftModifier);
-        if (forward && watched == last(true))
-            return focus(last(false));
-        if (backward && watched == last(false))
-            return focus(last(true));
+        if (forward && watched == available(Edge::Last))
+            return focus(available(Edge::First));
+        if (backward && watched == available(Edge::First))
+            return focus(available(Edge::Last));
         return false;
     }
 
 private:
-    static bool available(const QWidget* w)
+    enum class Edge { First, Last };
+
+    static bool canTakeFocus(const QWidget* w)
     {
         return w != nullptr && w->isVisible() && w->isEnabled() &&
                (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
     }
-    // The last (or, with end false, the first) field that can take the focus now.
-    QWidget* last(bool end) const
+    // The first or last field of the chain that can take the focus now.
+    QWidget* available(Edge edge) const
     {
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
-            QWidget* w = m_fields[end ? m_fields.size() - 1 - i : i];
-            if (available(w))
+            QWidget* w = m_fields[edge == Edge::Last ? m_fields.size() - 1 - i : i];
+            if (canTakeFocus(w))
                 return w;
         }
         return nullptr;
