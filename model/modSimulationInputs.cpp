@@ -1,6 +1,6 @@
 #include "modSimulationInputs.h"
 
-#include "modGeneral.h"
+#include "modGeneralRecords.h"
 #include "modRecordCheck.h"
 #include "modTankTypes.h"
 

@@ -1,0 +1,91 @@
+#include "modGeneralRecords.h"
+
+namespace modGeneral {
+
+void ResetChemical(ChemicalRecord& chem)
+{
+    chem = ChemicalRecord{};
+    chem.Type = 1;
+}
+
+void ResetPlant(PlantRecord& plant)
+{
+    plant = PlantRecord{};
+    for (TankRecord& tank : plant.Tanks)
+        tank.Type = TankNotInUse;
+}
+
+void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source)
+{
+    destination.Name = source.Name;
+    destination.Type = source.Type;
+    destination.MolarMass = source.MolarMass;
+    destination.DataTemperature_C = source.DataTemperature_C;
+    switch (source.Type) {
+    case 1:
+        destination.logKow = source.logKow;
+        destination.VapourPressure = source.VapourPressure;
+        destination.WaterSolubility_g = source.WaterSolubility_g;
+        break;
+    case 2:
+        destination.Kaw = source.Kaw;
+        destination.Ksw = source.Ksw;
+        break;
+    case 3:
+        destination.Ksa = source.Ksa;
+        destination.Kwa = source.Kwa;
+        break;
+    default:
+        break;
+    }
+    destination.UseReadyTest = source.UseReadyTest;
+    if (source.UseReadyTest)
+        destination.ReadyTestValue = source.ReadyTestValue;
+    else
+        destination.HalfLife_h = source.HalfLife_h;
+}
+
+void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
+{
+    destination.Name = source.Name;
+    destination.NumberOfTanks = source.NumberOfTanks;
+    destination.InfluentFlow = source.InfluentFlow;
+    destination.InfluentVSSConc = source.InfluentVSSConc;
+    destination.MTCGas = source.MTCGas;
+    destination.MTCLiquid = source.MTCLiquid;
+    for (int i = 0; i < TankSlots; ++i) {
+        TankRecord& to = destination.Tanks[i];
+        const TankRecord& from = source.Tanks[i];
+        to.Type = from.Type;
+        to.AerationRate = from.AerationRate;
+        to.Area = from.Area;
+        to.Depth = from.Depth;
+        to.BiosolidsFraction = from.BiosolidsFraction;
+        to.RecycleFlow = from.RecycleFlow;
+        to.RemoveFlow = from.RemoveFlow;
+        to.SludgeConc = from.SludgeConc;
+        to.OutflowVSSConc = from.OutflowVSSConc;
+        to.UseAeration = from.UseAeration;
+        to.UseRecycle = from.UseRecycle;
+        to.UseRemove = from.UseRemove;
+    }
+}
+
+void ForgetChemicalEntry(SimulationState& state)
+{
+    ResetChemical(state.General.WorkingChemical);
+    ResetChemical(state.Dialogs.AcceptedChemical);
+}
+
+void ForgetPlantEntry(SimulationState& state)
+{
+    ResetPlant(state.General.PlantTableCopy);
+    ResetPlant(state.Dialogs.AcceptedPlant);
+}
+
+bool UsesAquivalence(const ChemicalRecord& chem)
+{
+    return chem.Type == 2;
+}
+
+} // namespace modGeneral
