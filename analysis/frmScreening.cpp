@@ -456,8 +456,8 @@ void frmScreening::save()
     if (!written.ok) {
         m_context.messages.show(
             tr("Save Screening Results"),
-            tr("The batch file %1 was not written: %2").arg(path, written.reason), StyleCodeWarning,
-            this);
+            tr("The batch file %1 was not written: %2").arg(path, written.message),
+            StyleCodeWarning, this);
         return;
     }
     FileChoice::rememberFolder(m_context, path);

@@ -618,7 +618,7 @@ bool frmUncertainty::saveSpreads()
         modFileWriter::WriteFile(path, QByteArray::fromStdString(modSpreads::SpreadsCsv(spreads)));
     if (!written.ok) {
         warn(tr("Save Spreads"),
-             tr("The spreads file %1 was not written: %2").arg(path, written.reason));
+             tr("The spreads file %1 was not written: %2").arg(path, written.message));
         return false;
     }
     FileChoice::announce(this, tr("Spreads written to %1").arg(QDir::toNativeSeparators(path)));
@@ -778,7 +778,7 @@ bool frmUncertainty::saveResults()
         const modFileWriter::WriteResult result =
             modFileWriter::WriteFile(f.path, QByteArray::fromStdString(f.csv(m_shown)));
         if (!result.ok) {
-            QString text = tr("The %1 %2 was not written: %3").arg(f.what, f.path, result.reason);
+            QString text = tr("The %1 %2 was not written: %3").arg(f.what, f.path, result.message);
             if (!written.isEmpty())
                 text += tr("\r\nWritten before it: %1").arg(written.join(QStringLiteral(", ")));
             warn(tr("Save Uncertainty Results"), text);

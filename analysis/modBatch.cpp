@@ -35,10 +35,10 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
     TypeArray readyTest{};
     modFendraCalcs::ComputeResult result =
         modFendraCalcs::ComputeSimulation(c, p, totals, readyTest);
-    if (!result.Finished) {
+    if (!result.ok) {
         values = {};
         if (failure != nullptr)
-            *failure = std::move(result.Message);
+            *failure = std::move(result.message);
         return false;
     }
     values = CollectResults(p, totals);

@@ -24,6 +24,7 @@
 #include "modSaveCode.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <memory>
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
                              StyleCodeQuestion) == AnswerOK;
     });
     const DbStatus opened =
-        problem.isEmpty() ? database.open(databaseFile.path) : DbStatus{false, problem};
+        problem.isEmpty() ? database.open(databaseFile.path) : DbStatus::failure(problem);
     if (!opened.ok)
         messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);
 
@@ -89,14 +90,14 @@ int main(int argc, char** argv)
         frmUncertainty(context, database.path(), parent).exec();
     };
     openers.saveSimulation = [&](const QString& path) {
-        const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(path, state);
-        return saved.ok ? QString() : saved.message;
+        return modSaveCode::SaveSimulation(path, state);
     };
-    // The print dialog is made once and keeps its choices for the whole run.
-    std::unique_ptr<frmPrint> printDialog;
+    // The print dialog is made once and keeps its choices for the whole run. Its parent, the main
+    // window, owns and deletes it; the pointer only finds it again.
+    QPointer<frmPrint> printDialog;
     openers.printSim = [&](QWidget* parent) {
         if (!printDialog)
-            printDialog = std::make_unique<frmPrint>(context, parent);
+            printDialog = new frmPrint(context, parent);
         printDialog->setDatabasePath(database.path());
         printDialog->exec();
     };

@@ -81,7 +81,7 @@ void BM_ComputeSimulation(benchmark::State& state)
     TypeArray readyTest{};
     for (auto _ : state) {
         auto result = modFendraCalcs::ComputeSimulation(chem, p, totals, readyTest);
-        benchmark::DoNotOptimize(result.Finished);
+        benchmark::DoNotOptimize(result.ok);
         benchmark::DoNotOptimize(totals.Effluent_gh);
         benchmark::ClobberMemory();
     }

@@ -10,7 +10,7 @@
 
 class MessageService;
 class QDialog;
-struct DbStatus;
+#include "ModelDatabase.h"
 class QLabel;
 class QLayout;
 class QPushButton;

@@ -26,7 +26,7 @@ class QRadioButton;
 class QStackedWidget;
 class TolvaCheckBox;
 struct AppContext;
-struct DbStatus;
+#include "ModelDatabase.h"
 struct SimulationState;
 
 class frmChemProp : public QDialog {

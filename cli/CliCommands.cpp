@@ -608,9 +608,9 @@ int run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
 
     const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
         state.Chemical, state.Plant, state.Totals, state.General.ReadyTestHalfLives);
-    if (!result.Finished) {
+    if (!result.ok) {
         err << "fendra-cli: The computation could not finish: "
-            << QString::fromStdString(result.Message) << '\n';
+            << QString::fromStdString(result.message) << '\n';
         return ExitNotComputed;
     }
     modGeneral::StampDateAndTime(state.General);
@@ -675,7 +675,7 @@ bool writeWhole(const QString& path, std::string_view text, const char* what, QT
     if (!written.ok) {
         out.flush();
         err << "fendra-cli: The " << what << ' ' << path
-            << " could not be written: " << written.reason << '\n';
+            << " could not be written: " << written.message << '\n';
         return false;
     }
     return true;

@@ -53,9 +53,9 @@ bool on(VbBool flag)
 
 void Calc::fail(std::string message)
 {
-    if (m_result.Finished) {
-        m_result.Finished = false;
-        m_result.Message = std::move(message);
+    if (m_result.ok) {
+        m_result.ok = false;
+        m_result.message = std::move(message);
     }
 }
 

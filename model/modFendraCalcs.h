@@ -1,6 +1,7 @@
 #pragma once
 // The steady-state fugacity computation of one chemical in a line of one to three tanks.
 
+#include "Outcome.h"
 #include "SimulationRecords.h"
 
 #include <cmath>
@@ -9,12 +10,9 @@
 
 namespace modFendraCalcs {
 
-// Outcome of a computation. When Finished is false, Message says in one sentence which quantity
-// of which tank could not be computed; no field of the records then holds a NaN or an infinity.
-struct ComputeResult {
-    bool Finished = true;
-    std::string Message;
-};
+// Outcome of a computation. When ok is false, message says in one sentence which quantity of
+// which tank could not be computed; no field of the records then holds a NaN or an infinity.
+using ComputeResult = Outcome;
 
 // Working context of one computation: collects the first failure. Every stored result goes
 // through it so that a non-finite number never reaches a record.
@@ -38,7 +36,7 @@ public:
         return divideFailed(what, tank);
     }
     void fail(std::string message);
-    bool ok() const { return m_result.Finished; }
+    bool ok() const { return m_result.ok; }
     ComputeResult result() && { return std::move(m_result); }
 
 private:

@@ -790,7 +790,7 @@ QString WritePdfDocument(const QString& path, const QString& title, const Device
     const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, document);
     if (!written.ok)
         return QStringLiteral("The PDF file \"%1\" could not be written: %2.")
-            .arg(path, written.reason);
+            .arg(path, written.message);
     return {};
 }
 

@@ -487,7 +487,7 @@ SaveResult SaveSimulation(const QString& path, const SimulationState& state)
         modFileWriter::WriteFile(path, SimulationFileBytes(state, ShortDateText(state.General)));
     if (!written.ok) {
         return {false, QStringLiteral("The simulation file %1 could not be written: %2.")
-                           .arg(path, written.reason)};
+                           .arg(path, written.message)};
     }
     return {};
 }

@@ -3,6 +3,7 @@
 // parameters, every result) as comma-separated Windows-1252 text with CR LF line ends, for a
 // spreadsheet to open.
 
+#include "Outcome.h"
 #include "SimulationState.h"
 
 #include <QByteArray>
@@ -10,10 +11,8 @@
 
 namespace modSaveCode {
 
-struct SaveResult {
-    bool ok = true;
-    QString message; // one sentence for the user when ok is false
-};
+// When ok is false, message is one sentence for the user.
+using SaveResult = BasicOutcome<QString>;
 
 // The bytes of the file. shortDate is the date of the computation as the short date text to
 // write on the "Date:" line.

@@ -313,9 +313,9 @@ void frmMain::compute()
     const modFendraCalcs::ComputeResult result =
         problem.empty() ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
                                                             s.General.ReadyTestHalfLives)
-                        : modFendraCalcs::ComputeResult{false, problem};
-    if (!result.Finished) {
-        m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.Message),
+                        : modFendraCalcs::ComputeResult::failure(problem);
+    if (!result.ok) {
+        m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.message),
                                 StyleCodeWarning, this);
         m_cmdCompute->setFocus();
         return;
@@ -375,9 +375,9 @@ void frmMain::saveToFile()
         m_context.messages.show(tr("Save Simulation Data"), refused, StyleCodeWarning, this);
     }
     FileChoice::rememberFolder(m_context, path);
-    const QString failure = m_openers.saveSimulation(path);
-    if (!failure.isEmpty()) {
-        m_context.messages.show(tr("Save Simulation Data"), failure, StyleCodeWarning, this);
+    const BasicOutcome<QString> saved = m_openers.saveSimulation(path);
+    if (!saved.ok) {
+        m_context.messages.show(tr("Save Simulation Data"), saved.message, StyleCodeWarning, this);
         return;
     }
     FileChoice::announce(this,

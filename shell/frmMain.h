@@ -3,6 +3,8 @@
 // choose the plant, give the inflow, compute), then opens the views, the export and the
 // printed report. Every other window is opened modally from its buttons.
 
+#include "Outcome.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -27,8 +29,7 @@ struct MainWindowOpeners {
     std::function<bool(QWidget* parent)> screening;
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
-    std::function<QString(const QString& path)>
-        saveSimulation;   // "" = written, else the failure sentence
+    std::function<BasicOutcome<QString>(const QString& path)> saveSimulation;
     QString databasePath; // the open model database, never written over by Save To File
 };
 

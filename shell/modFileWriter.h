@@ -10,6 +10,8 @@
 // the open model database, the same file named twice, or an existing target that is not a
 // regular file (a folder, device, FIFO or socket).
 
+#include "Outcome.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,10 +24,8 @@ class QIODevice;
 
 namespace modFileWriter {
 
-struct WriteResult {
-    bool ok = true;
-    QString reason; // when ok is false: the system's reason, e.g. "No space left on device"
-};
+// When ok is false, message is the system's reason, e.g. "No space left on device".
+using WriteResult = BasicOutcome<QString>;
 
 // The system calls the writer makes, one field each. Tests replace one of them to inject a
 // failure (a full disk on the third write, a failing flush) without a real faulty disk.

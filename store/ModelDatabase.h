@@ -3,6 +3,8 @@
 // "Systems". Every access of the program goes through this connection; entered text reaches SQL
 // only as bound parameters, and every write is one transaction.
 
+#include "Outcome.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,12 +14,9 @@
 #include <functional>
 #include <optional>
 
-// Outcome of a database operation; message is one sentence for the user when ok is false.
-struct DbStatus {
-    bool ok = true;
-    QString message;
-    bool busy = false; // another program holds the file: the same step may succeed later
-};
+// Outcome of a database operation; message is one sentence for the user when ok is false, busy
+// says that another program holds the file, so the same step may succeed later.
+using DbStatus = BasicOutcome<QString>;
 
 class ModelDatabase {
 public:

@@ -82,7 +82,7 @@ QString save(const QString& path, const Painting& paint, const QSize& size, cons
     const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, bytes);
     if (!written.ok)
         return QStringLiteral("%1 could not be written: %2")
-            .arg(QDir::toNativeSeparators(path), written.reason);
+            .arg(QDir::toNativeSeparators(path), written.message);
     return {};
 }
 

@@ -65,9 +65,9 @@ TEST(Batch, PairsMatchSingleRunsAndFailuresStayInTheirRow)
             }
             Samples::ComputedSimulation single = Samples::computeSimulation(
                 in.chemicals[c].record, in.plants[p].record, in.inflowConc_gm3);
-            ASSERT_EQ(r.finished, single.result.Finished) << c << ' ' << p;
+            ASSERT_EQ(r.finished, single.result.ok) << c << ' ' << p;
             if (!r.finished) {
-                EXPECT_EQ(r.failure, single.result.Message);
+                EXPECT_EQ(r.failure, single.result.message);
                 EXPECT_NE(r.failure.find("outflow water flow is negative"), std::string::npos);
                 continue;
             }

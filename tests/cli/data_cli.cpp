@@ -27,7 +27,7 @@
 
 namespace {
 
-struct Outcome {
+struct CliRun {
     int code = -1;
     QString out, err;
 };
@@ -45,7 +45,7 @@ protected:
 
     // fileSizeLimit > 0 runs the program as on a disk that takes no more than that many bytes
     // in any one file.
-    Outcome run(QStringList arguments, bool withDb = true, rlim_t fileSizeLimit = 0) const
+    CliRun run(QStringList arguments, bool withDb = true, rlim_t fileSizeLimit = 0) const
     {
         if (withDb)
             arguments << QStringLiteral("--db") << m_db;
@@ -86,10 +86,10 @@ TEST_F(FendraCli, ListsTheStoredNamesInTableOrder)
 {
     ModelDatabase db;
     ASSERT_TRUE(db.open(m_db).ok);
-    const Outcome chemicals = run(args({"list", "chemicals"}));
+    const CliRun chemicals = run(args({"list", "chemicals"}));
     EXPECT_EQ(chemicals.code, 0) << chemicals.err.toStdString();
     EXPECT_EQ(chemicals.out, modDBChemOps::ChemicalNames(db).join(u'\n') + u'\n');
-    const Outcome plants = run(args({"list", "plants"}));
+    const CliRun plants = run(args({"list", "plants"}));
     EXPECT_EQ(plants.code, 0) << plants.err.toStdString();
     EXPECT_EQ(plants.out, modDBTreatOps::SystemNames(db).join(u'\n') + u'\n');
     EXPECT_TRUE(plants.out.startsWith(QStringLiteral("Original System\n")));
@@ -103,7 +103,7 @@ TEST_F(FendraCli, ListKeepsEveryNameOnOneLine)
             QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\", \"Type\") VALUES "
                            "('Two' || char(10) || 'lines' || char(9) || char(27) || '[1m', 1)"));
     }
-    const Outcome o = run(args({"list", "chemicals"}));
+    const CliRun o = run(args({"list", "chemicals"}));
     EXPECT_EQ(o.code, 0);
     EXPECT_TRUE(o.out.endsWith(QStringLiteral("\nTwo\\nlines\\t\\x1b[1m\n")))
         << o.out.toStdString();
@@ -111,7 +111,7 @@ TEST_F(FendraCli, ListKeepsEveryNameOnOneLine)
 
 TEST_F(FendraCli, RunPrintsTheMassBalanceAndRemovalByTank)
 {
-    const Outcome o = run(Example);
+    const CliRun o = run(Example);
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.err.isEmpty());
     // 1 g/m3 in 1000 m3/h of influent is 1000 g/h, all of it 100 %.
@@ -128,7 +128,7 @@ TEST_F(FendraCli, RunPrintsTheMassBalanceAndRemovalByTank)
 TEST_F(FendraCli, RunWritesTheSimulationFile)
 {
     const QString csv = path("Example.csv");
-    const Outcome o =
+    const CliRun o =
         run(QStringList(Example) << QStringLiteral("--csv") << csv << QStringLiteral("--comments")
                                  << QStringLiteral("a, b"));
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
@@ -150,9 +150,9 @@ TEST_F(FendraCli, RunWritesTheSimulationFile)
 TEST_F(FendraCli, TypeTwoChemicalAfterAerationWritesAquivalenceInMolesPerCubicMetre)
 {
     const QString csv = path("las.csv");
-    const Outcome o = run(args({"run", "--chemical", "Linear alkylbenzene sulfonate (C12)",
-                                "--plant", "Extended Aeration Plant", "--inflow", "1"})
-                          << QStringLiteral("--csv") << csv);
+    const CliRun o = run(args({"run", "--chemical", "Linear alkylbenzene sulfonate (C12)",
+                               "--plant", "Extended Aeration Plant", "--inflow", "1"})
+                         << QStringLiteral("--csv") << csv);
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QRegularExpression(QStringLiteral("\n +Aeration +Settling\n"))))
         << o.out.toStdString();
@@ -178,7 +178,7 @@ TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
         QStringList arguments = QStringList(Example) << QStringLiteral("--pdf") << pdf;
         if (c.pages)
             arguments << QStringLiteral("--pages") << QString::fromLatin1(c.pages);
-        const Outcome o = run(arguments);
+        const CliRun o = run(arguments);
         ASSERT_EQ(o.code, 0) << o.err.toStdString();
         EXPECT_TRUE(o.out.contains(QStringLiteral("Report written: ") + pdf));
         QProcess info;
@@ -191,12 +191,12 @@ TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
         EXPECT_EQ(m.captured(1).toInt(), c.count) << (c.pages ? c.pages : "all");
     }
 
-    const Outcome wrong =
+    const CliRun wrong =
         run(QStringList(Example) << QStringLiteral("--pdf") << path("x.pdf")
                                  << QStringLiteral("--pages") << QStringLiteral("tables,maps"));
     EXPECT_EQ(wrong.code, 2);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("maps")));
-    const Outcome unwritable =
+    const CliRun unwritable =
         run(QStringList(Example) << QStringLiteral("--pdf") << path("no folder/report.pdf"));
     EXPECT_EQ(unwritable.code, 6);
     EXPECT_FALSE(unwritable.err.isEmpty());
@@ -220,7 +220,7 @@ TEST_F(FendraCli, CommandLineMistakesPrintTheUsage)
         args({"list", "plants", "--db", "a.mdb", "--db", "b.mdb"}),
     };
     for (const QStringList& c : cases) {
-        const Outcome o = run(c, false);
+        const CliRun o = run(c, false);
         EXPECT_EQ(o.code, 2) << c.join(u' ').toStdString();
         EXPECT_TRUE(o.err.contains(QStringLiteral("Usage:"))) << c.join(u' ').toStdString();
         EXPECT_TRUE(o.out.isEmpty());
@@ -242,7 +242,7 @@ TEST_F(FendraCli, InflowIsCheckedLikeTheEntryField)
         {"1e400", "\"1e400\" is outside"},
     };
     for (const auto& c : cases) {
-        const Outcome o = run(args(
+        const CliRun o = run(args(
             {"run", "--chemical", "Toluene", "--plant", "Original System", "--inflow", c.inflow}));
         EXPECT_EQ(o.code, 2) << c.inflow;
         EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.message))) << o.err.toStdString();
@@ -255,19 +255,19 @@ TEST_F(FendraCli, InflowIsCheckedLikeTheEntryField)
 
 TEST_F(FendraCli, NamesNotStoredListTheNamesThatContainTheText)
 {
-    const Outcome chem =
+    const CliRun chem =
         run(args({"run", "--chemical", "TOLU", "--plant", "Original System", "--inflow", "1"}));
     EXPECT_EQ(chem.code, 3);
     EXPECT_TRUE(chem.err.contains(QStringLiteral("No chemical named \"TOLU\" is stored")));
     EXPECT_TRUE(chem.err.contains(QStringLiteral("\n  Toluene\n"))) << chem.err.toStdString();
 
-    const Outcome plant =
+    const CliRun plant =
         run(args({"run", "--chemical", "Toluene", "--plant", "original system", "--inflow", "1"}));
     EXPECT_EQ(plant.code, 3);
     EXPECT_TRUE(plant.err.contains(QStringLiteral("\n  Original System\n")))
         << plant.err.toStdString();
 
-    const Outcome none = run(
+    const CliRun none = run(
         args({"run", "--chemical", "Unobtainium", "--plant", "Original System", "--inflow", "1"}));
     EXPECT_EQ(none.code, 3);
     EXPECT_TRUE(none.err.contains(QStringLiteral("No stored chemical name contains")));
@@ -276,7 +276,7 @@ TEST_F(FendraCli, NamesNotStoredListTheNamesThatContainTheText)
 TEST_F(FendraCli, MissingOrDamagedDatabaseIsReportedNotCreated)
 {
     const QString missing = path("none.mdb");
-    Outcome o = run(args({"list", "plants", "--db"}) << missing, false);
+    CliRun o = run(args({"list", "plants", "--db"}) << missing, false);
     EXPECT_EQ(o.code, 4);
     EXPECT_TRUE(o.err.contains(missing + QStringLiteral(" does not exist")));
     o = run(QStringList(Example) << QStringLiteral("--db") << missing, false);
@@ -344,7 +344,7 @@ TEST_F(FendraCli, ADamagedPageIsReportedNeverAShortList)
     for (const QStringList& c :
          {args({"list", "chemicals"}), args({"run", "--chemical", "Chemical 399", "--plant",
                                              "Original System", "--inflow", "1"})}) {
-        const Outcome o = run(c);
+        const CliRun o = run(c);
         EXPECT_EQ(o.code, 4) << c.join(u' ').toStdString();
         EXPECT_TRUE(o.err.contains(QStringLiteral("malformed"))) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty()) << o.out.left(200).toStdString();
@@ -355,7 +355,7 @@ TEST_F(FendraCli, ABusyDatabaseIsNotADamagedOne)
 {
     dbtest::RawConnection raw(m_db);
     raw.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    const Outcome o = run(args({"list", "plants"}));
+    const CliRun o = run(args({"list", "plants"}));
     EXPECT_EQ(o.code, 7);
     EXPECT_TRUE(o.err.contains(QStringLiteral("is in use by another program; try again.")))
         << o.err.toStdString();
@@ -369,7 +369,7 @@ TEST_F(FendraCli, ABusyDatabaseIsNotADamagedOne)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const auto& [db, says] :
          {std::pair{folder, "it is a folder."}, std::pair{fifo, "it is a FIFO (named pipe)."}}) {
-        const Outcome wrong = run(args({"list", "plants", "--db"}) << db, false);
+        const CliRun wrong = run(args({"list", "plants", "--db"}) << db, false);
         EXPECT_EQ(wrong.code, 4);
         EXPECT_TRUE(wrong.err.contains(QString::fromLatin1(says))) << wrong.err.toStdString();
     }
@@ -386,9 +386,9 @@ TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
         ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
     }
     const QString csv = path("never.csv");
-    const Outcome o = run(args({"run", "--chemical", "Toluene", "--plant", "No gas transfer",
-                                "--inflow", "1", "--csv"})
-                          << csv);
+    const CliRun o = run(args({"run", "--chemical", "Toluene", "--plant", "No gas transfer",
+                               "--inflow", "1", "--csv"})
+                         << csv);
     EXPECT_EQ(o.code, 5);
     EXPECT_TRUE(o.err.startsWith(QStringLiteral("fendra-cli: The computation could not finish: ")))
         << o.err.toStdString();
@@ -420,9 +420,9 @@ TEST_F(FendraCli, StoredValuesThatBreakTheEntryRulesAreNamedNotComputed)
                 QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3")
                     .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.value)));
         }
-        const Outcome o = run(QStringList(Example) << QStringLiteral("--db") << db
-                                                   << QStringLiteral("--csv") << path("never.csv"),
-                              false);
+        const CliRun o = run(QStringList(Example) << QStringLiteral("--db") << db
+                                                  << QStringLiteral("--csv") << path("never.csv"),
+                             false);
         EXPECT_EQ(o.code, 5) << c.column;
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
         EXPECT_TRUE(o.err.contains(QStringLiteral(" cannot be computed: "))) << o.err.toStdString();
@@ -434,7 +434,7 @@ TEST_F(FendraCli, StoredValuesThatBreakTheEntryRulesAreNamedNotComputed)
 TEST_F(FendraCli, FileThatCannotBeWrittenGivesTheReason)
 {
     const QString csv = path("no folder/out.csv");
-    const Outcome o = run(QStringList(Example) << QStringLiteral("--csv") << csv);
+    const CliRun o = run(QStringList(Example) << QStringLiteral("--csv") << csv);
     EXPECT_EQ(o.code, 6);
     EXPECT_TRUE(o.err.contains(csv)) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QStringLiteral("Overall mass balance")));
@@ -448,9 +448,9 @@ TEST_F(FendraCli, AFullDiskLeavesTheOldFilesAsTheyWere)
     ASSERT_TRUE(filefaults::writeBytes(csv, "old simulation file"));
     ASSERT_TRUE(filefaults::writeBytes(pdf, "old report"));
     for (const char* option : {"--csv", "--pdf"}) {
-        const Outcome o = run(QStringList(Example)
-                                  << QString::fromLatin1(option) << (option[2] == 'c' ? csv : pdf),
-                              true, 2048);
+        const CliRun o = run(QStringList(Example)
+                                 << QString::fromLatin1(option) << (option[2] == 'c' ? csv : pdf),
+                             true, 2048);
         EXPECT_EQ(o.code, 6) << option;
         EXPECT_TRUE(o.err.contains(QStringLiteral("could not be written: File too large.")))
             << o.err.toStdString();
@@ -481,7 +481,7 @@ TEST_F(FendraCli, OutputsThatWouldDestroySomethingAreRefusedBeforeAnyWrite)
         {{"--csv", fifo}, "is a FIFO (named pipe), not a file"},
     };
     for (const auto& c : cases) {
-        const Outcome o = run(QStringList(Example) << c.options);
+        const CliRun o = run(QStringList(Example) << c.options);
         EXPECT_EQ(o.code, 2) << c.says;
         EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.says))) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
@@ -495,7 +495,7 @@ TEST_F(FendraCli, OutputsThatWouldDestroySomethingAreRefusedBeforeAnyWrite)
 TEST_F(FendraCli, HelpDescribesCommandsOptionsAndExitCodes)
 {
     for (const QStringList& c : {args({"--help"}), args({"run", "--help"})}) {
-        const Outcome o = run(c, false);
+        const CliRun o = run(c, false);
         EXPECT_EQ(o.code, 0);
         for (const char* text : {"list chemicals", "list plants", "--chemical", "--plant",
                                  "--inflow", "--id", "--comments", "--csv", "--db", "Exit codes"})
@@ -542,10 +542,10 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
     const QStringList common = args({"batch", "--inflow", "1", "--plant", "No gas transfer",
                                      "--plant", "Original System", "--chemical"})
                                << chemicals[1] << QStringLiteral("--chemical") << chemicals[0];
-    const Outcome a = run(QStringList(common) << QStringLiteral("--threads") << QStringLiteral("1")
-                                              << QStringLiteral("--out") << one);
-    const Outcome b = run(QStringList(common)
-                          << QStringLiteral("--threads=4") << QStringLiteral("--out") << four);
+    const CliRun a = run(QStringList(common) << QStringLiteral("--threads") << QStringLiteral("1")
+                                             << QStringLiteral("--out") << one);
+    const CliRun b = run(QStringList(common)
+                         << QStringLiteral("--threads=4") << QStringLiteral("--out") << four);
     ASSERT_EQ(a.code, 0) << a.err.toStdString();
     EXPECT_EQ(b.code, 0);
     EXPECT_EQ(readAll(one), readAll(four));
@@ -563,7 +563,7 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
         EXPECT_EQ(ok[1], QStringLiteral("Original System"));
         EXPECT_EQ(ok[2], QStringLiteral("ok"));
         // The single run prints the same totals in display form.
-        const Outcome single =
+        const CliRun single =
             run(args({"run", "--plant", "Original System", "--inflow", "1", "--chemical"})
                 << chemicals[c]);
         const QRegularExpression removed(QStringLiteral("Total removed +\\S+ +\\S+ +(\\S+)"));
@@ -585,14 +585,14 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
 {
     const QStringList pair = args({"uncertainty", "--chemical", "Toluene", "--plant",
                                    "Original System", "--inflow", "1", "--samples", "300"});
-    const Outcome a = run(QStringList(pair) << QStringLiteral("--threads") << QStringLiteral("1")
-                                            << QStringLiteral("--out") << path("a.csv")
-                                            << QStringLiteral("--samples-out") << path("as.csv")
-                                            << QStringLiteral("--sensitivity") << path("ar.csv"));
-    const Outcome b = run(QStringList(pair) << QStringLiteral("--threads") << QStringLiteral("3")
-                                            << QStringLiteral("--out") << path("b.csv")
-                                            << QStringLiteral("--samples-out") << path("bs.csv")
-                                            << QStringLiteral("--sensitivity") << path("br.csv"));
+    const CliRun a = run(QStringList(pair) << QStringLiteral("--threads") << QStringLiteral("1")
+                                           << QStringLiteral("--out") << path("a.csv")
+                                           << QStringLiteral("--samples-out") << path("as.csv")
+                                           << QStringLiteral("--sensitivity") << path("ar.csv"));
+    const CliRun b = run(QStringList(pair) << QStringLiteral("--threads") << QStringLiteral("3")
+                                           << QStringLiteral("--out") << path("b.csv")
+                                           << QStringLiteral("--samples-out") << path("bs.csv")
+                                           << QStringLiteral("--sensitivity") << path("br.csv"));
     ASSERT_EQ(a.code, 0) << a.err.toStdString();
     ASSERT_EQ(b.code, 0);
     for (const auto& [x, y] :
@@ -612,8 +612,8 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
     for (const QString& input : inputs.mid(0, inputs.size() - 6))
         spreads.write((input + QStringLiteral(",fixed,,\n")).toUtf8());
     spreads.close();
-    const Outcome fixed = run(QStringList(pair) << QStringLiteral("--spreads") << path("fixed.csv")
-                                                << QStringLiteral("--out") << path("f.csv"));
+    const CliRun fixed = run(QStringList(pair) << QStringLiteral("--spreads") << path("fixed.csv")
+                                               << QStringLiteral("--out") << path("f.csv"));
     ASSERT_EQ(fixed.code, 0) << fixed.err.toStdString();
     for (const QString& row : readLines(path("f.csv")).mid(1)) {
         const QStringList cells = row.split(u',');
@@ -628,8 +628,8 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("logKow,normal,0.3\nMTC Liquid,lognormal,0.5\n");
     bad.close();
-    const Outcome refused = run(QStringList(pair) << QStringLiteral("--spreads") << path("bad.csv")
-                                                  << QStringLiteral("--out") << path("r.csv"));
+    const CliRun refused = run(QStringList(pair) << QStringLiteral("--spreads") << path("bad.csv")
+                                                 << QStringLiteral("--out") << path("r.csv"));
     EXPECT_EQ(refused.code, 2);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Line 2: the geometric standard deviation")))
         << refused.err.toStdString();
@@ -642,7 +642,7 @@ TEST_F(FendraCli, UncertaintyReportShowsTheSummaryAndIsGuardedLikeTheOtherOutput
                                    "Original System", "--inflow", "1", "--samples", "200", "--out"})
                              << path("summary.csv");
     const QString pdf = path("uncertainty.pdf");
-    const Outcome o = run(QStringList(pair) << QStringLiteral("--pdf") << pdf);
+    const CliRun o = run(QStringList(pair) << QStringLiteral("--pdf") << pdf);
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QStringLiteral("The report was written: ") + pdf));
 
@@ -678,7 +678,7 @@ TEST_F(FendraCli, UncertaintyReportShowsTheSummaryAndIsGuardedLikeTheOtherOutput
     } refused[] = {{{"--pdf", m_db}, "is the open model database"},
                    {{"--pdf", path("summary.csv")}, "is the same file as the summary file"}};
     for (const auto& c : refused) {
-        const Outcome no = run(QStringList(pair) << c.options);
+        const CliRun no = run(QStringList(pair) << c.options);
         EXPECT_EQ(no.code, 2) << c.says;
         EXPECT_TRUE(no.err.contains(QString::fromLatin1(c.says))) << no.err.toStdString();
     }

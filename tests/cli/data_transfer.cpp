@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Outcome {
+struct CliRun {
     int code = -1;
     QString out, err;
 };
@@ -38,7 +38,7 @@ protected:
         QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    Outcome run(const QStringList& arguments, const QString& db) const
+    CliRun run(const QStringList& arguments, const QString& db) const
     {
         QProcess process;
         process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"),
@@ -109,10 +109,10 @@ TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
     for (const char* table : {"chemicals", "plants"}) {
         SCOPED_TRACE(table);
         const QString file = path("table.csv");
-        const Outcome exported = run(
+        const CliRun exported = run(
             {QStringLiteral("export"), QLatin1String(table), QStringLiteral("--out"), file}, m_db);
         ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
-        const Outcome imported = run({QStringLiteral("import"), QLatin1String(table), file}, copy);
+        const CliRun imported = run({QStringLiteral("import"), QLatin1String(table), file}, copy);
         ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
         EXPECT_TRUE(imported.out.contains(QStringLiteral("added"))) << imported.out.toStdString();
 
@@ -148,7 +148,7 @@ TEST_F(Transfer, SpreadsheetFileIsRead)
                             "\"Salt; common\";2;58.44;25;0;\"1.5\";1;40\r\n"
                             "\"Dye \"\"Red\"\"\";2;300;20;0.001;12;1;0\r\n";
     const QString db = emptyDatabase(path("empty.mdb"));
-    const Outcome imported = run(
+    const CliRun imported = run(
         {QStringLiteral("import"), QStringLiteral("chemicals"), writeFile("sheet.csv", file)}, db);
     ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
 
@@ -219,7 +219,7 @@ TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
         QStringList arguments{QStringLiteral("import"), QStringLiteral("chemicals"), csv};
         if (dryRun)
             arguments << QStringLiteral("--dry-run");
-        const Outcome o = run(arguments, m_db);
+        const CliRun o = run(arguments, m_db);
         EXPECT_EQ(o.code, 8);
         for (const auto& e : expected) {
             const QString where = e.column ? QStringLiteral("line %1, column \"%2\": ")
@@ -264,9 +264,9 @@ TEST_F(Transfer, HeaderColumnsAreMatchedByName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString db = emptyDatabase(path("empty.mdb"));
-        const Outcome o = run({QStringLiteral("import"), QStringLiteral("chemicals"),
-                               writeFile("header.csv", c.file)},
-                              db);
+        const CliRun o = run({QStringLiteral("import"), QStringLiteral("chemicals"),
+                              writeFile("header.csv", c.file)},
+                             db);
         if (*c.message == 0) {
             EXPECT_EQ(o.code, 0) << o.err.toStdString();
         } else {
@@ -307,16 +307,16 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
         withFlow(lines[1 + second], names[second].toUpper(), QStringLiteral("123.5"));
     const QString update = header + QStringLiteral("\n") + changed + QStringLiteral("\n");
 
-    const Outcome dry = run({QStringLiteral("import"), QStringLiteral("plants"),
-                             writeFile("u.csv", update.toUtf8()), QStringLiteral("--update"),
-                             QStringLiteral("--dry-run")},
-                            m_db);
+    const CliRun dry = run({QStringLiteral("import"), QStringLiteral("plants"),
+                            writeFile("u.csv", update.toUtf8()), QStringLiteral("--update"),
+                            QStringLiteral("--dry-run")},
+                           m_db);
     EXPECT_EQ(dry.code, 0) << dry.err.toStdString();
     EXPECT_EQ(modDBTreatOps::SystemNames(db), names);
 
-    const Outcome updated = run({QStringLiteral("import"), QStringLiteral("plants"), path("u.csv"),
-                                 QStringLiteral("--update")},
-                                m_db);
+    const CliRun updated = run({QStringLiteral("import"), QStringLiteral("plants"), path("u.csv"),
+                                QStringLiteral("--update")},
+                               m_db);
     ASSERT_EQ(updated.code, 0) << updated.err.toStdString();
     QStringList expectedNames = names;
     expectedNames[second] = names[second].toUpper();
@@ -329,10 +329,9 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
         header + QStringLiteral("\n") +
         withFlow(lines[1 + original], QStringLiteral("Original System"), QStringLiteral("5")) +
         QStringLiteral("\n");
-    const Outcome refused =
-        run({QStringLiteral("import"), QStringLiteral("plants"),
-             writeFile("o.csv", reference.toUtf8()), QStringLiteral("--update")},
-            m_db);
+    const CliRun refused = run({QStringLiteral("import"), QStringLiteral("plants"),
+                                writeFile("o.csv", reference.toUtf8()), QStringLiteral("--update")},
+                               m_db);
     EXPECT_EQ(refused.code, 8);
     EXPECT_TRUE(refused.err.contains(QStringLiteral(
         "line 2, column \"Name\": The treatment plant \"Original System\" is the program's "

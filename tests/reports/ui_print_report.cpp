@@ -21,7 +21,7 @@ namespace {
 SimulationState computed(ChemicalRecord chem, PlantRecord plant)
 {
     const ComputedSimulation simulation = computeSimulation(std::move(chem), std::move(plant));
-    EXPECT_TRUE(simulation.result.Finished) << simulation.result.Message;
+    EXPECT_TRUE(simulation.result.ok) << simulation.result.message;
     return simulation.state;
 }
 

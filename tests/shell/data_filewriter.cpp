@@ -45,7 +45,7 @@ TEST(WriteFile, ReplacesTheOldFileKeepingItsPermissionsAndWritesThroughALink)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadGroup | QFile::ReadOther));
     WriteResult result = WriteFile(path, QByteArrayLiteral("new\r\n"));
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(bytesOf(path), QByteArrayLiteral("new\r\n"));
     EXPECT_EQ(QFileInfo(path).permissions() & 0xF0FF, // owner, group and others
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -54,7 +54,7 @@ TEST(WriteFile, ReplacesTheOldFileKeepingItsPermissionsAndWritesThroughALink)
     const QString link = dir.filePath(QStringLiteral("link.csv"));
     ASSERT_TRUE(QFile::link(path, link));
     result = WriteFile(link, QByteArrayLiteral("through the link"));
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(bytesOf(path), QByteArrayLiteral("through the link"));
 
@@ -69,7 +69,7 @@ TEST(WriteFile, ReplacesTheOldFileKeepingItsPermissionsAndWritesThroughALink)
         }
         return true;
     });
-    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(bytesOf(path), expected);
     EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("link.csv"), QStringLiteral("out.csv")}));
 }
@@ -117,7 +117,7 @@ TEST(WriteFile, AnyFailedStepLeavesTheOldFileAndNoTemporaryFile)
             };
         const WriteResult result = WriteFile(path, large, calls);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, reasonOf(c.error));
+        EXPECT_EQ(result.message, reasonOf(c.error));
         EXPECT_EQ(bytesOf(path), old);
         EXPECT_EQ(entries(dir), QStringList{QStringLiteral("report.pdf")});
     }
@@ -129,7 +129,7 @@ TEST(WriteFile, RealFaultsGiveTheSystemsReason)
     // A missing folder.
     WriteResult result = WriteFile(dir.filePath(QStringLiteral("no folder/out.csv")), "x");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, reasonOf(ENOENT));
+    EXPECT_EQ(result.message, reasonOf(ENOENT));
 
     // A file size limit, as a full disk: the write past it fails.
     const QString path = dir.filePath(QStringLiteral("out.csv"));
@@ -140,7 +140,7 @@ TEST(WriteFile, RealFaultsGiveTheSystemsReason)
         result = WriteFile(path, QByteArray(200000, 'z'));
     }
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, reasonOf(EFBIG));
+    EXPECT_EQ(result.message, reasonOf(EFBIG));
     EXPECT_EQ(bytesOf(path), QByteArrayLiteral("old"));
 
     // A producer that gives up.
@@ -153,7 +153,7 @@ TEST(WriteFile, RealFaultsGiveTheSystemsReason)
     ASSERT_TRUE(QDir().mkdir(folder));
     result = WriteFile(folder, "x");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, QStringLiteral("it is a folder"));
+    EXPECT_EQ(result.message, QStringLiteral("it is a folder"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("out.csv"), QStringLiteral("taken.csv")}));
 }

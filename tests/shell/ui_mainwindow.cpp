@@ -70,7 +70,8 @@ protected:
         };
         openers.saveSimulation = [this](const QString& path) {
             writtenPaths.push_back(path);
-            return saveFailure;
+            return saveFailure.isEmpty() ? BasicOutcome<QString>::success()
+                                         : BasicOutcome<QString>::failure(saveFailure);
         };
         window = std::make_unique<frmMain>(t.context, openers);
         window->show();

@@ -125,7 +125,7 @@ TEST_F(SampleDatabase, EveryChemicalComputesInEveryPlant)
             TypeArray readyTestHalfLives{};
             const auto result =
                 modFendraCalcs::ComputeSimulation(chem, plant, totals, readyTestHalfLives);
-            ASSERT_TRUE(result.Finished) << result.Message;
+            ASSERT_TRUE(result.ok) << result.message;
             EXPECT_FLOAT_EQ(totals.Influent_gh, plant.InfluentFlow);
             EXPECT_NEAR(totals.Effluent_gh + plant.TotalLosses_gh, totals.Influent_gh,
                         1e-4 * totals.Influent_gh);

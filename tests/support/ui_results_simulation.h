@@ -33,7 +33,7 @@ struct Simulation {
         setUnitSigns(state.General);
         const modFendraCalcs::ComputeResult result =
             computeInto(state, std::move(chem), std::move(plant), inflow);
-        EXPECT_TRUE(result.Finished) << result.Message;
+        EXPECT_TRUE(result.ok) << result.message;
         context.openHelp = [this](QWidget*, QLabel* title) {
             ++helpCalls;
             helpCallerTitle = title;
