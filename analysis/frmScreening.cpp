@@ -229,14 +229,15 @@ void frmScreening::buildWindow()
 
 void frmScreening::fillLists()
 {
-    DbStatus status;
-    const QStringList chemicals = modDBChemOps::ChemicalNames(m_db, &status);
-    DbStatus plantStatus;
-    const QStringList plants = modDBTreatOps::SystemNames(m_db, &plantStatus);
-    if (!status.ok || !plantStatus.ok)
+    const auto storedChemicals = modDBChemOps::ChemicalNames(m_db);
+    const auto storedPlants = modDBTreatOps::SystemNames(m_db);
+    const QStringList& chemicals = storedChemicals.value;
+    const QStringList& plants = storedPlants.value;
+    if (!storedChemicals.status.ok || !storedPlants.status.ok)
         m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
-                                status.ok ? plantStatus.message : status.message, StyleCodeWarning,
-                                this);
+                                storedChemicals.status.ok ? storedPlants.status.message
+                                                          : storedChemicals.status.message,
+                                StyleCodeWarning, this);
     for (const auto& [list, names] :
          {std::pair{m_lstChemicals, chemicals}, std::pair{m_lstPlants, plants}}) {
         for (const QString& name : names) {
@@ -289,12 +290,11 @@ bool frmScreening::run()
     for (int i = 0; i < m_lstChemicals->count(); ++i) {
         if (m_lstChemicals->item(i)->checkState() != Qt::Checked)
             continue;
-        DbStatus status;
-        const ChemicalRecord stored =
-            modDBChemOps::LoadChemical(m_db, m_lstChemicals->item(i)->text(), &status);
+        const auto stored = modDBChemOps::LoadChemical(m_db, m_lstChemicals->item(i)->text());
+        const DbStatus& status = stored.status;
         Analysis::BatchChemical chemical;
         modGeneral::ResetChemical(chemical.record);
-        modGeneral::CopyChemicalInputs(chemical.record, stored);
+        modGeneral::CopyChemicalInputs(chemical.record, stored.value);
         chemical.record.Name = Ui::ss(m_lstChemicals->item(i)->text());
         if (!status.ok)
             chemical.problem = Ui::ss(status.message);
@@ -303,8 +303,9 @@ bool frmScreening::run()
     for (int i = 0; i < m_lstPlants->count(); ++i) {
         if (m_lstPlants->item(i)->checkState() != Qt::Checked)
             continue;
-        DbStatus status;
-        PlantRecord stored = modDBTreatOps::LoadSystem(m_db, m_lstPlants->item(i)->text(), &status);
+        auto loaded = modDBTreatOps::LoadSystem(m_db, m_lstPlants->item(i)->text());
+        const DbStatus& status = loaded.status;
+        PlantRecord& stored = loaded.value;
         Analysis::BatchPlant plant;
         if (status.ok)
             modTankTypes::PrepareForSimulation(stored);
@@ -404,11 +405,15 @@ bool frmScreening::useRow(int row)
 
     // The records as the two dialogs take them from the table when picked and confirmed with OK;
     // read again, so that what is taken is what is stored now.
-    DbStatus status;
-    const ChemicalRecord chemical = modDBChemOps::LoadChemical(m_db, chemName, &status);
+    const auto storedChemical = modDBChemOps::LoadChemical(m_db, chemName);
+    const ChemicalRecord& chemical = storedChemical.value;
+    DbStatus status = storedChemical.status;
     PlantRecord plant;
-    if (status.ok)
-        plant = modDBTreatOps::LoadSystem(m_db, plantName, &status);
+    if (status.ok) {
+        auto storedPlant = modDBTreatOps::LoadSystem(m_db, plantName);
+        status = storedPlant.status;
+        plant = storedPlant.value;
+    }
     if (!status.ok || chemical.Name.empty() || plant.Name.empty()) {
         m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
                                 status.ok

@@ -116,19 +116,19 @@ void registerAll(ModelDatabase& db)
 
     benchmark::RegisterBenchmark("ChemicalNames/100000", [&db](benchmark::State& state) {
         for (auto _ : state) {
-            DbStatus status;
-            benchmark::DoNotOptimize(modDBChemOps::ChemicalNames(db, &status));
-            check(state, status);
+            const auto names = modDBChemOps::ChemicalNames(db);
+            benchmark::DoNotOptimize(names.value);
+            check(state, names.status);
         }
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SystemNames/10000", [&db](benchmark::State& state) {
         for (auto _ : state)
-            benchmark::DoNotOptimize(modDBTreatOps::SystemNames(db));
+            benchmark::DoNotOptimize(modDBTreatOps::SystemNames(db).value);
     })->Unit(benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark("LoadChemical/last", [&db, lastChemical](benchmark::State& state) {
         for (auto _ : state) {
-            const ChemicalRecord c = modDBChemOps::LoadChemical(db, lastChemical);
+            const ChemicalRecord c = modDBChemOps::LoadChemical(db, lastChemical).value;
             if (c.Name.empty())
                 state.SkipWithError("not found");
         }
@@ -137,14 +137,14 @@ void registerAll(ModelDatabase& db)
                                  [&db, lastChemical](benchmark::State& state) {
                                      const QString upper = lastChemical.toUpper();
                                      for (auto _ : state)
-                                         if (!modDBChemOps::IsChemicalStored(db, upper))
+                                         if (!modDBChemOps::IsChemicalStored(db, upper).value)
                                              state.SkipWithError("not found");
                                  })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FindChemicalFolded/absent", [&db](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(
-                modDBChemOps::FindChemicalFolded(db, QStringLiteral("Absent")));
+                modDBChemOps::FindChemicalFolded(db, QStringLiteral("Absent")).value);
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaveChemicalChanges/last", [&db, lastChemical](
                                                                  benchmark::State& state) {
@@ -176,14 +176,14 @@ void registerAll(ModelDatabase& db)
 
     benchmark::RegisterBenchmark("LoadSystem/last", [&db, lastPlant](benchmark::State& state) {
         for (auto _ : state)
-            if (modDBTreatOps::LoadSystem(db, lastPlant).Name.empty())
+            if (modDBTreatOps::LoadSystem(db, lastPlant).value.Name.empty())
                 state.SkipWithError("not found");
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CompareSystem/last in other case", [&db, lastPlant](
                                                                          benchmark::State& state) {
         const PlantRecord p = plant(lastPlant.toLower());
         for (auto _ : state)
-            if (modDBTreatOps::CompareSystem(db, p) == 2)
+            if (modDBTreatOps::CompareSystem(db, p).value == modDBTreatOps::StoredMatch::NotStored)
                 state.SkipWithError("not found");
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DeleteSystem/last", [&db, lastPlant](benchmark::State& state) {

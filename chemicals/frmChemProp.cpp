@@ -369,9 +369,9 @@ bool frmChemProp::reportDbStatus(const DbStatus& status)
 void frmChemProp::RefreshChemList()
 {
     m_cboChemName->clear();
-    DbStatus status;
-    const QStringList names = modDBChemOps::ChemicalNames(m_db, &status);
-    reportDbStatus(status);
+    const auto stored = modDBChemOps::ChemicalNames(m_db);
+    reportDbStatus(stored.status);
+    const QStringList& names = stored.value;
     m_cboChemName->addItems(names);
 
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
@@ -381,10 +381,9 @@ void frmChemProp::RefreshChemList()
         return;
     }
     if (!names.isEmpty()) {
-        DbStatus loadStatus;
-        ChemicalRecord first = modDBChemOps::LoadChemical(m_db, names.front(), &loadStatus);
-        if (reportDbStatus(loadStatus) && !first.Name.empty()) {
-            working = first;
+        const auto first = modDBChemOps::LoadChemical(m_db, names.front());
+        if (reportDbStatus(first.status) && !first.value.Name.empty()) {
+            working = first.value;
             showRecord(working);
             return;
         }
@@ -570,11 +569,10 @@ bool frmChemProp::isEmpty() const
 // 2: not stored; -1: the table could not be read (already reported).
 int frmChemProp::compareWithTable()
 {
-    DbStatus status;
-    const auto stored =
-        modDBChemOps::FindChemicalFolded(m_db, m_cboChemName->currentText(), &status);
-    if (!reportDbStatus(status))
+    const auto found = modDBChemOps::FindChemicalFolded(m_db, m_cboChemName->currentText());
+    if (!reportDbStatus(found.status))
         return -1;
+    const std::optional<ChemicalRecord>& stored = found.value;
     if (!stored)
         return 2;
 
@@ -687,13 +685,11 @@ void frmChemProp::pickName(int index)
 {
     if (index < 0)
         return;
-    DbStatus status;
-    ChemicalRecord picked =
-        modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index), &status);
-    if (!reportDbStatus(status))
+    const auto picked = modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index));
+    if (!reportDbStatus(picked.status))
         return;
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
-    working = picked;
+    working = picked.value;
     if (!working.Name.empty())
         showRecord(working);
 }

@@ -242,12 +242,11 @@ void frmConfirmChem::buildLayout()
 // then act on exactly the row the user is shown. False when the table could not be read.
 bool frmConfirmChem::resolveStoredName(QString& name)
 {
-    DbStatus status;
-    const auto stored = modDBChemOps::FindChemicalFolded(m_db, name, &status);
-    if (!ChemDialogParts::reportDbStatus(m_context.messages, status, this))
+    const auto stored = modDBChemOps::FindChemicalFolded(m_db, name);
+    if (!ChemDialogParts::reportDbStatus(m_context.messages, stored.status, this))
         return false;
-    if (stored)
-        name = Ui::qs(stored->Name);
+    if (stored.value)
+        name = Ui::qs(stored.value->Name);
     return true;
 }
 
@@ -366,12 +365,11 @@ void frmConfirmChem::confirm()
                 return finish({}, false);
             working.Name = Ui::ss(name);
             m_outcome.refreshList = true;
-            DbStatus status;
-            const ChemicalRecord stored = modDBChemOps::LoadChemical(db, name, &status);
-            if (!ChemDialogParts::reportDbStatus(m_context.messages, status, this))
+            const auto stored = modDBChemOps::LoadChemical(db, name);
+            if (!ChemDialogParts::reportDbStatus(m_context.messages, stored.status, this))
                 return finish({}, false);
-            if (!stored.Name.empty())
-                working = stored;
+            if (!stored.value.Name.empty())
+                working = stored.value;
         }
     }
     finish(PendingAction::RefreshForm, true);

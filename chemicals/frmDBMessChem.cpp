@@ -33,9 +33,8 @@ frmDBMessChem::frmDBMessChem(AppContext& context, ModelDatabase& db, ChemEntryTe
         buildLayout();
         // The stored row's own spelling of the name, which a change then acts on.
         QString name = m_entry.Name;
-        DbStatus status;
-        if (const auto stored = modDBChemOps::FindChemicalFolded(m_db, name, &status))
-            name = Ui::qs(stored->Name);
+        if (const auto stored = modDBChemOps::FindChemicalFolded(m_db, name); stored.value)
+            name = Ui::qs(stored.value->Name);
         Ui::setNameText(m_lblOptSave, name + QStringLiteral(" in the database."));
         m_optSave[0]->setChecked(true);
     }
@@ -138,11 +137,10 @@ void frmDBMessChem::confirm()
     // A name of blanks only would be stored as a chemical nobody can select or check.
     if (name.trimmed().isEmpty())
         return refuse(cat.TitleInvalidEntry, cat.MsgInvalidName, cat.StyleWarning);
-    DbStatus status;
-    const bool inUse = modDBChemOps::IsChemicalStored(m_db, name, &status);
-    if (!ChemDialogParts::reportDbStatus(m_context.messages, status, this))
+    const auto inUse = modDBChemOps::IsChemicalStored(m_db, name);
+    if (!ChemDialogParts::reportDbStatus(m_context.messages, inUse.status, this))
         return;
-    if (inUse)
+    if (inUse.value)
         return refuse(QString(), cat.MsgNameInUse, cat.StyleInformation);
 
     openConfirmation(PendingAction::RenameChemical, name);

@@ -323,12 +323,10 @@ int list(const QStringList& arguments, const QString& appDir, QTextStream& out, 
     ModelDatabase db;
     if (const int failed = openDatabase(db, line.options, appDir, err))
         return failed;
-    DbStatus status;
-    const QStringList names = chemicals ? modDBChemOps::ChemicalNames(db, &status)
-                                        : modDBTreatOps::SystemNames(db, &status);
-    if (!status.ok)
-        return databaseFailure(err, status);
-    for (const QString& name : names)
+    const auto names = chemicals ? modDBChemOps::ChemicalNames(db) : modDBTreatOps::SystemNames(db);
+    if (!names.status.ok)
+        return databaseFailure(err, names.status);
+    for (const QString& name : names.value)
         out << oneLine(name) << '\n';
     return ExitOk;
 }
@@ -503,20 +501,23 @@ int loadChemicalAndPlant(ModelDatabase& db, const Options& options, const QStrin
         return failed;
     const QString chemicalName = options.value(QStringLiteral("chemical"));
     const QString plantName = options.value(QStringLiteral("plant"));
-    DbStatus status;
-    chemical = modDBChemOps::LoadChemical(db, chemicalName, &status);
-    if (status.ok && !chemical.Name.empty())
-        plant = modDBTreatOps::LoadSystem(db, plantName, &status);
-    if (!status.ok)
-        return databaseFailure(err, status);
+    const auto storedChemical = modDBChemOps::LoadChemical(db, chemicalName);
+    if (!storedChemical.status.ok)
+        return databaseFailure(err, storedChemical.status);
+    chemical = storedChemical.value;
+    if (!chemical.Name.empty()) {
+        const auto storedPlant = modDBTreatOps::LoadSystem(db, plantName);
+        if (!storedPlant.status.ok)
+            return databaseFailure(err, storedPlant.status);
+        plant = storedPlant.value;
+    }
     if (chemical.Name.empty() || plant.Name.empty()) {
         const bool chem = chemical.Name.empty();
-        const QStringList stored = chem ? modDBChemOps::ChemicalNames(db, &status)
-                                        : modDBTreatOps::SystemNames(db, &status);
-        if (!status.ok)
-            return databaseFailure(err, status);
+        const auto stored = chem ? modDBChemOps::ChemicalNames(db) : modDBTreatOps::SystemNames(db);
+        if (!stored.status.ok)
+            return databaseFailure(err, stored.status);
         return notFound(err, chem ? "chemical" : "treatment plant", chem ? chemicalName : plantName,
-                        stored, db.path());
+                        stored.value, db.path());
     }
     return ExitOk;
 }
@@ -759,12 +760,15 @@ int batch(const QStringList& arguments, const QString& appDir, QTextStream& out,
     ModelDatabase db;
     if (const int failed = openDatabase(db, line.options, appDir, err))
         return failed;
+    const auto chemicalsRead = modDBChemOps::ChemicalNames(db);
+    if (!chemicalsRead.status.ok)
+        return databaseFailure(err, chemicalsRead.status);
+    const auto plantsRead = modDBTreatOps::SystemNames(db);
+    if (!plantsRead.status.ok)
+        return databaseFailure(err, plantsRead.status);
+    const QStringList& storedChemicals = chemicalsRead.value;
+    const QStringList& storedPlants = plantsRead.value;
     DbStatus status;
-    const QStringList storedChemicals = modDBChemOps::ChemicalNames(db, &status);
-    const QStringList storedPlants =
-        status.ok ? modDBTreatOps::SystemNames(db, &status) : QStringList();
-    if (!status.ok)
-        return databaseFailure(err, status);
     const std::optional<QStringList> chemicalNames =
         selectNames(storedChemicals, line.repeated.value(QStringLiteral("chemical")), "chemical",
                     db.path(), err);
@@ -781,19 +785,21 @@ int batch(const QStringList& arguments, const QString& appDir, QTextStream& out,
     input.inflowConc_gm3 = *inflow;
     input.chemicals.resize(static_cast<std::size_t>(chemicalNames->size()));
     for (qsizetype i = 0; i < chemicalNames->size(); ++i) {
-        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, (*chemicalNames)[i], &status);
+        const auto stored = modDBChemOps::LoadChemical(db, (*chemicalNames)[i]);
+        status = stored.status;
         if (!status.ok)
             break;
         Analysis::BatchChemical& c = input.chemicals[static_cast<std::size_t>(i)];
-        c.problem = modSimulationInputs::PrepareChemical(stored, c.record);
+        c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record);
     }
     input.plants.resize(static_cast<std::size_t>(plantNames->size()));
     for (qsizetype i = 0; status.ok && i < plantNames->size(); ++i) {
-        const PlantRecord stored = modDBTreatOps::LoadSystem(db, (*plantNames)[i], &status);
+        const auto stored = modDBTreatOps::LoadSystem(db, (*plantNames)[i]);
+        status = stored.status;
         if (!status.ok)
             break;
         Analysis::BatchPlant& p = input.plants[static_cast<std::size_t>(i)];
-        p.problem = modSimulationInputs::PreparePlant(stored, p.record);
+        p.problem = modSimulationInputs::PreparePlant(stored.value, p.record);
     }
     if (!status.ok)
         return databaseFailure(err, status);

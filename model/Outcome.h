@@ -7,8 +7,7 @@
 #include <string>
 #include <utility>
 
-template <class Text>
-struct BasicOutcome {
+template <class Text> struct BasicOutcome {
     bool ok = true;
     Text message;
     bool busy = false;

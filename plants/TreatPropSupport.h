@@ -5,6 +5,7 @@
 
 #include "ModelDatabase.h"
 #include "SimulationRecords.h"
+#include "modDBTreatOps.h"
 #include "modErrOps.h"
 
 #include <QColor>
@@ -17,13 +18,8 @@ class QGridLayout;
 class QHBoxLayout;
 class QWidget;
 
-// The reference plant, which can be neither changed nor deleted.
-inline const QString OriginalSystem = QStringLiteral("Original System");
-// True for the reference plant's name in any letter case.
-inline bool IsProtectedPlantName(const QString& name)
-{
-    return name.compare(OriginalSystem, Qt::CaseInsensitive) == 0;
-}
+using modDBTreatOps::IsProtectedPlantName;
+using modDBTreatOps::OriginalSystem;
 
 // One tank as the plant dialog shows it: the choices and the texts of the fields.
 struct TankEntryTexts {

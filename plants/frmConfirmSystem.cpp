@@ -235,8 +235,7 @@ void frmConfirmSystem::FormSettings()
     m_cmdDB_OK->setText(QString::fromLatin1(captions.button));
     // A stored row is shown with its own spelling, whatever letter case was typed.
     if (action == PendingAction::ChangeSystem || action == PendingAction::DeleteFromDatabase) {
-        DbStatus status;
-        const QString stored = modDBTreatOps::StoredSystemName(m_db, name, &status);
+        const QString stored = modDBTreatOps::StoredSystemName(m_db, name).value;
         if (!stored.isEmpty())
             name = stored;
     }
@@ -342,26 +341,26 @@ bool frmConfirmSystem::carryOut(const std::string& action)
         IsProtectedPlantName(Ui::qs(copy.Name))) {
         // The dialog never offers this; the check keeps the protected plant safe on any path.
         messages.show(QStringLiteral("Treatment Plant Database"),
-                      QStringLiteral("The treatment plant \"%1\" is protected; it can be neither "
-                                     "changed nor deleted.")
-                          .arg(OriginalSystem),
-                      messages.catalogue().StyleWarning, this);
+                      modDBTreatOps::ProtectedPlantSentence(), messages.catalogue().StyleWarning,
+                      this);
         return false;
     }
     if (action == PendingAction::Add || action == PendingAction::RenameSystem) {
         status = modDBTreatOps::AddSystem(m_db, copy);
     } else if (action == PendingAction::ChangeSystem) {
         // The stored row may spell the name in other letter case; it keeps its spelling.
-        const QString stored = modDBTreatOps::StoredSystemName(m_db, Ui::qs(copy.Name), &status);
-        if (status.ok && !stored.isEmpty())
-            copy.Name = Ui::ss(stored);
+        const auto stored = modDBTreatOps::StoredSystemName(m_db, Ui::qs(copy.Name));
+        status = stored.status;
+        if (status.ok && !stored.value.isEmpty())
+            copy.Name = Ui::ss(stored.value);
         if (status.ok)
             status = modDBTreatOps::SaveSystemChanges(m_db, copy);
     } else if (action == PendingAction::DeleteFromDatabase) {
-        const QString stored = modDBTreatOps::StoredSystemName(m_db, Ui::qs(copy.Name), &status);
+        const auto stored = modDBTreatOps::StoredSystemName(m_db, Ui::qs(copy.Name));
+        status = stored.status;
         if (status.ok)
-            status =
-                modDBTreatOps::DeleteSystem(m_db, stored.isEmpty() ? Ui::qs(copy.Name) : stored);
+            status = modDBTreatOps::DeleteSystem(m_db, stored.value.isEmpty() ? Ui::qs(copy.Name)
+                                                                              : stored.value);
         if (status.ok) {
             copy.Name.clear();
             m_outcome.refreshList = true;
@@ -373,11 +372,15 @@ bool frmConfirmSystem::carryOut(const std::string& action)
                                "displayed."),
                 messages.catalogue().StyleWarning, this) == AnswerOK) {
             const QString name = m_entry.name;
-            const QString stored = modDBTreatOps::StoredSystemName(m_db, name, &status);
+            const auto stored = modDBTreatOps::StoredSystemName(m_db, name);
+            status = stored.status;
             PlantRecord original;
-            if (status.ok)
-                original =
-                    modDBTreatOps::LoadSystem(m_db, stored.isEmpty() ? name : stored, &status);
+            if (status.ok) {
+                auto loaded =
+                    modDBTreatOps::LoadSystem(m_db, stored.value.isEmpty() ? name : stored.value);
+                status = loaded.status;
+                original = loaded.value;
+            }
             if (status.ok) {
                 copy = original;
                 m_outcome.refreshList = true;

@@ -127,13 +127,12 @@ void frmDBMessSystem::cmdOK_Click()
         refuseNewName(cat.TitleInvalidEntry, cat.MsgInvalidName);
         return;
     }
-    DbStatus status;
-    const bool inUse = modDBTreatOps::IsSystemStored(m_db, name, &status);
-    if (!status.ok) {
-        TreatPropSupport::ShowDbFailure(m_context.messages, status, this);
+    const auto inUse = modDBTreatOps::IsSystemStored(m_db, name);
+    if (!inUse.status.ok) {
+        TreatPropSupport::ShowDbFailure(m_context.messages, inUse.status, this);
         return;
     }
-    if (inUse) {
+    if (inUse.value) {
         refuseNewName(QString(), cat.MsgNameInUse);
         return;
     }

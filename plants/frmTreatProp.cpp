@@ -543,10 +543,10 @@ bool frmTreatProp::checkNumTanksText()
 
 void frmTreatProp::RefreshSystemList()
 {
-    DbStatus status;
-    const QStringList names = modDBTreatOps::SystemNames(m_db, &status);
-    if (!status.ok)
-        ShowDbFailure(m_context.messages, status, this);
+    const auto stored = modDBTreatOps::SystemNames(m_db);
+    if (!stored.status.ok)
+        ShowDbFailure(m_context.messages, stored.status, this);
+    const QStringList& names = stored.value;
     QStringList sorted = names;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -558,13 +558,12 @@ void frmTreatProp::RefreshSystemList()
         m_cboSystemName->setEditText(Ui::qs(tableCopy().Name));
         ShowPlant(tableCopy());
     } else if (!names.isEmpty()) {
-        DbStatus loadStatus;
-        PlantRecord first = modDBTreatOps::LoadSystem(m_db, names.first(), &loadStatus);
-        if (!loadStatus.ok) {
-            ShowDbFailure(m_context.messages, loadStatus, this);
+        const auto first = modDBTreatOps::LoadSystem(m_db, names.first());
+        if (!first.status.ok) {
+            ShowDbFailure(m_context.messages, first.status, this);
             ClearForNewSystem();
         } else {
-            tableCopy() = first;
+            tableCopy() = first.value;
             ShowPlant(tableCopy());
         }
     } else {
@@ -756,24 +755,30 @@ bool frmTreatProp::ErrorCheckFields()
 // Compares PlantTableCopy with the table; -1 after reporting a failed database read.
 int frmTreatProp::compareTableCopy()
 {
-    DbStatus status;
-    const int result = modDBTreatOps::CompareSystem(m_db, tableCopy(), &status);
-    if (!status.ok) {
-        ShowDbFailure(m_context.messages, status, this);
+    const auto match = modDBTreatOps::CompareSystem(m_db, tableCopy());
+    if (!match.status.ok) {
+        ShowDbFailure(m_context.messages, match.status, this);
         return -1;
     }
-    return result;
+    switch (match.value) {
+    case modDBTreatOps::StoredMatch::Same:
+        return 0;
+    case modDBTreatOps::StoredMatch::Differs:
+        return 1;
+    case modDBTreatOps::StoredMatch::NotStored:
+        break;
+    }
+    return 2;
 }
 
 void frmTreatProp::systemPicked(int index)
 {
-    DbStatus status;
-    PlantRecord plant = modDBTreatOps::LoadSystem(m_db, m_cboSystemName->itemText(index), &status);
-    if (!status.ok) {
-        ShowDbFailure(m_context.messages, status, this);
+    const auto plant = modDBTreatOps::LoadSystem(m_db, m_cboSystemName->itemText(index));
+    if (!plant.status.ok) {
+        ShowDbFailure(m_context.messages, plant.status, this);
         return;
     }
-    tableCopy() = plant;
+    tableCopy() = plant.value;
     ShowPlant(tableCopy());
 }
 

@@ -354,118 +354,115 @@ DbStatus ModelDatabase::writeFailure(const QSqlError& error) const
                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
 
-std::optional<qint64> ModelDatabase::findRow(const char* table, const QString& name,
-                                             DbStatus* status)
+DbRead<std::optional<qint64>> ModelDatabase::findRow(const char* table, const QString& name)
 {
-    DbStatus result;
-    std::optional<qint64> row;
+    DbRead<std::optional<qint64>> row;
     if (!isOpen()) {
-        result = notOpen();
-    } else {
-        QSqlQuery q = prepare(QStringLiteral("SELECT rowid FROM %1 WHERE \"Name\" = ? ORDER BY "
-                                             "rowid LIMIT 1")
-                                  .arg(DbSchema::quoted(table)));
-        q.addBindValue(name);
-        if (execute(q, result) && nextRow(q, result))
-            row = q.value(0).toLongLong();
+        row.status = notOpen();
+        return row;
     }
-    if (status)
-        *status = result;
+    QSqlQuery q =
+        prepare(QStringLiteral("SELECT rowid FROM %1 WHERE \"Name\" = ? ORDER BY rowid LIMIT 1")
+                    .arg(DbSchema::quoted(table)));
+    q.addBindValue(name);
+    if (execute(q, row.status) && nextRow(q, row.status))
+        row.value = q.value(0).toLongLong();
     return row;
 }
 
-std::optional<qint64> ModelDatabase::findRowFolded(const char* table, const QString& name,
-                                                   DbStatus* status)
+DbRead<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, const QString& name)
 {
-    DbStatus result;
-    std::optional<qint64> row;
-    const QString folded = name.toLower();
+    DbRead<std::optional<qint64>> row;
     if (!isOpen()) {
-        result = notOpen();
-    } else {
-        QSqlQuery q =
-            prepare(QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, "
-                                   "'*') ORDER BY rowid")
-                        .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
-        q.addBindValue(folded);
-        if (execute(q, result)) {
-            while (nextRow(q, result)) {
-                if (q.value(1).toString().toLower() == folded) {
-                    row = q.value(0).toLongLong();
-                    break;
-                }
+        row.status = notOpen();
+        return row;
+    }
+    const QString folded = name.toLower();
+    QSqlQuery q =
+        prepare(QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, '*') ORDER BY rowid")
+                    .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
+    q.addBindValue(folded);
+    if (execute(q, row.status)) {
+        while (nextRow(q, row.status)) {
+            if (q.value(1).toString().toLower() == folded) {
+                row.value = q.value(0).toLongLong();
+                break;
             }
         }
     }
-    if (status)
-        *status = result;
+    if (!row.status.ok)
+        row.value.reset();
     return row;
 }
 
-QStringList ModelDatabase::names(const char* table, DbStatus* status)
+DbRead<QStringList> ModelDatabase::names(const char* table)
 {
-    DbStatus result;
-    QStringList list;
+    DbRead<QStringList> list;
     if (!isOpen()) {
-        result = notOpen();
-    } else {
-        QSqlQuery q = prepare(
-            QStringLiteral("SELECT \"Name\" FROM %1 ORDER BY rowid").arg(DbSchema::quoted(table)));
-        if (execute(q, result)) {
-            while (nextRow(q, result))
-                list.append(q.value(0).toString());
-        }
-        if (!result.ok)
-            list.clear(); // never a short list
+        list.status = notOpen();
+        return list;
     }
-    if (status)
-        *status = result;
+    QSqlQuery q = prepare(
+        QStringLiteral("SELECT \"Name\" FROM %1 ORDER BY rowid").arg(DbSchema::quoted(table)));
+    if (execute(q, list.status)) {
+        while (nextRow(q, list.status))
+            list.value.append(q.value(0).toString());
+    }
+    if (!list.status.ok)
+        list.value.clear(); // never a short list
     return list;
+}
+
+DbStatus ModelDatabase::transaction(const Work& work)
+{
+    if (!isOpen())
+        return notOpen();
+    if (m_readOnly)
+        return DbStatus::failure(QStringLiteral("The database file \"%1\" is open for reading "
+                                                "only, so nothing was changed.")
+                                     .arg(QDir::toNativeSeparators(m_path)));
+    DbStatus status;
+    do {
+        status = transactionOnce(work);
+    } while (retry(status));
+    return status;
+}
+
+DbStatus ModelDatabase::transactionOnce(const Work& work)
+{
+    QSqlDatabase db = connection();
+    QSqlQuery control(db);
+    // The write lock first: a second writer waits here (or is told the file is busy) before it
+    // has read anything it would check.
+    if (!control.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return writeFailure(control.lastError());
+    DbStatus status;
+    // The look-up indexes are made with the first change of a file that lacks them (one made
+    // elsewhere); reading never adds them.
+    for (const QString& statement : indexStatements()) {
+        if (status.ok && !control.exec(statement))
+            status = writeFailure(control.lastError());
+    }
+    bool keep = true;
+    if (status.ok)
+        status = work(keep);
+    if (status.ok && keep && !control.exec(QStringLiteral("COMMIT")))
+        status = writeFailure(control.lastError());
+    if (!status.ok || !keep)
+        control.exec(QStringLiteral("ROLLBACK"));
+    return status;
 }
 
 DbStatus ModelDatabase::change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
                                const QString& notFound)
 {
-    if (!isOpen())
-        return notOpen();
-    if (m_readOnly)
-        return {false, QStringLiteral("The database file \"%1\" is open for reading only, so "
-                                      "nothing was changed.")
-                           .arg(QDir::toNativeSeparators(m_path))};
-    DbStatus status;
-    do {
-        status = changeOnce(sql, bind, notFound);
-    } while (retry(status));
-    return status;
-}
-
-DbStatus ModelDatabase::changeOnce(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
-                                   const QString& notFound)
-{
-    QSqlDatabase db = connection();
-    if (!db.transaction())
-        return writeFailure(db.lastError());
-    DbStatus status;
-    // The look-up indexes are made with the first change of a file that lacks them (one made
-    // elsewhere); reading never adds them.
-    {
-        QSqlQuery index(db);
-        for (const QString& statement : indexStatements()) {
-            if (status.ok && !index.exec(statement))
-                status = writeFailure(index.lastError());
-        }
-    }
-    if (status.ok) {
+    return transaction([&](bool&) {
         QSqlQuery q = prepare(sql);
         bind(q);
         if (!q.exec())
-            status = writeFailure(q.lastError());
-        else if (!notFound.isEmpty() && q.numRowsAffected() < 1)
-            status = {false, notFound};
-    }
-    if (status.ok && !db.commit())
-        status = writeFailure(db.lastError());
-    if (!status.ok)
-        db.rollback();
-    return status;
+            return writeFailure(q.lastError());
+        if (!notFound.isEmpty() && q.numRowsAffected() < 1)
+            return DbStatus::failure(notFound);
+        return DbStatus::success();
+    });
 }

@@ -18,6 +18,13 @@
 // says that another program holds the file, so the same step may succeed later.
 using DbStatus = BasicOutcome<QString>;
 
+// A value read from the database together with the outcome of reading it. When status is not ok,
+// value is the type's empty value (no record, no names, nothing found), never a partial one.
+template <class T> struct [[nodiscard]] DbRead {
+    T value{};
+    DbStatus status;
+};
+
 class ModelDatabase {
 public:
     ModelDatabase();
@@ -62,15 +69,24 @@ public:
     // loop never ends early in silence.
     bool nextRow(QSqlQuery& q, DbStatus& status) const;
     // rowid of the first row whose "Name" is exactly name (letter case counts).
-    std::optional<qint64> findRow(const char* table, const QString& name, DbStatus* status);
+    DbRead<std::optional<qint64>> findRow(const char* table, const QString& name);
     // rowid of the first row whose "Name" equals name when both are in lower case, in any
     // alphabet.
-    std::optional<qint64> findRowFolded(const char* table, const QString& name, DbStatus* status);
+    DbRead<std::optional<qint64>> findRowFolded(const char* table, const QString& name);
     // Every "Name" of the table, in table order.
-    QStringList names(const char* table, DbStatus* status);
+    DbRead<QStringList> names(const char* table);
+
+    // Runs work as one write transaction, the only way anything is written. The write lock is
+    // taken first (BEGIN IMMEDIATE), so what work reads and checks cannot change before it
+    // commits; the look-up indexes a file lacks are made in the same transaction. A failure that
+    // work returns, or a failed commit, rolls the file back; so does work setting keep to false
+    // (a dry run, refused rows), which is not a failure. A busy file is offered for retry (see
+    // setRetryWhenBusy), and work then runs again from the start. A file open for reading only
+    // is refused before work runs.
+    using Work = std::function<DbStatus(bool& keep)>;
+    DbStatus transaction(const Work& work);
     // Runs one statement that changes the file as its own transaction; bind adds its values.
     // When notFound is given, a statement that changes no row is reported with that sentence.
-    // A failed statement or commit leaves the file as it was and is reported.
     DbStatus change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
                     const QString& notFound = {});
     // The sentences for a query that failed while reading or while changing the file.
@@ -85,8 +101,7 @@ private:
     DbStatus notOpen() const;
     DbStatus checkTables(QSqlDatabase& db) const;
     DbStatus createTables(QSqlDatabase& db) const;
-    DbStatus changeOnce(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
-                        const QString& notFound);
+    DbStatus transactionOnce(const Work& work);
     bool retry(const DbStatus& status) const;
     void close();
 

@@ -268,11 +268,14 @@ QString columnOfSentence(Table table, const QString& sentence)
 // The entry rules of the table's dialog, on the row as the program reads it back.
 QString checkStored(ModelDatabase& db, Table table, const QString& name, DbStatus& status)
 {
-    if (table == Table::Chemicals)
-        return QString::fromStdString(
-            modRecordCheck::CheckChemical(modDBChemOps::LoadChemical(db, name, &status)));
-    return QString::fromStdString(
-        modRecordCheck::CheckPlant(modDBTreatOps::LoadSystem(db, name, &status)));
+    if (table == Table::Chemicals) {
+        const auto chem = modDBChemOps::LoadChemical(db, name);
+        status = chem.status;
+        return QString::fromStdString(modRecordCheck::CheckChemical(chem.value));
+    }
+    const auto plant = modDBTreatOps::LoadSystem(db, name);
+    status = plant.status;
+    return QString::fromStdString(modRecordCheck::CheckPlant(plant.value));
 }
 
 // A row that passed the checks of the file, ready to store.
@@ -426,41 +429,15 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         Pending row{line, name, {}, {}};
         for (const Column& c : columns)
             row.values << values.value(c.name);
-        DbStatus status;
-        row.rowid = db.findRowFolded(tableName(table), name, &status);
-        if (!status.ok) {
-            result.status = status;
-            return result;
-        }
-        if (row.rowid) {
-            QSqlQuery q = db.prepare(QStringLiteral("SELECT \"Name\" FROM %1 WHERE rowid = ?")
-                                         .arg(DbSchema::quoted(tableName(table))));
-            q.addBindValue(*row.rowid);
-            const QString stored = q.exec() && q.next() ? q.value(0).toString() : name;
-            if (!options.update) {
-                refuse(nameColumn, QStringLiteral("A %1 named \"%2\" is already stored; --update "
-                                                  "replaces it.")
-                                       .arg(word, stored));
-                continue;
-            }
-            if (table == Table::Plants && stored == QLatin1String("Original System")) {
-                refuse(nameColumn, QStringLiteral("The treatment plant \"Original System\" is "
-                                                  "the program's reference and is never "
-                                                  "replaced."));
-                continue;
-            }
-        }
         pending << row;
     }
 
-    // The rows that passed so far are stored in one transaction, then read back as the program
-    // reads them and checked with the dialog's entry rules; any refusal (or a dry run) rolls the
-    // whole file back, so a refused file stores nothing and its report is complete.
-    QSqlDatabase connection = db.connection();
-    if (!connection.transaction()) {
-        result.status = db.writeFailure(connection.lastError());
-        return result;
-    }
+    // Inside one write transaction, so that no other writer can store a name between the check
+    // and the write: each row is looked up by its name in lower case, then the rows that may be
+    // stored are written, read back as the program reads them and checked with the dialog's
+    // entry rules. Any refusal (or a dry run) rolls the whole file back, so a refused file
+    // stores nothing and its report is complete.
+    const QList<Refusal> fileRefusals = refused;
     const QStringList names = namesOf(columns);
     const QString insert = DbSchema::insertStatement(tableName(table), names);
     QStringList sets;
@@ -469,40 +446,68 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
     const QString replace =
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
             .arg(DbSchema::quoted(tableName(table)), sets.join(QLatin1String(", ")));
-    for (const Pending& row : pending) {
-        QSqlQuery q = db.prepare(row.rowid ? replace : insert);
-        for (const QVariant& v : row.values)
-            q.addBindValue(v);
-        if (row.rowid)
-            q.addBindValue(*row.rowid);
-        if (!q.exec()) {
-            result.status = db.writeFailure(q.lastError());
-            connection.rollback();
-            return result;
+    const QString nameOfRow = QStringLiteral("SELECT \"Name\" FROM %1 WHERE rowid = ?")
+                                  .arg(DbSchema::quoted(tableName(table)));
+    const QString nameColumn = QStringLiteral("Name");
+    result.status = db.transaction([&](bool& keep) {
+        // A busy file runs this again from the start.
+        refused = fileRefusals;
+        result.added = result.replaced = 0;
+        QList<const Pending*> storing;
+        for (Pending& row : pending) {
+            const auto found = db.findRowFolded(tableName(table), row.name);
+            if (!found.status.ok)
+                return found.status;
+            row.rowid = found.value;
+            if (row.rowid) {
+                QSqlQuery q = db.prepare(nameOfRow);
+                q.addBindValue(*row.rowid);
+                DbStatus read;
+                QString stored = row.name;
+                if (db.execute(q, read) && db.nextRow(q, read))
+                    stored = q.value(0).toString();
+                if (!read.ok)
+                    return read;
+                if (!options.update) {
+                    refused.append({row.line, nameColumn,
+                                    QStringLiteral("A %1 named \"%2\" is already stored; "
+                                                   "--update replaces it.")
+                                        .arg(word, stored)});
+                    continue;
+                }
+                if (table == Table::Plants && modDBTreatOps::IsProtectedPlantName(stored)) {
+                    refused.append({row.line, nameColumn,
+                                    QStringLiteral("The treatment plant \"Original System\" is "
+                                                   "the program's reference and is never "
+                                                   "replaced.")});
+                    continue;
+                }
+            }
+            storing << &row;
         }
-        ++(row.rowid ? result.replaced : result.added);
-    }
-    for (const Pending& row : pending) {
-        DbStatus status;
-        const QString problem = checkStored(db, table, row.name, status);
-        if (!status.ok) {
-            result.status = status;
-            connection.rollback();
-            return result;
+        for (const Pending* row : storing) {
+            QSqlQuery q = db.prepare(row->rowid ? replace : insert);
+            for (const QVariant& v : row->values)
+                q.addBindValue(v);
+            if (row->rowid)
+                q.addBindValue(*row->rowid);
+            if (!q.exec())
+                return db.writeFailure(q.lastError());
+            ++(row->rowid ? result.replaced : result.added);
         }
-        if (!problem.isEmpty())
-            refused.append({row.line, columnOfSentence(table, problem), problem});
-    }
-    if (!refused.isEmpty() || options.dryRun) {
-        connection.rollback();
-        std::stable_sort(refused.begin(), refused.end(),
-                         [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
-        return result;
-    }
-    if (!connection.commit()) {
-        result.status = db.writeFailure(connection.lastError());
-        connection.rollback();
-    }
+        for (const Pending* row : storing) {
+            DbStatus status;
+            const QString problem = checkStored(db, table, row->name, status);
+            if (!status.ok)
+                return status;
+            if (!problem.isEmpty())
+                refused.append({row->line, columnOfSentence(table, problem), problem});
+        }
+        keep = refused.isEmpty() && !options.dryRun;
+        return DbStatus::success();
+    });
+    std::stable_sort(refused.begin(), refused.end(),
+                     [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
     return result;
 }
 

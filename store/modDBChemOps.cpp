@@ -66,14 +66,14 @@ QString notStored(const QString& name)
 
 } // namespace
 
-ChemicalRecord LoadChemical(ModelDatabase& db, const QString& name, DbStatus* status)
+DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
 {
-    DbStatus result;
-    ChemicalRecord chem;
-    if (const auto row = db.findRow(DbSchema::ChemicalsTable, name, &result))
-        chem = loadRow(db, *row, result);
-    if (status)
-        *status = result;
+    const auto row = db.findRow(DbSchema::ChemicalsTable, name);
+    DbRead<ChemicalRecord> chem{{}, row.status};
+    if (row.value)
+        chem.value = loadRow(db, *row.value, chem.status);
+    if (!chem.status.ok)
+        chem.value = {};
     return chem;
 }
 
@@ -102,29 +102,27 @@ DbStatus DeleteChemical(ModelDatabase& db, const QString& name)
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
-QStringList ChemicalNames(ModelDatabase& db, DbStatus* status)
+DbRead<QStringList> ChemicalNames(ModelDatabase& db)
 {
-    return db.names(DbSchema::ChemicalsTable, status);
+    return db.names(DbSchema::ChemicalsTable);
 }
 
-std::optional<ChemicalRecord> FindChemicalFolded(ModelDatabase& db, const QString& name,
-                                                 DbStatus* status)
+DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name)
 {
-    DbStatus result;
-    std::optional<ChemicalRecord> chem;
-    if (const auto row = db.findRowFolded(DbSchema::ChemicalsTable, name, &result)) {
-        chem = loadRow(db, *row, result);
-        if (!result.ok)
-            chem.reset();
+    const auto row = db.findRowFolded(DbSchema::ChemicalsTable, name);
+    DbRead<std::optional<ChemicalRecord>> chem{{}, row.status};
+    if (row.value) {
+        chem.value = loadRow(db, *row.value, chem.status);
+        if (!chem.status.ok)
+            chem.value.reset();
     }
-    if (status)
-        *status = result;
     return chem;
 }
 
-bool IsChemicalStored(ModelDatabase& db, const QString& name, DbStatus* status)
+DbRead<bool> IsChemicalStored(ModelDatabase& db, const QString& name)
 {
-    return db.findRowFolded(DbSchema::ChemicalsTable, name, status).has_value();
+    const auto row = db.findRowFolded(DbSchema::ChemicalsTable, name);
+    return {row.value.has_value(), row.status};
 }
 
 } // namespace modDBChemOps

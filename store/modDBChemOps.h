@@ -13,7 +13,7 @@ namespace modDBChemOps {
 
 // The record stored under exactly this name (letter case counts); an all-zero record with an
 // empty Name when none is. Only the table's eighteen columns are filled.
-ChemicalRecord LoadChemical(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name);
 // Appends a row with all eighteen columns from the record.
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem);
 // Overwrites every column of the row whose Name equals the record's Name exactly; no such row
@@ -23,10 +23,9 @@ DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem);
 DbStatus DeleteChemical(ModelDatabase& db, const QString& name);
 
 // Every stored name, in table order.
-QStringList ChemicalNames(ModelDatabase& db, DbStatus* status = nullptr);
+DbRead<QStringList> ChemicalNames(ModelDatabase& db);
 // The first stored row whose name equals this one in lower case (any alphabet), if any.
-std::optional<ChemicalRecord> FindChemicalFolded(ModelDatabase& db, const QString& name,
-                                                 DbStatus* status = nullptr);
-bool IsChemicalStored(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name);
+DbRead<bool> IsChemicalStored(ModelDatabase& db, const QString& name);
 
 } // namespace modDBChemOps

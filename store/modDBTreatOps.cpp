@@ -123,30 +123,42 @@ QString notStored(const QString& name)
 
 } // namespace
 
-PlantRecord LoadSystem(ModelDatabase& db, const QString& name, DbStatus* status)
+bool IsProtectedPlantName(const QString& name)
 {
-    DbStatus result;
-    PlantRecord plant = emptyPlant();
-    if (const auto row = db.findRow(DbSchema::SystemsTable, name, &result)) {
-        const QStringList columns = plantColumns() + tankColumns(DbSchema::StoredTanks);
-        QSqlQuery q(db.connection());
-        if (selectRow(db, q, columns, *row, result)) {
-            plant.Name = q.value(0).toString().toStdString();
-            // A stored number of tanks outside 1 to 3 stays in the record, so that the entry
-            // check names it; only the stored tanks are read.
-            const int storedTanks = q.value(1).toInt();
-            plant.NumberOfTanks = std::uint8_t(std::clamp(storedTanks, 0, 255));
-            plant.InfluentFlow = DbSchema::storedSingle(q.value(2));
-            plant.InfluentVSSConc = DbSchema::storedSingle(q.value(3));
-            plant.MTCLiquid = DbSchema::storedSingle(q.value(4));
-            plant.MTCGas = DbSchema::storedSingle(q.value(5));
-            for (int n = 0; n < tanksInUse(storedTanks); ++n)
-                plant.Tanks[n] =
-                    readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount);
-        }
+    return name.compare(OriginalSystem, Qt::CaseInsensitive) == 0;
+}
+
+QString ProtectedPlantSentence()
+{
+    return QStringLiteral("The treatment plant \"%1\" is protected; it can be neither changed nor "
+                          "deleted.")
+        .arg(OriginalSystem);
+}
+
+DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
+{
+    const auto row = db.findRow(DbSchema::SystemsTable, name);
+    DbRead<PlantRecord> plant{emptyPlant(), row.status};
+    if (!row.value)
+        return plant;
+    const QStringList columns = plantColumns() + tankColumns(DbSchema::StoredTanks);
+    QSqlQuery q(db.connection());
+    if (selectRow(db, q, columns, *row.value, plant.status)) {
+        PlantRecord& p = plant.value;
+        p.Name = q.value(0).toString().toStdString();
+        // A stored number of tanks outside 1 to 3 stays in the record, so that the entry check
+        // names it; only the stored tanks are read.
+        const int storedTanks = q.value(1).toInt();
+        p.NumberOfTanks = std::uint8_t(std::clamp(storedTanks, 0, 255));
+        p.InfluentFlow = DbSchema::storedSingle(q.value(2));
+        p.InfluentVSSConc = DbSchema::storedSingle(q.value(3));
+        p.MTCLiquid = DbSchema::storedSingle(q.value(4));
+        p.MTCGas = DbSchema::storedSingle(q.value(5));
+        for (int n = 0; n < tanksInUse(storedTanks); ++n)
+            p.Tanks[n] = readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount);
     }
-    if (status)
-        *status = result;
+    if (!plant.status.ok)
+        plant.value = emptyPlant();
     return plant;
 }
 
@@ -160,6 +172,8 @@ DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
 DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
 {
     const QString name = QString::fromStdString(plant.Name);
+    if (IsProtectedPlantName(name))
+        return DbStatus::failure(ProtectedPlantSentence());
     const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
     return db.change(
         DbSchema::updateStatement(DbSchema::SystemsTable, columns),
@@ -172,61 +186,62 @@ DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
 
 DbStatus DeleteSystem(ModelDatabase& db, const QString& name)
 {
+    if (IsProtectedPlantName(name))
+        return DbStatus::failure(ProtectedPlantSentence());
     return db.change(
         DbSchema::deleteStatement(DbSchema::SystemsTable),
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
-int CompareSystem(ModelDatabase& db, const PlantRecord& plant, DbStatus* status)
+DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
 {
-    DbStatus result;
-    int outcome = 2;
-    const auto row =
-        db.findRowFolded(DbSchema::SystemsTable, QString::fromStdString(plant.Name), &result);
-    if (row) {
-        // Only the tank columns of the record's own tanks are read; they are compared only when
-        // the stored number of tanks is the same.
-        const int tanks = tanksInUse(plant.NumberOfTanks);
-        QSqlQuery q(db.connection());
-        if (selectRow(db, q, plantColumns() + tankColumns(tanks), *row, result)) {
-            bool same = DbSchema::storedSingle(q.value(2)) == plant.InfluentFlow &&
-                        DbSchema::storedSingle(q.value(3)) == plant.InfluentVSSConc &&
-                        DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
-                        DbSchema::storedSingle(q.value(5)) == plant.MTCGas &&
-                        q.value(1).toLongLong() == plant.NumberOfTanks;
-            for (int n = 0; same && n < tanks; ++n)
-                same = sameTankInputs(
-                    readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount),
-                    plant.Tanks[n]);
-            outcome = same ? 0 : 1;
-        }
+    const auto row = db.findRowFolded(DbSchema::SystemsTable, QString::fromStdString(plant.Name));
+    DbRead<StoredMatch> match{StoredMatch::NotStored, row.status};
+    if (!row.value)
+        return match;
+    // Only the tank columns of the record's own tanks are read; they are compared only when the
+    // stored number of tanks is the same.
+    const int tanks = tanksInUse(plant.NumberOfTanks);
+    QSqlQuery q(db.connection());
+    if (selectRow(db, q, plantColumns() + tankColumns(tanks), *row.value, match.status)) {
+        bool same = DbSchema::storedSingle(q.value(2)) == plant.InfluentFlow &&
+                    DbSchema::storedSingle(q.value(3)) == plant.InfluentVSSConc &&
+                    DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
+                    DbSchema::storedSingle(q.value(5)) == plant.MTCGas &&
+                    q.value(1).toLongLong() == plant.NumberOfTanks;
+        for (int n = 0; same && n < tanks; ++n)
+            same = sameTankInputs(
+                readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount),
+                plant.Tanks[n]);
+        match.value = same ? StoredMatch::Same : StoredMatch::Differs;
     }
-    if (status)
-        *status = result;
-    return result.ok ? outcome : 2;
+    if (!match.status.ok)
+        match.value = StoredMatch::NotStored;
+    return match;
 }
 
-QStringList SystemNames(ModelDatabase& db, DbStatus* status)
+DbRead<QStringList> SystemNames(ModelDatabase& db)
 {
-    return db.names(DbSchema::SystemsTable, status);
+    return db.names(DbSchema::SystemsTable);
 }
 
-bool IsSystemStored(ModelDatabase& db, const QString& name, DbStatus* status)
+DbRead<bool> IsSystemStored(ModelDatabase& db, const QString& name)
 {
-    return db.findRowFolded(DbSchema::SystemsTable, name, status).has_value();
+    const auto row = db.findRowFolded(DbSchema::SystemsTable, name);
+    return {row.value.has_value(), row.status};
 }
 
-QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* status)
+DbRead<QString> StoredSystemName(ModelDatabase& db, const QString& name)
 {
-    DbStatus result;
-    QString stored;
-    if (const auto row = db.findRowFolded(DbSchema::SystemsTable, name, &result)) {
+    const auto row = db.findRowFolded(DbSchema::SystemsTable, name);
+    DbRead<QString> stored{{}, row.status};
+    if (row.value) {
         QSqlQuery q(db.connection());
-        if (selectRow(db, q, {QStringLiteral("Name")}, *row, result))
-            stored = q.value(0).toString();
+        if (selectRow(db, q, {QStringLiteral("Name")}, *row.value, stored.status))
+            stored.value = q.value(0).toString();
     }
-    if (status)
-        *status = result;
+    if (!stored.status.ok)
+        stored.value.clear();
     return stored;
 }
 

@@ -10,18 +10,29 @@
 
 namespace modDBTreatOps {
 
+// The reference plant, which can be neither changed nor deleted.
+inline const QString OriginalSystem = QStringLiteral("Original System");
+// True for the reference plant's name in any letter case.
+bool IsProtectedPlantName(const QString& name);
+// The sentence that refuses to change or delete the reference plant.
+QString ProtectedPlantSentence();
+
 // The plant stored under exactly this name; an all-zero record (tank Type 0 in every slot,
 // Name empty) when none is.
-PlantRecord LoadSystem(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name);
 DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant);
+// Save and delete refuse the reference plant (in any letter case), whoever asks.
 DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant);
 DbStatus DeleteSystem(ModelDatabase& db, const QString& name);
-// 0: a row with the name in lower case holds the same inputs; 1: it differs; 2: no such row.
-int CompareSystem(ModelDatabase& db, const PlantRecord& plant, DbStatus* status = nullptr);
 
-QStringList SystemNames(ModelDatabase& db, DbStatus* status = nullptr);
-bool IsSystemStored(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+// How a plant compares with the table: a row whose name equals its name in lower case holds the
+// same inputs, holds other inputs, or there is no such row.
+enum class StoredMatch { Same, Differs, NotStored };
+DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant);
+
+DbRead<QStringList> SystemNames(ModelDatabase& db);
+DbRead<bool> IsSystemStored(ModelDatabase& db, const QString& name);
 // The stored spelling of the first name that equals this one in lower case; empty when none.
-QString StoredSystemName(ModelDatabase& db, const QString& name, DbStatus* status = nullptr);
+DbRead<QString> StoredSystemName(ModelDatabase& db, const QString& name);
 
 } // namespace modDBTreatOps

@@ -71,8 +71,8 @@ protected:
 TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
 {
     frmScreening window(context, db);
-    const int chemicals = modDBChemOps::ChemicalNames(db).size();
-    const int plants = modDBTreatOps::SystemNames(db).size();
+    const int chemicals = modDBChemOps::ChemicalNames(db).value.size();
+    const int plants = modDBTreatOps::SystemNames(db).value.size();
     ASSERT_GT(chemicals, 1);
     ASSERT_GT(plants, 1);
     runAndWait(window);
@@ -98,7 +98,7 @@ TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
     }
 
     // The name filter keeps the rows of one plant, whatever the letter case.
-    const QString plant = modDBTreatOps::SystemNames(db).constFirst();
+    const QString plant = modDBTreatOps::SystemNames(db).value.constFirst();
     window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->setText(plant.toUpper());
     EXPECT_GE(visibleRows(g), chemicals);
     for (int r = 0; r < g->rowCount(); ++r) {

@@ -110,7 +110,7 @@ protected:
         modGeneral::ForgetChemicalEntry(state);
         confirmations = dbMessages = 0;
     }
-    QStringList names() { return modDBChemOps::ChemicalNames(db); }
+    QStringList names() { return modDBChemOps::ChemicalNames(db).value; }
 
     // A shown dialog whose confirmations are the real windows, answered from the script below.
     std::unique_ptr<frmChemProp> open()
@@ -268,7 +268,7 @@ TEST_F(ChemPropDialog, NewChemicalOfEachTypeIsAddedThroughTheConfirmationAndList
         EXPECT_EQ(seen.type, QString::number(c.type));
         EXPECT_EQ(seen.readyTestFrame, c.readyTest);
 
-        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, name);
+        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, name).value;
         EXPECT_EQ(stored.Type, c.type);
         EXPECT_EQ(stored.MolarMass, 78.11f);
         EXPECT_EQ(stored.DataTemperature_C, 25.0f);
@@ -339,7 +339,8 @@ TEST_F(ChemPropDialog, ChangedHalfLifeOfStoredChemicalIsChangedOnlyWhenConfirmed
         ASSERT_EQ(confirmations, 1);
         EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Change"));
         EXPECT_EQ(seen.okCaption, QStringLiteral("Chan&ge"));
-        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene"));
+        const ChemicalRecord stored =
+            modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value;
         TypeArray expected = benzene().HalfLife_h;
         if (confirm)
             expected[0] = 15;
@@ -370,8 +371,8 @@ TEST_F(ChemPropDialog, RenameRefusesEmptyAndStoredNamesThenAddsUnderTheNewName)
     EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Addition"));
     EXPECT_EQ(seen.name, QStringLiteral("Benzene B"));
     EXPECT_EQ(names(), (QStringList{"Benzene", "Benzene B"}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).MolarMass, 78.11f);
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene B")).MolarMass, 80.0f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.MolarMass, 78.11f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene B")).value.MolarMass, 80.0f);
     EXPECT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene B"));
 }
 
@@ -389,7 +390,8 @@ TEST_F(ChemPropDialog, DeleteRemovesTheStoredChemicalOnlyWhenConfirmed)
         EXPECT_EQ(seen.name, QStringLiteral("Benzene"));
         if (confirm) {
             EXPECT_EQ(names(), QStringList{"Toluene"});
-            EXPECT_TRUE(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).Name.empty());
+            EXPECT_TRUE(
+                modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.Name.empty());
         } else {
             EXPECT_EQ(names(), (QStringList{"Benzene", "Toluene"}));
         }
@@ -422,7 +424,7 @@ TEST_F(ChemPropDialog, DeletingChangesReturnsToTheStoredValues)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, messages.catalogue().MsgContinueDelete);
     EXPECT_EQ(text(d.get(), QStringLiteral("txtMolarMass")), QStringLiteral("78.11"));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).MolarMass, 78.11f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.MolarMass, 78.11f);
 }
 
 // An entry whose name differs from the stored one only in letter case counts as stored; a
@@ -438,7 +440,7 @@ TEST_F(ChemPropDialog, NameDifferingOnlyInCaseActsOnTheStoredRow)
     EXPECT_EQ(optSaveText, QStringLiteral("Benzene in the database."));
     EXPECT_EQ(seen.name, QStringLiteral("Benzene"));
     EXPECT_EQ(names(), (QStringList{"Benzene", "Toluene"}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).HalfLife_h[1], 25.0f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.HalfLife_h[1], 25.0f);
 
     set(d.get(), QStringLiteral("cboChemName"), QStringLiteral("BENZENE"));
     click(d.get(), QStringLiteral("cmdDelete"));
@@ -666,7 +668,7 @@ TEST_F(ChemPropDialog, FailedWriteIsReportedAndTheEntryKept)
     EXPECT_FALSE(shown[0].text.isEmpty());
     EXPECT_TRUE(state.General.PendingDbAction.empty());
     EXPECT_EQ(text(d.get(), QStringLiteral("txtMolarMass")), QStringLiteral("80"));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).MolarMass, 78.11f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.MolarMass, 78.11f);
 }
 
 } // namespace

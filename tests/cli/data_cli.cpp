@@ -88,10 +88,10 @@ TEST_F(FendraCli, ListsTheStoredNamesInTableOrder)
     ASSERT_TRUE(db.open(m_db).ok);
     const CliRun chemicals = run(args({"list", "chemicals"}));
     EXPECT_EQ(chemicals.code, 0) << chemicals.err.toStdString();
-    EXPECT_EQ(chemicals.out, modDBChemOps::ChemicalNames(db).join(u'\n') + u'\n');
+    EXPECT_EQ(chemicals.out, modDBChemOps::ChemicalNames(db).value.join(u'\n') + u'\n');
     const CliRun plants = run(args({"list", "plants"}));
     EXPECT_EQ(plants.code, 0) << plants.err.toStdString();
-    EXPECT_EQ(plants.out, modDBTreatOps::SystemNames(db).join(u'\n') + u'\n');
+    EXPECT_EQ(plants.out, modDBTreatOps::SystemNames(db).value.join(u'\n') + u'\n');
     EXPECT_TRUE(plants.out.startsWith(QStringLiteral("Original System\n")));
 }
 
@@ -380,7 +380,7 @@ TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
     {
         ModelDatabase db;
         ASSERT_TRUE(db.open(m_db).ok);
-        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
+        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value;
         plant.Name = "No gas transfer";
         plant.MTCGas = 0;
         ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
@@ -529,7 +529,7 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
     {
         ModelDatabase db;
         ASSERT_TRUE(db.open(m_db).ok);
-        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
+        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value;
         plant.Name = "No gas transfer";
         plant.MTCGas = 0;
         ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);

@@ -97,7 +97,7 @@ TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
         // beyond ASCII, and singles whose shortest text is long.
         ModelDatabase db;
         ASSERT_TRUE(db.open(m_db).ok);
-        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value;
         chem.Name = "Chloro, \"technical\"\nbatch \xC3\xA9\xE2\x82\xAC";
         chem.MolarMass = 0.1f;
         chem.VapourPressure = 1.17549435e-38f * 1000;
@@ -154,9 +154,10 @@ TEST_F(Transfer, SpreadsheetFileIsRead)
 
     ModelDatabase open;
     ASSERT_TRUE(open.open(db).ok);
-    EXPECT_EQ(modDBChemOps::ChemicalNames(open),
+    EXPECT_EQ(modDBChemOps::ChemicalNames(open).value,
               (QStringList{QStringLiteral("Salt; common"), QStringLiteral("Dye \"Red\"")}));
-    const ChemicalRecord salt = modDBChemOps::LoadChemical(open, QStringLiteral("Salt; common"));
+    const ChemicalRecord salt =
+        modDBChemOps::LoadChemical(open, QStringLiteral("Salt; common")).value;
     EXPECT_EQ(salt.Type, 2);
     EXPECT_EQ(salt.MolarMass, 58.44f);
     EXPECT_EQ(salt.Ksw, 1.5f);
@@ -209,7 +210,7 @@ TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
     const QStringList before = rows(m_db, "Chemicals").isEmpty() ? QStringList() : [&] {
         ModelDatabase db;
         EXPECT_TRUE(db.open(m_db).ok);
-        return modDBChemOps::ChemicalNames(db);
+        return modDBChemOps::ChemicalNames(db).value;
     }();
     const QByteArray stored = dbtest::fileBytes(m_db);
 
@@ -237,7 +238,7 @@ TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
     }
     ModelDatabase db;
     ASSERT_TRUE(db.open(m_db).ok);
-    EXPECT_EQ(modDBChemOps::ChemicalNames(db), before);
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value, before);
 }
 
 TEST_F(Transfer, HeaderColumnsAreMatchedByName)
@@ -301,7 +302,7 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
     // The second stored plant with its flow changed and its name in other letter case.
     ModelDatabase db;
     ASSERT_TRUE(db.open(m_db).ok);
-    const QStringList names = modDBTreatOps::SystemNames(db);
+    const QStringList names = modDBTreatOps::SystemNames(db).value;
     const int second = names.indexOf(QStringLiteral("Original System")) == 0 ? 1 : 0;
     const QString changed =
         withFlow(lines[1 + second], names[second].toUpper(), QStringLiteral("123.5"));
@@ -312,7 +313,7 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
                             QStringLiteral("--dry-run")},
                            m_db);
     EXPECT_EQ(dry.code, 0) << dry.err.toStdString();
-    EXPECT_EQ(modDBTreatOps::SystemNames(db), names);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, names);
 
     const CliRun updated = run({QStringLiteral("import"), QStringLiteral("plants"), path("u.csv"),
                                 QStringLiteral("--update")},
@@ -320,8 +321,8 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
     ASSERT_EQ(updated.code, 0) << updated.err.toStdString();
     QStringList expectedNames = names;
     expectedNames[second] = names[second].toUpper();
-    EXPECT_EQ(modDBTreatOps::SystemNames(db), expectedNames);
-    EXPECT_EQ(modDBTreatOps::LoadSystem(db, expectedNames[second]).InfluentFlow, 123.5f);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, expectedNames);
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, expectedNames[second]).value.InfluentFlow, 123.5f);
 
     const int original = names.indexOf(QStringLiteral("Original System"));
     ASSERT_GE(original, 0);

@@ -97,7 +97,7 @@ public:
         ASSERT_TRUE(status.ok) << status.message.toStdString();
     }
 
-    PlantRecord stored(const QString& name) { return modDBTreatOps::LoadSystem(db, name); }
+    PlantRecord stored(const QString& name) { return modDBTreatOps::LoadSystem(db, name).value; }
 
     // Next window: press the button of that name.
     void thenPress(const char* button)

@@ -19,9 +19,9 @@ TEST(ModelDatabase, MissingFileIsCreatedWithTheTwoEmptyTables)
         ASSERT_TRUE(status.ok) << status.message.toStdString();
         EXPECT_TRUE(created);
         EXPECT_TRUE(db.isOpen());
-        DbStatus list;
-        EXPECT_TRUE(modDBChemOps::ChemicalNames(db, &list).isEmpty());
-        EXPECT_TRUE(list.ok);
+        const auto list = modDBChemOps::ChemicalNames(db);
+        EXPECT_TRUE(list.value.isEmpty());
+        EXPECT_TRUE(list.status.ok);
     }
     RawConnection raw(path);
     EXPECT_EQ(raw.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
@@ -141,9 +141,9 @@ TEST(ModelDatabase, FileThatIsNotAModelDatabaseIsReportedAndLeftUnchanged)
             << status.message.toStdString();
         EXPECT_EQ(dbtest::fileBytes(path), before);
 
-        DbStatus read;
-        EXPECT_TRUE(modDBChemOps::ChemicalNames(db, &read).isEmpty());
-        EXPECT_FALSE(read.ok);
+        const auto read = modDBChemOps::ChemicalNames(db);
+        EXPECT_TRUE(read.value.isEmpty());
+        EXPECT_FALSE(read.status.ok);
         EXPECT_FALSE(modDBChemOps::AddChemical(db, ChemicalRecord{}).ok);
         EXPECT_EQ(dbtest::fileBytes(path), before);
     }
@@ -180,8 +180,54 @@ TEST(ModelDatabase, TwoDatabasesOpenAtOnceStayApart)
     ChemicalRecord chem;
     chem.Name = "Toluene";
     ASSERT_TRUE(modDBChemOps::AddChemical(first, chem).ok);
-    EXPECT_EQ(modDBChemOps::ChemicalNames(first), QStringList{QStringLiteral("Toluene")});
-    EXPECT_TRUE(modDBChemOps::ChemicalNames(second).isEmpty());
+    EXPECT_EQ(modDBChemOps::ChemicalNames(first).value, QStringList{QStringLiteral("Toluene")});
+    EXPECT_TRUE(modDBChemOps::ChemicalNames(second).value.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Every write goes through one transaction: what the work stored stays only when it returns
+// success and keeps it; a failure or a rollback it asks for leaves the file as it was.
+TEST(ModelDatabaseTransaction, KeepsOnlyWhatWorkCommits)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.mdb"));
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(path).ok);
+    const auto addRow = [&db](const QString& name) {
+        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\") VALUES (?)"));
+        q.addBindValue(name);
+        return q.exec();
+    };
+    struct Case {
+        const char* name;
+        bool keep;
+        bool fail;
+        bool stored;
+    };
+    for (const Case& c : {Case{"Kept", true, false, true}, Case{"RolledBack", false, false, false},
+                          Case{"Failed", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        const DbStatus status = db.transaction([&](bool& keep) {
+            EXPECT_TRUE(addRow(QString::fromLatin1(c.name)));
+            keep = c.keep;
+            return c.fail ? DbStatus::failure(QStringLiteral("no")) : DbStatus::success();
+        });
+        EXPECT_EQ(status.ok, !c.fail);
+        EXPECT_EQ(modDBChemOps::IsChemicalStored(db, QString::fromLatin1(c.name)).value, c.stored);
+    }
+
+    ModelDatabase reader;
+    ASSERT_TRUE(reader.openReadOnly(path).ok);
+    bool ran = false;
+    const DbStatus refused = reader.transaction([&](bool&) {
+        ran = true;
+        return DbStatus::success();
+    });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(ran);
 }
 
 } // namespace

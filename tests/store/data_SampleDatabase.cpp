@@ -28,12 +28,12 @@ protected:
 
 TEST_F(SampleDatabase, CoversTheChemicalTypesAndBothWaysOfGivingBiodegradation)
 {
-    const QStringList names = modDBChemOps::ChemicalNames(db);
+    const QStringList names = modDBChemOps::ChemicalNames(db).value;
     EXPECT_GE(names.size(), 10);
     std::set<int> types;
     std::set<VbBool> readyTest;
     for (const QString& name : names) {
-        const ChemicalRecord c = modDBChemOps::LoadChemical(db, name);
+        const ChemicalRecord c = modDBChemOps::LoadChemical(db, name).value;
         EXPECT_EQ(QString::fromStdString(c.Name), name);
         EXPECT_GT(c.MolarMass, 0) << c.Name;
         types.insert(c.Type);
@@ -41,16 +41,17 @@ TEST_F(SampleDatabase, CoversTheChemicalTypesAndBothWaysOfGivingBiodegradation)
     }
     EXPECT_EQ(types, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(readyTest, (std::set<VbBool>{VbFalse, VbTrue}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).Type, 1);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value.Type, 1);
 }
 
 TEST_F(SampleDatabase, HoldsTheFourPlants)
 {
-    EXPECT_EQ(modDBTreatOps::SystemNames(db),
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value,
               QStringList({QStringLiteral("Original System"), QStringLiteral("Aerated Lagoon"),
                            QStringLiteral("Facultative Lagoon"),
                            QStringLiteral("Extended Aeration Plant")}));
-    const PlantRecord original = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
+    const PlantRecord original =
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value;
     ASSERT_EQ(original.NumberOfTanks, 3);
     EXPECT_EQ(original.Tanks[0].Type, TankPrimary);
     EXPECT_EQ(original.Tanks[0].UseRemove, VbTrue);
@@ -60,12 +61,14 @@ TEST_F(SampleDatabase, HoldsTheFourPlants)
     EXPECT_EQ(original.Tanks[2].Type, TankSettling);
     EXPECT_EQ(original.Tanks[2].UseRecycle, VbTrue);
     EXPECT_EQ(original.Tanks[2].UseRemove, VbTrue);
-    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).Tanks[0].Type,
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value.Tanks[0].Type,
               TankLagoonAerated);
-    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Facultative Lagoon")).Tanks[0].Type,
-              TankLagoonFacultative);
     EXPECT_EQ(
-        modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant")).NumberOfTanks, 2);
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Facultative Lagoon")).value.Tanks[0].Type,
+        TankLagoonFacultative);
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant"))
+                  .value.NumberOfTanks,
+              2);
 }
 
 // A stored plant prepared for the command line gets the types that the plant dialog's OK and
@@ -96,16 +99,16 @@ TEST(PrepareForSimulation, DerivesTheTypesOfTheSharedTable)
 // The stored sample plants already carry the types the rule gives, so they compute as stored.
 TEST_F(SampleDatabase, StoredPlantsKeepTheirTypesWhenPrepared)
 {
-    for (const QString& name : modDBTreatOps::SystemNames(db)) {
+    for (const QString& name : modDBTreatOps::SystemNames(db).value) {
         SCOPED_TRACE(name.toStdString());
-        const PlantRecord stored = modDBTreatOps::LoadSystem(db, name);
+        const PlantRecord stored = modDBTreatOps::LoadSystem(db, name).value;
         PlantRecord prepared = stored;
         modTankTypes::PrepareForSimulation(prepared);
         for (int i = 0; i < stored.NumberOfTanks; ++i)
             EXPECT_EQ(prepared.Tanks[i].Type, stored.Tanks[i].Type) << "tank " << i;
     }
     const PlantRecord extended =
-        modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant"));
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant")).value;
     EXPECT_EQ(extended.Tanks[0].Type, TankAeration);
     EXPECT_EQ(extended.Tanks[1].Type, TankSettling);
 }
@@ -114,11 +117,11 @@ TEST_F(SampleDatabase, StoredPlantsKeepTheirTypesWhenPrepared)
 // influent = effluent + total removed.
 TEST_F(SampleDatabase, EveryChemicalComputesInEveryPlant)
 {
-    for (const QString& plantName : modDBTreatOps::SystemNames(db)) {
-        for (const QString& chemName : modDBChemOps::ChemicalNames(db)) {
+    for (const QString& plantName : modDBTreatOps::SystemNames(db).value) {
+        for (const QString& chemName : modDBChemOps::ChemicalNames(db).value) {
             SCOPED_TRACE((chemName + QStringLiteral(" in ") + plantName).toStdString());
-            ChemicalRecord chem = modDBChemOps::LoadChemical(db, chemName);
-            PlantRecord plant = modDBTreatOps::LoadSystem(db, plantName);
+            ChemicalRecord chem = modDBChemOps::LoadChemical(db, chemName).value;
+            PlantRecord plant = modDBTreatOps::LoadSystem(db, plantName).value;
             modTankTypes::PrepareForSimulation(plant);
             MassBalanceTotals totals;
             totals.InflowChemConc_gm3 = 1;

@@ -85,14 +85,14 @@ TEST_F(ChemicalTable, EachTypeReadsBackAsStored)
     };
     for (const auto& c : stored)
         add(c);
-    EXPECT_EQ(ChemicalNames(db), QStringList({QStringLiteral("Toluene"),
-                                              QStringLiteral("Linear alkylbenzene sulfonate"),
-                                              QStringLiteral("Carbon tetrachloride")}));
+    EXPECT_EQ(ChemicalNames(db).value, QStringList({QStringLiteral("Toluene"),
+                                                    QStringLiteral("Linear alkylbenzene sulfonate"),
+                                                    QStringLiteral("Carbon tetrachloride")}));
     for (const auto& c : stored) {
         SCOPED_TRACE(c.Name);
-        DbStatus status;
-        const ChemicalRecord loaded = LoadChemical(db, qs(c.Name), &status);
-        EXPECT_TRUE(status.ok);
+        const auto read = LoadChemical(db, qs(c.Name));
+        const ChemicalRecord& loaded = read.value;
+        EXPECT_TRUE(read.status.ok);
         expectSameInputs(loaded, c);
         // Booleans come back as -1, and nothing but the table's columns is filled.
         EXPECT_EQ(loaded.UseReadyTest, c.UseReadyTest == VbTrue ? VbTrue : VbFalse);
@@ -114,10 +114,9 @@ TEST_F(ChemicalTable, EachTypeReadsBackAsStored)
 TEST_F(ChemicalTable, MissingNameLoadsAnEmptyRecord)
 {
     add(chemical("Toluene", 1, false, 0));
-    DbStatus status;
-    const ChemicalRecord loaded = LoadChemical(db, QStringLiteral("Benzene"), &status);
-    EXPECT_TRUE(status.ok);
-    expectSameInputs(loaded, ChemicalRecord{});
+    const auto loaded = LoadChemical(db, QStringLiteral("Benzene"));
+    EXPECT_TRUE(loaded.status.ok);
+    expectSameInputs(loaded.value, ChemicalRecord{});
 }
 
 // Entered text reaches the file as data: every name is stored, listed and found as typed.
@@ -140,15 +139,15 @@ TEST_F(ChemicalTable, NamesAreStoredVerbatim)
         add(chemical(n, 1, false, float(expected.size())));
         expected << QString::fromUtf8(n);
     }
-    EXPECT_EQ(ChemicalNames(db), expected);
+    EXPECT_EQ(ChemicalNames(db).value, expected);
     for (const QString& name : expected) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(qs(LoadChemical(db, name).Name), name);
-        EXPECT_TRUE(IsChemicalStored(db, name.toUpper()));
+        EXPECT_EQ(qs(LoadChemical(db, name).value.Name), name);
+        EXPECT_TRUE(IsChemicalStored(db, name.toUpper()).value);
     }
     ASSERT_TRUE(DeleteChemical(db, expected[2]).ok);
     expected.removeAt(2);
-    EXPECT_EQ(ChemicalNames(db), expected);
+    EXPECT_EQ(ChemicalNames(db).value, expected);
 }
 
 // The "already stored" test folds letter case in any alphabet; load, save and delete do not.
@@ -176,13 +175,13 @@ TEST_F(ChemicalTable, CaseOnlyDifferencesCountOnlyForTheStoredTest)
         const QString stored = QString::fromUtf8(c.stored);
         const QString asked = QString::fromUtf8(c.asked);
         SCOPED_TRACE(asked.toStdString());
-        EXPECT_TRUE(IsChemicalStored(db, asked));
-        const auto found = FindChemicalFolded(db, asked);
+        EXPECT_TRUE(IsChemicalStored(db, asked).value);
+        const auto found = FindChemicalFolded(db, asked).value;
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(qs(found->Name), stored);
 
-        EXPECT_TRUE(LoadChemical(db, asked).Name.empty());
-        ChemicalRecord changed = LoadChemical(db, stored);
+        EXPECT_TRUE(LoadChemical(db, asked).value.Name.empty());
+        ChemicalRecord changed = LoadChemical(db, stored).value;
         const float molarMass = changed.MolarMass;
         changed.Name = asked.toStdString();
         changed.MolarMass = 1;
@@ -190,12 +189,12 @@ TEST_F(ChemicalTable, CaseOnlyDifferencesCountOnlyForTheStoredTest)
         EXPECT_FALSE(save.ok);
         EXPECT_TRUE(save.message.contains(asked)) << save.message.toStdString();
         EXPECT_FALSE(DeleteChemical(db, asked).ok);
-        EXPECT_EQ(LoadChemical(db, stored).MolarMass, molarMass);
+        EXPECT_EQ(LoadChemical(db, stored).value.MolarMass, molarMass);
     }
-    EXPECT_EQ(ChemicalNames(db).size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(ChemicalNames(db).value.size(), qsizetype(std::size(cases)));
     for (const char* other : {"Toluen", "Toluene ", "Apfelsaure", "elvin", ""})
-        EXPECT_FALSE(IsChemicalStored(db, QString::fromUtf8(other))) << other;
-    EXPECT_FALSE(FindChemicalFolded(db, QStringLiteral("Benzene")).has_value());
+        EXPECT_FALSE(IsChemicalStored(db, QString::fromUtf8(other)).value) << other;
+    EXPECT_FALSE(FindChemicalFolded(db, QStringLiteral("Benzene")).value.has_value());
 }
 
 // Rows keep insertion order; with a name stored twice, load, save and delete take the first.
@@ -204,22 +203,23 @@ TEST_F(ChemicalTable, TableOrderDecidesWhichRowIsMeant)
     add(chemical("Dup", 1, false, 1));
     add(chemical("Other", 1, false, 2));
     add(chemical("Dup", 2, false, 3));
-    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).Type, 1);
-    EXPECT_EQ(FindChemicalFolded(db, QStringLiteral("DUP"))->Type, 1);
+    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).value.Type, 1);
+    EXPECT_EQ(FindChemicalFolded(db, QStringLiteral("DUP")).value->Type, 1);
 
     ChemicalRecord changed = chemical("Dup", 3, true, 4);
     ASSERT_TRUE(SaveChemicalChanges(db, changed).ok);
-    expectSameInputs(LoadChemical(db, QStringLiteral("Dup")), changed);
+    expectSameInputs(LoadChemical(db, QStringLiteral("Dup")).value, changed);
 
     ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Dup")).ok);
-    EXPECT_EQ(ChemicalNames(db), QStringList({QStringLiteral("Other"), QStringLiteral("Dup")}));
-    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).Type, 2);
+    EXPECT_EQ(ChemicalNames(db).value,
+              QStringList({QStringLiteral("Other"), QStringLiteral("Dup")}));
+    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).value.Type, 2);
 
     add(chemical("Again", 1, false, 5));
     ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Other")).ok);
     add(chemical("Other", 1, false, 6));
-    EXPECT_EQ(ChemicalNames(db), QStringList({QStringLiteral("Dup"), QStringLiteral("Again"),
-                                              QStringLiteral("Other")}));
+    EXPECT_EQ(ChemicalNames(db).value, QStringList({QStringLiteral("Dup"), QStringLiteral("Again"),
+                                                    QStringLiteral("Other")}));
 }
 
 TEST_F(ChemicalTable, SavedChangesAreLoadedAndOtherRowsKept)
@@ -227,24 +227,24 @@ TEST_F(ChemicalTable, SavedChangesAreLoadedAndOtherRowsKept)
     const ChemicalRecord benzene = chemical("Benzene", 1, false, 1);
     add(chemical("Toluene", 1, false, 0));
     add(benzene);
-    ChemicalRecord changed = LoadChemical(db, QStringLiteral("Toluene"));
+    ChemicalRecord changed = LoadChemical(db, QStringLiteral("Toluene")).value;
     changed.HalfLife_h[0] = 12.5f;
     changed.Type = 2;
     changed.UseReadyTest = VbTrue;
     changed.Kaw = 0.25f;
     ASSERT_TRUE(SaveChemicalChanges(db, changed).ok);
-    expectSameInputs(LoadChemical(db, QStringLiteral("Toluene")), changed);
-    expectSameInputs(LoadChemical(db, QStringLiteral("Benzene")), benzene);
+    expectSameInputs(LoadChemical(db, QStringLiteral("Toluene")).value, changed);
+    expectSameInputs(LoadChemical(db, QStringLiteral("Benzene")).value, benzene);
 }
 
 TEST_F(ChemicalTable, DeletingTheOnlyRowLeavesAnEmptyList)
 {
     add(chemical("Toluene", 1, false, 0));
     ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Toluene")).ok);
-    DbStatus status;
-    EXPECT_TRUE(ChemicalNames(db, &status).isEmpty());
-    EXPECT_TRUE(status.ok);
-    EXPECT_FALSE(IsChemicalStored(db, QStringLiteral("toluene")));
+    const auto names = ChemicalNames(db);
+    EXPECT_TRUE(names.value.isEmpty());
+    EXPECT_TRUE(names.status.ok);
+    EXPECT_FALSE(IsChemicalStored(db, QStringLiteral("toluene")).value);
     EXPECT_FALSE(DeleteChemical(db, QStringLiteral("Toluene")).ok);
 }
 
@@ -271,19 +271,20 @@ TEST_F(ChemicalTable, WritesToAReadOnlyFileFailAndChangeNothing)
             << status.message.toStdString();
     }
     EXPECT_EQ(dbtest::fileBytes(path), before);
-    EXPECT_EQ(ChemicalNames(readOnly), QStringList{QStringLiteral("Toluene")});
-    expectSameInputs(LoadChemical(readOnly, QStringLiteral("Toluene")), toluene);
+    EXPECT_EQ(ChemicalNames(readOnly).value, QStringList{QStringLiteral("Toluene")});
+    expectSameInputs(LoadChemical(readOnly, QStringLiteral("Toluene")).value, toluene);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(ChemicalTableClosed, EveryOperationReportsTheClosedDatabase)
 {
     ModelDatabase db;
-    DbStatus status;
-    EXPECT_TRUE(LoadChemical(db, QStringLiteral("Toluene"), &status).Name.empty());
-    EXPECT_FALSE(status.ok);
-    EXPECT_FALSE(IsChemicalStored(db, QStringLiteral("Toluene"), &status));
-    EXPECT_FALSE(status.ok);
+    const auto loaded = LoadChemical(db, QStringLiteral("Toluene"));
+    EXPECT_TRUE(loaded.value.Name.empty());
+    EXPECT_FALSE(loaded.status.ok);
+    const auto stored = IsChemicalStored(db, QStringLiteral("Toluene"));
+    EXPECT_FALSE(stored.value);
+    EXPECT_FALSE(stored.status.ok);
     EXPECT_FALSE(AddChemical(db, ChemicalRecord{}).ok);
     EXPECT_FALSE(SaveChemicalChanges(db, ChemicalRecord{}).ok);
     EXPECT_FALSE(DeleteChemical(db, QStringLiteral("Toluene")).ok);

@@ -119,16 +119,17 @@ TEST_F(PlantTable, PlantsOfOneToThreeTanksReadBackAsStored)
                                   plant("Original System", 3, 2)};
     for (const auto& p : plants)
         add(p);
-    EXPECT_EQ(SystemNames(db), QStringList({QStringLiteral("Lagoon"), QStringLiteral("Two tanks"),
-                                            QStringLiteral("Original System")}));
+    EXPECT_EQ(SystemNames(db).value,
+              QStringList({QStringLiteral("Lagoon"), QStringLiteral("Two tanks"),
+                           QStringLiteral("Original System")}));
     for (const auto& p : plants) {
         SCOPED_TRACE(p.Name);
-        DbStatus status;
-        const PlantRecord loaded = LoadSystem(db, QString::fromStdString(p.Name), &status);
-        EXPECT_TRUE(status.ok);
+        const auto read = LoadSystem(db, QString::fromStdString(p.Name));
+        const PlantRecord& loaded = read.value;
+        EXPECT_TRUE(read.status.ok);
         expectLoadedAs(loaded, p);
-        EXPECT_EQ(CompareSystem(db, loaded), 0);
-        EXPECT_EQ(CompareSystem(db, p), 0);
+        EXPECT_EQ(CompareSystem(db, loaded).value, StoredMatch::Same);
+        EXPECT_EQ(CompareSystem(db, p).value, StoredMatch::Same);
     }
     // Only the tanks in use are written; booleans are stored as 0/1.
     const QVariant none(QStringLiteral("none"));
@@ -140,16 +141,16 @@ TEST_F(PlantTable, PlantsOfOneToThreeTanksReadBackAsStored)
 
 TEST_F(PlantTable, LoweredToTwoTanksLoadsTwoAndComparesEqual)
 {
-    add(plant("Original System", 3, 0));
-    PlantRecord lowered = LoadSystem(db, QStringLiteral("Original System"));
+    add(plant("Aerated Lagoon", 3, 0));
+    PlantRecord lowered = LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
     lowered.NumberOfTanks = 2;
     lowered.Tanks[1].Area = 2000;
     lowered.Tanks[2] = TankRecord{};
     ASSERT_TRUE(SaveSystemChanges(db, lowered).ok);
 
-    const PlantRecord loaded = LoadSystem(db, QStringLiteral("Original System"));
+    const PlantRecord loaded = LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
     expectLoadedAs(loaded, lowered);
-    EXPECT_EQ(CompareSystem(db, loaded), 0);
+    EXPECT_EQ(CompareSystem(db, loaded).value, StoredMatch::Same);
     // The row keeps the former third tank's columns.
     EXPECT_EQ(stored("Type (Tank 2)"), QVariantList{2});
     EXPECT_EQ(stored("Area (Tank 2)"), QVariantList{600.5f + 20});
@@ -180,12 +181,12 @@ TEST_F(PlantTable, CompareFindsEachDifferenceInTheInputsInUse)
     for (const auto& [what, change] : differing) {
         PlantRecord p = original;
         change(p);
-        EXPECT_EQ(CompareSystem(db, p), 1) << what;
+        EXPECT_EQ(CompareSystem(db, p).value, StoredMatch::Differs) << what;
     }
     // The stored two-tank plant against a record with three tanks whose first two match it.
     PlantRecord more = plant("Two tanks", 3, 5);
     more.Tanks[2] = original.Tanks[2];
-    EXPECT_EQ(CompareSystem(db, more), 1);
+    EXPECT_EQ(CompareSystem(db, more).value, StoredMatch::Differs);
 
     const std::pair<const char*, Change> same[] = {
         {"name in other letter case", [](PlantRecord& p) { p.Name = "ORIGINAL system"; }},
@@ -199,44 +200,62 @@ TEST_F(PlantTable, CompareFindsEachDifferenceInTheInputsInUse)
     for (const auto& [what, change] : same) {
         PlantRecord p = original;
         change(p);
-        EXPECT_EQ(CompareSystem(db, p), 0) << what;
+        EXPECT_EQ(CompareSystem(db, p).value, StoredMatch::Same) << what;
     }
-    EXPECT_TRUE(LoadSystem(db, QStringLiteral("ORIGINAL system")).Name.empty());
+    EXPECT_TRUE(LoadSystem(db, QStringLiteral("ORIGINAL system")).value.Name.empty());
     PlantRecord unknown = original;
     unknown.Name = "Original System 2";
-    EXPECT_EQ(CompareSystem(db, unknown), 2);
+    EXPECT_EQ(CompareSystem(db, unknown).value, StoredMatch::NotStored);
 }
 
 TEST_F(PlantTable, NamesKeepTheirTextAndCaseMattersOnlyForTheStoredTest)
 {
     const QString name = QString::fromUtf8("Stadt \"Süd\"; Kläranlage, 'ÄRA' --");
     add(plant(name.toStdString(), 2, 0));
-    EXPECT_EQ(SystemNames(db), QStringList{name});
-    EXPECT_EQ(QString::fromStdString(LoadSystem(db, name).Name), name);
-    EXPECT_TRUE(IsSystemStored(db, name.toLower()));
-    EXPECT_FALSE(IsSystemStored(db, name + QLatin1Char(' ')));
-    EXPECT_EQ(StoredSystemName(db, name.toUpper()), name);
-    EXPECT_TRUE(StoredSystemName(db, name + QLatin1Char(' ')).isEmpty());
+    EXPECT_EQ(SystemNames(db).value, QStringList{name});
+    EXPECT_EQ(QString::fromStdString(LoadSystem(db, name).value.Name), name);
+    EXPECT_TRUE(IsSystemStored(db, name.toLower()).value);
+    EXPECT_FALSE(IsSystemStored(db, name + QLatin1Char(' ')).value);
+    EXPECT_EQ(StoredSystemName(db, name.toUpper()).value, name);
+    EXPECT_TRUE(StoredSystemName(db, name + QLatin1Char(' ')).value.isEmpty());
 
     PlantRecord changed = plant(name.toUpper().toStdString(), 2, 3);
     EXPECT_FALSE(SaveSystemChanges(db, changed).ok);
     EXPECT_FALSE(DeleteSystem(db, name.toUpper()).ok);
-    expectLoadedAs(LoadSystem(db, name), plant(name.toStdString(), 2, 0));
+    expectLoadedAs(LoadSystem(db, name).value, plant(name.toStdString(), 2, 0));
 }
 
 TEST_F(PlantTable, DeletingTheOnlyRowLeavesAnEmptyTable)
 {
-    add(plant("Original System", 3, 0));
-    ASSERT_TRUE(DeleteSystem(db, QStringLiteral("Original System")).ok);
-    EXPECT_TRUE(SystemNames(db).isEmpty());
-    EXPECT_FALSE(IsSystemStored(db, QStringLiteral("original system")));
-    EXPECT_EQ(CompareSystem(db, plant("Original System", 3, 0)), 2);
+    add(plant("Aerated Lagoon", 3, 0));
+    ASSERT_TRUE(DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok);
+    EXPECT_TRUE(SystemNames(db).value.isEmpty());
+    EXPECT_FALSE(IsSystemStored(db, QStringLiteral("aerated lagoon")).value);
+    EXPECT_EQ(CompareSystem(db, plant("Aerated Lagoon", 3, 0)).value, StoredMatch::NotStored);
     PlantRecord none;
     for (TankRecord& t : none.Tanks)
         t.Type = 0;
-    expectLoadedAs(LoadSystem(db, QStringLiteral("Original System")), none);
-    EXPECT_FALSE(DeleteSystem(db, QStringLiteral("Original System")).ok);
-    EXPECT_FALSE(SaveSystemChanges(db, plant("Original System", 3, 0)).ok);
+    expectLoadedAs(LoadSystem(db, QStringLiteral("Aerated Lagoon")).value, none);
+    EXPECT_FALSE(DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok);
+    EXPECT_FALSE(SaveSystemChanges(db, plant("Aerated Lagoon", 3, 0)).ok);
+}
+
+// The table itself refuses to change or delete the reference plant, in any letter case, whoever
+// calls it; adding it is not refused by this rule.
+TEST_F(PlantTable, TheReferencePlantIsNeitherChangedNorDeleted)
+{
+    add(plant("Original System", 3, 0));
+    for (const char* spelling : {"Original System", "ORIGINAL SYSTEM", "original system"}) {
+        SCOPED_TRACE(spelling);
+        PlantRecord changed = plant(spelling, 3, 0);
+        changed.InfluentFlow += 1;
+        const DbStatus saved = SaveSystemChanges(db, changed);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.message.contains(QStringLiteral("protected")));
+        EXPECT_FALSE(DeleteSystem(db, QString::fromLatin1(spelling)).ok);
+    }
+    expectLoadedAs(LoadSystem(db, QStringLiteral("Original System")).value,
+                   plant("Original System", 3, 0));
 }
 
 } // namespace
