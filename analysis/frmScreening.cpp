@@ -280,7 +280,8 @@ bool frmScreening::run()
 {
     if (running())
         return false;
-    if (modErrOps::CheckNumericField(m_txtInflow, true, true, false, m_context.messages))
+    if (!modErrOps::CheckNumericField(m_txtInflow, InputFields::EntryRule::Positive,
+                                      m_context.messages))
         return false;
 
     // Every checked record, prepared as the dialogs hand it to the computation. A record whose

@@ -161,7 +161,7 @@ public:
         auto* field = qobject_cast<QLineEdit*>(editor);
         if (field == nullptr || field->text() == index.data().toString())
             return;
-        if (modErrOps::CheckNumericField(field, false, false, false, m_messages))
+        if (!modErrOps::CheckNumericField(field, InputFields::EntryRule::Any, m_messages))
             return;
         m_window->applyEdit(index.row(), index.column(), field->text());
     }
@@ -513,7 +513,7 @@ bool frmUncertainty::applyEdit(int row, int column, const QString& text)
     } else if ((column == ColP1 && spread.distribution != Analysis::Distribution::Fixed) ||
                (column == ColP2 && spread.distribution == Analysis::Distribution::Uniform)) {
         double value = 0;
-        if (NumberText::CheckEntryText(text, false, false, false, &value) !=
+        if (NumberText::CheckEntryText(text, InputFields::EntryRule::Any, &value) !=
             NumberText::EntryCheck::Passed) {
             const MessageCatalogue& cat = m_context.messages.catalogue();
             warn(cat.TitleNonNumeric, cat.MsgNonNumeric);
@@ -630,12 +630,12 @@ bool frmUncertainty::run()
     if (running())
         return false;
     MessageService& messages = m_context.messages;
-    if (modErrOps::CheckNumericField(m_txtSamples, true, true, false, messages) ||
-        modErrOps::CheckNumericField(m_txtSeed, true, false, false, messages))
+    if (!modErrOps::CheckNumericField(m_txtSamples, InputFields::EntryRule::Positive, messages) ||
+        !modErrOps::CheckNumericField(m_txtSeed, InputFields::EntryRule::NonNegative, messages))
         return false;
     double samples = 0, seed = 0;
-    NumberText::CheckEntryText(m_txtSamples->text(), true, true, false, &samples);
-    NumberText::CheckEntryText(m_txtSeed->text(), true, false, false, &seed);
+    NumberText::CheckEntryText(m_txtSamples->text(), InputFields::EntryRule::Positive, &samples);
+    NumberText::CheckEntryText(m_txtSeed->text(), InputFields::EntryRule::NonNegative, &seed);
     if (samples != std::floor(samples) || samples > MaxSamples) {
         modErrOps::FailField(m_txtSamples, false, tr("Samples"),
                              tr("The number of samples is a whole number from 1 to 10000000."),

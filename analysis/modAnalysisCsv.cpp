@@ -1,5 +1,7 @@
 #include "modAnalysisCsv.h"
 
+#include "InputFields.h"
+
 #include "modParallel.h"
 
 #include <charconv>
@@ -13,18 +15,14 @@ void AppendNumber(std::string& out, double value)
 {
     if (std::isnan(value))
         return;
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value)).ptr;
-    out.append(buffer, end);
+    out += InputFields::ShortestText(static_cast<float>(value));
 }
 
 void AppendDouble(std::string& out, double value)
 {
     if (std::isnan(value))
         return;
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    out += InputFields::ShortestText(value);
 }
 
 void AppendCell(std::string& out, std::string_view text)

@@ -14,36 +14,6 @@ using Analysis::Spread;
 
 namespace {
 
-constexpr double EntryMagnitudeLow = 1e-38;
-constexpr double EntryMagnitudeHigh = 1e38;
-
-// Half-life columns by tank-type index.
-constexpr const char* HalfLifeColumns[NumberOfTankTypes] = {
-    "HalfLife_h(Primary)", "HalfLife_h(Aeration)", "HalfLife_h(Settling)",
-    "HalfLife_h(LagoonAerated)", "HalfLife_h(LagoonFacultative)"};
-
-constexpr int StoredTanks = 3;
-
-InputField chemicalField(const char* name, float ChemicalRecord::*member, EntryRule rule)
-{
-    InputField f;
-    f.name = name;
-    f.owner = InputField::Owner::Chemical;
-    f.chemical = member;
-    f.rule = rule;
-    return f;
-}
-
-InputField plantField(const char* name, float PlantRecord::*member, EntryRule rule)
-{
-    InputField f;
-    f.name = name;
-    f.owner = InputField::Owner::Plant;
-    f.plant = member;
-    f.rule = rule;
-    return f;
-}
-
 Spread normal(double relative)
 {
     return {Distribution::Normal, relative, 0};
@@ -57,10 +27,7 @@ Spread fixed()
     return {};
 }
 
-bool on(VbBool flag)
-{
-    return flag == VbTrue;
-}
+using InputFields::on;
 
 std::optional<double> number(const std::string& text)
 {
@@ -83,106 +50,12 @@ std::optional<double> number(const std::string& text)
 
 } // namespace
 
-bool PassesEntryRule(EntryRule rule, double value)
-{
-    const float v = static_cast<float>(value);
-    if (!std::isfinite(v))
-        return false;
-    const double a = std::fabs(double(v));
-    if (a != 0 && (a < EntryMagnitudeLow || a > EntryMagnitudeHigh))
-        return false;
-    switch (rule) {
-    case EntryRule::Any:
-        return true;
-    case EntryRule::Positive:
-        return v > 0;
-    case EntryRule::NonNegative:
-        return v >= 0;
-    case EntryRule::Fraction:
-        return v >= 0 && v <= 1;
-    case EntryRule::PositiveFraction:
-        return v > 0 && v <= 1;
-    case EntryRule::LogKow:
-        return v >= -3 && v <= 12;
-    }
-    return false;
-}
-
-void RuleInterval(EntryRule rule, double& low, double& high)
-{
-    switch (rule) {
-    case EntryRule::Any:
-        low = -EntryMagnitudeHigh;
-        high = EntryMagnitudeHigh;
-        return;
-    case EntryRule::Positive:
-    case EntryRule::NonNegative:
-        low = 0;
-        high = EntryMagnitudeHigh;
-        return;
-    case EntryRule::Fraction:
-    case EntryRule::PositiveFraction:
-        low = 0;
-        high = 1;
-        return;
-    case EntryRule::LogKow:
-        low = -3;
-        high = 12;
-        return;
-    }
-}
-
 std::vector<InputField> AllFields()
 {
-    std::vector<InputField> fields = {
-        chemicalField("MolarMass", &ChemicalRecord::MolarMass, EntryRule::Positive),
-        chemicalField("DataTemperature_C", &ChemicalRecord::DataTemperature_C, EntryRule::Any),
-        chemicalField("WaterSolubility_g", &ChemicalRecord::WaterSolubility_g, EntryRule::Positive),
-        chemicalField("VapourPressure", &ChemicalRecord::VapourPressure, EntryRule::Positive),
-        chemicalField("logKow", &ChemicalRecord::logKow, EntryRule::LogKow),
-        chemicalField("Kaw", &ChemicalRecord::Kaw, EntryRule::NonNegative),
-        chemicalField("Ksw", &ChemicalRecord::Ksw, EntryRule::Positive),
-        chemicalField("Kwa", &ChemicalRecord::Kwa, EntryRule::NonNegative),
-        chemicalField("Ksa", &ChemicalRecord::Ksa, EntryRule::Positive),
-    };
-    for (int i = 0; i < NumberOfTankTypes; ++i) {
-        InputField f;
-        f.name = HalfLifeColumns[i];
-        f.owner = InputField::Owner::HalfLife;
-        f.index = i;
-        f.rule = EntryRule::Positive;
-        fields.push_back(f);
-    }
-    fields.push_back(plantField("Influent Flow", &PlantRecord::InfluentFlow, EntryRule::Positive));
-    fields.push_back(
-        plantField("Influent VSS Conc", &PlantRecord::InfluentVSSConc, EntryRule::NonNegative));
-    fields.push_back(plantField("MTC Liquid", &PlantRecord::MTCLiquid, EntryRule::NonNegative));
-    fields.push_back(plantField("MTC Gas", &PlantRecord::MTCGas, EntryRule::NonNegative));
-    const struct {
-        const char* prefix;
-        float TankRecord::*member;
-        EntryRule rule;
-    } tankFields[] = {
-        {"Area (Tank ", &TankRecord::Area, EntryRule::Positive},
-        {"Depth (Tank ", &TankRecord::Depth, EntryRule::Positive},
-        {"Outflow VSS Conc (Tank ", &TankRecord::OutflowVSSConc, EntryRule::Positive},
-        {"Aeration Rate (Tank ", &TankRecord::AerationRate, EntryRule::Positive},
-        {"Biosolids Fraction (Tank ", &TankRecord::BiosolidsFraction, EntryRule::Fraction},
-        {"Recycle Flow (Tank ", &TankRecord::RecycleFlow, EntryRule::PositiveFraction},
-        {"Remove Flow (Tank ", &TankRecord::RemoveFlow, EntryRule::PositiveFraction},
-        {"Sludge Conc (Tank ", &TankRecord::SludgeConc, EntryRule::Positive},
-    };
-    for (int t = 0; t < StoredTanks; ++t) {
-        for (const auto& tf : tankFields) {
-            InputField f;
-            f.name = std::string(tf.prefix) + std::to_string(t) + ")";
-            f.owner = InputField::Owner::Tank;
-            f.tank = tf.member;
-            f.index = t;
-            f.rule = tf.rule;
+    std::vector<InputField> fields;
+    for (const InputField& f : InputFields::NumberInputs())
+        if (f.field != &InputFields::ChemicalFields[InputFields::ChemReadyTestValue])
             fields.push_back(f);
-        }
-    }
     return fields;
 }
 
@@ -194,27 +67,12 @@ std::optional<InputField> FindField(std::string_view name)
     return std::nullopt;
 }
 
-float& FieldOf(const InputField& field, ChemicalRecord& chemical, PlantRecord& plant)
-{
-    switch (field.owner) {
-    case InputField::Owner::Chemical:
-        return chemical.*field.chemical;
-    case InputField::Owner::HalfLife:
-        return chemical.HalfLife_h[static_cast<std::size_t>(field.index)];
-    case InputField::Owner::Plant:
-        return plant.*field.plant;
-    case InputField::Owner::Tank:
-        break;
-    }
-    return plant.Tanks[static_cast<std::size_t>(field.index)].*field.tank;
-}
-
 std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecord& chemical,
                                     const PlantRecord& plant)
 {
     switch (field.owner) {
-    case InputField::Owner::Chemical: {
-        const auto m = field.chemical;
+    case InputFields::Owner::Chemical: {
+        const auto m = field.field->chemical;
         if (m == &ChemicalRecord::MolarMass || m == &ChemicalRecord::DataTemperature_C)
             return fixed();
         if (m == &ChemicalRecord::logKow)
@@ -226,26 +84,26 @@ std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecor
             (chemical.Type == 3 && (m == &ChemicalRecord::Kwa || m == &ChemicalRecord::Ksa));
         return ofType ? std::optional(logNormal(2)) : std::nullopt;
     }
-    case InputField::Owner::HalfLife:
+    case InputFields::Owner::HalfLife:
         for (int t = 0; t < plant.NumberOfTanks; ++t)
-            if (plant.Tanks[t].Type == field.index)
+            if (plant.Tanks[t].Type == field.field->halfLife)
                 return logNormal(3);
         return std::nullopt;
-    case InputField::Owner::Plant: {
-        const auto m = field.plant;
+    case InputFields::Owner::Plant: {
+        const auto m = field.field->plant;
         if (m == &PlantRecord::InfluentFlow)
             return normal(0.1);
         if (m == &PlantRecord::InfluentVSSConc)
             return normal(0.2);
         return logNormal(1.5);
     }
-    case InputField::Owner::Tank:
+    case InputFields::Owner::Tank:
         break;
     }
-    if (field.index >= plant.NumberOfTanks)
+    if (field.tank >= plant.NumberOfTanks)
         return std::nullopt;
-    const TankRecord& k = plant.Tanks[static_cast<std::size_t>(field.index)];
-    const auto m = field.tank;
+    const TankRecord& k = plant.Tanks[static_cast<std::size_t>(field.tank)];
+    const auto m = field.field->tank;
     if (m == &TankRecord::Area || m == &TankRecord::Depth)
         return fixed();
     if (m == &TankRecord::OutflowVSSConc || m == &TankRecord::BiosolidsFraction)

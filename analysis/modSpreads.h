@@ -17,6 +17,7 @@
 // above zero, logKow within -3..12) is drawn again within the rule.
 
 #include "AnalysisRecords.h"
+#include "InputFields.h"
 
 #include <optional>
 #include <string>
@@ -25,40 +26,28 @@
 
 namespace modSpreads {
 
-// The entry rules of the fields, as the properties dialogs check them.
-enum class EntryRule {
-    Any,              // any number in the entry range
-    Positive,         // above zero
-    NonNegative,      // zero or above
-    Fraction,         // 0 .. 1
-    PositiveFraction, // above 0, at most 1
-    LogKow            // -3 .. 12
-};
-
-// Whether a value (as a single) passes the rule and the entry range of every field: zero or a
-// magnitude within 1E-38 .. 1E+38.
-bool PassesEntryRule(EntryRule rule, double value);
-// The closed interval that holds every value passing the rule.
-void RuleInterval(EntryRule rule, double& low, double& high);
+// The entry rules and fields are those of the records (InputFields).
+using EntryRule = InputFields::EntryRule;
+using InputFields::RuleInterval;
+// Whether a value (as a single) passes the rule and the entry range.
+inline bool PassesEntryRule(EntryRule rule, double value)
+{
+    return InputFields::Passes(rule, value);
+}
 
 // A numeric input field of the records.
-struct InputField {
-    enum class Owner { Chemical, HalfLife, Plant, Tank };
-    std::string name; // database column, e.g. "logKow", "HalfLife_h(Aeration)", "Area (Tank 0)"
-    Owner owner = Owner::Chemical;
-    float ChemicalRecord::*chemical = nullptr;
-    float PlantRecord::*plant = nullptr;
-    float TankRecord::*tank = nullptr;
-    int index = 0; // tank-type index of a half-life, tank index of a tank field
-    EntryRule rule = EntryRule::Any;
-};
+using InputField = InputFields::NumberInput;
 
-// Every field a spreads file may name (tank fields of tanks 0, 1 and 2).
+// Every field a spreads file may name (tank fields of tanks 0, 1 and 2): the number inputs of
+// the records but the Ready Test result, which is not varied.
 std::vector<InputField> AllFields();
 std::optional<InputField> FindField(std::string_view name);
 
 // The field in the records.
-float& FieldOf(const InputField& field, ChemicalRecord& chemical, PlantRecord& plant);
+inline float& FieldOf(const InputField& field, ChemicalRecord& chemical, PlantRecord& plant)
+{
+    return field.of(chemical, plant);
+}
 
 // The default spread of a field for this chemical and plant; nothing when the field is not an
 // input of them (a partition coefficient of another chemical type, a tank the plant lacks, a

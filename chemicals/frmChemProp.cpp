@@ -53,7 +53,7 @@ QLineEdit* numberField(const QString& objectName, QWidget* parent)
 bool sameAsStored(const QLineEdit* field, float stored)
 {
     double value = 0;
-    if (NumberText::CheckEntryText(field->text(), false, false, false, &value) !=
+    if (NumberText::CheckEntryText(field->text(), InputFields::EntryRule::Any, &value) !=
         NumberText::EntryCheck::Passed)
         return false;
     return NumberText::EntryForm(static_cast<float>(value)) == NumberText::EntryForm(stored);
@@ -629,19 +629,21 @@ bool frmChemProp::checkAllFields()
 {
     MessageService& messages = m_context.messages;
     const MessageCatalogue& cat = messages.catalogue();
-    const auto fails = [&messages](QLineEdit* field, bool noNegative, bool noZero) {
-        return modErrOps::CheckNumericField(field, noNegative, noZero, false, messages);
+    // Each field under the entry rule of its input.
+    using namespace InputFields;
+    const auto fails = [&messages](QLineEdit* field, ChemicalColumn input) {
+        return !modErrOps::CheckNumericField(field, ChemicalFields[input].rule, messages);
     };
 
     if (!checkName())
         return false;
-    if (fails(m_txtMolarMass, true, true) || fails(m_txtDataTempC, false, false))
+    if (fails(m_txtMolarMass, ChemMolarMass) || fails(m_txtDataTempC, ChemDataTemperature))
         return false;
 
     switch (CurrentType()) {
     case 1: {
-        if (fails(m_txtPartCoeff1[0], true, true) || fails(m_txtPartCoeff1[1], true, true) ||
-            fails(m_txtPartCoeff1[2], false, false))
+        if (fails(m_txtPartCoeff1[0], ChemWaterSolubility) ||
+            fails(m_txtPartCoeff1[1], ChemVapourPressure) || fails(m_txtPartCoeff1[2], ChemLogKow))
             return false;
         const float logKow = read(m_txtPartCoeff1[2]);
         if (logKow < -3.0f || logKow > 12.0f) {
@@ -652,11 +654,11 @@ bool frmChemProp::checkAllFields()
         break;
     }
     case 2:
-        if (fails(m_txtPartCoeff2[0], true, false) || fails(m_txtPartCoeff2[1], true, true))
+        if (fails(m_txtPartCoeff2[0], ChemKaw) || fails(m_txtPartCoeff2[1], ChemKsw))
             return false;
         break;
     case 3:
-        if (fails(m_txtPartCoeff3[0], true, false) || fails(m_txtPartCoeff3[1], true, true))
+        if (fails(m_txtPartCoeff3[0], ChemKwa) || fails(m_txtPartCoeff3[1], ChemKsa))
             return false;
         break;
     default:
@@ -664,7 +666,7 @@ bool frmChemProp::checkAllFields()
     }
 
     if (readyTestMode()) {
-        if (fails(m_txtReadyTestValue, true, false))
+        if (fails(m_txtReadyTestValue, ChemReadyTestValue))
             return false;
         if (read(m_txtReadyTestValue) > 100.0f) {
             modErrOps::FailField(m_txtReadyTestValue, true, cat.TitleOutsideBounds, cat.MsgOver100,
@@ -674,8 +676,8 @@ bool frmChemProp::checkAllFields()
         // The estimates follow the checked value, also when the field was never left.
         showReadyTestEstimates(read(m_txtReadyTestValue));
     } else {
-        for (QLineEdit* field : m_txtHalfLife)
-            if (fails(field, true, true))
+        for (int i = 0; i < NumberOfTankTypes; ++i)
+            if (fails(m_txtHalfLife[i], ChemicalColumn(ChemHalfLife + i)))
                 return false;
     }
     return true;
@@ -716,7 +718,9 @@ void frmChemProp::readyTestLeft()
         return;
     m_checkingReadyTest = true;
     MessageService& messages = m_context.messages;
-    if (!modErrOps::CheckNumericField(m_txtReadyTestValue, true, false, false, messages)) {
+    if (modErrOps::CheckNumericField(
+            m_txtReadyTestValue, InputFields::ChemicalFields[InputFields::ChemReadyTestValue].rule,
+            messages)) {
         const float value = read(m_txtReadyTestValue);
         if (value <= 100.0f) {
             showReadyTestEstimates(value);
@@ -733,8 +737,8 @@ void frmChemProp::halfLifeChanged(int index)
 {
     QLineEdit* field = m_txtHalfLife[index];
     double value = 0;
-    const bool number = NumberText::CheckEntryText(field->text(), false, false, false, &value) ==
-                        NumberText::EntryCheck::Passed;
+    const bool number = NumberText::CheckEntryText(field->text(), InputFields::EntryRule::Any,
+                                                   &value) == NumberText::EntryCheck::Passed;
     if (number && value >= NegligibleHalfLife) {
         m_chkHalfLife[index]->setValue(1);
         const QString negligible = NumberText::FormatForDisplay(NegligibleHalfLife);

@@ -336,7 +336,7 @@ std::optional<float> readInflow(const QString& text, QString& problem)
 {
     double value = 0;
     const QString quoted = u'"' + text + u'"';
-    switch (NumberText::CheckEntryText(text, true, true, false, &value)) {
+    switch (NumberText::CheckEntryText(text, InputFields::EntryRule::Positive, &value)) {
     case NumberText::EntryCheck::Passed:
         return static_cast<float>(value);
     case NumberText::EntryCheck::Empty:
@@ -531,15 +531,15 @@ bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
     const struct {
         const char* what;
         const std::string& name;
-        std::string problem;
+        modRecordCheck::RecordOutcome checked;
     } checks[] = {
         {"chemical", chemical.Name,
          modSimulationInputs::PrepareChemical(chemical, preparedChemical)},
         {"treatment plant", plant.Name, modSimulationInputs::PreparePlant(plant, preparedPlant)}};
     for (const auto& c : checks) {
-        if (!c.problem.empty()) {
+        if (!c.checked.ok) {
             err << "fendra-cli: The stored " << c.what << " \"" << QString::fromStdString(c.name)
-                << "\" cannot be computed: " << QString::fromStdString(c.problem) << '\n';
+                << "\" cannot be computed: " << QString::fromStdString(c.checked.message) << '\n';
             return false;
         }
     }
@@ -790,7 +790,7 @@ int batch(const QStringList& arguments, const QString& appDir, QTextStream& out,
         if (!status.ok)
             break;
         Analysis::BatchChemical& c = input.chemicals[static_cast<std::size_t>(i)];
-        c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record);
+        c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record).message;
     }
     input.plants.resize(static_cast<std::size_t>(plantNames->size()));
     for (qsizetype i = 0; status.ok && i < plantNames->size(); ++i) {
@@ -799,7 +799,7 @@ int batch(const QStringList& arguments, const QString& appDir, QTextStream& out,
         if (!status.ok)
             break;
         Analysis::BatchPlant& p = input.plants[static_cast<std::size_t>(i)];
-        p.problem = modSimulationInputs::PreparePlant(stored.value, p.record);
+        p.problem = modSimulationInputs::PreparePlant(stored.value, p.record).message;
     }
     if (!status.ok)
         return databaseFailure(err, status);

@@ -1,5 +1,7 @@
 #include "modFendraCalcs.h"
 
+#include "InputFields.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -32,9 +34,7 @@ std::string tankPrefix(int tank)
 
 std::string shortNumber(double v)
 {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    return std::string(buf, res.ptr);
+    return InputFields::ShortestText(static_cast<float>(v));
 }
 
 std::string capitalised(std::string s)
@@ -44,10 +44,7 @@ std::string capitalised(std::string s)
     return s;
 }
 
-bool on(VbBool flag)
-{
-    return flag == VbTrue;
-}
+using InputFields::on;
 
 } // namespace
 

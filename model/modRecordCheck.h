@@ -3,6 +3,7 @@
 // through a dialog: values stored by another program or an older version, rows of a batch or of
 // an imported table. A record that fails is reported, never computed.
 
+#include "Outcome.h"
 #include "SimulationRecords.h"
 
 #include <string>
@@ -13,15 +14,21 @@ namespace modRecordCheck {
 // The name fields take no more, and an imported row with a longer name is refused.
 inline constexpr int MaxNameLength = 255;
 
-// "" when every input of the chemical passes the rules of the chemical dialog: molar mass above
+// The outcome of a record check; on failure, column is the database column of the field that
+// fails ("Area (Tank 1)"), empty when the record as a whole fails (no name).
+struct RecordOutcome : Outcome {
+    std::string column;
+};
+
+// ok when every input of the chemical passes the rules of the chemical dialog: molar mass above
 // zero, data temperature above absolute zero, type 1, 2 or 3 with that type's partitioning data
 // (solubility and vapour pressure above zero, logKow from -3 to 12; Kaw and Kwa zero or more,
 // Ksw and Ksa above zero), a Ready Test result from 0 to 100 % or five half-lives above zero,
-// and every number within 1E-38 to 1E+38 in magnitude (or zero). Otherwise one sentence naming
-// the first field that fails, its value and the rule, for example
+// and every number within 1E-38 to 1E+38 in magnitude (or zero). Otherwise the message is one
+// sentence naming the first field that fails, its value and the rule, for example
 // "The molar mass is -5 g/mol; it must be above zero."
 // Costs a few comparisons; a record that passes allocates nothing.
-std::string CheckChemical(const ChemicalRecord& chem);
+RecordOutcome CheckChemical(const ChemicalRecord& chem);
 
 // The same for a plant: one to three tanks, total flow above zero, influent VSS and both mass
 // transfer coefficients zero or more; then, tank by tank, area, depth and outflow VSS above
@@ -29,6 +36,6 @@ std::string CheckChemical(const ChemicalRecord& chem);
 // (not on the first tank, not when aerated) and removed (not when aerated) fractions above 0 and
 // at most 1 when used, and the sludge VSS above zero when sludge is recycled or removed. A
 // failing tank value is named with its tank: "Tank 2: the area is -3 m²; it must be above zero."
-std::string CheckPlant(const PlantRecord& plant);
+RecordOutcome CheckPlant(const PlantRecord& plant);
 
 } // namespace modRecordCheck

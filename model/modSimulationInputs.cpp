@@ -6,14 +6,15 @@
 
 namespace modSimulationInputs {
 
-std::string PrepareChemical(const ChemicalRecord& stored, ChemicalRecord& prepared)
+modRecordCheck::RecordOutcome PrepareChemical(const ChemicalRecord& stored,
+                                              ChemicalRecord& prepared)
 {
     modGeneral::ResetChemical(prepared);
     modGeneral::CopyChemicalInputs(prepared, stored);
     return modRecordCheck::CheckChemical(stored);
 }
 
-std::string PreparePlant(const PlantRecord& stored, PlantRecord& prepared)
+modRecordCheck::RecordOutcome PreparePlant(const PlantRecord& stored, PlantRecord& prepared)
 {
     PlantRecord plant = stored;
     modTankTypes::PrepareForSimulation(plant);

@@ -5,17 +5,19 @@
 // batch, an uncertainty run), so that each computes the same simulation.
 
 #include "SimulationRecords.h"
+#include "modRecordCheck.h"
 
 #include <string>
 
 namespace modSimulationInputs {
 
-// prepared receives the chemical's inputs. Returns "" or the sentence naming the stored value
-// that fails the entry rules (the chemical is then not to be computed).
-std::string PrepareChemical(const ChemicalRecord& stored, ChemicalRecord& prepared);
+// prepared receives the chemical's inputs. Fails with the sentence naming the stored value that
+// breaks the entry rules (the chemical is then not to be computed).
+modRecordCheck::RecordOutcome PrepareChemical(const ChemicalRecord& stored,
+                                              ChemicalRecord& prepared);
 
-// prepared receives the plant's inputs with its tank types derived. Returns "" or the sentence
-// naming the stored value that fails the entry rules.
-std::string PreparePlant(const PlantRecord& stored, PlantRecord& prepared);
+// prepared receives the plant's inputs with its tank types derived. Fails with the sentence
+// naming the stored value that breaks the entry rules.
+modRecordCheck::RecordOutcome PreparePlant(const PlantRecord& stored, PlantRecord& prepared);
 
 } // namespace modSimulationInputs

@@ -32,8 +32,8 @@ double NumberAtStart(const QString& text)
 {
     const QString number = leadingNumber(text);
     double value = 0;
-    if (number.isEmpty() || NumberText::CheckEntryText(number, false, false, false, &value) !=
-                                NumberText::EntryCheck::Passed)
+    if (number.isEmpty() || NumberText::CheckEntryText(number, InputFields::EntryRule::Any,
+                                                       &value) != NumberText::EntryCheck::Passed)
         return 0;
     return value;
 }

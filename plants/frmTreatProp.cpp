@@ -527,7 +527,7 @@ bool frmTreatProp::checkNumTanksText()
     if (text.trimmed().isEmpty()) {
         title = cat.TitleIncompleteField;
         message = cat.MsgNotCompleted;
-    } else if (NumberText::CheckEntryText(text, false, false, false, &value) !=
+    } else if (NumberText::CheckEntryText(text, InputFields::EntryRule::Any, &value) !=
                    NumberText::EntryCheck::Passed ||
                (value != 1 && value != 2 && value != 3)) {
         title = cat.TitleInvalidNumberOfTanks;
@@ -714,11 +714,15 @@ bool frmTreatProp::ErrorCheckFields()
         return true;
     }
 
-    using modErrOps::CheckNumericField;
-    if (CheckNumericField(m_txtInfluentTotal, true, true, false, messages) ||
-        CheckNumericField(m_txtInfluentVSS, true, false, false, messages) ||
-        CheckNumericField(m_txtMTCGas, true, false, false, messages) ||
-        CheckNumericField(m_txtMTCLiquid, true, false, false, messages))
+    // Each field under the entry rule of its input.
+    using namespace InputFields;
+    const auto fails = [&messages](QLineEdit* field, const Field& input) {
+        return !modErrOps::CheckNumericField(field, input.rule, messages);
+    };
+    if (fails(m_txtInfluentTotal, PlantFields[PlantInfluentFlow]) ||
+        fails(m_txtInfluentVSS, PlantFields[PlantInfluentVSSConc]) ||
+        fails(m_txtMTCGas, PlantFields[PlantMTCGas]) ||
+        fails(m_txtMTCLiquid, PlantFields[PlantMTCLiquid]))
         return true;
 
     if (checkNumTanksText())
@@ -727,25 +731,23 @@ bool frmTreatProp::ErrorCheckFields()
     const int count = static_cast<int>(NumberText::ReadEntry(m_cboNumTanks->currentText()));
     for (int j = 0; j < count; ++j) {
         m_sstTanks->setCurrentIndex(j);
-        if (CheckNumericField(m_txtArea[j], true, true, false, messages) ||
-            CheckNumericField(m_txtDepth[j], true, true, false, messages) ||
-            CheckNumericField(m_txtFractBiosolids[j], true, false, true, messages))
+        if (fails(m_txtArea[j], TankFields[TankArea]) ||
+            fails(m_txtDepth[j], TankFields[TankDepth]) ||
+            fails(m_txtFractBiosolids[j], TankFields[TankBiosolidsFraction]))
             return true;
         if (checked(m_chkRecycle[j]) || checked(m_chkRemove[j])) {
             keepSludgeAvailable(j);
-            if (CheckNumericField(m_txtSludgeVSSConc[j], true, true, false, messages))
+            if (fails(m_txtSludgeVSSConc[j], TankFields[TankSludgeConc]))
                 return true;
         }
-        if (CheckNumericField(m_txtOutflow[j], true, true, false, messages))
+        if (fails(m_txtOutflow[j], TankFields[TankOutflowVSSConc]))
             return true;
         if (checked(m_chkAerationRate[j]) &&
-            CheckNumericField(m_txtAerationRate[j], true, true, false, messages))
+            fails(m_txtAerationRate[j], TankFields[TankAerationRate]))
             return true;
-        if (checked(m_chkRecycle[j]) &&
-            CheckNumericField(m_txtRecycleTotal[j], true, true, true, messages))
+        if (checked(m_chkRecycle[j]) && fails(m_txtRecycleTotal[j], TankFields[TankRecycleFlow]))
             return true;
-        if (checked(m_chkRemove[j]) &&
-            CheckNumericField(m_txtRemoveTotal[j], true, true, true, messages))
+        if (checked(m_chkRemove[j]) && fails(m_txtRemoveTotal[j], TankFields[TankRemoveFlow]))
             return true;
     }
     m_sstTanks->setCurrentIndex(0);

@@ -8,13 +8,12 @@
 
 namespace modErrOps {
 
-bool CheckNumericField(QLineEdit* field, bool NoNegative, bool NoZero, bool FractionOnly,
-                       MessageService& messages)
+bool CheckNumericField(QLineEdit* field, InputFields::EntryRule rule, MessageService& messages)
 {
     const MessageCatalogue& cat = messages.catalogue();
-    switch (NumberText::CheckEntryText(field->text(), NoNegative, NoZero, FractionOnly)) {
+    switch (NumberText::CheckEntryText(field->text(), rule)) {
     case NumberText::EntryCheck::Passed:
-        return false;
+        return true;
     case NumberText::EntryCheck::Empty:
         FailField(field, false, cat.TitleIncompleteField, cat.MsgNotCompleted, messages);
         break;
@@ -35,7 +34,7 @@ bool CheckNumericField(QLineEdit* field, bool NoNegative, bool NoZero, bool Frac
         FailField(field, true, cat.TitleNonFraction, cat.MsgNotFraction, messages);
         break;
     }
-    return true;
+    return false;
 }
 
 void FailField(QLineEdit* field, bool empty, const QString& title, const QString& text,

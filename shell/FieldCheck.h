@@ -2,15 +2,18 @@
 // The entry check of every numeric field: on failure the field is emptied where the check says
 // so, highlighted, named in a warning box and given the focus.
 
+#include "InputFields.h"
+
 class MessageService;
 class QString;
 class QLineEdit;
 
 namespace modErrOps {
 
-// Returns true when the field failed. Switches: NoNegative, NoZero, FractionOnly.
-bool CheckNumericField(QLineEdit* field, bool NoNegative, bool NoZero, bool FractionOnly,
-                       MessageService& messages);
+// Whether the field's text passes the entry check under the rule's sign switches
+// (InputFields::SwitchesOf); on failure the field is emptied where the check says so,
+// highlighted, named in a warning box and given the focus.
+bool CheckNumericField(QLineEdit* field, InputFields::EntryRule rule, MessageService& messages);
 
 // Empties (when asked), highlights, shows the message with StyleWarning and focuses the field.
 void FailField(QLineEdit* field, bool empty, const QString& title, const QString& text,

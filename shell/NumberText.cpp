@@ -275,9 +275,14 @@ QString PrintForm(float value)
     return QString::fromLatin1(text);
 }
 
-EntryCheck CheckEntryText(QStringView text, bool noNegative, bool noZero, bool fractionOnly,
-                          double* value)
+EntryCheck CheckEntryText(QStringView text, InputFields::EntryRule rule, double* value)
 {
+    return CheckEntryText(text, InputFields::SwitchesOf(rule), value);
+}
+
+EntryCheck CheckEntryText(QStringView text, InputFields::EntrySwitches switches, double* value)
+{
+    const auto [noNegative, noZero, fractionOnly] = switches;
     if (text.isEmpty())
         return EntryCheck::Empty;
     std::string ascii;
@@ -312,7 +317,7 @@ EntryCheck CheckEntryText(QStringView text, bool noNegative, bool noZero, bool f
 float ReadEntry(QStringView text)
 {
     double value = 0;
-    if (CheckEntryText(text, false, false, false, &value) != EntryCheck::Passed)
+    if (CheckEntryText(text, InputFields::EntryRule::Any, &value) != EntryCheck::Passed)
         return 0;
     return static_cast<float>(value);
 }

@@ -2,7 +2,9 @@
 // Every conversion between numbers and text, independent of the user's locale (a point is the
 // decimal separator, in and out).
 
+#include "InputFields.h"
 #include <QByteArray>
+
 #include <QString>
 #include <QStringView>
 
@@ -33,7 +35,11 @@ enum class EntryCheck {
 };
 
 // Runs the checks on a field's text; on Passed, *value (when given) receives the number.
-EntryCheck CheckEntryText(QStringView text, bool noNegative, bool noZero, bool fractionOnly,
+// The rule's sign switches apply (InputFields::SwitchesOf): no negative number, no zero, a
+// fraction only.
+EntryCheck CheckEntryText(QStringView text, InputFields::EntryRule rule, double* value = nullptr);
+// The same with the switches given one by one.
+EntryCheck CheckEntryText(QStringView text, InputFields::EntrySwitches switches,
                           double* value = nullptr);
 
 // Reads an entry field's text as a single; text that does not pass the grammar reads as 0.

@@ -75,7 +75,8 @@ void frmChemInflow::Reset(DialogMemory& memory)
 
 void frmChemInflow::ok()
 {
-    if (modErrOps::CheckNumericField(m_inflow, true, true, false, m_context.messages))
+    if (!modErrOps::CheckNumericField(m_inflow, InputFields::EntryRule::Positive,
+                                      m_context.messages))
         return;
     const float value = NumberText::ReadEntry(m_inflow->text());
     m_context.state.Dialogs.RememberedInflow = value;

@@ -307,13 +307,13 @@ void frmMain::compute()
     disableOutputs();
     // The records passed the dialogs' entry checks; they are checked again here so that no
     // value that breaks those rules ever reaches the computation, whatever filled the records.
-    std::string problem = modRecordCheck::CheckChemical(s.Chemical);
-    if (problem.empty())
-        problem = modRecordCheck::CheckPlant(s.Plant);
+    modRecordCheck::RecordOutcome checked = modRecordCheck::CheckChemical(s.Chemical);
+    if (checked.ok)
+        checked = modRecordCheck::CheckPlant(s.Plant);
     const modFendraCalcs::ComputeResult result =
-        problem.empty() ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
-                                                            s.General.ReadyTestHalfLives)
-                        : modFendraCalcs::ComputeResult::failure(problem);
+        checked.ok ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
+                                                       s.General.ReadyTestHalfLives)
+                   : modFendraCalcs::ComputeResult::failure(checked.message);
     if (!result.ok) {
         m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.message),
                                 StyleCodeWarning, this);

@@ -4,6 +4,7 @@
 // database from these definitions; DataFiles/schema.sql holds the same tables for the shipped
 // file.
 
+#include "InputFields.h"
 #include "SimulationRecords.h"
 
 #include <QString>
@@ -16,68 +17,21 @@
 
 namespace DbSchema {
 
-struct Column {
-    const char* name;
-    const char* type; // "TEXT", "INTEGER" (32-bit integers, bytes, booleans 0/1) or "REAL"
-};
-
 inline constexpr const char* ChemicalsTable = "Chemicals";
 inline constexpr const char* SystemsTable = "Systems";
 
-// The eighteen columns of "Chemicals", in file order.
-inline constexpr std::array<Column, 18> ChemicalColumns = {{
-    {"Name", "TEXT"},
-    {"Type", "INTEGER"},
-    {"MolarMass", "REAL"},
-    {"DataTemperature_C", "REAL"},
-    {"WaterSolubility_g", "REAL"},
-    {"VapourPressure", "REAL"},
-    {"logKow", "REAL"},
-    {"Kaw", "REAL"},
-    {"Ksw", "REAL"},
-    {"Kwa", "REAL"},
-    {"Ksa", "REAL"},
-    {"UseReadyTest", "INTEGER"},
-    {"ReadyTestValue", "REAL"},
-    {"HalfLife_h(Primary)", "REAL"},
-    {"HalfLife_h(Aeration)", "REAL"},
-    {"HalfLife_h(Settling)", "REAL"},
-    {"HalfLife_h(LagoonAerated)", "REAL"},
-    {"HalfLife_h(LagoonFacultative)", "REAL"},
-}};
-
-// The plant columns of "Systems".
-inline constexpr std::array<Column, 6> SystemColumns = {{
-    {"Name", "TEXT"},
-    {"Number of Tanks", "INTEGER"},
-    {"Influent Flow", "REAL"},
-    {"Influent VSS Conc", "REAL"},
-    {"MTC Liquid", "REAL"},
-    {"MTC Gas", "REAL"},
-}};
-
-// The twelve columns of one tank: the prefix, then the tank index from 0, then ")".
-inline constexpr std::array<Column, 12> TankColumnPrefixes = {{
-    {"Type (Tank ", "INTEGER"},
-    {"Area (Tank ", "REAL"},
-    {"Depth (Tank ", "REAL"},
-    {"Outflow VSS Conc (Tank ", "REAL"},
-    {"useAeration (Tank ", "INTEGER"},
-    {"Aeration Rate (Tank ", "REAL"},
-    {"Biosolids Fraction (Tank ", "REAL"},
-    {"useRecycle (Tank ", "INTEGER"},
-    {"Recycle Flow (Tank ", "REAL"},
-    {"useRemove (Tank ", "INTEGER"},
-    {"Remove Flow (Tank ", "REAL"},
-    {"Sludge Conc (Tank ", "REAL"},
-}};
-
-// "Systems" carries the tank columns of tanks 0, 1 and 2.
-inline constexpr int StoredTanks = 3;
+// The columns are the input fields of the records: "Chemicals" holds the chemical's eighteen,
+// "Systems" the plant's six and, for each stored tank, the twelve of the tank (prefix, tank index
+// from 0, ")"). A column's SQL type is Field::sqlType().
+using Column = InputFields::Field;
+inline const auto& ChemicalColumns = InputFields::ChemicalFields;
+inline const auto& SystemColumns = InputFields::PlantFields;
+inline const auto& TankColumnPrefixes = InputFields::TankFields;
+using InputFields::StoredTanks;
 
 inline QString tankColumn(int prefix, int tank)
 {
-    return QString::fromLatin1(TankColumnPrefixes[prefix].name) + QString::number(tank) +
+    return QString::fromLatin1(TankColumnPrefixes[prefix].column) + QString::number(tank) +
            QLatin1Char(')');
 }
 

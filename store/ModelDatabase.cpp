@@ -19,7 +19,7 @@ template <std::size_t N> QString columnList(const std::array<DbSchema::Column, N
 {
     QStringList parts;
     for (const auto& c : columns)
-        parts << DbSchema::quoted(c.name) + QLatin1Char(' ') + QLatin1String(c.type);
+        parts << DbSchema::quoted(c.column) + QLatin1Char(' ') + QLatin1String(c.sqlType());
     return parts.join(QLatin1String(", "));
 }
 
@@ -28,11 +28,11 @@ QList<std::pair<QString, QString>> systemsColumns()
 {
     QList<std::pair<QString, QString>> columns;
     for (const auto& c : DbSchema::SystemColumns)
-        columns.append({QString::fromLatin1(c.name), QString::fromLatin1(c.type)});
+        columns.append({QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType())});
     for (int tank = 0; tank < DbSchema::StoredTanks; ++tank)
         for (int i = 0; i < int(DbSchema::TankColumnPrefixes.size()); ++i)
             columns.append({DbSchema::tankColumn(i, tank),
-                            QString::fromLatin1(DbSchema::TankColumnPrefixes[i].type)});
+                            QString::fromLatin1(DbSchema::TankColumnPrefixes[i].sqlType())});
     return columns;
 }
 
@@ -270,7 +270,7 @@ DbStatus ModelDatabase::checkTables(QSqlDatabase& db) const
     };
     QStringList chemicals;
     for (const auto& c : DbSchema::ChemicalColumns)
-        chemicals << QString::fromLatin1(c.name);
+        chemicals << QString::fromLatin1(c.column);
     QStringList systems;
     for (const auto& c : systemsColumns())
         systems << c.first;

@@ -27,13 +27,18 @@ struct Column {
     int tank = -1; // the tank of a plant's tank column, from 0
 };
 
-Kind kindOf(const QString& name, const char* sqlType)
+Kind kindOf(const InputFields::Field& field)
 {
-    if (QLatin1String(sqlType) == QLatin1String("TEXT"))
+    switch (field.rule) {
+    case InputFields::EntryRule::Text:
         return Kind::Text;
-    if (QLatin1String(sqlType) == QLatin1String("REAL"))
+    case InputFields::EntryRule::WholeNumber:
+        return Kind::Integer;
+    case InputFields::EntryRule::Flag:
+        return Kind::YesNo;
+    default:
         return Kind::Real;
-    return name.startsWith(QLatin1String("use"), Qt::CaseInsensitive) ? Kind::YesNo : Kind::Integer;
+    }
 }
 
 // The table's columns in file order.
@@ -41,21 +46,16 @@ QList<Column> columnsOf(Table table)
 {
     QList<Column> columns;
     if (table == Table::Chemicals) {
-        for (const auto& c : DbSchema::ChemicalColumns) {
-            const QString name = QString::fromLatin1(c.name);
-            columns.append({name, kindOf(name, c.type)});
-        }
+        for (const auto& c : DbSchema::ChemicalColumns)
+            columns.append({QString::fromLatin1(c.column), kindOf(c)});
         return columns;
     }
-    for (const auto& c : DbSchema::SystemColumns) {
-        const QString name = QString::fromLatin1(c.name);
-        columns.append({name, kindOf(name, c.type)});
-    }
+    for (const auto& c : DbSchema::SystemColumns)
+        columns.append({QString::fromLatin1(c.column), kindOf(c)});
     for (int t = 0; t < DbSchema::StoredTanks; ++t) {
-        for (int p = 0; p < int(DbSchema::TankColumnPrefixes.size()); ++p) {
-            const QString name = DbSchema::tankColumn(p, t);
-            columns.append({name, kindOf(name, DbSchema::TankColumnPrefixes[p].type), t});
-        }
+        for (int p = 0; p < int(DbSchema::TankColumnPrefixes.size()); ++p)
+            columns.append(
+                {DbSchema::tankColumn(p, t), kindOf(DbSchema::TankColumnPrefixes[p]), t});
     }
     return columns;
 }
@@ -83,9 +83,7 @@ QStringList namesOf(const QList<Column>& columns)
 // decimal values that are not singles).
 QString numberText(double value)
 {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return QString::fromLatin1(buffer, end - buffer);
+    return QString::fromStdString(InputFields::ShortestText(value));
 }
 
 QString storedText(const QVariant& value, Kind kind)
@@ -138,24 +136,15 @@ bool isUsed(Table table, const Column& c, const RowValues& v)
     const auto option = [&](int prefix) {
         return whole(v, DbSchema::tankColumn(prefix, c.tank)) == 1;
     };
-    // Prefix indexes of DbSchema::TankColumnPrefixes.
-    enum {
-        Aeration = 4,
-        AerationRate = 5,
-        Recycle = 7,
-        RecycleFlow = 8,
-        Remove = 9,
-        RemoveFlow = 10,
-        SludgeConc = 11
-    };
-    if (n == DbSchema::tankColumn(AerationRate, c.tank))
-        return option(Aeration);
-    if (n == DbSchema::tankColumn(RecycleFlow, c.tank))
-        return option(Recycle);
-    if (n == DbSchema::tankColumn(RemoveFlow, c.tank))
-        return option(Remove);
-    if (n == DbSchema::tankColumn(SludgeConc, c.tank))
-        return option(Recycle) || option(Remove);
+    using namespace InputFields;
+    if (n == DbSchema::tankColumn(TankAerationRate, c.tank))
+        return option(TankUseAeration);
+    if (n == DbSchema::tankColumn(TankRecycleFlow, c.tank))
+        return option(TankUseRecycle);
+    if (n == DbSchema::tankColumn(TankRemoveFlow, c.tank))
+        return option(TankUseRemove);
+    if (n == DbSchema::tankColumn(TankSludgeConc, c.tank))
+        return option(TankUseRecycle) || option(TankUseRemove);
     return true;
 }
 
@@ -182,7 +171,7 @@ QString readField(const QString& text, const Column& c, QVariant& value)
         return {};
     }
     double number = 0;
-    switch (NumberText::CheckEntryText(trimmed, false, false, false, &number)) {
+    switch (NumberText::CheckEntryText(trimmed, InputFields::EntryRule::Any, &number)) {
     case NumberText::EntryCheck::Passed:
         // Stored as written, so that an exported table comes back exactly; the program reads it
         // as the nearest single, as it reads every stored value.
@@ -196,86 +185,18 @@ QString readField(const QString& text, const Column& c, QVariant& value)
     }
 }
 
-// The column named by a sentence of the record check ("The molar mass is ...", "Tank 2: the
-// area is ..."); empty when the sentence names none.
-QString columnOfSentence(Table table, const QString& sentence)
-{
-    struct Phrase {
-        const char* words;
-        const char* column;
-    };
-    static constexpr Phrase chemicalPhrases[] = {
-        {"The chemical has no name", "Name"},
-        {"The chemical type is", "Type"},
-        {"The molar mass is", "MolarMass"},
-        {"The data temperature is", "DataTemperature_C"},
-        {"The water solubility is", "WaterSolubility_g"},
-        {"The vapour pressure is", "VapourPressure"},
-        {"The log Kow is", "logKow"},
-        {"The air-water partition coefficient is", "Kaw"},
-        {"The solids-water partition coefficient is", "Ksw"},
-        {"The water-air partition coefficient is", "Kwa"},
-        {"The solids-air partition coefficient is", "Ksa"},
-        {"The Ready Test result is", "ReadyTestValue"},
-        {"The Primary half-life is", "HalfLife_h(Primary)"},
-        {"The Aeration half-life is", "HalfLife_h(Aeration)"},
-        {"The Settling half-life is", "HalfLife_h(Settling)"},
-        {"The Aerated Lagoon half-life is", "HalfLife_h(LagoonAerated)"},
-        {"The Facultative Lagoon half-life is", "HalfLife_h(LagoonFacultative)"},
-    };
-    static constexpr Phrase plantPhrases[] = {
-        {"The treatment plant has no name", "Name"},
-        {"The number of tanks is", "Number of Tanks"},
-        {"The total influent flow is", "Influent Flow"},
-        {"The influent VSS concentration is", "Influent VSS Conc"},
-        {"The liquid-phase mass transfer coefficient is", "MTC Liquid"},
-        {"The gas-phase mass transfer coefficient is", "MTC Gas"},
-    };
-    // Tank phrases, by prefix index of DbSchema::TankColumnPrefixes.
-    static constexpr std::pair<const char*, int> tankPhrases[] = {
-        {"the area is", 1},
-        {"the depth is", 2},
-        {"the outflow VSS concentration is", 3},
-        {"the aeration rate is", 5},
-        {"the biomass fraction of VSS is", 6},
-        {"the recycled fraction is", 8},
-        {"the removed fraction is", 10},
-        {"the sludge VSS concentration is", 11},
-    };
-    if (table == Table::Chemicals) {
-        for (const Phrase& p : chemicalPhrases) {
-            if (sentence.startsWith(QLatin1String(p.words)))
-                return QString::fromLatin1(p.column);
-        }
-        return {};
-    }
-    for (const Phrase& p : plantPhrases) {
-        if (sentence.startsWith(QLatin1String(p.words)))
-            return QString::fromLatin1(p.column);
-    }
-    for (int t = 0; t < DbSchema::StoredTanks; ++t) {
-        const QString tank = QStringLiteral("Tank %1: ").arg(t + 1);
-        if (!sentence.startsWith(tank))
-            continue;
-        for (const auto& [words, prefix] : tankPhrases) {
-            if (QStringView(sentence).mid(tank.size()).startsWith(QLatin1String(words)))
-                return DbSchema::tankColumn(prefix, t);
-        }
-    }
-    return {};
-}
-
 // The entry rules of the table's dialog, on the row as the program reads it back.
-QString checkStored(ModelDatabase& db, Table table, const QString& name, DbStatus& status)
+modRecordCheck::RecordOutcome checkStored(ModelDatabase& db, Table table, const QString& name,
+                                          DbStatus& status)
 {
     if (table == Table::Chemicals) {
         const auto chem = modDBChemOps::LoadChemical(db, name);
         status = chem.status;
-        return QString::fromStdString(modRecordCheck::CheckChemical(chem.value));
+        return modRecordCheck::CheckChemical(chem.value);
     }
     const auto plant = modDBTreatOps::LoadSystem(db, name);
     status = plant.status;
-    return QString::fromStdString(modRecordCheck::CheckPlant(plant.value));
+    return modRecordCheck::CheckPlant(plant.value);
 }
 
 // A row that passed the checks of the file, ready to store.
@@ -497,11 +418,12 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         }
         for (const Pending* row : storing) {
             DbStatus status;
-            const QString problem = checkStored(db, table, row->name, status);
+            const modRecordCheck::RecordOutcome checked = checkStored(db, table, row->name, status);
             if (!status.ok)
                 return status;
-            if (!problem.isEmpty())
-                refused.append({row->line, columnOfSentence(table, problem), problem});
+            if (!checked.ok)
+                refused.append({row->line, QString::fromStdString(checked.column),
+                                QString::fromStdString(checked.message)});
         }
         keep = refused.isEmpty() && !options.dryRun;
         return DbStatus::success();

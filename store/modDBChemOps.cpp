@@ -10,7 +10,7 @@ QStringList chemicalColumns()
 {
     QStringList columns;
     for (const auto& c : DbSchema::ChemicalColumns)
-        columns << QString::fromLatin1(c.name);
+        columns << QString::fromLatin1(c.column);
     return columns;
 }
 

@@ -20,7 +20,7 @@ QStringList plantColumns()
 {
     QStringList columns;
     for (const auto& c : DbSchema::SystemColumns)
-        columns << QString::fromLatin1(c.name);
+        columns << QString::fromLatin1(c.column);
     return columns;
 }
 

@@ -18,27 +18,27 @@ TEST(RecordCheck, SampleRecordsPass)
 {
     for (const ChemicalRecord& c :
          {typeOneChemical(), typeTwoChemical(), typeThreeReadyTest(0), typeThreeReadyTest(100)})
-        EXPECT_EQ(CheckChemical(c), "") << c.Name;
+        EXPECT_TRUE(CheckChemical(c).ok) << c.Name;
     for (const PlantRecord& p :
          {onePrimaryTank(), activatedSludge(), twoLagoons(), equalTanks(1), equalTanks(2)})
-        EXPECT_EQ(CheckPlant(p), "") << p.Name;
+        EXPECT_TRUE(CheckPlant(p).ok) << p.Name;
     // Edges the dialogs accept: log Kow -3 and 12, Kaw zero, biomass fraction 0 and 1,
     // fractions of exactly 1, a negligible half-life, a temperature just above absolute zero.
     ChemicalRecord edges = typeOneChemical();
     edges.logKow = -3;
     edges.HalfLife_h[4] = 1e11f;
     edges.DataTemperature_C = -273.1f;
-    EXPECT_EQ(CheckChemical(edges), "");
+    EXPECT_TRUE(CheckChemical(edges).ok);
     edges.logKow = 12;
-    EXPECT_EQ(CheckChemical(edges), "");
+    EXPECT_TRUE(CheckChemical(edges).ok);
     ChemicalRecord kawZero = typeTwoChemical();
     kawZero.Kaw = 0;
-    EXPECT_EQ(CheckChemical(kawZero), "");
+    EXPECT_TRUE(CheckChemical(kawZero).ok);
     PlantRecord plant = activatedSludge();
     plant.Tanks[0].BiosolidsFraction = 0;
     plant.Tanks[1].BiosolidsFraction = 1;
     plant.Tanks[2].RecycleFlow = 1;
-    EXPECT_EQ(CheckPlant(plant), "");
+    EXPECT_TRUE(CheckPlant(plant).ok);
 }
 
 TEST(RecordCheck, ImpossibleChemicalValuesAreNamed)
@@ -73,17 +73,19 @@ TEST(RecordCheck, ImpossibleChemicalValuesAreNamed)
     for (const auto& c : cases) {
         ChemicalRecord chem = typeOneChemical();
         c.change(chem);
-        EXPECT_NE(CheckChemical(chem).find(c.expected), std::string::npos)
-            << c.expected << "\n  got: " << CheckChemical(chem);
+        EXPECT_NE(CheckChemical(chem).message.find(c.expected), std::string::npos)
+            << c.expected << "\n  got: " << CheckChemical(chem).message;
     }
     ChemicalRecord two = typeTwoChemical();
     two.Ksw = 0;
-    EXPECT_EQ(CheckChemical(two), "The solids-water partition coefficient is 0; it must be above "
-                                  "zero.");
+    EXPECT_EQ(CheckChemical(two).message,
+              "The solids-water partition coefficient is 0; it must be above "
+              "zero.");
     ChemicalRecord three = typeThreeReadyTest();
     three.Kwa = -1;
-    EXPECT_EQ(CheckChemical(three), "The water-air partition coefficient is -1; it must be zero "
-                                    "or more.");
+    EXPECT_EQ(CheckChemical(three).message,
+              "The water-air partition coefficient is -1; it must be zero "
+              "or more.");
 }
 
 TEST(RecordCheck, ImpossiblePlantValuesAreNamedWithTheirTank)
@@ -116,8 +118,8 @@ TEST(RecordCheck, ImpossiblePlantValuesAreNamedWithTheirTank)
     for (const auto& c : cases) {
         PlantRecord plant = activatedSludge();
         c.change(plant);
-        EXPECT_NE(CheckPlant(plant).find(c.expected), std::string::npos)
-            << c.expected << "\n  got: " << CheckPlant(plant);
+        EXPECT_NE(CheckPlant(plant).message.find(c.expected), std::string::npos)
+            << c.expected << "\n  got: " << CheckPlant(plant).message;
     }
     // Flags the dialog cannot set are not looked at: recycling on the first tank or on an
     // aerated one.
@@ -126,5 +128,5 @@ TEST(RecordCheck, ImpossiblePlantValuesAreNamedWithTheirTank)
     plant.Tanks[0].RecycleFlow = -1;
     plant.Tanks[1].UseRemove = VbTrue;
     plant.Tanks[1].RemoveFlow = 7;
-    EXPECT_EQ(CheckPlant(plant), "");
+    EXPECT_TRUE(CheckPlant(plant).ok);
 }

@@ -116,7 +116,7 @@ TEST(EntryForm, ReadsBackThroughTheEntryGrammar)
         for (float value : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
             const QString text = NumberText::EntryForm(value);
             double read = 0;
-            ASSERT_EQ(NumberText::CheckEntryText(text, false, false, false, &read),
+            ASSERT_EQ(NumberText::CheckEntryText(text, InputFields::EntryRule::Any, &read),
                       EntryCheck::Passed)
                 << text.toStdString();
             ASSERT_EQ(static_cast<float>(read), value) << text.toStdString();
@@ -181,9 +181,11 @@ TEST(CheckEntryText, GrammarAndRangeSteps)
     };
     for (const auto& c : cases) {
         double value = -999;
-        const EntryCheck result =
-            NumberText::CheckEntryText(QString::fromLatin1(c.text), c.flags & NoNeg,
-                                       c.flags & NoZero, c.flags & Fraction, &value);
+        const EntryCheck result = NumberText::CheckEntryText(
+            QString::fromLatin1(c.text),
+            InputFields::EntrySwitches{(c.flags & NoNeg) != 0, (c.flags & NoZero) != 0,
+                                       (c.flags & Fraction) != 0},
+            &value);
         EXPECT_EQ(result, c.result) << '"' << c.text << '"';
         if (c.result == EntryCheck::Passed)
             EXPECT_EQ(value, c.value) << '"' << c.text << '"';
@@ -194,9 +196,10 @@ TEST(CheckEntryText, GrammarAndRangeSteps)
 
 TEST(CheckEntryText, NonAsciiDigitsAreNotNumbers)
 {
-    EXPECT_EQ(NumberText::CheckEntryText(u"\u0661\u0662", false, false, false),
+    EXPECT_EQ(NumberText::CheckEntryText(u"\u0661\u0662", InputFields::EntryRule::Any),
               EntryCheck::NotANumber);
-    EXPECT_EQ(NumberText::CheckEntryText(u"\uFF11", false, false, false), EntryCheck::NotANumber);
+    EXPECT_EQ(NumberText::CheckEntryText(u"\uFF11", InputFields::EntryRule::Any),
+              EntryCheck::NotANumber);
     EXPECT_EQ(NumberText::ReadEntry(u"abc"), 0.0f);
 }
 

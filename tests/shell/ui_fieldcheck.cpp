@@ -15,7 +15,7 @@ namespace {
 struct CheckCase {
     const char* name;
     const char* text;
-    bool noNegative, noZero, fractionOnly;
+    InputFields::EntryRule rule;
     const char* title; // "" = passes
     bool emptied;
 };
@@ -24,8 +24,9 @@ struct CheckCase {
 // Value Detected`.
 void PrintTo(const CheckCase& c, std::ostream* os)
 {
-    *os << '"' << c.text << '"' << (c.noNegative ? " noNegative" : "")
-        << (c.noZero ? " noZero" : "") << (c.fractionOnly ? " fraction" : "") << " -> "
+    const InputFields::EntrySwitches s = InputFields::SwitchesOf(c.rule);
+    *os << '"' << c.text << '"' << (s.noNegative ? " noNegative" : "")
+        << (s.noZero ? " noZero" : "") << (s.fractionOnly ? " fraction" : "") << " -> "
         << (*c.title ? c.title : "passes");
 }
 
@@ -45,8 +46,7 @@ TEST_P(FieldCheckTest, RefusesWithMessageHighlightAndFocus)
     other->setFocus();
     field->setText(QString::fromUtf8(c.text));
 
-    const bool failed =
-        modErrOps::CheckNumericField(field, c.noNegative, c.noZero, c.fractionOnly, t.messages);
+    const bool failed = !modErrOps::CheckNumericField(field, c.rule, t.messages);
     const bool shouldFail = *c.title != '\0';
     ASSERT_EQ(failed, shouldFail);
     if (!shouldFail) {
@@ -73,18 +73,23 @@ TEST_P(FieldCheckTest, RefusesWithMessageHighlightAndFocus)
 INSTANTIATE_TEST_SUITE_P(
     Entries, FieldCheckTest,
     ::testing::Values(
-        CheckCase{"Empty", "", false, false, false, "Incomplete Field", false},
-        CheckCase{"Letters", "abc", false, false, false, "Non-Numeric Value.", true},
-        CheckCase{"TwoPoints", "1.2.3", false, false, false, "Non-Numeric Value.", true},
-        CheckCase{"BeyondDouble", "1e400", false, false, false, "Outside Reasonable Bounds", true},
-        CheckCase{"AboveSingle", "1e39", false, false, false, "Outside Reasonable Bounds", true},
-        CheckCase{"BelowSingle", "1e-39", false, false, false, "Outside Reasonable Bounds", true},
-        CheckCase{"LargestSingle", "1e38", false, false, false, "", false},
-        CheckCase{"NegativeRefused", "-0.5", true, false, true, "Negative Value Detected", true},
-        CheckCase{"ZeroAllowed", "0", true, false, false, "", false},
-        CheckCase{"ZeroRefused", "0", true, true, false, "Zero Not Permitted", true},
-        CheckCase{"AboveOne", "1.5", false, false, true, "Non-Fraction Value.", true},
-        CheckCase{"FractionWithBlanks", " 0.25 ", true, true, true, "", false}),
+        CheckCase{"Empty", "", InputFields::EntryRule::Any, "Incomplete Field", false},
+        CheckCase{"Letters", "abc", InputFields::EntryRule::Any, "Non-Numeric Value.", true},
+        CheckCase{"TwoPoints", "1.2.3", InputFields::EntryRule::Any, "Non-Numeric Value.", true},
+        CheckCase{"BeyondDouble", "1e400", InputFields::EntryRule::Any, "Outside Reasonable Bounds",
+                  true},
+        CheckCase{"AboveSingle", "1e39", InputFields::EntryRule::Any, "Outside Reasonable Bounds",
+                  true},
+        CheckCase{"BelowSingle", "1e-39", InputFields::EntryRule::Any, "Outside Reasonable Bounds",
+                  true},
+        CheckCase{"LargestSingle", "1e38", InputFields::EntryRule::Any, "", false},
+        CheckCase{"NegativeRefused", "-0.5", InputFields::EntryRule::Fraction,
+                  "Negative Value Detected", true},
+        CheckCase{"ZeroAllowed", "0", InputFields::EntryRule::NonNegative, "", false},
+        CheckCase{"ZeroRefused", "0", InputFields::EntryRule::Positive, "Zero Not Permitted", true},
+        CheckCase{"AboveOne", "1.5", InputFields::EntryRule::Fraction, "Non-Fraction Value.", true},
+        CheckCase{"FractionWithBlanks", " 0.25 ", InputFields::EntryRule::PositiveFraction, "",
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldLook, DisabledAndNormalBackgrounds)

@@ -1,0 +1,331 @@
+#include "InputFields.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace InputFields {
+
+namespace {
+
+constexpr const char* HalfLifeColumns[NumberOfTankTypes] = {
+    "HalfLife_h(Primary)", "HalfLife_h(Aeration)", "HalfLife_h(Settling)",
+    "HalfLife_h(LagoonAerated)", "HalfLife_h(LagoonFacultative)"};
+// The half-life labels of the chemical dialog, by tank type.
+constexpr const char* HalfLifeCaptions[NumberOfTankTypes] = {
+    "Primary half-life", "Aeration half-life", "Settling half-life", "Aerated Lagoon half-life",
+    "Facultative Lagoon half-life"};
+
+Field chemical(const char* column, EntryRule rule, const char* caption, const char* unit,
+               float ChemicalRecord::*member = nullptr)
+{
+    return {column, Owner::Chemical, rule, caption, unit, member};
+}
+
+Field halfLife(int type)
+{
+    Field f{HalfLifeColumns[type], Owner::HalfLife, EntryRule::Positive, HalfLifeCaptions[type],
+            " h"};
+    f.halfLife = type;
+    return f;
+}
+
+Field plant(const char* column, EntryRule rule, const char* caption, const char* unit,
+            float PlantRecord::*member = nullptr)
+{
+    Field f{column, Owner::Plant, rule, caption, unit};
+    f.plant = member;
+    return f;
+}
+
+Field tank(const char* prefix, EntryRule rule, const char* caption, const char* unit,
+           float TankRecord::*member = nullptr)
+{
+    Field f{prefix, Owner::Tank, rule, caption, unit};
+    f.tank = member;
+    return f;
+}
+
+} // namespace
+
+const std::array<Field, ChemicalColumnCount> ChemicalFields = {
+    chemical("Name", EntryRule::Text, "name", ""),
+    chemical("Type", EntryRule::WholeNumber, "chemical type", ""),
+    chemical("MolarMass", EntryRule::Positive, "molar mass", " g/mol", &ChemicalRecord::MolarMass),
+    chemical("DataTemperature_C", EntryRule::AboveAbsoluteZero, "data temperature", " \u00B0C",
+             &ChemicalRecord::DataTemperature_C),
+    chemical("WaterSolubility_g", EntryRule::Positive, "water solubility", " g/m\u00B3",
+             &ChemicalRecord::WaterSolubility_g),
+    chemical("VapourPressure", EntryRule::Positive, "vapour pressure", " Pa",
+             &ChemicalRecord::VapourPressure),
+    chemical("logKow", EntryRule::LogKow, "log Kow", "", &ChemicalRecord::logKow),
+    chemical("Kaw", EntryRule::NonNegative, "air-water partition coefficient", "",
+             &ChemicalRecord::Kaw),
+    chemical("Ksw", EntryRule::Positive, "solids-water partition coefficient", "",
+             &ChemicalRecord::Ksw),
+    chemical("Kwa", EntryRule::NonNegative, "water-air partition coefficient", "",
+             &ChemicalRecord::Kwa),
+    chemical("Ksa", EntryRule::Positive, "solids-air partition coefficient", "",
+             &ChemicalRecord::Ksa),
+    chemical("UseReadyTest", EntryRule::Flag, "Ready Test choice", ""),
+    chemical("ReadyTestValue", EntryRule::Percent, "Ready Test result", " %",
+             &ChemicalRecord::ReadyTestValue),
+    halfLife(0),
+    halfLife(1),
+    halfLife(2),
+    halfLife(3),
+    halfLife(4),
+};
+
+const std::array<Field, PlantColumnCount> PlantFields = {
+    plant("Name", EntryRule::Text, "name", ""),
+    plant("Number of Tanks", EntryRule::WholeNumber, "number of tanks", ""),
+    plant("Influent Flow", EntryRule::Positive, "total influent flow", " m\u00B3/h",
+          &PlantRecord::InfluentFlow),
+    plant("Influent VSS Conc", EntryRule::NonNegative, "influent VSS concentration", " g/m\u00B3",
+          &PlantRecord::InfluentVSSConc),
+    plant("MTC Liquid", EntryRule::NonNegative, "liquid-phase mass transfer coefficient", " m/h",
+          &PlantRecord::MTCLiquid),
+    plant("MTC Gas", EntryRule::NonNegative, "gas-phase mass transfer coefficient", " m/h",
+          &PlantRecord::MTCGas),
+};
+
+const std::array<Field, TankColumnCount> TankFields = {
+    tank("Type (Tank ", EntryRule::WholeNumber, "tank type", ""),
+    tank("Area (Tank ", EntryRule::Positive, "area", " m\u00B2", &TankRecord::Area),
+    tank("Depth (Tank ", EntryRule::Positive, "depth", " m", &TankRecord::Depth),
+    tank("Outflow VSS Conc (Tank ", EntryRule::Positive, "outflow VSS concentration",
+         " g/m\u00B3", &TankRecord::OutflowVSSConc),
+    tank("useAeration (Tank ", EntryRule::Flag, "aeration choice", ""),
+    tank("Aeration Rate (Tank ", EntryRule::Positive, "aeration rate", " m\u00B3/h",
+         &TankRecord::AerationRate),
+    tank("Biosolids Fraction (Tank ", EntryRule::Fraction, "biomass fraction of VSS", "",
+         &TankRecord::BiosolidsFraction),
+    tank("useRecycle (Tank ", EntryRule::Flag, "recycle choice", ""),
+    tank("Recycle Flow (Tank ", EntryRule::PositiveFraction, "recycled fraction", "",
+         &TankRecord::RecycleFlow),
+    tank("useRemove (Tank ", EntryRule::Flag, "sludge removal choice", ""),
+    tank("Remove Flow (Tank ", EntryRule::PositiveFraction, "removed fraction", "",
+         &TankRecord::RemoveFlow),
+    tank("Sludge Conc (Tank ", EntryRule::Positive, "sludge VSS concentration", " g/m\u00B3",
+         &TankRecord::SludgeConc),
+};
+
+const char* Field::sqlType() const
+{
+    switch (rule) {
+    case EntryRule::Text:
+        return "TEXT";
+    case EntryRule::WholeNumber:
+    case EntryRule::Flag:
+        return "INTEGER";
+    default:
+        return "REAL";
+    }
+}
+
+bool Field::isNumber() const
+{
+    return rule != EntryRule::Text && rule != EntryRule::WholeNumber && rule != EntryRule::Flag;
+}
+
+bool WithinEntryRange(double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    const double magnitude = std::fabs(value);
+    return value == 0 ||
+           (magnitude >= double(SmallestMagnitude) && magnitude <= double(LargestMagnitude));
+}
+
+bool Follows(EntryRule rule, double v)
+{
+    switch (rule) {
+    case EntryRule::Any:
+    case EntryRule::Text:
+        return true;
+    case EntryRule::Positive:
+        return v > 0;
+    case EntryRule::NonNegative:
+        return v >= 0;
+    case EntryRule::Fraction:
+        return v >= 0 && v <= 1;
+    case EntryRule::PositiveFraction:
+        return v > 0 && v <= 1;
+    case EntryRule::Percent:
+        return v >= 0 && v <= 100;
+    case EntryRule::LogKow:
+        return v >= -3 && v <= 12;
+    case EntryRule::AboveAbsoluteZero:
+        return v > double(AbsoluteZero_C);
+    case EntryRule::WholeNumber:
+        return v == std::trunc(v);
+    case EntryRule::Flag:
+        return v == 0 || v == 1 || v == -1;
+    }
+    return false;
+}
+
+bool Passes(EntryRule rule, double value)
+{
+    const float v = static_cast<float>(value);
+    return WithinEntryRange(v) && Follows(rule, v);
+}
+
+const char* RuleText(EntryRule rule)
+{
+    switch (rule) {
+    case EntryRule::Any:
+    case EntryRule::Text:
+        return "";
+    case EntryRule::Positive:
+        return "above zero";
+    case EntryRule::NonNegative:
+        return "zero or more";
+    case EntryRule::Fraction:
+        return "from 0 to 1";
+    case EntryRule::PositiveFraction:
+        return "above 0 and at most 1";
+    case EntryRule::Percent:
+        return "from 0 to 100 %";
+    case EntryRule::LogKow:
+        return "from -3 to 12";
+    case EntryRule::AboveAbsoluteZero:
+        return "above absolute zero (-273.15 \u00B0C)";
+    case EntryRule::WholeNumber:
+        return "a whole number";
+    case EntryRule::Flag:
+        return "0 or 1";
+    }
+    return "";
+}
+
+void RuleInterval(EntryRule rule, double& low, double& high)
+{
+    // The entry range's decimal bound, which every single within it lies inside.
+    constexpr double largest = 1e38;
+    low = -largest;
+    high = largest;
+    switch (rule) {
+    case EntryRule::Positive:
+    case EntryRule::NonNegative:
+        low = 0;
+        return;
+    case EntryRule::Fraction:
+    case EntryRule::PositiveFraction:
+        low = 0;
+        high = 1;
+        return;
+    case EntryRule::Percent:
+        low = 0;
+        high = 100;
+        return;
+    case EntryRule::LogKow:
+        low = -3;
+        high = 12;
+        return;
+    case EntryRule::AboveAbsoluteZero:
+        low = double(AbsoluteZero_C);
+        return;
+    case EntryRule::Flag:
+        low = 0;
+        high = 1;
+        return;
+    case EntryRule::Any:
+    case EntryRule::Text:
+    case EntryRule::WholeNumber:
+        return;
+    }
+}
+
+EntrySwitches SwitchesOf(EntryRule rule)
+{
+    switch (rule) {
+    case EntryRule::Positive:
+        return {true, true, false};
+    case EntryRule::NonNegative:
+    case EntryRule::Percent:
+    case EntryRule::Flag:
+        return {true, false, false};
+    case EntryRule::Fraction:
+        return {true, false, true};
+    case EntryRule::PositiveFraction:
+        return {true, true, true};
+    case EntryRule::Any:
+    case EntryRule::LogKow:
+    case EntryRule::AboveAbsoluteZero:
+    case EntryRule::WholeNumber:
+    case EntryRule::Text:
+        break;
+    }
+    return {};
+}
+
+std::string ShortestText(float value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string ShortestText(double value)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+std::string TankColumnName(TankColumn column, int tank)
+{
+    return std::string(TankFields[column].column) + std::to_string(tank) + ")";
+}
+
+float& NumberInput::of(ChemicalRecord& chemical, PlantRecord& plant) const
+{
+    switch (field->owner) {
+    case Owner::Chemical:
+        return chemical.*field->chemical;
+    case Owner::HalfLife:
+        return chemical.HalfLife_h[static_cast<std::size_t>(field->halfLife)];
+    case Owner::Plant:
+        return plant.*field->plant;
+    case Owner::Tank:
+        break;
+    }
+    return plant.Tanks[static_cast<std::size_t>(tank)].*field->tank;
+}
+
+float NumberInput::of(const ChemicalRecord& chemical, const PlantRecord& plant) const
+{
+    return of(const_cast<ChemicalRecord&>(chemical), const_cast<PlantRecord&>(plant));
+}
+
+const std::vector<NumberInput>& NumberInputs()
+{
+    // Built once from the constant tables; it never changes afterwards.
+    static const std::vector<NumberInput> inputs = [] {
+        std::vector<NumberInput> all;
+        for (const Field& f : ChemicalFields)
+            if (f.isNumber())
+                all.push_back({f.column, &f, 0, f.rule, f.owner});
+        for (const Field& f : PlantFields)
+            if (f.isNumber())
+                all.push_back({f.column, &f, 0, f.rule, f.owner});
+        for (int t = 0; t < StoredTanks; ++t)
+            for (int c = 0; c < TankColumnCount; ++c)
+                if (TankFields[c].isNumber())
+                    all.push_back({TankColumnName(TankColumn(c), t), &TankFields[c], t,
+                                   TankFields[c].rule, Owner::Tank});
+        return all;
+    }();
+    return inputs;
+}
+
+std::optional<NumberInput> FindNumberInput(std::string_view name)
+{
+    for (const NumberInput& input : NumberInputs())
+        if (input.name == name)
+            return input;
+    return std::nullopt;
+}
+
+} // namespace InputFields

@@ -1,0 +1,157 @@
+#pragma once
+// Every input of a chemical and of a treatment plant, once: its database column, the record
+// member it fills, its unit, how sentences name it and the entry rule its value must follow.
+// The record checks, the dialogs' entry check, the uncertainty spreads, the database schema and
+// the table export and import all read their names and rules from here.
+
+#include "SimulationRecords.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace InputFields {
+
+// What a value must be. Every number must also lie within the entry range: zero, or a magnitude
+// within 1E-38 to 1E+38.
+enum class EntryRule {
+    Any,               // any number in the entry range
+    Positive,          // above zero
+    NonNegative,       // zero or above
+    Fraction,          // 0 to 1
+    PositiveFraction,  // above 0, at most 1
+    Percent,           // 0 to 100
+    LogKow,            // -3 to 12
+    AboveAbsoluteZero, // above -273.15 (degrees C)
+    WholeNumber,       // a whole number (a type, a count)
+    Flag,              // yes or no, stored 0/1
+    Text               // a name
+};
+
+inline constexpr float LargestMagnitude = 1E+38f;
+inline constexpr float SmallestMagnitude = 1E-38f;
+inline constexpr float AbsoluteZero_C = -273.15f;
+// The plant table carries the tank columns of tanks 0, 1 and 2.
+inline constexpr int StoredTanks = 3;
+
+// A record flag is on only when it holds the record's true (-1).
+constexpr bool on(VbBool flag)
+{
+    return flag == VbTrue;
+}
+
+// Zero, or finite with a magnitude within the entry range.
+bool WithinEntryRange(double value);
+// The rule alone, without the entry range.
+bool Follows(EntryRule rule, double value);
+// The value, as a single, lies within the entry range and follows the rule.
+bool Passes(EntryRule rule, double value);
+// The rule in words for a sentence: "above zero", "from 0 to 1", ...; "" for Any.
+const char* RuleText(EntryRule rule);
+// The closed interval that holds every value passing the rule.
+void RuleInterval(EntryRule rule, double& low, double& high);
+// The sign switches of the dialogs' entry check that the rule implies: no negative number, no
+// zero, a fraction only. The range rules (Percent, LogKow, AboveAbsoluteZero) are checked by
+// their dialogs with their own messages.
+struct EntrySwitches {
+    bool noNegative = false, noZero = false, fractionOnly = false;
+};
+EntrySwitches SwitchesOf(EntryRule rule);
+
+// The shortest text that reads back to the same single (or double).
+std::string ShortestText(float value);
+std::string ShortestText(double value);
+
+// Whose member a field is.
+enum class Owner { Chemical, HalfLife, Plant, Tank };
+
+struct Field {
+    const char* column; // database column; for a tank field its prefix, e.g. "Area (Tank "
+    Owner owner;
+    EntryRule rule;
+    const char* caption; // how a sentence names it: "molar mass", "Primary half-life"
+    const char* unit;    // with its leading blank, e.g. " g/mol"; "" for none
+    float ChemicalRecord::*chemical = nullptr;
+    float PlantRecord::*plant = nullptr;
+    float TankRecord::*tank = nullptr;
+    int halfLife = 0; // tank-type index of a half-life
+
+    // "TEXT", "INTEGER" (whole numbers and flags, 0/1) or "REAL".
+    const char* sqlType() const;
+    // A number field of the records (not a name, type, count or flag).
+    bool isNumber() const;
+};
+
+// The columns of "Chemicals" in file order, with indexes by name.
+enum ChemicalColumn {
+    ChemName,
+    ChemType,
+    ChemMolarMass,
+    ChemDataTemperature,
+    ChemWaterSolubility,
+    ChemVapourPressure,
+    ChemLogKow,
+    ChemKaw,
+    ChemKsw,
+    ChemKwa,
+    ChemKsa,
+    ChemUseReadyTest,
+    ChemReadyTestValue,
+    ChemHalfLife, // the first of the five half-lives, by tank type
+    ChemicalColumnCount = ChemHalfLife + NumberOfTankTypes
+};
+extern const std::array<Field, ChemicalColumnCount> ChemicalFields;
+
+// The plant columns of "Systems" in file order.
+enum PlantColumn {
+    PlantName,
+    PlantNumberOfTanks,
+    PlantInfluentFlow,
+    PlantInfluentVSSConc,
+    PlantMTCLiquid,
+    PlantMTCGas,
+    PlantColumnCount
+};
+extern const std::array<Field, PlantColumnCount> PlantFields;
+
+// The twelve columns of one tank, in file order: the prefix, then the tank index from 0, then ")".
+enum TankColumn {
+    TankTypeColumn,
+    TankArea,
+    TankDepth,
+    TankOutflowVSSConc,
+    TankUseAeration,
+    TankAerationRate,
+    TankBiosolidsFraction,
+    TankUseRecycle,
+    TankRecycleFlow,
+    TankUseRemove,
+    TankRemoveFlow,
+    TankSludgeConc,
+    TankColumnCount
+};
+extern const std::array<Field, TankColumnCount> TankFields;
+
+// The column of one tank field: "Area (Tank 0)".
+std::string TankColumnName(TankColumn column, int tank);
+
+// A number input of a chemical and plant pair, with its tank resolved.
+struct NumberInput {
+    std::string name; // its database column, tank included: "Area (Tank 0)"
+    const Field* field = nullptr;
+    int tank = 0; // tank index of a tank field
+    EntryRule rule = EntryRule::Any;
+    Owner owner = Owner::Chemical;
+    // The value in the records.
+    float& of(ChemicalRecord& chemical, PlantRecord& plant) const;
+    float of(const ChemicalRecord& chemical, const PlantRecord& plant) const;
+};
+
+// Every number input, in column order: the chemical's, the plant's, then the tank fields of the
+// stored tanks 0, 1 and 2.
+const std::vector<NumberInput>& NumberInputs();
+std::optional<NumberInput> FindNumberInput(std::string_view name);
+
+} // namespace InputFields

@@ -1,0 +1,60 @@
+// The table of input fields: every number input reaches its own member of the records, the
+// columns are named once, and each rule's interval holds exactly the values that pass it.
+#include "InputFields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using namespace InputFields;
+
+TEST(InputFields, EveryNumberInputHasItsOwnMemberAndColumn)
+{
+    ChemicalRecord chemical;
+    PlantRecord plant;
+    std::set<std::string> names;
+    std::set<const float*> members;
+    for (const NumberInput& input : NumberInputs()) {
+        SCOPED_TRACE(input.name);
+        EXPECT_TRUE(names.insert(input.name).second);
+        EXPECT_TRUE(members.insert(&input.of(chemical, plant)).second);
+        EXPECT_EQ(FindNumberInput(input.name)->field, input.field);
+    }
+    // 9 chemical numbers, the Ready Test result, 5 half-lives, 4 plant numbers, 8 per tank.
+    EXPECT_EQ(NumberInputs().size(), 9u + 1 + 5 + 4 + 8 * StoredTanks);
+    EXPECT_EQ(TankColumnName(TankRemoveFlow, 2), "Remove Flow (Tank 2)");
+    EXPECT_FALSE(FindNumberInput("Remove Flow (Tank 3)"));
+}
+
+TEST(InputFields, RuleIntervalsHoldExactlyThePassingValues)
+{
+    const struct {
+        EntryRule rule;
+        double inside, outside;
+    } cases[] = {
+        {EntryRule::Positive, 1e-38, 0},
+        {EntryRule::NonNegative, 0, -1e-38},
+        {EntryRule::Fraction, 1, 1.0000001},
+        {EntryRule::PositiveFraction, 1, 0},
+        {EntryRule::Percent, 100, 100.00001},
+        {EntryRule::LogKow, -3, 12.000001},
+        {EntryRule::AboveAbsoluteZero, -273.1, -273.15},
+        {EntryRule::Any, -1e38, 1e39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(RuleText(c.rule));
+        double low = 0, high = 0;
+        RuleInterval(c.rule, low, high);
+        EXPECT_TRUE(Passes(c.rule, c.inside));
+        EXPECT_FALSE(Passes(c.rule, c.outside));
+        EXPECT_GE(c.inside, low);
+        EXPECT_LE(c.inside, high);
+    }
+    EXPECT_FALSE(Passes(EntryRule::Any, 1e-39));
+    EXPECT_FALSE(Passes(EntryRule::Any, std::nan("")));
+}
+
+} // namespace
