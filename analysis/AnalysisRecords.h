@@ -15,6 +15,14 @@
 
 namespace Analysis {
 
+// The most samples one uncertainty run takes (its samples are held in memory), and the number a
+// run takes when none is given.
+inline constexpr std::size_t MaxSamples = 10'000'000;
+inline constexpr std::size_t DefaultSamples = 10'000;
+// The inputs a tornado chart shows, the strongest first, on screen, on paper and in the report
+// of the command line alike.
+inline constexpr int TornadoInputs = 10;
+
 // The six results an analysis reports for one computation, in this order.
 enum ResultIndex : int {
     ResultBiodegradation = 0, // % of the influent, sum over the tanks

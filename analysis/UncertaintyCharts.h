@@ -61,7 +61,8 @@ public:
 
     // Shows the correlations of at most maxInputs varied inputs with result, the largest at the
     // top; inputs whose correlation cannot be worked out are left out.
-    void setResult(const Analysis::UncertaintyResult& run, int result, int maxInputs = 12);
+    void setResult(const Analysis::UncertaintyResult& run, int result,
+                   int maxInputs = Analysis::TornadoInputs);
     void setCompact(bool compact);
 
     // The inputs shown, from the top, and their correlations.

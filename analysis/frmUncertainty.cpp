@@ -45,11 +45,8 @@
 namespace {
 
 constexpr int HelpTopicUncertainty = 46;
-// The most samples one run takes (its samples are held in memory), as on the command line.
-constexpr double MaxSamples = 10000000;
 // The largest seed the entry field takes: every whole number up to it is exact as a double.
 constexpr double MaxSeed = 9007199254740992.0;
-constexpr int TornadoInputs = 10;
 
 const char* const SpreadHeadings[] = {"Input (database field)", "Value", "Distribution", "p1",
                                       "p2"};
@@ -349,7 +346,7 @@ QWidget* frmUncertainty::buildInputsTab()
 
     auto* sampling = new QHBoxLayout;
     auto* samplesLabel = new QLabel(tr("Sa&mples"), page);
-    m_txtSamples = new QLineEdit(QStringLiteral("10000"), page);
+    m_txtSamples = new QLineEdit(QString::number(Analysis::DefaultSamples), page);
     m_txtSamples->setObjectName(QStringLiteral("txtSamples"));
     m_txtSamples->setMaximumWidth(100);
     samplesLabel->setBuddy(m_txtSamples);
@@ -636,10 +633,11 @@ bool frmUncertainty::run()
     double samples = 0, seed = 0;
     NumberText::CheckEntryText(m_txtSamples->text(), InputFields::EntryRule::Positive, &samples);
     NumberText::CheckEntryText(m_txtSeed->text(), InputFields::EntryRule::NonNegative, &seed);
-    if (samples != std::floor(samples) || samples > MaxSamples) {
-        modErrOps::FailField(m_txtSamples, false, tr("Samples"),
-                             tr("The number of samples is a whole number from 1 to 10000000."),
-                             messages);
+    if (samples != std::floor(samples) || samples > double(Analysis::MaxSamples)) {
+        modErrOps::FailField(
+            m_txtSamples, false, tr("Samples"),
+            tr("The number of samples is a whole number from 1 to %1.").arg(Analysis::MaxSamples),
+            messages);
         return false;
     }
     if (seed != std::floor(seed) || seed > MaxSeed) {
@@ -743,7 +741,7 @@ void frmUncertainty::showChosenResult()
 {
     const int r = m_cboResult->currentIndex();
     m_chartHistogram->setResult(m_shown, r);
-    m_chartTornado->setResult(m_shown, r, TornadoInputs);
+    m_chartTornado->setResult(m_shown, r, Analysis::TornadoInputs);
 }
 
 bool frmUncertainty::saveResults()

@@ -22,8 +22,6 @@ constexpr double ChartWidth = 262.0;
 constexpr double ChartHeight = 215.0;
 constexpr double ChartGap = 12.0;
 const QSize ChartPixels(350, 287);
-// Inputs a printed tornado chart shows.
-constexpr int TornadoInputs = 8;
 
 QString num(double value)
 {
@@ -187,11 +185,11 @@ void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintRep
         QStringLiteral("Spearman rank correlation of each varied input with the result over the "
                        "finished samples, the %1 largest of each result. A bar to the right: a "
                        "larger input gives a larger result; to the left: a smaller one.")
-            .arg(TornadoInputs),
+            .arg(Analysis::TornadoInputs),
         false);
     rp.endLine().endLine();
     chartGrid<TornadoChart>(rp, [&report](TornadoChart& chart, int r) {
-        chart.setResult(*report.result, r, TornadoInputs);
+        chart.setResult(*report.result, r, Analysis::TornadoInputs);
     });
 }
 
