@@ -450,10 +450,11 @@ void frmScreening::save()
     const QString path = askSavePath(this);
     if (path.isEmpty())
         return;
-    const QString refused =
+    const modFileWriter::WriteResult checked =
         modFileWriter::CheckTargets({{path, QStringLiteral("batch file")}}, m_db.path());
-    if (!refused.isEmpty()) {
-        m_context.messages.show(tr("Save Screening Results"), refused, StyleCodeWarning, this);
+    if (!checked.ok) {
+        m_context.messages.show(tr("Save Screening Results"), checked.message, StyleCodeWarning,
+                                this);
         return;
     }
     const std::string csv = modAnalysisCsv::BatchCsv(m_shownInput, m_shownResult);

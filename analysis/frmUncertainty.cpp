@@ -523,11 +523,11 @@ bool frmUncertainty::applyEdit(int row, int column, const QString& text)
     if (taken) {
         // The spread passes exactly the rules a spreads file is read by.
         std::vector<Analysis::SpreadOverride> parsed;
-        const std::string problem = modSpreads::ParseSpreads(
+        const Outcome read = modSpreads::ParseSpreads(
             modSpreads::SpreadsCsv({{candidate.field.name, spread}}), parsed);
-        if (!problem.empty()) {
-            warn(tr("Spread Not Taken"),
-                 QStringLiteral("%1: %2").arg(Ui::qs(candidate.field.name), withoutLine(problem)));
+        if (!read.ok) {
+            warn(tr("Spread Not Taken"), QStringLiteral("%1: %2").arg(Ui::qs(candidate.field.name),
+                                                                      withoutLine(read.message)));
             taken = false;
         }
     }
@@ -562,11 +562,11 @@ bool frmUncertainty::loadSpreads()
     }
     const QByteArray bytes = file.readAll();
     std::vector<Analysis::SpreadOverride> overrides;
-    const std::string problem = modSpreads::ParseSpreads(
+    const Outcome read = modSpreads::ParseSpreads(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);
-    if (!problem.empty()) {
+    if (!read.ok) {
         warn(tr("Load Spreads"),
-             tr("The spreads file %1 is refused. %2").arg(path, Ui::qs(problem)));
+             tr("The spreads file %1 is refused. %2").arg(path, Ui::qs(read.message)));
         return false;
     }
     // The file's spreads replace the defaults of their fields; the others keep their defaults.
@@ -602,10 +602,10 @@ bool frmUncertainty::saveSpreads()
     const QString path = askSpreadsSavePath(this);
     if (path.isEmpty())
         return false;
-    const QString refused =
+    const modFileWriter::WriteResult checked =
         modFileWriter::CheckTargets({{path, QStringLiteral("spreads file")}}, m_databasePath);
-    if (!refused.isEmpty()) {
-        warn(tr("Save Spreads"), refused);
+    if (!checked.ok) {
+        warn(tr("Save Spreads"), checked.message);
         return false;
     }
     std::vector<Analysis::SpreadOverride> spreads;
@@ -766,9 +766,9 @@ bool frmUncertainty::saveResults()
     QList<modFileWriter::Target> targets;
     for (const auto& f : files)
         targets.append({f.path, f.what});
-    const QString refused = modFileWriter::CheckTargets(targets, m_databasePath);
-    if (!refused.isEmpty()) {
-        warn(tr("Save Uncertainty Results"), refused);
+    const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(targets, m_databasePath);
+    if (!checked.ok) {
+        warn(tr("Save Uncertainty Results"), checked.message);
         return false;
     }
     QStringList written;
@@ -831,10 +831,10 @@ bool frmUncertainty::print()
     const QString path = askPdfPath ? askPdfPath(this) : QString();
     if (path.isEmpty())
         return false;
-    const QString refused =
+    const modFileWriter::WriteResult checked =
         modFileWriter::CheckTargets({{path, QStringLiteral("PDF file")}}, m_databasePath);
-    if (!refused.isEmpty()) {
-        warn(tr("Print Uncertainty"), refused);
+    if (!checked.ok) {
+        warn(tr("Print Uncertainty"), checked.message);
         return false;
     }
     const Ui::BusyPointer busy;

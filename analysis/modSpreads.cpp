@@ -190,7 +190,10 @@ std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads)
     return out;
 }
 
-std::string ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
+namespace {
+
+// The first refusal of a spreads file as its sentence, "" when there is none.
+std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
 {
     std::vector<modAnalysisCsv::CsvRecord> records;
     std::string problem = modAnalysisCsv::ReadCsv(text, records);
@@ -269,6 +272,14 @@ std::string ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOver
         out.push_back(std::move(o));
     }
     return {};
+}
+
+} // namespace
+
+Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
+{
+    std::string refusal = firstRefusal(text, out);
+    return refusal.empty() ? Outcome::success() : Outcome::failure(std::move(refusal));
 }
 
 } // namespace modSpreads

@@ -18,6 +18,7 @@
 
 #include "AnalysisRecords.h"
 #include "InputFields.h"
+#include "Outcome.h"
 
 #include <optional>
 #include <string>
@@ -79,7 +80,7 @@ const char* DistributionName(Analysis::Distribution distribution);
 std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads);
 
 // Reads a spreads file: CSV lines "field,distribution,p1,p2" (an optional header line of exactly
-// these names). Returns "" or the first refusal as a sentence beginning with "Line N: ".
-std::string ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
+// these names). Fails with the first refusal as a sentence beginning with "Line N: ".
+Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
 
 } // namespace modSpreads

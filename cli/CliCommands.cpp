@@ -482,13 +482,13 @@ bool readPages(const QString& text, ReportPages& pages, QString& problem)
 bool checkTargets(const QList<modFileWriter::Target>& targets, const Options& options,
                   const QString& appDir, QTextStream& err)
 {
-    const QString refused = modFileWriter::CheckTargets(
+    const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
         targets, AppFolders::chooseDatabase(appDir, AppFolders::userDataFolder(),
                                             options.value(QStringLiteral("db")))
                      .path);
-    if (refused.isEmpty())
+    if (checked.ok)
         return true;
-    err << "fendra-cli: " << refused << '\n';
+    err << "fendra-cli: " << checked.message << '\n';
     return false;
 }
 
@@ -845,12 +845,12 @@ QString readSpreads(const QString& path, std::vector<Analysis::SpreadOverride>& 
         return QStringLiteral("The spreads file %1 cannot be read: %2.")
             .arg(path, file.errorString());
     const QByteArray bytes = file.readAll();
-    const std::string problem = modSpreads::ParseSpreads(
+    const Outcome read = modSpreads::ParseSpreads(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);
-    if (problem.empty())
+    if (read.ok)
         return {};
     return QStringLiteral("The spreads file %1 is refused. %2")
-        .arg(path, QString::fromStdString(problem));
+        .arg(path, QString::fromStdString(read.message));
 }
 
 int uncertainty(const QStringList& arguments, const QString& appDir, QTextStream& out,

@@ -194,11 +194,11 @@ QString frmPrint::produce(modPrintReport::Pages chosen, bool& refused)
     const QString path = m_choosePdfFile ? m_choosePdfFile(this, proposed) : QString();
     if (path.isEmpty())
         return {}; // the user chose no file: nothing to write, nothing failed
-    const QString refusal =
+    const modFileWriter::WriteResult checked =
         modFileWriter::CheckTargets({{path, QStringLiteral("PDF file")}}, m_databasePath);
-    if (!refusal.isEmpty()) {
+    if (!checked.ok) {
         refused = true;
-        return refusal;
+        return checked.message;
     }
     FileChoice::rememberFolder(m_context, path);
     const BusyPointer busy;

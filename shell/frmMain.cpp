@@ -368,11 +368,12 @@ void frmMain::saveToFile()
         path = FileChoice::withCsvExtension(chosen);
         // A name that would destroy the model database or is not a file is refused before
         // anything is written, and the user picks another one.
-        const QString refused = modFileWriter::CheckTargets(
+        const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
             {{path, QStringLiteral("simulation file")}}, m_openers.databasePath);
-        if (refused.isEmpty())
+        if (checked.ok)
             break;
-        m_context.messages.show(tr("Save Simulation Data"), refused, StyleCodeWarning, this);
+        m_context.messages.show(tr("Save Simulation Data"), checked.message, StyleCodeWarning,
+                                this);
     }
     FileChoice::rememberFolder(m_context, path);
     const BasicOutcome<QString> saved = m_openers.saveSimulation(path);

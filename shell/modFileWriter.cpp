@@ -264,7 +264,7 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b)
 
 } // namespace
 
-QString CheckTargets(const QList<Target>& targets, const QString& databasePath)
+WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath)
 {
     QList<FileIdentity> database;
     if (!databasePath.isEmpty()) {
@@ -277,23 +277,24 @@ QString CheckTargets(const QList<Target>& targets, const QString& databasePath)
         const FileIdentity id = identify(target.path);
         for (const FileIdentity& db : database) {
             if (sameFile(id, db))
-                return QStringLiteral("The %1 \"%2\" is the open model database; choose another "
-                                      "file.")
-                    .arg(target.what, shown);
+                return WriteResult::failure(
+                    QStringLiteral("The %1 \"%2\" is the open model database; choose another file.")
+                        .arg(target.what, shown));
         }
         for (qsizetype i = 0; i < seen.size(); ++i) {
             if (sameFile(id, seen[i]))
-                return QStringLiteral("The %1 \"%2\" is the same file as the %3; choose another "
-                                      "file.")
-                    .arg(target.what, shown, targets[i].what);
+                return WriteResult::failure(
+                    QStringLiteral("The %1 \"%2\" is the same file as the %3; choose another file.")
+                        .arg(target.what, shown, targets[i].what));
         }
         const QString kind = NonRegularKind(target.path);
         if (!kind.isEmpty())
-            return QStringLiteral("The %1 \"%2\" is %3, not a file; choose another name.")
-                .arg(target.what, shown, kind);
+            return WriteResult::failure(
+                QStringLiteral("The %1 \"%2\" is %3, not a file; choose another name.")
+                    .arg(target.what, shown, kind));
         seen << id;
     }
-    return {};
+    return WriteResult::success();
 }
 
 } // namespace modFileWriter

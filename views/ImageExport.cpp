@@ -76,9 +76,10 @@ QString save(const QString& path, const Painting& paint, const QSize& size, cons
     const QByteArray bytes = isSvg(path) ? toSvg(paint, size, title) : toPng(paint, size);
     if (bytes.isEmpty())
         return QStringLiteral("The picture could not be drawn.");
-    const QString refused = modFileWriter::CheckTargets({{path, QStringLiteral("picture")}}, {});
-    if (!refused.isEmpty())
-        return refused;
+    const modFileWriter::WriteResult checked =
+        modFileWriter::CheckTargets({{path, QStringLiteral("picture")}}, {});
+    if (!checked.ok)
+        return checked.message;
     const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, bytes);
     if (!written.ok)
         return QStringLiteral("%1 could not be written: %2")

@@ -200,7 +200,8 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
                                        "\"HalfLife_h(Aeration)\",lognormal,4\r\n"
                                        "Area (Tank 0),uniform,100,200\n"
                                        "MTC Gas,fixed,,\n",
-                                       out),
+                                       out)
+                  .message,
               "");
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[1].field, "HalfLife_h(Aeration)");
@@ -229,7 +230,7 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
         {"Kaw,normal,0.1\n\"Ksw,normal,0.1\n", "Line 2: a quoted field is not closed"},
     };
     for (const auto& c : refused) {
-        const std::string problem = modSpreads::ParseSpreads(c.text, out);
+        const std::string problem = modSpreads::ParseSpreads(c.text, out).message;
         EXPECT_EQ(problem.rfind(c.refusal, 0), 0u) << c.text << " -> " << problem;
     }
 }

@@ -193,7 +193,9 @@ TEST(CheckTargets, RefusesTheDatabaseAnotherOutputAndWhatIsNotAFile)
         {{{QStringLiteral("/dev/null"), "simulation file"}}, "is a device, not a file"},
     };
     for (const auto& c : cases) {
-        const QString refused = CheckTargets(c.targets, db);
+        const WriteResult checked = CheckTargets(c.targets, db);
+        const QString refused = checked.ok ? QString() : checked.message;
+        EXPECT_EQ(checked.ok, refused.isEmpty());
         QString expected = QString::fromUtf8(c.expected);
         if (expected.contains(QStringLiteral("%1")))
             expected = expected.arg(sameCsv);
