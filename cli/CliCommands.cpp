@@ -25,31 +25,18 @@
 #include <QTime>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace CliCommands {
 
 namespace {
-
-const char* const UsageText =
-    "Usage:\n"
-    "  fendra-cli list chemicals|plants [--db FILE]\n"
-    "  fendra-cli export chemicals|plants --out FILE [--db FILE]\n"
-    "  fendra-cli import chemicals|plants FILE [--update] [--dry-run] [--db FILE]\n"
-    "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
-    "                 [--id TEXT] [--comments TEXT] [--csv FILE] [--db FILE]\n"
-    "                 [--pdf FILE [--pages tables,diagrams,charts]]\n"
-    "  fendra-cli batch --inflow G_PER_M3 [--chemical NAME]... [--plant NAME]...\n"
-    "                   --out FILE [--threads N] [--db FILE]\n"
-    "  fendra-cli uncertainty --chemical NAME --plant NAME --inflow G_PER_M3\n"
-    "                   [--samples N] [--seed S] [--spreads FILE] [--lhs] --out FILE\n"
-    "                   [--sensitivity FILE] [--samples-out FILE] [--pdf FILE]\n"
-    "                   [--threads N] [--db FILE]\n"
-    "  fendra-cli --help\n";
 
 // The most samples one uncertainty run takes (its samples are held in memory).
 constexpr quint64 MaxSamples = 10000000;
@@ -157,21 +144,97 @@ const char* const HelpText =
     "  7  the database file is in use by another program (it holds a lock); try again\n"
     "  8  import refused rows of the file (each is printed); nothing was stored\n";
 
-// Options given after the command: name (without "--") to value.
-using Options = QMap<QString, QString>;
+// Option names as the command table writes them, without "--".
+using Names = std::vector<const char*>;
 
+bool named(const Names& names, const QString& name)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&name](const char* n) { return name == QLatin1String(n); });
+}
+
+// The positional arguments of a command: none, a table (chemicals or plants), or a table and a
+// file.
+enum class Arguments { None, Table, TableAndFile };
+
+// A command line as read against its command's row.
 struct CommandLine {
     QStringList positional;
-    Options options;                     // the last value of each option
+    QMap<QString, QString> options;      // the last value of each option
     QMap<QString, QStringList> repeated; // every value of each option, in the order given
     QStringList flags;                   // options without a value that were given
     QString error;                       // set when the line cannot be read
     bool help = false;                   // --help given as an option
+    TableTransfer::Table table = TableTransfer::Table::Chemicals; // the table argument, if any
+
+    bool given(const char* name) const { return options.contains(QLatin1String(name)); }
+    QString value(const char* name) const { return options.value(QLatin1String(name)); }
+    // The value of an option that may be left out.
+    std::optional<QString> optional(const char* name) const
+    {
+        return given(name) ? std::optional(value(name)) : std::nullopt;
+    }
+    bool flag(const char* name) const { return flags.contains(QLatin1String(name)); }
 };
 
-// Options in repeatable may be given several times; any other option given twice is an error.
-CommandLine parse(const QStringList& arguments, const QStringList& known,
-                  const QStringList& flags = {}, const QStringList& repeatable = {})
+// What a command works with: its read command line and the program's side of the call.
+struct Call {
+    const CommandLine& line;
+    const QString& appDir;
+    QTextStream& out;
+    QTextStream& err;
+    const ReportWriters& writers;
+};
+
+// One row of the command table. Every command also takes --db FILE and --help; the shared
+// reading, the help and the usage errors come from the row, the rest is the handler's.
+struct Command {
+    const char* name;
+    Arguments arguments = Arguments::None;
+    Names options = {};    // options with a value
+    Names flags = {};      // options without one
+    Names repeatable = {}; // options that may be given more than once
+    Names required = {};   // options that must be given
+    const char* usage = "";
+    int (*handler)(const Call& call) = nullptr;
+};
+
+std::span<const Command> commands();
+
+QString usageText()
+{
+    QString text = QStringLiteral("Usage:\n");
+    for (const Command& command : commands())
+        text += QLatin1String(command.usage);
+    return text + QStringLiteral("  fendra-cli --help\n");
+}
+
+// The help, with the model database that a command without --db would use.
+int help(QTextStream& out, const QString& appDir)
+{
+    const AppFolders::DatabaseChoice database =
+        AppFolders::chooseDatabase(appDir, AppFolders::userDataFolder(), {});
+    out << HelpText << '\n' << AppFolders::describe(database) << "\n\n" << usageText();
+    return ExitOk;
+}
+
+int usageError(QTextStream& err, const QString& message)
+{
+    err << "fendra-cli: " << message << "\n\n" << usageText();
+    return ExitUsage;
+}
+
+// Reports a failure in one line and returns its exit code.
+int failure(QTextStream& err, const QString& message, int code)
+{
+    err << "fendra-cli: " << message << '\n';
+    return code;
+}
+
+// Reads the arguments after the command name. --help anywhere before a mistake asks for the help;
+// an option the row does not know, an option without its value and an option given twice that
+// may not repeat are errors.
+CommandLine parse(const QStringList& arguments, const Command& command)
 {
     CommandLine line;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -185,7 +248,7 @@ CommandLine parse(const QStringList& arguments, const QStringList& known,
             line.help = true;
             continue;
         }
-        if (flags.contains(name)) {
+        if (named(command.flags, name)) {
             line.flags << name;
             continue;
         }
@@ -200,11 +263,11 @@ CommandLine parse(const QStringList& arguments, const QStringList& known,
             line.error = QStringLiteral("The option %1 needs a value.").arg(arg);
             return line;
         }
-        if (!known.contains(name)) {
+        if (name != QStringLiteral("db") && !named(command.options, name)) {
             line.error = QStringLiteral("Unknown option --%1.").arg(name);
             return line;
         }
-        if (line.options.contains(name) && !repeatable.contains(name)) {
+        if (line.options.contains(name) && !named(command.repeatable, name)) {
             line.error = QStringLiteral("The option --%1 is given twice.").arg(name);
             return line;
         }
@@ -212,6 +275,55 @@ CommandLine parse(const QStringList& arguments, const QStringList& known,
         line.repeated[name] << value;
     }
     return line;
+}
+
+// The positional arguments against the row: their number, then the table they name. "" or the
+// usage error.
+QString checkArguments(const Command& command, CommandLine& line)
+{
+    const QString name = QLatin1String(command.name);
+    switch (command.arguments) {
+    case Arguments::None:
+        if (line.positional.isEmpty())
+            return {};
+        return QStringLiteral("%1 takes options only, not \"%2\".").arg(name, line.positional[0]);
+    case Arguments::Table:
+        if (line.positional.size() != 1)
+            return QStringLiteral("%1 needs one of: chemicals, plants.").arg(name);
+        break;
+    case Arguments::TableAndFile:
+        if (line.positional.size() != 2)
+            return QStringLiteral("%1 needs chemicals or plants and a file.").arg(name);
+        break;
+    }
+    const QString& table = line.positional[0];
+    if (table == QStringLiteral("chemicals"))
+        line.table = TableTransfer::Table::Chemicals;
+    else if (table == QStringLiteral("plants"))
+        line.table = TableTransfer::Table::Plants;
+    else
+        return QStringLiteral("%1 knows chemicals and plants, not \"%2\".").arg(name, table);
+    return {};
+}
+
+// The shared preamble of every command, driven by its row: --help, the usage errors of the line,
+// its positional arguments and its required options; then the command's handler.
+int runCommand(const Command& command, const QStringList& arguments, const QString& appDir,
+               QTextStream& out, QTextStream& err, const ReportWriters& writers)
+{
+    CommandLine line = parse(arguments, command);
+    if (line.help)
+        return help(out, appDir);
+    if (!line.error.isEmpty())
+        return usageError(err, line.error);
+    if (const QString wrong = checkArguments(command, line); !wrong.isEmpty())
+        return usageError(err, wrong);
+    for (const char* required : command.required) {
+        if (!line.given(required))
+            return usageError(err, QStringLiteral("%1 needs --%2.")
+                                       .arg(QLatin1String(command.name), QLatin1String(required)));
+    }
+    return command.handler({line, appDir, out, err, writers});
 }
 
 // A stored name on one line: control characters (and the Unicode line and paragraph
@@ -238,26 +350,10 @@ QString oneLine(const QString& name)
     return text;
 }
 
-// The help, with the model database that a command without --db would use.
-int help(QTextStream& out, const QString& appDir)
-{
-    const AppFolders::DatabaseChoice database =
-        AppFolders::chooseDatabase(appDir, AppFolders::userDataFolder(), {});
-    out << HelpText << '\n' << AppFolders::describe(database) << "\n\n" << UsageText;
-    return ExitOk;
-}
-
-int usageError(QTextStream& err, const QString& message)
-{
-    err << "fendra-cli: " << message << "\n\n" << UsageText;
-    return ExitUsage;
-}
-
 // Reports a database failure; a file that another program holds has its own exit code.
 int databaseFailure(QTextStream& err, const DbStatus& status)
 {
-    err << "fendra-cli: " << status.message << '\n';
-    return status.busy ? ExitDatabaseBusy : ExitDatabase;
+    return failure(err, status.message, status.busy ? ExitDatabaseBusy : ExitDatabase);
 }
 
 enum class Access { Read, Store };
@@ -265,22 +361,18 @@ enum class Access { Read, Store };
 // Opens the database named by --db or the user's model database (beside the program, or their
 // own copy, made from the shipped database on first start). It never creates a --db file; for
 // Access::Read it never changes the file it reads. Returns ExitOk or the exit code of the failure.
-int openDatabase(ModelDatabase& db, const Options& options, const QString& appDir, QTextStream& err,
-                 Access access = Access::Read)
+int openDatabase(ModelDatabase& db, const Call& call, Access access = Access::Read)
 {
     QString problem;
     const QString path =
-        AppFolders::modelDatabase(appDir, options.value(QStringLiteral("db")), &problem).path;
-    if (!problem.isEmpty()) {
-        err << "fendra-cli: " << problem << '\n';
-        return ExitDatabase;
-    }
-    if (!QFileInfo::exists(path)) {
-        err << "fendra-cli: The model database " << path << " does not exist.\n";
-        return ExitDatabase;
-    }
+        AppFolders::modelDatabase(call.appDir, call.line.value("db"), &problem).path;
+    if (!problem.isEmpty())
+        return failure(call.err, problem, ExitDatabase);
+    if (!QFileInfo::exists(path))
+        return failure(call.err, QStringLiteral("The model database %1 does not exist.").arg(path),
+                       ExitDatabase);
     const DbStatus status = access == Access::Read ? db.openReadOnly(path) : db.open(path);
-    return status.ok ? ExitOk : databaseFailure(err, status);
+    return status.ok ? ExitOk : databaseFailure(call.err, status);
 }
 
 // Reports a name that is not stored, with the stored names that contain the given text.
@@ -305,29 +397,23 @@ int notFound(QTextStream& err, const char* what, const QString& name, const QStr
     return ExitNotFound;
 }
 
-int list(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err)
+// The stored names of a table, in table order.
+DbRead<QStringList> storedNames(ModelDatabase& db, TableTransfer::Table table)
 {
-    const CommandLine line = parse(arguments, {QStringLiteral("db")});
-    if (line.help)
-        return help(out, appDir);
-    if (!line.error.isEmpty())
-        return usageError(err, line.error);
-    if (line.positional.size() != 1)
-        return usageError(err, QStringLiteral("list needs one of: chemicals, plants."));
-    const QString& table = line.positional[0];
-    const bool chemicals = table == QStringLiteral("chemicals");
-    if (!chemicals && table != QStringLiteral("plants"))
-        return usageError(
-            err, QStringLiteral("list knows chemicals and plants, not \"%1\".").arg(table));
+    return table == TableTransfer::Table::Chemicals ? modDBChemOps::ChemicalNames(db)
+                                                    : modDBTreatOps::SystemNames(db);
+}
 
+int list(const Call& call)
+{
     ModelDatabase db;
-    if (const int failed = openDatabase(db, line.options, appDir, err))
+    if (const int failed = openDatabase(db, call))
         return failed;
-    const auto names = chemicals ? modDBChemOps::ChemicalNames(db) : modDBTreatOps::SystemNames(db);
+    const DbRead<QStringList> names = storedNames(db, call.line.table);
     if (!names.status.ok)
-        return databaseFailure(err, names.status);
+        return databaseFailure(call.err, names.status);
     for (const QString& name : names.value)
-        out << oneLine(name) << '\n';
+        call.out << oneLine(name) << '\n';
     return ExitOk;
 }
 
@@ -477,48 +563,54 @@ bool readPages(const QString& text, ReportPages& pages, QString& problem)
     return true;
 }
 
+// An output of a command: the option that names its file and what the file is.
+struct Output {
+    const char* option;
+    const char* what;
+};
+
 // Refuses, before anything is read or written, outputs that would replace the database, share
-// a file with another output or replace something that is not a regular file.
-bool checkTargets(const QList<modFileWriter::Target>& targets, const Options& options,
-                  const QString& appDir, QTextStream& err)
+// a file with another output or replace something that is not a regular file. Only the outputs
+// given on the command line are checked.
+bool checkOutputs(const Call& call, std::initializer_list<Output> outputs)
 {
+    QList<modFileWriter::Target> targets;
+    for (const Output& o : outputs) {
+        if (call.line.given(o.option))
+            targets.append({call.line.value(o.option), QString::fromLatin1(o.what)});
+    }
     const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
-        targets, AppFolders::chooseDatabase(appDir, AppFolders::userDataFolder(),
-                                            options.value(QStringLiteral("db")))
-                     .path);
+        targets,
+        AppFolders::chooseDatabase(call.appDir, AppFolders::userDataFolder(), call.line.value("db"))
+            .path);
     if (checked.ok)
         return true;
-    err << "fendra-cli: " << checked.message << '\n';
+    failure(call.err, checked.message, ExitUsage);
     return false;
 }
 
-// Opens the database for reading and loads the chemical and plant named by --chemical and
-// --plant; ExitOk or the exit code of the failure, which is reported.
-int loadChemicalAndPlant(ModelDatabase& db, const Options& options, const QString& appDir,
-                         QTextStream& err, ChemicalRecord& chemical, PlantRecord& plant)
+// The chemical and the plant that run and uncertainty compute, by their stored names, and the
+// inflow concentration.
+struct Pair {
+    QString chemical;
+    QString plant;
+    float inflow = 0;
+};
+
+// The checks that run and uncertainty share after their own: a PDF writer when a PDF is asked
+// for, the inflow, then the outputs against the database and each other.
+int readPair(const Call& call, bool canWritePdf, std::initializer_list<Output> outputs, Pair& pair)
 {
-    if (const int failed = openDatabase(db, options, appDir, err))
-        return failed;
-    const QString chemicalName = options.value(QStringLiteral("chemical"));
-    const QString plantName = options.value(QStringLiteral("plant"));
-    const auto storedChemical = modDBChemOps::LoadChemical(db, chemicalName);
-    if (!storedChemical.status.ok)
-        return databaseFailure(err, storedChemical.status);
-    chemical = storedChemical.value;
-    if (!chemical.Name.empty()) {
-        const auto storedPlant = modDBTreatOps::LoadSystem(db, plantName);
-        if (!storedPlant.status.ok)
-            return databaseFailure(err, storedPlant.status);
-        plant = storedPlant.value;
-    }
-    if (chemical.Name.empty() || plant.Name.empty()) {
-        const bool chem = chemical.Name.empty();
-        const auto stored = chem ? modDBChemOps::ChemicalNames(db) : modDBTreatOps::SystemNames(db);
-        if (!stored.status.ok)
-            return databaseFailure(err, stored.status);
-        return notFound(err, chem ? "chemical" : "treatment plant", chem ? chemicalName : plantName,
-                        stored.value, db.path());
-    }
+    if (call.line.given("pdf") && !canWritePdf)
+        return usageError(call.err,
+                          QStringLiteral("This build of fendra-cli cannot write reports."));
+    QString problem;
+    const std::optional<float> inflow = readInflow(call.line.value("inflow"), problem);
+    if (!inflow)
+        return usageError(call.err, problem);
+    if (!checkOutputs(call, outputs))
+        return ExitUsage;
+    pair = {call.line.value("chemical"), call.line.value("plant"), *inflow};
     return ExitOk;
 }
 
@@ -546,115 +638,142 @@ bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
     return true;
 }
 
-int run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
-        const PdfWriter& writePdf)
+// Opens the database for reading, loads the named chemical and plant and prepares them for the
+// computation; ExitOk or the exit code of the failure, which is reported.
+int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChemical,
+                 PlantRecord& preparedPlant)
 {
-    const CommandLine line = parse(
-        arguments, {QStringLiteral("chemical"), QStringLiteral("plant"), QStringLiteral("inflow"),
-                    QStringLiteral("id"), QStringLiteral("comments"), QStringLiteral("csv"),
-                    QStringLiteral("db"), QStringLiteral("pdf"), QStringLiteral("pages")});
-    if (line.help)
-        return help(out, appDir);
-    if (!line.error.isEmpty())
-        return usageError(err, line.error);
-    if (!line.positional.isEmpty())
-        return usageError(
-            err, QStringLiteral("run takes options only, not \"%1\".").arg(line.positional[0]));
-    for (const char* required : {"chemical", "plant", "inflow"}) {
-        if (!line.options.contains(QString::fromLatin1(required)))
-            return usageError(err, QStringLiteral("run needs --%1.").arg(required));
-    }
-    QString problem;
-    ReportPages pages;
-    if (line.options.contains(QStringLiteral("pages"))) {
-        if (!line.options.contains(QStringLiteral("pdf")))
-            return usageError(err, QStringLiteral("--pages goes with --pdf."));
-        if (!readPages(line.options.value(QStringLiteral("pages")), pages, problem))
-            return usageError(err, problem);
-    }
-    if (line.options.contains(QStringLiteral("pdf")) && !writePdf)
-        return usageError(err, QStringLiteral("This build of fendra-cli cannot write reports."));
-    const std::optional<float> inflow =
-        readInflow(line.options.value(QStringLiteral("inflow")), problem);
-    if (!inflow)
-        return usageError(err, problem);
-
-    // The outputs are checked against the database and each other before anything is read or
-    // written: none may replace the database, two outputs may not share a file, and an
-    // existing output must be a regular file.
-    QList<modFileWriter::Target> targets;
-    if (line.options.contains(QStringLiteral("csv")))
-        targets.append(
-            {line.options.value(QStringLiteral("csv")), QStringLiteral("simulation file")});
-    if (line.options.contains(QStringLiteral("pdf")))
-        targets.append({line.options.value(QStringLiteral("pdf")), QStringLiteral("PDF file")});
-    if (!checkTargets(targets, line.options, appDir, err))
-        return ExitUsage;
-
     ModelDatabase db;
-    ChemicalRecord chemical;
-    PlantRecord plant;
-    const int loaded = loadChemicalAndPlant(db, line.options, appDir, err, chemical, plant);
-    if (loaded != ExitOk)
-        return loaded;
+    if (const int failed = openDatabase(db, call))
+        return failed;
+    const DbRead<ChemicalRecord> chemical = modDBChemOps::LoadChemical(db, pair.chemical);
+    if (!chemical.status.ok)
+        return databaseFailure(call.err, chemical.status);
+    DbRead<PlantRecord> plant;
+    if (!chemical.value.Name.empty()) {
+        plant = modDBTreatOps::LoadSystem(db, pair.plant);
+        if (!plant.status.ok)
+            return databaseFailure(call.err, plant.status);
+    }
+    if (chemical.value.Name.empty() || plant.value.Name.empty()) {
+        const bool chem = chemical.value.Name.empty();
+        const DbRead<QStringList> stored =
+            storedNames(db, chem ? TableTransfer::Table::Chemicals : TableTransfer::Table::Plants);
+        if (!stored.status.ok)
+            return databaseFailure(call.err, stored.status);
+        return notFound(call.err, chem ? "chemical" : "treatment plant",
+                        chem ? pair.chemical : pair.plant, stored.value, db.path());
+    }
+    return prepare(chemical.value, plant.value, preparedChemical, preparedPlant, call.err)
+               ? ExitOk
+               : ExitNotComputed;
+}
 
-    // The records as the chemical, plant and inflow dialogs hand them to the computation.
-    SimulationState state;
+// A whole number option within limits, or its default when not given.
+bool readCount(const CommandLine& line, const char* name, quint64 fallback, quint64 low,
+               quint64 high, quint64& value, QString& problem)
+{
+    const QString key = QString::fromLatin1(name);
+    value = fallback;
+    if (!line.options.contains(key))
+        return true;
+    bool ok = false;
+    value = line.options.value(key).toULongLong(&ok);
+    if (!ok || value < low || value > high) {
+        problem = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\".")
+                      .arg(key)
+                      .arg(low)
+                      .arg(high)
+                      .arg(line.options.value(key));
+        return false;
+    }
+    return true;
+}
+
+// What run is asked for, every option checked.
+struct RunRequest {
+    Pair pair;
+    QString id;
+    QString comments;
+    std::optional<QString> csv; // the simulation file
+    std::optional<QString> pdf; // the printed report
+    ReportPages pages;
+};
+
+int readRunRequest(const Call& call, RunRequest& request)
+{
+    const CommandLine& line = call.line;
+    QString problem;
+    if (line.given("pages")) {
+        if (!line.given("pdf"))
+            return usageError(call.err, QStringLiteral("--pages goes with --pdf."));
+        if (!readPages(line.value("pages"), request.pages, problem))
+            return usageError(call.err, problem);
+    }
+    if (const int failed =
+            readPair(call, bool(call.writers.simulation),
+                     {{"csv", "simulation file"}, {"pdf", "PDF file"}}, request.pair))
+        return failed;
+    request.id = line.value("id");
+    request.comments = line.value("comments");
+    request.csv = line.optional("csv");
+    request.pdf = line.optional("pdf");
+    return ExitOk;
+}
+
+// The simulation of the request from the stored chemical and plant, ready to compute.
+int loadSimulation(const Call& call, const RunRequest& request, SimulationState& state)
+{
+    if (const int failed = loadPrepared(call, request.pair, state.Chemical, state.Plant))
+        return failed;
     setGeneralTexts(state.General);
-    state.General.SimID = line.options.value(QStringLiteral("id")).toStdString();
-    state.General.Comments = line.options.value(QStringLiteral("comments")).toStdString();
-    if (!prepare(chemical, plant, state.Chemical, state.Plant, err))
-        return ExitNotComputed;
-    state.Totals.InflowChemConc_gm3 = *inflow;
+    state.General.SimID = request.id.toStdString();
+    state.General.Comments = request.comments.toStdString();
+    state.Totals.InflowChemConc_gm3 = request.pair.inflow;
+    return ExitOk;
+}
 
+// Computes the simulation, prints its summary and writes the files asked for.
+int computeSimulation(const Call& call, const RunRequest& request, SimulationState& state)
+{
     const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
         state.Chemical, state.Plant, state.Totals, state.General.ReadyTestHalfLives);
-    if (!result.ok) {
-        err << "fendra-cli: The computation could not finish: "
-            << QString::fromStdString(result.message) << '\n';
-        return ExitNotComputed;
-    }
+    if (!result.ok)
+        return failure(call.err,
+                       QStringLiteral("The computation could not finish: ") +
+                           QString::fromStdString(result.message),
+                       ExitNotComputed);
     modGeneral::StampDateAndTime(state.General);
-    printSummary(state, out);
+    printSummary(state, call.out);
 
-    if (line.options.contains(QStringLiteral("csv"))) {
-        const QString path = line.options.value(QStringLiteral("csv"));
-        const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(path, state);
+    if (request.csv) {
+        const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(*request.csv, state);
         if (!saved.ok) {
-            out.flush();
-            err << "fendra-cli: " << saved.message << '\n';
-            return ExitFileNotWritten;
+            call.out.flush();
+            return failure(call.err, saved.message, ExitFileNotWritten);
         }
-        out << "\nSimulation file written: " << path << '\n';
+        call.out << "\nSimulation file written: " << *request.csv << '\n';
     }
-    if (line.options.contains(QStringLiteral("pdf"))) {
-        const QString path = line.options.value(QStringLiteral("pdf"));
-        const QString failure = writePdf(path, state, pages);
-        if (!failure.isEmpty()) {
-            out.flush();
-            err << "fendra-cli: " << failure << '\n';
-            return ExitFileNotWritten;
+    if (request.pdf) {
+        const QString failed = call.writers.simulation(*request.pdf, state, request.pages);
+        if (!failed.isEmpty()) {
+            call.out.flush();
+            return failure(call.err, failed, ExitFileNotWritten);
         }
-        out << "\nReport written: " << path << '\n';
+        call.out << "\nReport written: " << *request.pdf << '\n';
     }
     return ExitOk;
 }
 
-// The worker threads of --threads: a whole number from 1 to 1024; none given takes every core.
-bool readThreads(const Options& options, unsigned& threads, QString& problem)
+int run(const Call& call)
 {
-    threads = 0;
-    if (!options.contains(QStringLiteral("threads")))
-        return true;
-    bool ok = false;
-    const uint n = options.value(QStringLiteral("threads")).toUInt(&ok);
-    if (!ok || n < 1 || n > 1024) {
-        problem = QStringLiteral("--threads takes a whole number from 1 to 1024, not \"%1\".")
-                      .arg(options.value(QStringLiteral("threads")));
-        return false;
-    }
-    threads = n;
-    return true;
+    RunRequest request;
+    SimulationState state;
+    if (const int failed = readRunRequest(call, request))
+        return failed;
+    if (const int failed = loadSimulation(call, request, state))
+        return failed;
+    return computeSimulation(call, request, state);
 }
 
 // Writes text as the whole file at path through the checked writer; a failure is reported on
@@ -712,10 +831,10 @@ std::optional<QStringList> selectNames(const QStringList& stored, const QStringL
 }
 
 // Draws the progress bar of a run while it works.
-Analysis::RunControl withProgress(unsigned threads, CliProgress& progress)
+Analysis::RunControl withProgress(quint64 threads, CliProgress& progress)
 {
     Analysis::RunControl control;
-    control.threads = threads;
+    control.threads = static_cast<unsigned>(threads);
     control.progress = [&progress](std::size_t done, std::size_t total) {
         progress.update(done, total);
     };
@@ -727,114 +846,98 @@ QString seconds(double s)
     return QString::number(s, 'f', 2) + QStringLiteral(" s");
 }
 
-int batch(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err)
+// What batch is asked for, every option checked.
+struct BatchRequest {
+    float inflow = 0;
+    quint64 threads = 0; // from 1 to 1024; 0 takes every core
+    QString out;
+    QStringList chemicals; // as given; none takes every stored chemical
+    QStringList plants;
+};
+
+int readBatchRequest(const Call& call, BatchRequest& request)
 {
-    const CommandLine line =
-        parse(arguments,
-              {QStringLiteral("chemical"), QStringLiteral("plant"), QStringLiteral("inflow"),
-               QStringLiteral("out"), QStringLiteral("threads"), QStringLiteral("db")},
-              {}, {QStringLiteral("chemical"), QStringLiteral("plant")});
-    if (line.help)
-        return help(out, appDir);
-    if (!line.error.isEmpty())
-        return usageError(err, line.error);
-    if (!line.positional.isEmpty())
-        return usageError(
-            err, QStringLiteral("batch takes options only, not \"%1\".").arg(line.positional[0]));
-    for (const char* required : {"inflow", "out"}) {
-        if (!line.options.contains(QString::fromLatin1(required)))
-            return usageError(err, QStringLiteral("batch needs --%1.").arg(required));
-    }
+    const CommandLine& line = call.line;
     QString problem;
-    unsigned threads = 0;
-    if (!readThreads(line.options, threads, problem))
-        return usageError(err, problem);
-    const std::optional<float> inflow =
-        readInflow(line.options.value(QStringLiteral("inflow")), problem);
+    if (!readCount(line, "threads", 0, 1, 1024, request.threads, problem))
+        return usageError(call.err, problem);
+    const std::optional<float> inflow = readInflow(line.value("inflow"), problem);
     if (!inflow)
-        return usageError(err, problem);
-    const QString outPath = line.options.value(QStringLiteral("out"));
-    if (!checkTargets({{outPath, QStringLiteral("batch file")}}, line.options, appDir, err))
+        return usageError(call.err, problem);
+    if (!checkOutputs(call, {{"out", "batch file"}}))
         return ExitUsage;
-
-    ModelDatabase db;
-    if (const int failed = openDatabase(db, line.options, appDir, err))
-        return failed;
-    const auto chemicalsRead = modDBChemOps::ChemicalNames(db);
-    if (!chemicalsRead.status.ok)
-        return databaseFailure(err, chemicalsRead.status);
-    const auto plantsRead = modDBTreatOps::SystemNames(db);
-    if (!plantsRead.status.ok)
-        return databaseFailure(err, plantsRead.status);
-    const QStringList& storedChemicals = chemicalsRead.value;
-    const QStringList& storedPlants = plantsRead.value;
-    DbStatus status;
-    const std::optional<QStringList> chemicalNames =
-        selectNames(storedChemicals, line.repeated.value(QStringLiteral("chemical")), "chemical",
-                    db.path(), err);
-    if (!chemicalNames)
-        return ExitNotFound;
-    const std::optional<QStringList> plantNames =
-        selectNames(storedPlants, line.repeated.value(QStringLiteral("plant")), "treatment plant",
-                    db.path(), err);
-    if (!plantNames)
-        return ExitNotFound;
-
-    CliProgress progress(stderr, "pairs");
-    Analysis::BatchInput input;
-    input.inflowConc_gm3 = *inflow;
-    input.chemicals.resize(static_cast<std::size_t>(chemicalNames->size()));
-    for (qsizetype i = 0; i < chemicalNames->size(); ++i) {
-        const auto stored = modDBChemOps::LoadChemical(db, (*chemicalNames)[i]);
-        status = stored.status;
-        if (!status.ok)
-            break;
-        Analysis::BatchChemical& c = input.chemicals[static_cast<std::size_t>(i)];
-        c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record).message;
-    }
-    input.plants.resize(static_cast<std::size_t>(plantNames->size()));
-    for (qsizetype i = 0; status.ok && i < plantNames->size(); ++i) {
-        const auto stored = modDBTreatOps::LoadSystem(db, (*plantNames)[i]);
-        status = stored.status;
-        if (!status.ok)
-            break;
-        Analysis::BatchPlant& p = input.plants[static_cast<std::size_t>(i)];
-        p.problem = modSimulationInputs::PreparePlant(stored.value, p.record).message;
-    }
-    if (!status.ok)
-        return databaseFailure(err, status);
-
-    err.flush();
-    const Analysis::RunControl control = withProgress(threads, progress);
-    const Analysis::BatchResult result = modBatch::RunBatch(input, control);
-    progress.finish();
-    const std::string text = modAnalysisCsv::BatchCsv(input, result, control);
-    if (!writeText(outPath, text, "batch file", out, err))
-        return ExitFileNotWritten;
-    out << result.pairs.size() << " pairs, " << result.failures << " failed, "
-        << seconds(progress.seconds()) << '\n';
+    request.inflow = *inflow;
+    request.out = line.value("out");
+    request.chemicals = line.repeated.value(QStringLiteral("chemical"));
+    request.plants = line.repeated.value(QStringLiteral("plant"));
     return ExitOk;
 }
 
-// A whole number option within limits, or its default when not given.
-bool readCount(const Options& options, const char* name, quint64 fallback, quint64 low,
-               quint64 high, quint64& value, QString& problem)
+// The chemicals and plants of the batch, loaded and prepared as run prepares them.
+int loadBatch(const Call& call, const BatchRequest& request, Analysis::BatchInput& input)
 {
-    const QString key = QString::fromLatin1(name);
-    value = fallback;
-    if (!options.contains(key))
-        return true;
-    bool ok = false;
-    value = options.value(key).toULongLong(&ok);
-    if (!ok || value < low || value > high) {
-        problem = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\".")
-                      .arg(key)
-                      .arg(low)
-                      .arg(high)
-                      .arg(options.value(key));
-        return false;
+    ModelDatabase db;
+    if (const int failed = openDatabase(db, call))
+        return failed;
+    const DbRead<QStringList> storedChemicals = modDBChemOps::ChemicalNames(db);
+    if (!storedChemicals.status.ok)
+        return databaseFailure(call.err, storedChemicals.status);
+    const DbRead<QStringList> storedPlants = modDBTreatOps::SystemNames(db);
+    if (!storedPlants.status.ok)
+        return databaseFailure(call.err, storedPlants.status);
+    const std::optional<QStringList> chemicalNames =
+        selectNames(storedChemicals.value, request.chemicals, "chemical", db.path(), call.err);
+    if (!chemicalNames)
+        return ExitNotFound;
+    const std::optional<QStringList> plantNames =
+        selectNames(storedPlants.value, request.plants, "treatment plant", db.path(), call.err);
+    if (!plantNames)
+        return ExitNotFound;
+
+    input.inflowConc_gm3 = request.inflow;
+    for (const QString& name : *chemicalNames) {
+        const DbRead<ChemicalRecord> stored = modDBChemOps::LoadChemical(db, name);
+        if (!stored.status.ok)
+            return databaseFailure(call.err, stored.status);
+        Analysis::BatchChemical& c = input.chemicals.emplace_back();
+        c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record).message;
     }
-    return true;
+    for (const QString& name : *plantNames) {
+        const DbRead<PlantRecord> stored = modDBTreatOps::LoadSystem(db, name);
+        if (!stored.status.ok)
+            return databaseFailure(call.err, stored.status);
+        Analysis::BatchPlant& p = input.plants.emplace_back();
+        p.problem = modSimulationInputs::PreparePlant(stored.value, p.record).message;
+    }
+    return ExitOk;
+}
+
+// Computes every pair, writes the batch file and prints the count.
+int computeBatch(const Call& call, const BatchRequest& request, const Analysis::BatchInput& input,
+                 CliProgress& progress)
+{
+    call.err.flush();
+    const Analysis::RunControl control = withProgress(request.threads, progress);
+    const Analysis::BatchResult result = modBatch::RunBatch(input, control);
+    progress.finish();
+    const std::string text = modAnalysisCsv::BatchCsv(input, result, control);
+    if (!writeText(request.out, text, "batch file", call.out, call.err))
+        return ExitFileNotWritten;
+    call.out << result.pairs.size() << " pairs, " << result.failures << " failed, "
+             << seconds(progress.seconds()) << '\n';
+    return ExitOk;
+}
+
+int batch(const Call& call)
+{
+    BatchRequest request;
+    if (const int failed = readBatchRequest(call, request))
+        return failed;
+    CliProgress progress(stderr, "pairs"); // the time printed counts the loading too
+    Analysis::BatchInput input;
+    if (const int failed = loadBatch(call, request, input))
+        return failed;
+    return computeBatch(call, request, input, progress);
 }
 
 // Reads and checks the spreads file; "" or the sentence that refuses it.
@@ -853,244 +956,264 @@ QString readSpreads(const QString& path, std::vector<Analysis::SpreadOverride>& 
         .arg(path, QString::fromStdString(read.message));
 }
 
-int uncertainty(const QStringList& arguments, const QString& appDir, QTextStream& out,
-                QTextStream& err, const UncertaintyPdfWriter& writePdf)
+// What uncertainty is asked for, every option checked.
+struct UncertaintyRequest {
+    Pair pair;
+    quint64 samples = 0;
+    quint64 seed = 0;
+    bool latinHypercube = false;
+    quint64 threads = 0; // from 1 to 1024; 0 takes every core
+    std::optional<QString> spreads;
+    QString out;                        // the summary file
+    std::optional<QString> sensitivity; // the rank correlations
+    std::optional<QString> samplesOut;  // every sample
+    std::optional<QString> pdf;         // the report
+};
+
+int readUncertaintyRequest(const Call& call, UncertaintyRequest& request)
 {
-    const CommandLine line =
-        parse(arguments,
-              {QStringLiteral("chemical"), QStringLiteral("plant"), QStringLiteral("inflow"),
-               QStringLiteral("samples"), QStringLiteral("seed"), QStringLiteral("spreads"),
-               QStringLiteral("out"), QStringLiteral("sensitivity"), QStringLiteral("samples-out"),
-               QStringLiteral("pdf"), QStringLiteral("threads"), QStringLiteral("db")},
-              {QStringLiteral("lhs")});
-    if (line.help)
-        return help(out, appDir);
-    if (!line.error.isEmpty())
-        return usageError(err, line.error);
-    if (!line.positional.isEmpty())
-        return usageError(
-            err,
-            QStringLiteral("uncertainty takes options only, not \"%1\".").arg(line.positional[0]));
-    for (const char* required : {"chemical", "plant", "inflow", "out"}) {
-        if (!line.options.contains(QString::fromLatin1(required)))
-            return usageError(err, QStringLiteral("uncertainty needs --%1.").arg(required));
-    }
+    const CommandLine& line = call.line;
     QString problem;
-    unsigned threads = 0;
-    quint64 samples = 0, seed = 0;
-    if (!readThreads(line.options, threads, problem) ||
-        !readCount(line.options, "samples", 10000, 1, MaxSamples, samples, problem) ||
-        !readCount(line.options, "seed", 1, 0, std::numeric_limits<quint64>::max(), seed, problem))
-        return usageError(err, problem);
-    if (line.options.contains(QStringLiteral("pdf")) && !writePdf)
-        return usageError(err, QStringLiteral("This build of fendra-cli cannot write reports."));
-    const std::optional<float> inflow =
-        readInflow(line.options.value(QStringLiteral("inflow")), problem);
-    if (!inflow)
-        return usageError(err, problem);
+    if (!readCount(line, "threads", 0, 1, 1024, request.threads, problem) ||
+        !readCount(line, "samples", 10000, 1, MaxSamples, request.samples, problem) ||
+        !readCount(line, "seed", 1, 0, std::numeric_limits<quint64>::max(), request.seed, problem))
+        return usageError(call.err, problem);
+    if (const int failed = readPair(call, bool(call.writers.uncertainty),
+                                    {{"out", "summary file"},
+                                     {"sensitivity", "sensitivity file"},
+                                     {"samples-out", "samples file"},
+                                     {"pdf", "PDF file"}},
+                                    request.pair))
+        return failed;
+    request.latinHypercube = line.flag("lhs");
+    request.spreads = line.optional("spreads");
+    request.out = line.value("out");
+    request.sensitivity = line.optional("sensitivity");
+    request.samplesOut = line.optional("samples-out");
+    request.pdf = line.optional("pdf");
+    return ExitOk;
+}
 
-    const struct {
-        const char* option;
-        const char* what;
-    } outputs[] = {{"out", "summary file"},
-                   {"sensitivity", "sensitivity file"},
-                   {"samples-out", "samples file"},
-                   {"pdf", "PDF file"}};
-    QList<modFileWriter::Target> targets;
-    for (const auto& o : outputs)
-        if (line.options.contains(QString::fromLatin1(o.option)))
-            targets.append(
-                {line.options.value(QString::fromLatin1(o.option)), QString::fromLatin1(o.what)});
-    if (!checkTargets(targets, line.options, appDir, err))
-        return ExitUsage;
-
-    Analysis::UncertaintyInput input;
-    if (line.options.contains(QStringLiteral("spreads"))) {
-        problem = readSpreads(line.options.value(QStringLiteral("spreads")), input.overrides);
-        if (!problem.isEmpty()) {
-            err << "fendra-cli: " << problem << '\n';
-            return ExitUsage;
-        }
+// The run's inputs: the spreads file, and the stored chemical and plant prepared as run prepares
+// them. A spread for a field that does not vary in this pair is reported and left out.
+int loadUncertainty(const Call& call, const UncertaintyRequest& request,
+                    Analysis::UncertaintyInput& input)
+{
+    if (request.spreads) {
+        const QString problem = readSpreads(*request.spreads, input.overrides);
+        if (!problem.isEmpty())
+            return failure(call.err, problem, ExitUsage);
     }
-
-    ModelDatabase db;
-    ChemicalRecord chemical;
-    PlantRecord plant;
-    const int loaded = loadChemicalAndPlant(db, line.options, appDir, err, chemical, plant);
-    if (loaded != ExitOk)
-        return loaded;
-    if (!prepare(chemical, plant, input.chemical, input.plant, err))
-        return ExitNotComputed;
-    input.inflowConc_gm3 = *inflow;
-    input.samples = samples;
-    input.seed = seed;
-    input.latinHypercube = line.flags.contains(QStringLiteral("lhs"));
+    if (const int failed = loadPrepared(call, request.pair, input.chemical, input.plant))
+        return failed;
+    input.inflowConc_gm3 = request.pair.inflow;
+    input.samples = request.samples;
+    input.seed = request.seed;
+    input.latinHypercube = request.latinHypercube;
     std::vector<std::string> ignored;
     modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
     for (const std::string& field : ignored)
-        err << "fendra-cli: The spreads file names " << QString::fromStdString(field)
-            << ", which is not an input of this chemical and plant; it is left out.\n";
-
-    CliProgress progress(stderr, "samples");
-    err.flush();
-    const Analysis::RunControl control = withProgress(threads, progress);
-    const Analysis::UncertaintyResult result = modUncertainty::RunUncertainty(input, control);
-    progress.finish();
-    if (!result.finished) {
-        err << "fendra-cli: The computation could not finish: "
-            << QString::fromStdString(result.failure) << '\n';
-        return ExitNotComputed;
-    }
-
-    const QString outPath = line.options.value(QStringLiteral("out"));
-    if (!writeText(outPath, modAnalysisCsv::SummaryCsv(result), "summary file", out, err))
-        return ExitFileNotWritten;
-    if (line.options.contains(QStringLiteral("sensitivity")) &&
-        !writeText(line.options.value(QStringLiteral("sensitivity")),
-                   modAnalysisCsv::SensitivityCsv(result), "sensitivity file", out, err))
-        return ExitFileNotWritten;
-    if (line.options.contains(QStringLiteral("samples-out")) &&
-        !writeText(line.options.value(QStringLiteral("samples-out")),
-                   modAnalysisCsv::SamplesCsv(result), "samples file", out, err))
-        return ExitFileNotWritten;
-    if (line.options.contains(QStringLiteral("pdf"))) {
-        UncertaintyReport report;
-        report.result = &result;
-        report.chemical = line.options.value(QStringLiteral("chemical"));
-        report.plant = line.options.value(QStringLiteral("plant"));
-        report.inflowConc_gm3 = *inflow;
-        report.samples = samples;
-        report.seed = seed;
-        report.latinHypercube = input.latinHypercube;
-        GeneralValues general;
-        modGeneral::SetVersionTexts(general);
-        report.versionText = QString::fromStdString(general.VersionText);
-        const QString path = line.options.value(QStringLiteral("pdf"));
-        const QString failure = writePdf(path, report);
-        if (!failure.isEmpty()) {
-            out.flush();
-            err << "fendra-cli: " << failure << '\n';
-            return ExitFileNotWritten;
-        }
-        out << "The report was written: " << path << '\n';
-    }
-    const std::size_t failed = result.summary[0].failed;
-    out << samples << " samples, " << failed << " failed, " << seconds(progress.seconds()) << '\n';
+        call.err << "fendra-cli: The spreads file names " << QString::fromStdString(field)
+                 << ", which is not an input of this chemical and plant; it is left out.\n";
     return ExitOk;
 }
 
-// The table named by a command's one positional argument: chemicals or plants.
-std::optional<TableTransfer::Table> tableArgument(const QString& command, const QString& text,
-                                                  QString& problem)
+// The uncertainty report of a finished run.
+int writeUncertaintyReport(const Call& call, const UncertaintyRequest& request,
+                           const Analysis::UncertaintyResult& result)
 {
-    if (text == QStringLiteral("chemicals"))
-        return TableTransfer::Table::Chemicals;
-    if (text == QStringLiteral("plants"))
-        return TableTransfer::Table::Plants;
-    problem = QStringLiteral("%1 knows chemicals and plants, not \"%2\".").arg(command, text);
-    return std::nullopt;
+    UncertaintyReport report;
+    report.result = &result;
+    report.chemical = request.pair.chemical;
+    report.plant = request.pair.plant;
+    report.inflowConc_gm3 = request.pair.inflow;
+    report.samples = request.samples;
+    report.seed = request.seed;
+    report.latinHypercube = request.latinHypercube;
+    GeneralValues general;
+    modGeneral::SetVersionTexts(general);
+    report.versionText = QString::fromStdString(general.VersionText);
+    const QString failed = call.writers.uncertainty(*request.pdf, report);
+    if (!failed.isEmpty()) {
+        call.out.flush();
+        return failure(call.err, failed, ExitFileNotWritten);
+    }
+    call.out << "The report was written: " << *request.pdf << '\n';
+    return ExitOk;
 }
 
-int exportTable(const QStringList& arguments, const QString& appDir, QTextStream& out,
-                QTextStream& err)
+// Draws the samples, writes the files asked for and prints the count.
+int computeUncertainty(const Call& call, const UncertaintyRequest& request,
+                       const Analysis::UncertaintyInput& input)
 {
-    const CommandLine line = parse(arguments, {QStringLiteral("db"), QStringLiteral("out")});
-    if (line.help)
-        return help(out, appDir);
-    if (!line.error.isEmpty())
-        return usageError(err, line.error);
-    if (line.positional.size() != 1)
-        return usageError(err, QStringLiteral("export needs one of: chemicals, plants."));
-    QString problem;
-    const auto table = tableArgument(QStringLiteral("export"), line.positional[0], problem);
-    if (!table)
-        return usageError(err, problem);
-    if (!line.options.contains(QStringLiteral("out")))
-        return usageError(err, QStringLiteral("export needs --out."));
-    const QString path = line.options.value(QStringLiteral("out"));
+    CliProgress progress(stderr, "samples");
+    call.err.flush();
+    const Analysis::RunControl control = withProgress(request.threads, progress);
+    const Analysis::UncertaintyResult result = modUncertainty::RunUncertainty(input, control);
+    progress.finish();
+    if (!result.finished)
+        return failure(call.err,
+                       QStringLiteral("The computation could not finish: ") +
+                           QString::fromStdString(result.failure),
+                       ExitNotComputed);
 
-    ModelDatabase db;
-    if (const int failed = openDatabase(db, line.options, appDir, err))
+    if (!writeText(request.out, modAnalysisCsv::SummaryCsv(result), "summary file", call.out,
+                   call.err))
+        return ExitFileNotWritten;
+    if (request.sensitivity &&
+        !writeText(*request.sensitivity, modAnalysisCsv::SensitivityCsv(result), "sensitivity file",
+                   call.out, call.err))
+        return ExitFileNotWritten;
+    if (request.samplesOut && !writeText(*request.samplesOut, modAnalysisCsv::SamplesCsv(result),
+                                         "samples file", call.out, call.err))
+        return ExitFileNotWritten;
+    if (request.pdf) {
+        if (const int failed = writeUncertaintyReport(call, request, result))
+            return failed;
+    }
+    const std::size_t failed = result.summary[0].failed;
+    call.out << request.samples << " samples, " << failed << " failed, "
+             << seconds(progress.seconds()) << '\n';
+    return ExitOk;
+}
+
+int uncertainty(const Call& call)
+{
+    UncertaintyRequest request;
+    Analysis::UncertaintyInput input;
+    if (const int failed = readUncertaintyRequest(call, request))
         return failed;
-    if (!checkTargets({{path, QStringLiteral("exported table")}}, line.options, appDir, err))
+    if (const int failed = loadUncertainty(call, request, input))
+        return failed;
+    return computeUncertainty(call, request, input);
+}
+
+int exportTable(const Call& call)
+{
+    const QString path = call.line.value("out");
+    ModelDatabase db;
+    if (const int failed = openDatabase(db, call))
+        return failed;
+    if (!checkOutputs(call, {{"out", "exported table"}}))
         return ExitUsage;
     QByteArray csv;
     int rows = 0;
-    const DbStatus status = TableTransfer::ExportTable(db, *table, csv, &rows);
+    const DbStatus status = TableTransfer::ExportTable(db, call.line.table, csv, &rows);
     if (!status.ok)
-        return databaseFailure(err, status);
+        return databaseFailure(call.err, status);
     if (!writeWhole(path, std::string_view(csv.constData(), std::size_t(csv.size())),
-                    "exported table", out, err))
+                    "exported table", call.out, call.err))
         return ExitFileNotWritten;
-    out << "Exported " << rows << ' ' << line.positional[0] << " to " << path << ".\n";
+    call.out << "Exported " << rows << ' ' << call.line.positional[0] << " to " << path << ".\n";
     return ExitOk;
 }
 
-int importTable(const QStringList& arguments, const QString& appDir, QTextStream& out,
-                QTextStream& err)
+// Refused rows, each with its line and column when it has them, then their count.
+int reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusals)
 {
-    const CommandLine line = parse(arguments, {QStringLiteral("db")},
-                                   {QStringLiteral("update"), QStringLiteral("dry-run")});
-    if (line.help)
-        return help(out, appDir);
-    if (!line.error.isEmpty())
-        return usageError(err, line.error);
-    if (line.positional.size() != 2)
-        return usageError(err, QStringLiteral("import needs chemicals or plants and a file."));
-    QString problem;
-    const auto table = tableArgument(QStringLiteral("import"), line.positional[0], problem);
-    if (!table)
-        return usageError(err, problem);
-    const QString path = line.positional[1];
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "fendra-cli: The file " << path << " cannot be read: " << file.errorString()
-            << ".\n";
-        return ExitUsage;
+    QList<int> lines;
+    for (const TableTransfer::Refusal& r : refusals) {
+        err << "fendra-cli: ";
+        if (r.line > 0)
+            err << "line " << r.line;
+        if (r.line > 0 && !r.column.isEmpty())
+            err << ", ";
+        if (!r.column.isEmpty())
+            err << "column \"" << r.column << '"';
+        if (r.line > 0 || !r.column.isEmpty())
+            err << ": ";
+        err << r.reason << '\n';
+        if (!lines.contains(r.line))
+            lines << r.line;
     }
+    err << "fendra-cli: " << lines.size() << (lines.size() == 1 ? " row" : " rows")
+        << " refused; nothing was stored.\n";
+    return ExitRefusedRows;
+}
+
+int importTable(const Call& call)
+{
+    const QString path = call.line.positional[1];
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(
+            call.err,
+            QStringLiteral("The file %1 cannot be read: %2.").arg(path, file.errorString()),
+            ExitUsage);
     const QByteArray csv = file.readAll();
 
     ModelDatabase db;
-    if (const int failed = openDatabase(db, line.options, appDir, err, Access::Store))
+    if (const int failed = openDatabase(db, call, Access::Store))
         return failed;
     TableTransfer::ImportOptions options;
-    options.update = line.flags.contains(QStringLiteral("update"));
-    options.dryRun = line.flags.contains(QStringLiteral("dry-run"));
-    const TableTransfer::ImportResult result = TableTransfer::ImportTable(db, *table, csv, options);
-    if (!result.status.ok) {
-        err << "fendra-cli: " << result.status.message << " Nothing of " << path
-            << " was stored.\n";
-        return result.status.busy ? ExitDatabaseBusy : ExitDatabase;
-    }
-    if (!result.refusals.isEmpty()) {
-        QList<int> lines;
-        for (const TableTransfer::Refusal& r : result.refusals) {
-            err << "fendra-cli: ";
-            if (r.line > 0)
-                err << "line " << r.line;
-            if (r.line > 0 && !r.column.isEmpty())
-                err << ", ";
-            if (!r.column.isEmpty())
-                err << "column \"" << r.column << '"';
-            if (r.line > 0 || !r.column.isEmpty())
-                err << ": ";
-            err << r.reason << '\n';
-            if (!lines.contains(r.line))
-                lines << r.line;
-        }
-        err << "fendra-cli: " << lines.size() << (lines.size() == 1 ? " row" : " rows")
-            << " refused; nothing was stored.\n";
-        return ExitRefusedRows;
-    }
-    const QString& what = line.positional[0];
+    options.update = call.line.flag("update");
+    options.dryRun = call.line.flag("dry-run");
+    const TableTransfer::ImportResult result =
+        TableTransfer::ImportTable(db, call.line.table, csv, options);
+    if (!result.status.ok)
+        return failure(call.err,
+                       result.status.message +
+                           QStringLiteral(" Nothing of %1 was stored.").arg(path),
+                       result.status.busy ? ExitDatabaseBusy : ExitDatabase);
+    if (!result.refusals.isEmpty())
+        return reportRefusals(call.err, result.refusals);
+    const QString& what = call.line.positional[0];
     if (options.dryRun)
-        out << "Checked " << path << ": " << result.added << ' ' << what << " would be added and "
-            << result.replaced << " replaced in " << db.path()
-            << "; nothing was stored (--dry-run).\n";
+        call.out << "Checked " << path << ": " << result.added << ' ' << what
+                 << " would be added and " << result.replaced << " replaced in " << db.path()
+                 << "; nothing was stored (--dry-run).\n";
     else
-        out << "Imported " << path << " into " << db.path() << ": " << result.added << ' ' << what
-            << " added, " << result.replaced << " replaced.\n";
+        call.out << "Imported " << path << " into " << db.path() << ": " << result.added << ' '
+                 << what << " added, " << result.replaced << " replaced.\n";
     return ExitOk;
+}
+
+// The commands, in the order of the usage text.
+std::span<const Command> commands()
+{
+    static const Command table[] = {
+        {.name = "list",
+         .arguments = Arguments::Table,
+         .usage = "  fendra-cli list chemicals|plants [--db FILE]\n",
+         .handler = list},
+        {.name = "export",
+         .arguments = Arguments::Table,
+         .options = {"out"},
+         .required = {"out"},
+         .usage = "  fendra-cli export chemicals|plants --out FILE [--db FILE]\n",
+         .handler = exportTable},
+        {.name = "import",
+         .arguments = Arguments::TableAndFile,
+         .flags = {"update", "dry-run"},
+         .usage = "  fendra-cli import chemicals|plants FILE [--update] [--dry-run] [--db FILE]\n",
+         .handler = importTable},
+        {.name = "run",
+         .options = {"chemical", "plant", "inflow", "id", "comments", "csv", "pdf", "pages"},
+         .required = {"chemical", "plant", "inflow"},
+         .usage = "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
+                  "                 [--id TEXT] [--comments TEXT] [--csv FILE] [--db FILE]\n"
+                  "                 [--pdf FILE [--pages tables,diagrams,charts]]\n",
+         .handler = run},
+        {.name = "batch",
+         .options = {"chemical", "plant", "inflow", "out", "threads"},
+         .repeatable = {"chemical", "plant"},
+         .required = {"inflow", "out"},
+         .usage = "  fendra-cli batch --inflow G_PER_M3 [--chemical NAME]... [--plant NAME]...\n"
+                  "                   --out FILE [--threads N] [--db FILE]\n",
+         .handler = batch},
+        {.name = "uncertainty",
+         .options = {"chemical", "plant", "inflow", "samples", "seed", "spreads", "out",
+                     "sensitivity", "samples-out", "pdf", "threads"},
+         .flags = {"lhs"},
+         .required = {"chemical", "plant", "inflow", "out"},
+         .usage =
+             "  fendra-cli uncertainty --chemical NAME --plant NAME --inflow G_PER_M3\n"
+             "                   [--samples N] [--seed S] [--spreads FILE] [--lhs] --out FILE\n"
+             "                   [--sensitivity FILE] [--samples-out FILE] [--pdf FILE]\n"
+             "                   [--threads N] [--db FILE]\n",
+         .handler = uncertainty},
+    };
+    return table;
 }
 
 } // namespace
@@ -1100,24 +1223,15 @@ int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
 {
     if (arguments.isEmpty())
         return usageError(err, QStringLiteral("No command given."));
-    const QString& command = arguments[0];
-    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") ||
-        command == QStringLiteral("help"))
+    const QString& name = arguments[0];
+    if (name == QStringLiteral("--help") || name == QStringLiteral("-h") ||
+        name == QStringLiteral("help"))
         return help(out, appDir);
-    const QStringList rest = arguments.mid(1);
-    if (command == QStringLiteral("list"))
-        return list(rest, appDir, out, err);
-    if (command == QStringLiteral("export"))
-        return exportTable(rest, appDir, out, err);
-    if (command == QStringLiteral("import"))
-        return importTable(rest, appDir, out, err);
-    if (command == QStringLiteral("run"))
-        return run(rest, appDir, out, err, writers.simulation);
-    if (command == QStringLiteral("batch"))
-        return batch(rest, appDir, out, err);
-    if (command == QStringLiteral("uncertainty"))
-        return uncertainty(rest, appDir, out, err, writers.uncertainty);
-    return usageError(err, QStringLiteral("Unknown command \"%1\".").arg(command));
+    for (const Command& command : commands()) {
+        if (name == QLatin1String(command.name))
+            return runCommand(command, arguments.mid(1), appDir, out, err, writers);
+    }
+    return usageError(err, QStringLiteral("Unknown command \"%1\".").arg(name));
 }
 
 } // namespace CliCommands
