@@ -1,6 +1,9 @@
 // fendra-cli as a user runs it: listing, a computation with and without the simulation file,
-// and every kind of failure with its exit code and message.
+// and every kind of failure with its exit code and message. The commands run in this process;
+// the built program runs for one test of each exit code and for the reports, which need its
+// drawing module.
 
+#include "CliTestSupport.h"
 #include "DbTestSupport.h"
 #include "FileFaults.h"
 #include "ModelDatabase.h"
@@ -20,19 +23,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
+using clitest::args;
+using clitest::CliRun;
 
-// A temporary copy of the shipped database, and the program run against it.
+// A temporary copy of the shipped database, and the commands run against it.
 class FendraCli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,24 +42,21 @@ protected:
         QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // fileSizeLimit > 0 runs the program as on a disk that takes no more than that many bytes
-    // in any one file.
-    CliRun run(QStringList arguments, bool withDb = true, rlim_t fileSizeLimit = 0) const
+    // The commands in this process.
+    CliRun run(QStringList arguments, bool withDb = true) const
     {
         if (withDb)
             arguments << QStringLiteral("--db") << m_db;
-        QProcess process;
-        if (fileSizeLimit > 0) {
-            process.setChildProcessModifier([fileSizeLimit] {
-                std::signal(SIGXFSZ, SIG_IGN);
-                rlimit limit{fileSizeLimit, fileSizeLimit};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            });
-        }
-        process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return clitest::runCommands(arguments);
+    }
+
+    // The built program; fileSizeLimit > 0 runs it as on a disk that takes no more than that
+    // many bytes in any one file.
+    CliRun runProgram(QStringList arguments, bool withDb = true, rlim_t fileSizeLimit = 0) const
+    {
+        if (withDb)
+            arguments << QStringLiteral("--db") << m_db;
+        return clitest::runProgram(arguments, fileSizeLimit);
     }
 
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -68,14 +64,6 @@ protected:
     QTemporaryDir m_dir;
     QString m_db;
 };
-
-QStringList args(std::initializer_list<const char*> list)
-{
-    QStringList result;
-    for (const char* a : list)
-        result << QString::fromUtf8(a);
-    return result;
-}
 
 const QStringList Example = args({"run", "--chemical", "Toluene", "--plant", "Original System",
                                   "--inflow", "1", "--id", "Example"});
@@ -109,9 +97,11 @@ TEST_F(FendraCli, ListKeepsEveryNameOnOneLine)
         << o.out.toStdString();
 }
 
+// The program itself, for a run that ends well: the summary on standard output, nothing on
+// standard error.
 TEST_F(FendraCli, RunPrintsTheMassBalanceAndRemovalByTank)
 {
-    const CliRun o = run(Example);
+    const CliRun o = runProgram(Example);
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.err.isEmpty());
     // 1 g/m3 in 1000 m3/h of influent is 1000 g/h, all of it 100 %.
@@ -166,6 +156,8 @@ TEST_F(FendraCli, TypeTwoChemicalAfterAerationWritesAquivalenceInMolesPerCubicMe
         QRegularExpression(QStringLiteral("\r\nAquivalence(, [^,\r]+ ){2},mol/m\u00B3\r\n"))));
 }
 
+// The program itself, which loads its drawing module for --pdf; a choice of pages that is wrong is
+// refused before anything is drawn.
 TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
 {
     const struct {
@@ -178,7 +170,7 @@ TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
         QStringList arguments = QStringList(Example) << QStringLiteral("--pdf") << pdf;
         if (c.pages)
             arguments << QStringLiteral("--pages") << QString::fromLatin1(c.pages);
-        const CliRun o = run(arguments);
+        const CliRun o = runProgram(arguments);
         ASSERT_EQ(o.code, 0) << o.err.toStdString();
         EXPECT_TRUE(o.out.contains(QStringLiteral("Report written: ") + pdf));
         QProcess info;
@@ -197,11 +189,12 @@ TEST_F(FendraCli, RunWritesTheReportAsPdfWithTheChosenPages)
     EXPECT_EQ(wrong.code, 2);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("maps")));
     const CliRun unwritable =
-        run(QStringList(Example) << QStringLiteral("--pdf") << path("no folder/report.pdf"));
+        runProgram(QStringList(Example) << QStringLiteral("--pdf") << path("no folder/report.pdf"));
     EXPECT_EQ(unwritable.code, 6);
     EXPECT_FALSE(unwritable.err.isEmpty());
 }
 
+// The program itself, for a command line that is wrong: the usage on standard error only.
 TEST_F(FendraCli, CommandLineMistakesPrintTheUsage)
 {
     const QStringList cases[] = {
@@ -220,7 +213,7 @@ TEST_F(FendraCli, CommandLineMistakesPrintTheUsage)
         args({"list", "plants", "--db", "a.mdb", "--db", "b.mdb"}),
     };
     for (const QStringList& c : cases) {
-        const CliRun o = run(c, false);
+        const CliRun o = runProgram(c, false);
         EXPECT_EQ(o.code, 2) << c.join(u' ').toStdString();
         EXPECT_TRUE(o.err.contains(QStringLiteral("Usage:"))) << c.join(u' ').toStdString();
         EXPECT_TRUE(o.out.isEmpty());
@@ -253,33 +246,35 @@ TEST_F(FendraCli, InflowIsCheckedLikeTheEntryField)
               0);
 }
 
+// The program itself, for a name that is not stored.
 TEST_F(FendraCli, NamesNotStoredListTheNamesThatContainTheText)
 {
-    const CliRun chem =
-        run(args({"run", "--chemical", "TOLU", "--plant", "Original System", "--inflow", "1"}));
+    const CliRun chem = runProgram(
+        args({"run", "--chemical", "TOLU", "--plant", "Original System", "--inflow", "1"}));
     EXPECT_EQ(chem.code, 3);
     EXPECT_TRUE(chem.err.contains(QStringLiteral("No chemical named \"TOLU\" is stored")));
     EXPECT_TRUE(chem.err.contains(QStringLiteral("\n  Toluene\n"))) << chem.err.toStdString();
 
-    const CliRun plant =
-        run(args({"run", "--chemical", "Toluene", "--plant", "original system", "--inflow", "1"}));
+    const CliRun plant = runProgram(
+        args({"run", "--chemical", "Toluene", "--plant", "original system", "--inflow", "1"}));
     EXPECT_EQ(plant.code, 3);
     EXPECT_TRUE(plant.err.contains(QStringLiteral("\n  Original System\n")))
         << plant.err.toStdString();
 
-    const CliRun none = run(
+    const CliRun none = runProgram(
         args({"run", "--chemical", "Unobtainium", "--plant", "Original System", "--inflow", "1"}));
     EXPECT_EQ(none.code, 3);
     EXPECT_TRUE(none.err.contains(QStringLiteral("No stored chemical name contains")));
 }
 
+// The program itself, for a database that cannot be read.
 TEST_F(FendraCli, MissingOrDamagedDatabaseIsReportedNotCreated)
 {
     const QString missing = path("none.mdb");
-    CliRun o = run(args({"list", "plants", "--db"}) << missing, false);
+    CliRun o = runProgram(args({"list", "plants", "--db"}) << missing, false);
     EXPECT_EQ(o.code, 4);
     EXPECT_TRUE(o.err.contains(missing + QStringLiteral(" does not exist")));
-    o = run(QStringList(Example) << QStringLiteral("--db") << missing, false);
+    o = runProgram(QStringList(Example) << QStringLiteral("--db") << missing, false);
     EXPECT_EQ(o.code, 4);
     EXPECT_FALSE(QFile::exists(missing));
 
@@ -288,7 +283,7 @@ TEST_F(FendraCli, MissingOrDamagedDatabaseIsReportedNotCreated)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    o = run(args({"list", "chemicals", "--db"}) << damaged, false);
+    o = runProgram(args({"list", "chemicals", "--db"}) << damaged, false);
     EXPECT_EQ(o.code, 4);
     EXPECT_FALSE(o.err.isEmpty());
 }
@@ -351,16 +346,18 @@ TEST_F(FendraCli, ADamagedPageIsReportedNeverAShortList)
     }
 }
 
+// The program itself, against the lock that this test process holds; a database that is not a
+// file is refused in any process.
 TEST_F(FendraCli, ABusyDatabaseIsNotADamagedOne)
 {
     dbtest::RawConnection raw(m_db);
     raw.exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    const CliRun o = run(args({"list", "plants"}));
+    const CliRun o = runProgram(args({"list", "plants"}));
     EXPECT_EQ(o.code, 7);
     EXPECT_TRUE(o.err.contains(QStringLiteral("is in use by another program; try again.")))
         << o.err.toStdString();
     raw.exec(QStringLiteral("ROLLBACK"));
-    EXPECT_EQ(run(args({"list", "plants"})).code, 0);
+    EXPECT_EQ(runProgram(args({"list", "plants"})).code, 0);
 
     // What is not a file is named as what it is.
     const QString folder = path("folder.mdb");
@@ -375,6 +372,7 @@ TEST_F(FendraCli, ABusyDatabaseIsNotADamagedOne)
     }
 }
 
+// The program itself, for a computation that cannot finish.
 TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
 {
     {
@@ -386,9 +384,9 @@ TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
         ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
     }
     const QString csv = path("never.csv");
-    const CliRun o = run(args({"run", "--chemical", "Toluene", "--plant", "No gas transfer",
-                               "--inflow", "1", "--csv"})
-                         << csv);
+    const CliRun o = runProgram(args({"run", "--chemical", "Toluene", "--plant", "No gas transfer",
+                                      "--inflow", "1", "--csv"})
+                                << csv);
     EXPECT_EQ(o.code, 5);
     EXPECT_TRUE(o.err.startsWith(QStringLiteral("fendra-cli: The computation could not finish: ")))
         << o.err.toStdString();
@@ -441,6 +439,8 @@ TEST_F(FendraCli, FileThatCannotBeWrittenGivesTheReason)
     EXPECT_FALSE(QFile::exists(csv));
 }
 
+// The program itself, on a disk that takes no more than 2048 bytes in a file, and with its drawing
+// module for --pdf.
 TEST_F(FendraCli, AFullDiskLeavesTheOldFilesAsTheyWere)
 {
     const QString csv = path("run.csv");
@@ -448,9 +448,9 @@ TEST_F(FendraCli, AFullDiskLeavesTheOldFilesAsTheyWere)
     ASSERT_TRUE(filefaults::writeBytes(csv, "old simulation file"));
     ASSERT_TRUE(filefaults::writeBytes(pdf, "old report"));
     for (const char* option : {"--csv", "--pdf"}) {
-        const CliRun o = run(QStringList(Example)
-                                 << QString::fromLatin1(option) << (option[2] == 'c' ? csv : pdf),
-                             true, 2048);
+        const CliRun o = runProgram(QStringList(Example) << QString::fromLatin1(option)
+                                                         << (option[2] == 'c' ? csv : pdf),
+                                    true, 2048);
         EXPECT_EQ(o.code, 6) << option;
         EXPECT_TRUE(o.err.contains(QStringLiteral("could not be written: File too large.")))
             << o.err.toStdString();
@@ -636,13 +636,15 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
     EXPECT_FALSE(QFile::exists(path("r.csv")));
 }
 
+// The program itself, which loads its drawing module for --pdf; a refused report is refused before
+// anything is drawn.
 TEST_F(FendraCli, UncertaintyReportShowsTheSummaryAndIsGuardedLikeTheOtherOutputs)
 {
     const QStringList pair = args({"uncertainty", "--chemical", "Toluene", "--plant",
                                    "Original System", "--inflow", "1", "--samples", "200", "--out"})
                              << path("summary.csv");
     const QString pdf = path("uncertainty.pdf");
-    const CliRun o = run(QStringList(pair) << QStringLiteral("--pdf") << pdf);
+    const CliRun o = runProgram(QStringList(pair) << QStringLiteral("--pdf") << pdf);
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QStringLiteral("The report was written: ") + pdf));
 

@@ -1,7 +1,9 @@
 // fendra-cli export and import of the chemicals and plants tables: a round trip into an empty
 // database, files as spreadsheets save them, and refused rows reported with their line, column
-// and reason while nothing is stored.
+// and reason while nothing is stored. The commands run in this process; the built program runs for
+// the refused rows, the one test of their exit code.
 
+#include "CliTestSupport.h"
 #include "DbTestSupport.h"
 #include "ModelDatabase.h"
 #include "modDBChemOps.h"
@@ -9,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -17,17 +18,14 @@
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-};
+using clitest::CliRun;
 
 const QString ChemicalHeader = QStringLiteral(
     "Name,Type,MolarMass,DataTemperature_C,WaterSolubility_g,VapourPressure,logKow,Kaw,Ksw,Kwa,"
     "Ksa,UseReadyTest,ReadyTestValue,HalfLife_h(Primary),HalfLife_h(Aeration),"
     "HalfLife_h(Settling),HalfLife_h(LagoonAerated),HalfLife_h(LagoonFacultative)");
 
-// A copy of the shipped database, files beside it, and the program run against it.
+// A copy of the shipped database, files beside it, and the commands run against it.
 class Transfer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,14 +36,16 @@ protected:
         QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // The commands in this process.
     CliRun run(const QStringList& arguments, const QString& db) const
     {
-        QProcess process;
-        process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"),
-                      arguments + QStringList{QStringLiteral("--db"), db});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return clitest::runCommands(arguments + QStringList{QStringLiteral("--db"), db});
+    }
+
+    // The built program.
+    CliRun runProgram(const QStringList& arguments, const QString& db) const
+    {
+        return clitest::runProgram(arguments + QStringList{QStringLiteral("--db"), db});
     }
 
     QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
@@ -166,7 +166,8 @@ TEST_F(Transfer, SpreadsheetFileIsRead)
 }
 
 // One file whose rows each break one rule: every row is reported with its line, column and
-// reason, the exit code says "refused rows", and nothing of the file is stored.
+// reason, the exit code says "refused rows", and nothing of the file is stored. The program
+// itself runs, for that exit code.
 TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
 {
     const QByteArray good = ",1,100,25,500,10,2.5,,,,,0,-1,10,10,10,10,10";
@@ -220,7 +221,7 @@ TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
         QStringList arguments{QStringLiteral("import"), QStringLiteral("chemicals"), csv};
         if (dryRun)
             arguments << QStringLiteral("--dry-run");
-        const CliRun o = run(arguments, m_db);
+        const CliRun o = runProgram(arguments, m_db);
         EXPECT_EQ(o.code, 8);
         for (const auto& e : expected) {
             const QString where = e.column ? QStringLiteral("line %1, column \"%2\": ")
