@@ -673,18 +673,18 @@ int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChe
 bool readCount(const CommandLine& line, const char* name, quint64 fallback, quint64 low,
                quint64 high, quint64& value, QString& problem)
 {
-    const QString key = QString::fromLatin1(name);
     value = fallback;
-    if (!line.options.contains(key))
+    if (!line.given(name))
         return true;
+    const QString text = line.value(name);
     bool ok = false;
-    value = line.options.value(key).toULongLong(&ok);
+    value = text.toULongLong(&ok);
     if (!ok || value < low || value > high) {
         problem = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\".")
-                      .arg(key)
+                      .arg(QLatin1String(name))
                       .arg(low)
                       .arg(high)
-                      .arg(line.options.value(key));
+                      .arg(text);
         return false;
     }
     return true;
