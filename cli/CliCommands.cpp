@@ -38,8 +38,8 @@ namespace CliCommands {
 
 namespace {
 
-// The most samples one uncertainty run takes (its samples are held in memory).
-constexpr quint64 MaxSamples = 10000000;
+// The help names the sample limits of an uncertainty run in its text.
+static_assert(Analysis::DefaultSamples == 10'000 && Analysis::MaxSamples == 10'000'000);
 
 const char* const HelpText =
     "fendra-cli computes the steady-state fate of one chemical in a sewage treatment plant of\n"
@@ -975,7 +975,8 @@ int readUncertaintyRequest(const Call& call, UncertaintyRequest& request)
     const CommandLine& line = call.line;
     QString problem;
     if (!readCount(line, "threads", 0, 1, 1024, request.threads, problem) ||
-        !readCount(line, "samples", 10000, 1, MaxSamples, request.samples, problem) ||
+        !readCount(line, "samples", Analysis::DefaultSamples, 1, Analysis::MaxSamples,
+                   request.samples, problem) ||
         !readCount(line, "seed", 1, 0, std::numeric_limits<quint64>::max(), request.seed, problem))
         return usageError(call.err, problem);
     if (const int failed = readPair(call, bool(call.writers.uncertainty),
