@@ -20,8 +20,8 @@ namespace Analysis {
 inline constexpr std::size_t MaxSamples = 10'000'000;
 inline constexpr std::size_t DefaultSamples = 10'000;
 // The inputs a tornado chart shows, the strongest first, on screen, on paper and in the report
-// of the command line alike.
-inline constexpr int TornadoInputs = 10;
+// of the command line alike: as many as a printed chart names in full.
+inline constexpr int TornadoInputs = 8;
 
 // The six results an analysis reports for one computation, in this order.
 enum ResultIndex : int {
