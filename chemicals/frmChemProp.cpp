@@ -1,15 +1,13 @@
 #include "frmChemProp.h"
 
 #include "AppContext.h"
-#include "ChemDialogParts.h"
+#include "DbWindows.h"
 #include "FieldCheck.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
 #include "TabChain.h"
 #include "TolvaCheckBox.h"
 #include "UiBuilders.h"
-#include "frmConfirmChem.h"
-#include "frmDBMessChem.h"
 #include "modDBChemOps.h"
 #include "modFendraCalcs.h"
 #include "modGeneral.h"
@@ -37,6 +35,10 @@ namespace {
 // A half-life of this many hours or more means no degradation in that tank type.
 constexpr double NegligibleHalfLife = 1e11;
 constexpr int FieldWidth = 110;
+// Help topics of the dialog and of its database windows.
+constexpr int HelpTopicDialog = 31;
+constexpr int HelpTopicConfirmation = 34;
+constexpr int HelpTopicDbMessage = 36;
 
 QLineEdit* numberField(const QString& objectName, QWidget* parent)
 {
@@ -205,18 +207,18 @@ void frmChemProp::buildLayout()
     makeFrame(3, QStringLiteral("Partition Coefficient Data for Type 3"),
               {{"Water-Air", QString()}, {"Solids-Air", QString()}}, m_txtPartCoeff3.data(), true);
 
-    using ChemDialogParts::button;
-    m_cmdNew = button(QStringLiteral("&New Chemical"), QStringLiteral("cmdNew"), this);
+    using Ui::makeButton;
+    m_cmdNew = makeButton(QStringLiteral("cmdNew"), QStringLiteral("&New Chemical"), this);
     auto* database = new QGroupBox(QStringLiteral(" Database Operations "), this);
     database->setObjectName(QStringLiteral("fraDatabase"));
     auto* databaseRow = new QHBoxLayout(database);
-    m_cmdSave = button(QStringLiteral("&Save"), QStringLiteral("cmdSave"), database);
-    m_cmdDelete = button(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), database);
+    m_cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), database);
+    m_cmdDelete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), database);
     databaseRow->addWidget(m_cmdSave);
     databaseRow->addWidget(m_cmdDelete);
-    m_cmdOK = button(QStringLiteral("O&K"), QStringLiteral("cmdOK"), this, true);
-    m_cmdCancel = button(QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"), this);
-    m_cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), this);
+    m_cmdOK = makeButton(QStringLiteral("cmdOK"), QStringLiteral("O&K"), this, true);
+    m_cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    m_cmdHelp = makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
 
     auto* tableButtons = new QHBoxLayout;
     tableButtons->addWidget(m_cmdNew, 0, Qt::AlignBottom);
@@ -244,7 +246,7 @@ void frmChemProp::buildLayout()
     content->addLayout(body);
     content->addLayout(buttons);
 
-    ChemDialogParts::setTitledLayout(this, m_title, content);
+    Ui::setTitledLayout(this, m_title, content);
 }
 
 QGroupBox* frmChemProp::buildBiodegradationFrame()
@@ -326,7 +328,8 @@ void frmChemProp::connectActions()
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmChemProp::Delete);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmChemProp::OK);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmChemProp::Cancel);
-    connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(31, this, m_title); });
+    connect(m_cmdHelp, &QPushButton::clicked, this,
+            [this] { m_context.help(HelpTopicDialog, this, m_title); });
 
     // Fields that take part in the arrow-key order.
     std::vector<QWidget*> arrowed = {m_txtMolarMass, m_txtDataTempC, m_txtReadyTestValue, m_cmdSave,
@@ -361,16 +364,11 @@ void frmChemProp::showEvent(QShowEvent* event)
     RefreshChemList();
 }
 
-bool frmChemProp::reportDbStatus(const DbStatus& status)
-{
-    return ChemDialogParts::reportDbStatus(m_context.messages, status, this);
-}
-
 void frmChemProp::RefreshChemList()
 {
     m_cboChemName->clear();
     const auto stored = modDBChemOps::ChemicalNames(m_db);
-    reportDbStatus(stored.status);
+    m_context.messages.reportFailure(stored.status, this);
     const QStringList& names = stored.value;
     m_cboChemName->addItems(names);
 
@@ -382,7 +380,7 @@ void frmChemProp::RefreshChemList()
     }
     if (!names.isEmpty()) {
         const auto first = modDBChemOps::LoadChemical(m_db, names.front());
-        if (reportDbStatus(first.status) && !first.value.Name.empty()) {
+        if (m_context.messages.reportFailure(first.status, this) && !first.value.Name.empty()) {
             working = first.value;
             showRecord(working);
             return;
@@ -565,16 +563,16 @@ bool frmChemProp::isEmpty() const
     return true;
 }
 
-// 0: stored with the same values; 1: stored (name equal in lower case) with other values;
-// 2: not stored; -1: the table could not be read (already reported).
-int frmChemProp::compareWithTable()
+// How the entry compares with the row whose name equals its name in lower case; nothing when the
+// table could not be read (already reported).
+std::optional<StoredMatch> frmChemProp::compareWithTable()
 {
     const auto found = modDBChemOps::FindChemicalFolded(m_db, m_cboChemName->currentText());
-    if (!reportDbStatus(found.status))
-        return -1;
+    if (!m_context.messages.reportFailure(found.status, this))
+        return std::nullopt;
     const std::optional<ChemicalRecord>& stored = found.value;
     if (!stored)
-        return 2;
+        return StoredMatch::NotStored;
 
     std::vector<std::pair<const QLineEdit*, float>> pairs = {
         {m_txtMolarMass, stored->MolarMass}, {m_txtDataTempC, stored->DataTemperature_C}};
@@ -603,8 +601,8 @@ int frmChemProp::compareWithTable()
     }
     for (const auto& [field, value] : pairs)
         if (!sameAsStored(field, value))
-            return 1;
-    return 0;
+            return StoredMatch::Differs;
+    return StoredMatch::Same;
 }
 
 bool frmChemProp::checkName()
@@ -688,7 +686,7 @@ void frmChemProp::pickName(int index)
     if (index < 0)
         return;
     const auto picked = modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index));
-    if (!reportDbStatus(picked.status))
+    if (!m_context.messages.reportFailure(picked.status, this))
         return;
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
     working = picked.value;
@@ -803,31 +801,17 @@ std::vector<QLineEdit*> frmChemProp::partFields(int type) const
     }
 }
 
-DbOutcome frmChemProp::confirmAction(std::string_view action)
+DbWindows frmChemProp::dbWindows()
 {
-    m_context.state.General.PendingDbAction = action;
-    Ui::setTitleGrey(m_title, true);
-    frmConfirmChem confirm(m_context, m_db, EntryTexts(), QString(), this);
-    openWindow(confirm);
-    Ui::setTitleGrey(m_title, false);
-    return confirm.outcome();
-}
-
-DbOutcome frmChemProp::openDbMessage()
-{
-    m_context.state.General.PendingDbAction = PendingAction::Save;
-    Ui::setTitleGrey(m_title, true);
-    frmDBMessChem message(m_context, m_db, EntryTexts(), openWindow, this);
-    openWindow(message);
-    Ui::setTitleGrey(m_title, false);
-    return message.outcome();
+    return DbWindows(m_context, openWindow, this, m_title,
+                     {HelpTopicDbMessage, HelpTopicConfirmation});
 }
 
 void frmChemProp::NewChemical()
 {
     if (isEmpty())
         return;
-    if (compareWithTable() != 0) {
+    if (compareWithTable() != StoredMatch::Same) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete,
                                     cat.StyleQuestion, this) != AnswerOK)
@@ -842,22 +826,24 @@ void frmChemProp::Save()
         return;
     SimulationState& state = m_context.state;
     readInto(state.General.WorkingChemical);
+    const std::optional<StoredMatch> match = compareWithTable();
+    if (!match)
+        return;
+    ChemTableEntry entry(m_context, m_db, EntryTexts());
     DbOutcome outcome;
-    switch (compareWithTable()) {
-    case 2:
-        outcome = confirmAction(PendingAction::Add);
+    switch (*match) {
+    case StoredMatch::NotStored:
+        outcome = dbWindows().confirm(entry, DbAction::Add);
         break;
-    case 1:
-        outcome = openDbMessage();
+    case StoredMatch::Differs:
+        outcome = dbWindows().changeOrRename(entry);
         break;
-    case 0: {
+    case StoredMatch::Same: {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         m_context.messages.show(cat.TitleAlreadyInDatabase, cat.MsgSelectionExists, StylePlain,
                                 this);
         break;
     }
-    default:
-        return;
     }
     if (outcome.done) {
         RefreshChemList();
@@ -875,27 +861,29 @@ void frmChemProp::Delete()
     SimulationState& state = m_context.state;
     ChemicalRecord& working = state.General.WorkingChemical;
     readInto(working);
-    switch (compareWithTable()) {
-    case 2:
+    const std::optional<StoredMatch> match = compareWithTable();
+    if (!match)
+        return;
+    ChemTableEntry entry(m_context, m_db, EntryTexts());
+    switch (*match) {
+    case StoredMatch::NotStored:
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete,
                                     cat.StyleQuestion, this) == AnswerOK) {
             clearForNew();
             working.Name.clear();
         }
         break;
-    case 1:
-        if (confirmAction(PendingAction::ReturnOriginal).refreshList)
+    case StoredMatch::Differs:
+        if (dbWindows().confirm(entry, DbAction::ReturnOriginal).refreshList)
             RefreshChemList();
         showRecord(working);
         break;
-    case 0:
+    case StoredMatch::Same:
         // Whether or not the deletion was confirmed, the dialog moves to the first stored
         // chemical (or is cleared when none is left).
-        confirmAction(PendingAction::DeleteFromDatabase);
+        dbWindows().confirm(entry, DbAction::DeleteFromDatabase);
         working.Name.clear();
         RefreshChemList();
-        break;
-    default:
         break;
     }
 }
@@ -904,7 +892,7 @@ void frmChemProp::OK()
 {
     if (!checkAllFields())
         return;
-    if (compareWithTable() != 0) {
+    if (compareWithTable() != StoredMatch::Same) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueSimulation,
                                     cat.StyleQuestion, this) != AnswerOK)

@@ -4,8 +4,9 @@
 // result or five half-lives), saves it to or deletes it from the chemical table through the
 // confirmations, and on OK hands it to the simulation's chemical record.
 
-#include "ChemDialogParts.h"
+#include "ChemTableEntry.h"
 #include "DbDialogs.h"
+#include "ModelDatabase.h"
 #include "SimulationRecords.h"
 
 #include <QDialog>
@@ -13,9 +14,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
-class ModelDatabase;
+class DbWindows;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -26,7 +28,6 @@ class QRadioButton;
 class QStackedWidget;
 class TolvaCheckBox;
 struct AppContext;
-#include "ModelDatabase.h"
 struct SimulationState;
 
 class frmChemProp : public QDialog {
@@ -73,7 +74,7 @@ private:
     bool readyTestMode() const;
     void clearForNew();
     bool isEmpty() const;
-    int compareWithTable();
+    std::optional<StoredMatch> compareWithTable();
     bool checkAllFields();
     bool checkName();
 
@@ -86,11 +87,8 @@ private:
 
     std::vector<QLineEdit*> partFields(int type) const;
     QWidget* arrowTarget(QWidget* from, bool up) const;
-    bool reportDbStatus(const DbStatus& status);
-    // Sets the pending action and opens the confirmation (or, for Save, the database message)
-    // over the greyed dialog; returns what it did.
-    DbOutcome confirmAction(std::string_view action);
-    DbOutcome openDbMessage();
+    // The database windows, run over the dialog through openWindow.
+    DbWindows dbWindows();
 
     AppContext& m_context;
     ModelDatabase& m_db;

@@ -149,7 +149,6 @@ struct GeneralValues {
     std::string VersionDate;
     // Unit signs, UTF-8 text of the Windows-1252 characters 176, 179, 178, 181 and 169.
     std::string DegreeSign, CubedSign, SquaredSign, MicroSign, CopyrightSign;
-    std::string PendingDbAction;    // database action awaiting confirmation
     ChemicalRecord WorkingChemical; // chemical as loaded from or prepared for the table
     PlantRecord PlantTableCopy;     // plant as loaded from or prepared for the table
     std::string Comments;

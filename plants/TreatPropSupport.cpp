@@ -1,15 +1,9 @@
 #include "TreatPropSupport.h"
 
-#include "MessageService.h"
 #include "NumberText.h"
-#include "modDBTreatOps.h"
 #include "modGeneral.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
 
@@ -68,48 +62,6 @@ QColor WindowBackground()
 QColor ButtonFace()
 {
     return QApplication::palette().color(QPalette::Active, QPalette::Button);
-}
-
-QGridLayout* makeNameRow(QWidget* parent, QWidget* name, QWidget* numberOfTanks)
-{
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("System Name"), parent), 0, 0);
-    grid->addWidget(name, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Total number of tanks"), parent), 0, 1);
-    grid->addWidget(numberOfTanks, 1, 1, Qt::AlignLeft);
-    grid->setColumnStretch(2, 1);
-    return grid;
-}
-
-QHBoxLayout* makeInfluentFrames(QWidget* parent, const GeneralValues& general, QWidget* total,
-                                QWidget* vss, QWidget* liquid, QWidget* gas)
-{
-    auto frame = [parent](const QString& title, const QString& caption1, QWidget* value1,
-                          const QString& unit1, const QString& caption2, QWidget* value2,
-                          const QString& unit2) {
-        auto* box = new QGroupBox(title, parent);
-        auto* grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(caption1, parent), 0, 0);
-        grid->addWidget(value1, 0, 1);
-        grid->addWidget(new QLabel(unit1, parent), 0, 2);
-        grid->addWidget(new QLabel(caption2, parent), 1, 0);
-        grid->addWidget(value2, 1, 1);
-        grid->addWidget(new QLabel(unit2, parent), 1, 2);
-        return box;
-    };
-    auto* row = new QHBoxLayout;
-    row->addWidget(frame(QStringLiteral(" Influent "), QStringLiteral("Total Flow"), total,
-                         CubicMetresPerHour(general), QStringLiteral("VSS Conc."), vss,
-                         GramsPerCubicMetre(general)));
-    row->addWidget(frame(QStringLiteral(" Mass Transfer Coefficients "),
-                         QStringLiteral("Liquid Phase"), liquid, QStringLiteral("m/h"),
-                         QStringLiteral("Gas Phase"), gas, QStringLiteral("m/h")));
-    return row;
-}
-
-void ShowDbFailure(MessageService& messages, const DbStatus& status, QWidget* parent)
-{
-    messages.show(DbFailureTitle, status.message, messages.catalogue().StyleWarning, parent);
 }
 
 } // namespace TreatPropSupport

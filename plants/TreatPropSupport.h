@@ -1,22 +1,15 @@
 #pragma once
-// Small pieces shared by the plant dialog and its two database windows: reading the number a
-// text starts with, finding the stored spelling of a plant name, the unit captions, the field
-// colours of the check boxes and the warning that reports a failed table operation.
+// Small pieces shared by the plant dialog and the plant table's entry in the database windows:
+// the entry as text, reading the number a text starts with, the unit captions and the field
+// colours of the check boxes.
 
-#include "ModelDatabase.h"
 #include "SimulationRecords.h"
 #include "modDBTreatOps.h"
-#include "modErrOps.h"
 
 #include <QColor>
 #include <QString>
 
 #include <array>
-
-class MessageService;
-class QGridLayout;
-class QHBoxLayout;
-class QWidget;
 
 using modDBTreatOps::IsProtectedPlantName;
 using modDBTreatOps::OriginalSystem;
@@ -54,18 +47,5 @@ QString GramsPerCubicMetre(const GeneralValues& general);
 // button face of one that cannot.
 QColor WindowBackground();
 QColor ButtonFace();
-
-// The name and number of tanks with their captions above them, as both plant windows show them.
-QGridLayout* makeNameRow(QWidget* parent, QWidget* name, QWidget* numberOfTanks);
-// The frames " Influent " (total flow, VSS) and " Mass Transfer Coefficients " (liquid, gas)
-// side by side, each value with its caption and unit.
-QHBoxLayout* makeInfluentFrames(QWidget* parent, const GeneralValues& general, QWidget* total,
-                                QWidget* vss, QWidget* liquid, QWidget* gas);
-
-// Reports a failed table operation with the database module's own sentence.
-void ShowDbFailure(MessageService& messages, const DbStatus& status, QWidget* parent);
-
-// The title of that warning.
-inline const QString DbFailureTitle = QString::fromLatin1(TitleDatabaseError);
 
 } // namespace TreatPropSupport

@@ -1,13 +1,13 @@
 #include "frmTreatProp.h"
 
+#include "DbWindows.h"
 #include "FieldCheck.h"
 #include "NumberText.h"
+#include "PlantTableEntry.h"
 #include "TabChain.h"
 #include "TolvaCheckBox.h"
 #include "TreatPropSupport.h"
 #include "UiBuilders.h"
-#include "frmConfirmSystem.h"
-#include "frmDBMessSystem.h"
 #include "modDBTreatOps.h"
 #include "modGeneral.h"
 #include "modTankTypes.h"
@@ -36,6 +36,10 @@ namespace {
 using Ui::indexed;
 
 constexpr int FieldWidth = 96;
+// Help topics of the dialog and of its database windows.
+constexpr int HelpTopicDialog = 32;
+constexpr int HelpTopicConfirmation = 35;
+constexpr int HelpTopicDbMessage = 37;
 
 QLineEdit* makeField(const QString& objectName, QWidget* parent)
 {
@@ -48,6 +52,46 @@ QLineEdit* makeField(const QString& objectName, QWidget* parent)
 bool checked(const TolvaCheckBox* box)
 {
     return box->Value() != 0;
+}
+
+// The name and number of tanks with their captions above them.
+QGridLayout* makeNameRow(QWidget* parent, QWidget* name, QWidget* numberOfTanks)
+{
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("System Name"), parent), 0, 0);
+    grid->addWidget(name, 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Total number of tanks"), parent), 0, 1);
+    grid->addWidget(numberOfTanks, 1, 1, Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
+// The frames " Influent " (total flow, VSS) and " Mass Transfer Coefficients " (liquid, gas)
+// side by side, each field with its caption and unit.
+QHBoxLayout* makeInfluentFrames(QWidget* parent, const GeneralValues& general, QWidget* total,
+                                QWidget* vss, QWidget* liquid, QWidget* gas)
+{
+    auto frame = [parent](const QString& title, const QString& caption1, QWidget* value1,
+                          const QString& unit1, const QString& caption2, QWidget* value2,
+                          const QString& unit2) {
+        auto* box = new QGroupBox(title, parent);
+        auto* grid = new QGridLayout(box);
+        grid->addWidget(new QLabel(caption1, parent), 0, 0);
+        grid->addWidget(value1, 0, 1);
+        grid->addWidget(new QLabel(unit1, parent), 0, 2);
+        grid->addWidget(new QLabel(caption2, parent), 1, 0);
+        grid->addWidget(value2, 1, 1);
+        grid->addWidget(new QLabel(unit2, parent), 1, 2);
+        return box;
+    };
+    auto* row = new QHBoxLayout;
+    row->addWidget(frame(QStringLiteral(" Influent "), QStringLiteral("Total Flow"), total,
+                         CubicMetresPerHour(general), QStringLiteral("VSS Conc."), vss,
+                         GramsPerCubicMetre(general)));
+    row->addWidget(frame(QStringLiteral(" Mass Transfer Coefficients "),
+                         QStringLiteral("Liquid Phase"), liquid, QStringLiteral("m/h"),
+                         QStringLiteral("Gas Phase"), gas, QStringLiteral("m/h")));
+    return row;
 }
 
 } // namespace
@@ -545,7 +589,7 @@ void frmTreatProp::RefreshSystemList()
 {
     const auto stored = modDBTreatOps::SystemNames(m_db);
     if (!stored.status.ok)
-        ShowDbFailure(m_context.messages, stored.status, this);
+        m_context.messages.reportFailure(stored.status, this);
     const QStringList& names = stored.value;
     QStringList sorted = names;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
@@ -560,7 +604,7 @@ void frmTreatProp::RefreshSystemList()
     } else if (!names.isEmpty()) {
         const auto first = modDBTreatOps::LoadSystem(m_db, names.first());
         if (!first.status.ok) {
-            ShowDbFailure(m_context.messages, first.status, this);
+            m_context.messages.reportFailure(first.status, this);
             ClearForNewSystem();
         } else {
             tableCopy() = first.value;
@@ -754,30 +798,20 @@ bool frmTreatProp::ErrorCheckFields()
     return false;
 }
 
-// Compares PlantTableCopy with the table; -1 after reporting a failed database read.
-int frmTreatProp::compareTableCopy()
+// Compares PlantTableCopy with the table; nothing after reporting a failed database read.
+std::optional<StoredMatch> frmTreatProp::compareTableCopy()
 {
     const auto match = modDBTreatOps::CompareSystem(m_db, tableCopy());
-    if (!match.status.ok) {
-        ShowDbFailure(m_context.messages, match.status, this);
-        return -1;
-    }
-    switch (match.value) {
-    case modDBTreatOps::StoredMatch::Same:
-        return 0;
-    case modDBTreatOps::StoredMatch::Differs:
-        return 1;
-    case modDBTreatOps::StoredMatch::NotStored:
-        break;
-    }
-    return 2;
+    if (!m_context.messages.reportFailure(match.status, this))
+        return std::nullopt;
+    return match.value;
 }
 
 void frmTreatProp::systemPicked(int index)
 {
     const auto plant = modDBTreatOps::LoadSystem(m_db, m_cboSystemName->itemText(index));
     if (!plant.status.ok) {
-        ShowDbFailure(m_context.messages, plant.status, this);
+        m_context.messages.reportFailure(plant.status, this);
         return;
     }
     tableCopy() = plant.value;
@@ -789,7 +823,7 @@ void frmTreatProp::cmdOK_Click()
     if (ErrorCheckFields())
         return;
     // The question concerns the plant as last loaded or read for Save or Delete.
-    if (compareTableCopy() != 0) {
+    if (compareTableCopy() != StoredMatch::Same) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueSimulation,
                                     cat.StyleQuestion, this) != AnswerOK)
@@ -811,7 +845,7 @@ void frmTreatProp::reject()
 
 void frmTreatProp::cmdNew_Click()
 {
-    if (compareTableCopy() != 0) {
+    if (compareTableCopy() != StoredMatch::Same) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete,
                                     cat.StyleQuestion, this) != AnswerOK)
@@ -825,63 +859,59 @@ void frmTreatProp::cmdSave_Click()
     if (ErrorCheckFields())
         return;
     ReadPlant(tableCopy());
-    const int result = compareTableCopy();
-    if (result < 0)
+    const std::optional<StoredMatch> match = compareTableCopy();
+    if (!match)
         return;
-    if (result == 0) {
+    PlantTableEntry entry(m_context, m_db, EntryTexts());
+    DbOutcome outcome;
+    switch (*match) {
+    case StoredMatch::Same: {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         m_context.messages.show(cat.TitleAlreadyInDatabase, cat.MsgSelectionExists,
                                 cat.StyleWarning, this);
         ShowPlant(tableCopy());
         return;
     }
-    DbOutcome outcome;
-    if (result == 2) {
-        outcome = confirmAction(PendingAction::Add);
-    } else {
-        m_context.state.General.PendingDbAction = PendingAction::Save;
-        frmDBMessSystem message(m_context, m_db, EntryTexts(), openWindow, this);
-        openWindow(message);
-        outcome = message.outcome();
+    case StoredMatch::Differs:
+        outcome = dbWindows().changeOrRename(entry);
+        break;
+    case StoredMatch::NotStored:
+        outcome = dbWindows().confirm(entry, DbAction::Add);
+        break;
     }
-    Ui::setTitleGrey(m_title, false);
     if (outcome.done)
         RefreshSystemList();
 }
 
 void frmTreatProp::cmdDelete_Click()
 {
-    std::string& pending = m_context.state.General.PendingDbAction;
-    pending.clear();
     if (m_cboSystemName->currentText().isEmpty())
         return;
     // The confirmation shows as many tanks as the list names, so it must name 1, 2 or 3.
     if (checkNumTanksText())
         return;
     ReadPlant(tableCopy());
-    const int result = compareTableCopy();
-    if (result < 0)
+    const std::optional<StoredMatch> match = compareTableCopy();
+    if (!match)
         return;
-    Ui::setTitleGrey(m_title, true);
-    const DbOutcome outcome = confirmAction(result == 2   ? PendingAction::DeleteFromSimulation
-                                            : result == 1 ? PendingAction::ReturnOriginal
-                                                          : PendingAction::DeleteFromDatabase);
-    Ui::setTitleGrey(m_title, false);
+    PlantTableEntry entry(m_context, m_db, EntryTexts());
+    const DbAction action = *match == StoredMatch::NotStored ? DbAction::DeleteFromSimulation
+                            : *match == StoredMatch::Differs ? DbAction::ReturnOriginal
+                                                             : DbAction::DeleteFromDatabase;
+    const DbOutcome outcome = dbWindows().confirm(entry, action);
     if (outcome.clearEntry)
         ClearForNewSystem();
     if (outcome.refreshList)
         RefreshSystemList();
 }
 
-DbOutcome frmTreatProp::confirmAction(std::string_view action)
+DbWindows frmTreatProp::dbWindows()
 {
-    m_context.state.General.PendingDbAction = action;
-    frmConfirmSystem confirm(m_context, m_db, EntryTexts(), QString(), this);
-    openWindow(confirm);
-    return confirm.outcome();
+    return DbWindows(m_context, openWindow, this, m_title,
+                     {HelpTopicDbMessage, HelpTopicConfirmation});
 }
 
 void frmTreatProp::cmdHelp_Click()
 {
-    m_context.help(32, this, m_title);
+    m_context.help(HelpTopicDialog, this, m_title);
 }

@@ -2,7 +2,7 @@
 // The treatment plant properties dialog: the plant of the simulation with its influent, mass
 // transfer coefficients and one to three tanks, picked from and saved to the "Systems" table.
 // OK hands the entry to the simulation's PlantRecord; the database operations go through the
-// confirmation windows frmDBMessSystem and frmConfirmSystem.
+// database windows frmDBMessSystem and frmConfirmSystem (see PlantTableEntry).
 
 #include "AppContext.h"
 #include "DbDialogs.h"
@@ -13,9 +13,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
+class DbWindows;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -84,9 +86,9 @@ private:
     void cmdDelete_Click();
     void cmdHelp_Click();
 
-    int compareTableCopy();
-    // Sets the pending action and opens its confirmation; returns what it did.
-    DbOutcome confirmAction(std::string_view action);
+    std::optional<StoredMatch> compareTableCopy();
+    // The database windows, run over the dialog through openWindow.
+    DbWindows dbWindows();
     PlantRecord& tableCopy();
 
     AppContext& m_context;

@@ -1,49 +1,43 @@
 #pragma once
-// What the chemical and the plant dialogs share about their database windows: the texts of the
-// pending database action (GeneralValues::PendingDbAction), the outcome a confirmation hands back
-// to its properties dialog, and the opener through which windows over a properties dialog run.
+// What the chemical and the plant dialogs share about their database windows: the database
+// actions a confirmation carries out, the texts that name a table's windows and actions, the
+// outcome a confirmation hands back to its properties dialog, and the opener through which
+// windows over a properties dialog run.
 
 #include <QDialog>
 
-#include <array>
-#include <cstddef>
 #include <functional>
-#include <string_view>
 
-// The texts GeneralValues::PendingDbAction holds while a database window is open.
-namespace PendingAction {
-inline constexpr std::string_view Add = "ADD";
-inline constexpr std::string_view Save = "SAVE";
-inline constexpr std::string_view ChangeChemical = "Change Chemical";
-inline constexpr std::string_view RenameChemical = "Rename Chemical";
-inline constexpr std::string_view ChangeSystem = "Change System";
-inline constexpr std::string_view RenameSystem = "Rename System";
-inline constexpr std::string_view DeleteFromDatabase = "Delete from Database";
-inline constexpr std::string_view DeleteFromSimulation = "Delete from Simulation";
-inline constexpr std::string_view ReturnOriginal = "Delete Changes - Return Original";
-// Set when a confirmed action was carried out: the properties dialog shows the table afresh.
-inline constexpr std::string_view RefreshForm = "Refresh Form";
-} // namespace PendingAction
+// The action a confirmation carries out on the table of its properties dialog.
+enum class DbAction {
+    Add,                  // store the entry as a new row
+    Rename,               // store the entry as a new row under the name typed in the message
+    Change,               // replace the values of the stored row of the entry's name
+    DeleteFromDatabase,   // remove the stored row of the entry's name
+    DeleteFromSimulation, // the entry is not stored: it only leaves the dialog
+    ReturnOriginal,       // drop the entry's changes and show the stored row again
+};
 
-// The texts a confirmation shows for one pending action.
+// The texts a confirmation shows for one action.
 struct ActionCaptions {
-    std::string_view action;
     const char* title;  // the window title and the title strip
     const char* intro;  // what the action will do
     const char* check;  // what the user is asked to do
     const char* button; // the confirming button
 };
 
-// The row of action in table; the last row stands for any other action.
-template <std::size_t N>
-const ActionCaptions& captionsFor(const std::array<ActionCaptions, N>& table,
-                                  std::string_view action)
-{
-    for (const ActionCaptions& captions : table)
-        if (captions.action == action)
-            return captions;
-    return table.back();
-}
+// What names the database windows of one table: their object names (the controls' historic
+// names, by which tests and the window frames find them) and the texts of the database message.
+struct DbWindowTexts {
+    const char* messageName;  // object name of the database message
+    const char* messageTitle; // its window title and title strip
+    const char* messageText;  // why the message opened
+    const char* renameOption; // the caption of its RENAME choice
+    const char* confirmName;  // object name of the confirmation
+    const char* introName;    // object names of the confirmation's texts and icon
+    const char* checkName;
+    const char* iconName;
+};
 
 // What a confirmation did, for the properties dialog to act on once it has closed.
 struct DbOutcome {

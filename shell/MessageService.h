@@ -2,6 +2,7 @@
 // Every message box of the program goes through MessageService::show: it shows the box (or, in
 // tests, hands it to a responder), stores the answer in GeneralValues::LastAnswer and returns it.
 
+#include "Outcome.h"
 #include "SimulationRecords.h"
 #include "modErrOps.h"
 
@@ -31,6 +32,11 @@ public:
     int show(const QString& title, const QString& text, const QString& style,
              QWidget* parent = nullptr);
     int show(const QString& title, const QString& text, int style, QWidget* parent = nullptr);
+
+    // Shows a failed step, such as a read or write of the model database, as the "Database
+    // Error" warning with the outcome's sentence. Returns whether the outcome was ok (nothing is
+    // shown then).
+    bool reportFailure(const BasicOutcome<QString>& outcome, QWidget* parent = nullptr);
 
     // The box show() opens: title, text with plain line breaks, icon and buttons of the style,
     // and at least as wide as its title needs in the window's title bar.

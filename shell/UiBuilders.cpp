@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace Ui {
@@ -96,6 +97,16 @@ QLabel* makeTitleStrip(const QString& text, QWidget* parent)
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setTitleColour(title, TitleTeal);
     return title;
+}
+
+void setTitledLayout(QDialog* dialog, QLabel* title, QLayout* content)
+{
+    content->setContentsMargins(10, 8, 10, 10);
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(title);
+    outer->addLayout(content);
 }
 
 void setTitleGrey(QLabel* title, bool grey)

@@ -13,6 +13,7 @@ class QCompleter;
 class QDialog;
 class QIcon;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -25,6 +26,8 @@ inline const QColor Highlight{0, 192, 192};
 
 // A label across the top of a dialog, white bold text on dark teal, object name "lblTitle".
 QLabel* makeTitleStrip(const QString& text, QWidget* parent);
+// The dialog's layout: the title strip across the whole top, the content below it with a margin.
+void setTitledLayout(QDialog* dialog, QLabel* title, QLayout* content);
 // Grey while a confirmation or help window opened from the dialog is showing; teal otherwise.
 void setTitleGrey(QLabel* title, bool grey);
 bool isTitleGrey(const QLabel* title);

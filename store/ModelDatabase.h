@@ -25,6 +25,10 @@ template <class T> struct [[nodiscard]] DbRead {
     DbStatus status;
 };
 
+// How an entry compares with its table: a row whose name equals the entry's name in lower case
+// holds the same values, holds other values, or there is no such row.
+enum class StoredMatch { Same, Differs, NotStored };
+
 class ModelDatabase {
 public:
     ModelDatabase();

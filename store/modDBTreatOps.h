@@ -25,9 +25,8 @@ DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant);
 DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant);
 DbStatus DeleteSystem(ModelDatabase& db, const QString& name);
 
-// How a plant compares with the table: a row whose name equals its name in lower case holds the
-// same inputs, holds other inputs, or there is no such row.
-enum class StoredMatch { Same, Differs, NotStored };
+// How a plant compares with the table (its inputs, under its name in lower case).
+using ::StoredMatch;
 DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant);
 
 DbRead<QStringList> SystemNames(ModelDatabase& db);

@@ -3,6 +3,7 @@
 // openers and every message box answered by a responder.
 
 #include "AppContext.h"
+#include "ChemTableEntry.h"
 #include "MessageService.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
@@ -10,8 +11,6 @@
 #include "TolvaCheckBox.h"
 #include "UiBuilders.h"
 #include "frmChemProp.h"
-#include "frmConfirmChem.h"
-#include "frmDBMessChem.h"
 #include "modDBChemOps.h"
 #include "modGeneral.h"
 
@@ -145,6 +144,7 @@ protected:
         child<QPushButton>(&confirm, confirmAnswer ? QStringLiteral("cmdDB_OK")
                                                    : QStringLiteral("cmdDB_Canc"))
             ->click();
+        confirmed = confirm.outcome();
     }
 
     // Chooses CHANGE, or RENAME with each of newNames until one is taken.
@@ -210,6 +210,7 @@ protected:
     int confirmations = 0;
     int dbMessages = 0;
     ConfirmSeen seen;
+    DbOutcome confirmed; // what the last confirmation did
     QString optSaveText;
 };
 
@@ -666,7 +667,7 @@ TEST_F(ChemPropDialog, FailedWriteIsReportedAndTheEntryKept)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].style, StyleCodeWarning);
     EXPECT_FALSE(shown[0].text.isEmpty());
-    EXPECT_TRUE(state.General.PendingDbAction.empty());
+    EXPECT_FALSE(confirmed.done);
     EXPECT_EQ(text(d.get(), QStringLiteral("txtMolarMass")), QStringLiteral("80"));
     EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.MolarMass, 78.11f);
 }

@@ -3,10 +3,10 @@
 // over), and the dialogs on small screens, 800 by 600 and 1280 by 1024 at a scale factor of 2
 // (640 by 512 in the windows' own measure), where every button stays reachable.
 #include "ModelDatabase.h"
+#include "PlantTableEntry.h"
 #include "ScreenFit.h"
 #include "SimulationState.h"
 #include "frmChemProp.h"
-#include "frmConfirmSystem.h"
 #include "frmTreatParam.h"
 #include "frmTreatProp.h"
 
@@ -176,8 +176,8 @@ TEST(LongNames, FieldsTakeAtMost255CharactersAndWindowsKeepTheirWidth)
     const QString longest(255, QLatin1Char('W'));
     PlantEntryTexts entry = plant.EntryTexts();
     entry.name = longest;
-    f.state.General.PendingDbAction = "ADD";
-    frmConfirmSystem confirm(f.context, f.db, entry, QString());
+    PlantTableEntry table(f.context, f.db, entry);
+    frmConfirmSystem confirm(f.context, table, DbAction::Add, 35);
     confirm.show();
     f.state.Plant.Name = longest.toStdString();
     f.state.Plant.NumberOfTanks = 1;

@@ -2,7 +2,7 @@
 // questions of OK and Save, and a failed write.
 #include "ui_treatprop_support.h"
 
-#include "frmConfirmSystem.h"
+#include "PlantTableEntry.h"
 
 #include <QSqlQuery>
 
@@ -42,7 +42,7 @@ TEST_F(TreatPropTest, SaveAddsANewPlantAfterTheAdditionConfirmation)
     EXPECT_EQ(opened[0].button, "&Add");
     EXPECT_EQ(opened[0].plantName, "Alpha");
     EXPECT_EQ(helpTopics, std::vector<int>{35});
-    EXPECT_EQ(state.General.PendingDbAction, "Refresh Form");
+    EXPECT_TRUE(confirmed.done);
 
     const PlantRecord p = stored("Alpha");
     EXPECT_EQ(p.NumberOfTanks, 2);
@@ -199,14 +199,17 @@ TEST_F(TreatPropTest, TheProtectedPlantStaysWhateverLetterCaseIsTyped)
     auto dlg = openDialog();
     // The dialog offers neither Save nor Delete for it (OriginalSystemCannotBeSavedOrDeleted);
     // reached all the same, Change and Delete show the stored spelling and refuse.
-    for (const char* action : {"Change System", "Delete from Database"}) {
+    const std::pair<DbAction, const char*> cases[] = {
+        {DbAction::Change, "Change System"},
+        {DbAction::DeleteFromDatabase, "Delete from Database"}};
+    for (const auto& [dbAction, action] : cases) {
         for (const char* typed : {"original system", "ORIGINAL SYSTEM"}) {
             setName(*dlg, typed);
-            state.General.PendingDbAction = action;
             state.General.PlantTableCopy = before;
             state.General.PlantTableCopy.Name = typed;
             state.General.PlantTableCopy.Tanks[0].Area = 1;
-            frmConfirmSystem confirm(context, db, dlg->EntryTexts(), QString(), dlg.get());
+            PlantTableEntry entry(context, db, dlg->EntryTexts());
+            frmConfirmSystem confirm(context, entry, dbAction, 35, QString(), dlg.get());
             confirm.show();
             EXPECT_EQ(confirm.findChild<QLabel*>("lblName")->text(), "Original System");
             shown.clear();
@@ -274,7 +277,7 @@ TEST_F(TreatPropTest, OkAsksOnlyAboutWhatWasLastLoadedOrSaved)
     thenPress("cmdOK");
     thenPress("cmdDB_Canc");
     press(*dlg2, "cmdSave");
-    EXPECT_EQ(state.General.PendingDbAction, "");
+    EXPECT_FALSE(confirmed.done);
     EXPECT_EQ(stored("Alpha").Tanks[0].Area, 100);
 
     answers = {AnswerCancel};
@@ -307,7 +310,7 @@ TEST_F(TreatPropTest, AFailedWriteIsReportedAndTheEntryStays)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].style, StyleCodeWarning);
     EXPECT_FALSE(shown[0].text.isEmpty());
-    EXPECT_EQ(state.General.PendingDbAction, "");
+    EXPECT_FALSE(confirmed.done);
     EXPECT_EQ(combo(*dlg, "cboSystemName")->currentText(), "Beta");
     EXPECT_EQ(edit(*dlg, "txtArea(0)")->text(), "100");
     EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{"Alpha"});

@@ -6,6 +6,7 @@
 #include "AppContext.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
+#include "PlantTableEntry.h"
 #include "TolvaCheckBox.h"
 #include "UiBuilders.h"
 #include "frmTreatProp.h"
@@ -48,6 +49,7 @@ public:
     std::vector<int> helpTopics;
     std::vector<OpenedWindow> opened;
     std::deque<std::function<void(QDialog&)>> actions; // what to do in the next windows
+    DbOutcome confirmed;                               // what the last confirmation did
 
     void SetUp() override
     {
@@ -86,6 +88,8 @@ public:
                 actions.pop_front();
                 action(window);
             }
+            if (auto* confirm = qobject_cast<frmConfirmSystem*>(&window))
+                confirmed = confirm->outcome();
             return window.result();
         };
         return dialog;

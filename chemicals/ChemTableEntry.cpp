@@ -1,0 +1,237 @@
+#include "ChemTableEntry.h"
+
+#include "AppContext.h"
+#include "EntryView.h"
+#include "ModelDatabase.h"
+#include "NumberText.h"
+#include "UiBuilders.h"
+#include "modDBChemOps.h"
+#include "modGeneral.h"
+
+using EntryView::Frame;
+using EntryView::Line;
+using EntryView::Lines;
+using Ui::indexed;
+
+namespace {
+
+const DbWindowTexts Texts = {
+    "frmDBMessChem",
+    "Chemical Database Message",
+    "The Chemical you have selected to save is in the\n"
+    "Chemical Database, however one or more of the \n"
+    "Chemical properties differ from those in the Database.",
+    "RENAME this chemical and add to the database.",
+    "frmConfirmChem",
+    "Label1",
+    "Label2",
+    "imgInfo",
+};
+
+const char* const AddIntro = "The following addition will be made to the Chemical Database.";
+const char* const AddCheck =
+    "Please check your entries, then select \"Add\" to proceed, or \"Cancel\".";
+const char* const DeleteCheck =
+    "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
+
+const std::array<const char*, 5> HalfLifeCaptions = {"Primary", "Aeration", "Secondary",
+                                                     "Aerated Lagoon", "Facultative Lagoon"};
+
+// The five half-lives (or Ready Test estimates) under their tank types.
+Lines halfLifeLines(const char* heading, const char* name, const std::array<QString, 5>& texts)
+{
+    Lines lines = {{QString::fromLatin1(heading)}};
+    for (int i = 0; i < 5; ++i)
+        lines.push_back({QString::fromLatin1(HalfLifeCaptions[std::size_t(i)]),
+                         texts[std::size_t(i)], indexed(name, i)});
+    return lines;
+}
+
+} // namespace
+
+ChemTableEntry::ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry)
+    : m_context(context), m_db(db), m_entry(std::move(entry))
+{
+}
+
+const DbWindowTexts& ChemTableEntry::texts() const
+{
+    return Texts;
+}
+
+ActionCaptions ChemTableEntry::captions(DbAction action) const
+{
+    switch (action) {
+    case DbAction::Add:
+    case DbAction::Rename:
+        return {"Chemical Database Addition", AddIntro, AddCheck, "&Add"};
+    case DbAction::Change:
+        return {"Chemical Database Change",
+                "The following Chemical is currently in the Chemical Database.  Selection of the "
+                "\"Change\" Button will cause the existing values to be replaced.",
+                "You may select \"Cancel\" to go back and change the Chemical name, if desired, "
+                "or select \"Change\" to proceed.",
+                "Chan&ge"};
+    case DbAction::DeleteFromDatabase:
+        return {"Chemical Database Deletion",
+                "The following Chemical will be deleted from the Chemical Database.", DeleteCheck,
+                "D&elete"};
+    case DbAction::DeleteFromSimulation:
+    case DbAction::ReturnOriginal:
+        break;
+    }
+    return {"Simulation Deletion",
+            "The following chemical will be deleted from the current simulation", DeleteCheck,
+            "D&elete"};
+}
+
+std::optional<QString> ChemTableEntry::storedName(const QString& name, QWidget* parent) const
+{
+    const auto stored = modDBChemOps::FindChemicalFolded(m_db, name);
+    if (!m_context.messages.reportFailure(stored.status, parent))
+        return std::nullopt;
+    return stored.value ? Ui::qs(stored.value->Name) : QString();
+}
+
+QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) const
+{
+    const GeneralValues& general = m_context.state.General;
+    const QString cubed = modGeneral::UnitSign(general.CubedSign, u'\u00B3');
+    const QString degrees = modGeneral::UnitSign(general.DegreeSign, u'\u00B0');
+    const int type = m_entry.Type.toInt();
+    const auto part = [this](std::size_t k) {
+        return k < m_entry.PartCoeffs.size() ? m_entry.PartCoeffs[k] : QString();
+    };
+    const Line note = {QStringLiteral("Note: Partition Coefficients are dimensionless.")};
+
+    EntryView::Layout layout;
+    layout.top = {{.caption = QStringLiteral("Chemical Name"),
+                   .text = shownName,
+                   .objectName = QStringLiteral("lblChemName"),
+                   .isName = true}};
+    std::vector<Frame> chemical = {
+        {{},
+         QStringLiteral("fraChemical"),
+         {{{QStringLiteral("Type"), m_entry.Type, QStringLiteral("lblChemType")},
+           {QStringLiteral("Molar Mass"), m_entry.MolarMass, QStringLiteral("lblMolarMass")},
+           {QStringLiteral("Data Temperature (") + degrees + QStringLiteral("C)"),
+            m_entry.DataTemperature, indexed("lblChemTemperature", 1)}}}},
+        {QStringLiteral("Partitioning Data for Type 1"),
+         QStringLiteral("fraPartCoeff1"),
+         {{{QStringLiteral("Water Solubility (g/m") + cubed + QStringLiteral(")"), part(0),
+            QStringLiteral("Label12")},
+           {QStringLiteral("Vapour Pressure (Pa)"), part(1), QStringLiteral("Label14")},
+           {QStringLiteral("Log Kow"), part(2), QStringLiteral("Label16")}}},
+         type == 1},
+        {QStringLiteral("Partition Coefficients for Type 2"),
+         QStringLiteral("fraPartCoeff2"),
+         {{{QStringLiteral("Air-Water"), part(0), QStringLiteral("Label25")},
+           {QStringLiteral("Solids-Water"), part(1), QStringLiteral("Label27")},
+           note}},
+         type == 2},
+        {QStringLiteral("Partition Coefficients for Type 3"),
+         QStringLiteral("fraPartCoeff3"),
+         {{{QStringLiteral("Water-Air"), part(0), QStringLiteral("Label41")},
+           {QStringLiteral("Solids-Air"), part(1), QStringLiteral("Label43")},
+           note}},
+         type == 3}};
+    Lines readyTest = halfLifeLines("Half-life estimates based on Ready Test, h", "lblReadyHL",
+                                    m_entry.ReadyTestEstimates);
+    readyTest.insert(readyTest.begin(),
+                     {QStringLiteral("'Ready Test' Result"), m_entry.ReadyTestValue,
+                      QStringLiteral("lblReady"), QStringLiteral("%")});
+    std::vector<Frame> biodegradation = {
+        {QStringLiteral("Biodegradation"),
+         QStringLiteral("fraHalfLives"),
+         {halfLifeLines("Half-lives (h) at MLSS of 2000 mg/L", "lblHL", m_entry.HalfLives)},
+         !m_entry.ReadyTestMode},
+        {QStringLiteral("Biodegradation"),
+         QStringLiteral("fraReadyTest"),
+         {readyTest},
+         m_entry.ReadyTestMode}};
+    layout.stack = {chemical, biodegradation};
+    return EntryView::make(layout, parent);
+}
+
+void ChemTableEntry::readShown(ChemicalRecord& chem, const QString& shownName) const
+{
+    const auto read = [](const QString& text) { return NumberText::ReadEntry(text); };
+    const auto part = [&](std::size_t k) {
+        return k < m_entry.PartCoeffs.size() ? read(m_entry.PartCoeffs[k]) : read(QString());
+    };
+    chem.Name = Ui::ss(shownName);
+    chem.Type = m_entry.Type.toInt();
+    chem.MolarMass = read(m_entry.MolarMass);
+    chem.DataTemperature_C = read(m_entry.DataTemperature);
+    switch (chem.Type) {
+    case 1:
+        chem.WaterSolubility_g = part(0);
+        chem.VapourPressure = part(1);
+        chem.logKow = part(2);
+        break;
+    case 2:
+        chem.Kaw = part(0);
+        chem.Ksw = part(1);
+        break;
+    case 3:
+        chem.Kwa = part(0);
+        chem.Ksa = part(1);
+        break;
+    default:
+        break;
+    }
+    if (m_entry.ReadyTestMode) {
+        chem.UseReadyTest = VbTrue;
+        chem.ReadyTestValue = read(m_entry.ReadyTestValue);
+    } else {
+        chem.UseReadyTest = VbFalse;
+        for (std::size_t i = 0; i < 5; ++i)
+            chem.HalfLife_h[i] = read(m_entry.HalfLives[i]);
+    }
+}
+
+bool ChemTableEntry::carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
+                              QWidget* parent)
+{
+    ChemicalRecord& working = m_context.state.General.WorkingChemical;
+    readShown(working, shownName);
+    MessageService& messages = m_context.messages;
+    switch (action) {
+    case DbAction::Add:
+    case DbAction::Rename:
+        return messages.reportFailure(modDBChemOps::AddChemical(m_db, working), parent);
+    case DbAction::Change:
+        // Acts on the row of exactly the name shown; the table reports a name it does not hold,
+        // so nothing is ever reported as done when no row was changed.
+        return messages.reportFailure(modDBChemOps::SaveChemicalChanges(m_db, working), parent);
+    case DbAction::DeleteFromDatabase:
+        return messages.reportFailure(modDBChemOps::DeleteChemical(m_db, shownName), parent);
+    case DbAction::ReturnOriginal:
+        return returnToStored(working, outcome, parent);
+    case DbAction::DeleteFromSimulation:
+        break; // the chemical dialog clears an entry that is not stored without a confirmation
+    }
+    return true;
+}
+
+// The stored values take the place of the entry once the user has agreed to lose the changes.
+bool ChemTableEntry::returnToStored(ChemicalRecord& working, DbOutcome& outcome,
+                                    QWidget* parent) const
+{
+    MessageService& messages = m_context.messages;
+    const MessageCatalogue& cat = messages.catalogue();
+    if (messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete, cat.StyleQuestion, parent) !=
+        AnswerOK)
+        return true;
+    const std::optional<QString> stored = storedName(m_entry.Name, parent);
+    if (!stored)
+        return false;
+    working.Name = Ui::ss(stored->isEmpty() ? m_entry.Name : *stored);
+    outcome.refreshList = true;
+    const auto loaded = modDBChemOps::LoadChemical(m_db, Ui::qs(working.Name));
+    if (!messages.reportFailure(loaded.status, parent))
+        return false;
+    if (!loaded.value.Name.empty())
+        working = loaded.value;
+    return true;
+}

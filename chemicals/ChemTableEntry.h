@@ -1,0 +1,56 @@
+#pragma once
+// The chemical dialog's entry with the "Chemicals" table, as the shared database windows show
+// and store it: the entry as text, its read-only view, and adding, changing and deleting rows.
+
+#include "DbConfirmWindow.h"
+#include "DbMessageWindow.h"
+#include "DbTableEntry.h"
+#include "SimulationRecords.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class ModelDatabase;
+struct AppContext;
+
+// The entry as the dialog shows it, as text. The confirmation shows exactly these texts and stores
+// what it shows.
+struct ChemEntryTexts {
+    QString Name;
+    QString Type; // "1", "2", "3", or empty when no type is chosen
+    QString MolarMass;
+    QString DataTemperature;
+    std::vector<QString> PartCoeffs; // the fields of the current type, in field order
+    bool ReadyTestMode = false;
+    QString ReadyTestValue;
+    std::array<QString, 5> ReadyTestEstimates; // h, shown under the Ready Test result
+    std::array<QString, 5> HalfLives;          // h
+};
+
+class ChemTableEntry : public DbTableEntry {
+public:
+    ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry);
+
+    const DbWindowTexts& texts() const override;
+    ActionCaptions captions(DbAction action) const override;
+    QString name() const override { return m_entry.Name; }
+    std::optional<QString> storedName(const QString& name, QWidget* parent) const override;
+    QWidget* makeView(const QString& shownName, QWidget* parent) const override;
+    // Works on GeneralValues::WorkingChemical.
+    bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
+                  QWidget* parent) override;
+
+private:
+    void readShown(ChemicalRecord& chem, const QString& shownName) const;
+    bool returnToStored(ChemicalRecord& working, DbOutcome& outcome, QWidget* parent) const;
+
+    AppContext& m_context;
+    ModelDatabase& m_db;
+    const ChemEntryTexts m_entry;
+};
+
+// The chemical table's database windows.
+using frmDBMessChem = DbMessageWindow;
+using frmConfirmChem = DbConfirmWindow;

@@ -1,0 +1,279 @@
+#include "PlantTableEntry.h"
+
+#include "AppContext.h"
+#include "EntryView.h"
+#include "ModelDatabase.h"
+#include "UiBuilders.h"
+#include "modDBTreatOps.h"
+#include "modGeneral.h"
+#include "modTankTypes.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace TreatPropSupport;
+using EntryView::Frame;
+using EntryView::Line;
+using Ui::indexed;
+
+namespace {
+
+const DbWindowTexts Texts = {
+    "frmDBMessSystem",
+    "Treatment Plant Database Message",
+    "The Treatment Plant you have selected to save is in the\n"
+    "Treatment Plant Database, however one or more of the \n"
+    "Treatment Plant properties differ from those in the Database.",
+    "RENAME this Treatment Plant and add to the database.",
+    "frmConfirmSystem",
+    "lblDbOp",
+    "lblInfo",
+    "Image1",
+};
+
+const char* const AddTitle = "Treatment Plant Database Addition";
+const char* const AddIntro = "The following addition will be made to the Treatment Plant Database.";
+const char* const AddCheck =
+    "Please check your entries,\nthen select \"Add\" to proceed, or \"Cancel\".";
+const char* const DeleteCheck =
+    "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
+
+// Both kinds of lagoon show as one type; the aeration box tells them apart.
+const QString Lagoon = QStringLiteral("Lagoon");
+
+} // namespace
+
+PlantTableEntry::PlantTableEntry(AppContext& context, ModelDatabase& db, PlantEntryTexts entry)
+    : m_context(context), m_db(db), m_entry(std::move(entry))
+{
+}
+
+const DbWindowTexts& PlantTableEntry::texts() const
+{
+    return Texts;
+}
+
+ActionCaptions PlantTableEntry::captions(DbAction action) const
+{
+    switch (action) {
+    case DbAction::Add:
+    case DbAction::Rename:
+        return {AddTitle, AddIntro, AddCheck, "&Add"};
+    case DbAction::Change:
+        return {"Treatment Plant Database Change",
+                "The following Treatment Plant is currently in the Treatment Plant Database. "
+                "Selection of the \"Change\" Button will cause the existing values to be "
+                "replaced.",
+                "You may select \"Cancel\" to go back and change the Treatment Plant name, if "
+                "desired, or select \"Change\" to proceed.",
+                "Change"};
+    case DbAction::DeleteFromDatabase:
+        return {"Treatment Plant Database Deletion",
+                "The following Treatment Plant will be deleted from the Treatment Plant Database.",
+                DeleteCheck, "D&elete"};
+    case DbAction::DeleteFromSimulation:
+        return {"Simulation Deletion",
+                "The following Treatment Plant will be deleted from the current simulation.",
+                DeleteCheck, "D&elete"};
+    case DbAction::ReturnOriginal:
+        break;
+    }
+    return {"Simulation Deletion",
+            "The following Treatment Plant will be deleted from the current simulation. In the "
+            "case of a chemical whose values you have changed, the original values are retained "
+            "in the database.",
+            DeleteCheck, "D&elete"};
+}
+
+std::optional<QString> PlantTableEntry::storedName(const QString& name, QWidget* parent) const
+{
+    auto stored = modDBTreatOps::StoredSystemName(m_db, name);
+    if (!m_context.messages.reportFailure(stored.status, parent))
+        return std::nullopt;
+    return std::move(stored.value);
+}
+
+int PlantTableEntry::tankCount() const
+{
+    const double number = std::nearbyint(NumberAtStart(m_entry.numberOfTanks));
+    return static_cast<int>(std::clamp(number, 0.0, double(TankSlots)));
+}
+
+std::array<int, TankSlots> PlantTableEntry::tankTypes() const
+{
+    std::array<int, TankSlots> types{};
+    bool primaryPassed = false;
+    for (int i = 0; i < tankCount(); ++i) {
+        const TankEntryTexts& tank = m_entry.tanks[std::size_t(i)];
+        types[std::size_t(i)] =
+            modTankTypes::DeriveTankType(tank.lagoon, tank.aeration != 0, primaryPassed);
+    }
+    return types;
+}
+
+QWidget* PlantTableEntry::makeView(const QString& shownName, QWidget* parent) const
+{
+    const GeneralValues& general = m_context.state.General;
+    const QString perHour = CubicMetresPerHour(general);
+    const QString concentration = GramsPerCubicMetre(general);
+    const QString metresPerHour = QStringLiteral("m/h");
+
+    EntryView::Layout layout;
+    layout.top = {{.caption = QStringLiteral("System Name"),
+                   .text = shownName,
+                   .objectName = QStringLiteral("lblName"),
+                   .isName = true},
+                  {QStringLiteral("Total number of tanks"), m_entry.numberOfTanks,
+                   QStringLiteral("lblNumber")}};
+    layout.stack = {{{QStringLiteral(" Influent "),
+                      QStringLiteral("fraInfluent"),
+                      {{{QStringLiteral("Total Flow"), m_entry.influentTotal,
+                         QStringLiteral("lblInfluentTotal"), perHour},
+                        {QStringLiteral("VSS Conc."), m_entry.influentVSS,
+                         QStringLiteral("lblInfluentVSS"), concentration}}}}},
+                    {{QStringLiteral(" Mass Transfer Coefficients "),
+                      QStringLiteral("fraMTC"),
+                      {{{QStringLiteral("Liquid Phase"), m_entry.mtcLiquid,
+                         QStringLiteral("lblMTCLiquid"), metresPerHour},
+                        {QStringLiteral("Gas Phase"), m_entry.mtcGas, QStringLiteral("lblMTCGas"),
+                         metresPerHour}}}}}};
+
+    layout.pagesName = QStringLiteral("sstTanks");
+    const std::array<int, TankSlots> types = tankTypes();
+    for (int i = 0; i < tankCount(); ++i) {
+        const TankEntryTexts& tank = m_entry.tanks[std::size_t(i)];
+        const int type = types[std::size_t(i)];
+        const bool aerated = tank.aeration != 0;
+        // A value the tank does not use shows nothing, nor does its unit.
+        const auto used = [](bool inUse, const QString& text) { return inUse ? text : QString(); };
+        const Line typeLine = {QStringLiteral("Tank Type"),
+                               modTankTypes::IsLagoon(type)
+                                   ? Lagoon
+                                   : QString::fromLatin1(TankTypeNames[std::size_t(type)]),
+                               indexed("lblType", i)};
+        layout.pages.push_back(
+            {QStringLiteral("Tank %1").arg(i + 1),
+             indexed("fraTank", i),
+             {{typeLine,
+               {QStringLiteral("Area"), tank.area, indexed("lblArea", i), SquareMetres(general)},
+               {QStringLiteral("Depth"), tank.depth, indexed("lblDepth", i), QStringLiteral("m")},
+               {QStringLiteral("Biomass fraction of VSS"), tank.fractBiosolids,
+                indexed("lblFractBiosolids", i)},
+               {QStringLiteral("Sludge VSS Conc."), tank.sludge, indexed("lblSludgeVSSConc", i),
+                used(SingleAtStart(tank.sludge) != 0, concentration), indexed("lblSludgeUnit", i)},
+               {QStringLiteral("Outflow -- (ML)VSS Conc."), tank.outflow, indexed("lblOutFlow", i),
+                concentration}},
+              {{QStringLiteral("Aeration Rate"), used(aerated, tank.aerationRate),
+                indexed("lblAerationRate", i), used(aerated, perHour),
+                indexed("lblAerationUnit", i), tank.aeration, indexed("chkAerationRate", i)},
+               {QStringLiteral("Fraction of Influent Flow")},
+               {QStringLiteral("Recycled"),
+                used(tank.recycle != 0, tank.recycleFraction),
+                indexed("lblRecycleTotal", i),
+                {},
+                {},
+                tank.recycle,
+                indexed("chkRecycle", i)},
+               {QStringLiteral("Removed"),
+                used(tank.remove != 0, tank.removeFraction),
+                indexed("lblRemoveTotal", i),
+                {},
+                {},
+                tank.remove,
+                indexed("chkRemove", i)}}}});
+    }
+    return EntryView::make(layout, parent);
+}
+
+void PlantTableEntry::readShown(PlantRecord& plant, const QString& shownName) const
+{
+    const int count = tankCount();
+    const std::array<int, TankSlots> types = tankTypes();
+    plant.Name = Ui::ss(shownName);
+    plant.NumberOfTanks = static_cast<std::uint8_t>(count);
+    plant.InfluentFlow = SingleAtStart(m_entry.influentTotal);
+    plant.InfluentVSSConc = SingleAtStart(m_entry.influentVSS);
+    plant.MTCLiquid = SingleAtStart(m_entry.mtcLiquid);
+    plant.MTCGas = SingleAtStart(m_entry.mtcGas);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+        const TankEntryTexts& shown = m_entry.tanks[i];
+        TankRecord& tank = plant.Tanks[i];
+        const auto flag = [](int value) { return value != 0 ? VbTrue : VbFalse; };
+        // A value the tank does not use is stored as 0, whatever its field still holds.
+        const auto used = [](int value, const QString& text) {
+            return value != 0 ? SingleAtStart(text) : 0.0f;
+        };
+        tank.Type = types[i];
+        tank.Area = SingleAtStart(shown.area);
+        tank.Depth = SingleAtStart(shown.depth);
+        tank.OutflowVSSConc = SingleAtStart(shown.outflow);
+        tank.UseAeration = flag(shown.aeration);
+        tank.UseRecycle = flag(shown.recycle);
+        tank.UseRemove = flag(shown.remove);
+        tank.AerationRate = used(shown.aeration, shown.aerationRate);
+        tank.BiosolidsFraction = SingleAtStart(shown.fractBiosolids);
+        tank.RecycleFlow = used(shown.recycle, shown.recycleFraction);
+        tank.RemoveFlow = used(shown.remove, shown.removeFraction);
+        tank.SludgeConc = SingleAtStart(shown.sludge);
+    }
+}
+
+bool PlantTableEntry::carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
+                               QWidget* parent)
+{
+    PlantRecord& copy = m_context.state.General.PlantTableCopy;
+    readShown(copy, shownName);
+    MessageService& messages = m_context.messages;
+    if ((action == DbAction::Change || action == DbAction::DeleteFromDatabase) &&
+        IsProtectedPlantName(shownName)) {
+        // The table refuses the reference plant itself; the dialog never offers it, and reached
+        // all the same the refusal comes under the plant table's own title.
+        messages.show(QStringLiteral("Treatment Plant Database"),
+                      modDBTreatOps::ProtectedPlantSentence(), messages.catalogue().StyleWarning,
+                      parent);
+        return false;
+    }
+    switch (action) {
+    case DbAction::Add:
+    case DbAction::Rename:
+        return messages.reportFailure(modDBTreatOps::AddSystem(m_db, copy), parent);
+    case DbAction::Change:
+        return messages.reportFailure(modDBTreatOps::SaveSystemChanges(m_db, copy), parent);
+    case DbAction::DeleteFromDatabase:
+        if (!messages.reportFailure(modDBTreatOps::DeleteSystem(m_db, shownName), parent))
+            return false;
+        copy.Name.clear();
+        outcome.refreshList = true;
+        return true;
+    case DbAction::ReturnOriginal:
+        return returnToStored(copy, outcome, parent);
+    case DbAction::DeleteFromSimulation:
+        // The entry is not stored: it leaves the plant dialog, and PlantTableCopy forgets it, so
+        // the next opening does not bring it back. The table and the simulation's PlantRecord
+        // (written only by OK) are not touched.
+        modGeneral::ResetPlant(copy);
+        outcome.clearEntry = true;
+        return true;
+    }
+    return true;
+}
+
+bool PlantTableEntry::returnToStored(PlantRecord& copy, DbOutcome& outcome, QWidget* parent) const
+{
+    MessageService& messages = m_context.messages;
+    if (messages.show(QStringLiteral("Changes Reversed"),
+                      QStringLiteral("The original values for this treatment system will now be "
+                                     "displayed."),
+                      messages.catalogue().StyleWarning, parent) != AnswerOK)
+        return true;
+    const std::optional<QString> stored = storedName(m_entry.name, parent);
+    if (!stored)
+        return false;
+    const auto original =
+        modDBTreatOps::LoadSystem(m_db, stored->isEmpty() ? m_entry.name : *stored);
+    if (!messages.reportFailure(original.status, parent))
+        return false;
+    copy = original.value;
+    outcome.refreshList = true;
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The plant dialog's entry with the "Systems" table, as the shared database windows show and
+// store it: its read-only view with one page a tank, and adding, changing and deleting rows. The
+// reference plant is neither changed nor deleted, whatever letter case names it.
+
+#include "DbConfirmWindow.h"
+#include "DbMessageWindow.h"
+#include "DbTableEntry.h"
+#include "TreatPropSupport.h"
+
+#include <array>
+
+class ModelDatabase;
+struct AppContext;
+
+class PlantTableEntry : public DbTableEntry {
+public:
+    PlantTableEntry(AppContext& context, ModelDatabase& db, PlantEntryTexts entry);
+
+    const DbWindowTexts& texts() const override;
+    ActionCaptions captions(DbAction action) const override;
+    QString name() const override { return m_entry.name; }
+    std::optional<QString> storedName(const QString& name, QWidget* parent) const override;
+    QWidget* makeView(const QString& shownName, QWidget* parent) const override;
+    // Works on GeneralValues::PlantTableCopy.
+    bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
+                  QWidget* parent) override;
+
+private:
+    // The tanks the entry names (the leading number of its text, at most TankSlots).
+    int tankCount() const;
+    // Each tank's type as OK gives it, from its lagoon and aeration choices.
+    std::array<int, TankSlots> tankTypes() const;
+    void readShown(PlantRecord& plant, const QString& shownName) const;
+    bool returnToStored(PlantRecord& copy, DbOutcome& outcome, QWidget* parent) const;
+
+    AppContext& m_context;
+    ModelDatabase& m_db;
+    const PlantEntryTexts m_entry;
+};
+
+// The plant table's database windows.
+using frmDBMessSystem = DbMessageWindow;
+using frmConfirmSystem = DbConfirmWindow;
