@@ -15,6 +15,28 @@ using Ui::indexed;
 
 namespace {
 
+const char* const AddIntro = "The following addition will be made to the Chemical Database.";
+const char* const AddCheck =
+    "Please check your entries, then select \"Add\" to proceed, or \"Cancel\".";
+const char* const DeleteCheck =
+    "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
+
+// The last row also stands for any other action.
+const std::array<ActionCaptions, 5> Captions = {{
+    {DbAction::Add, "Chemical Database Addition", AddIntro, AddCheck, "&Add"},
+    {DbAction::Rename, "Chemical Database Addition", AddIntro, AddCheck, "&Add"},
+    {DbAction::Change, "Chemical Database Change",
+     "The following Chemical is currently in the Chemical Database.  Selection of the "
+     "\"Change\" Button will cause the existing values to be replaced.",
+     "You may select \"Cancel\" to go back and change the Chemical name, if desired, or select "
+     "\"Change\" to proceed.",
+     "Chan&ge"},
+    {DbAction::DeleteFromDatabase, "Chemical Database Deletion",
+     "The following Chemical will be deleted from the Chemical Database.", DeleteCheck, "D&elete"},
+    {DbAction::ReturnOriginal, "Simulation Deletion",
+     "The following chemical will be deleted from the current simulation", DeleteCheck, "D&elete"},
+}};
+
 const DbWindowTexts Texts = {
     "frmDBMessChem",
     "Chemical Database Message",
@@ -26,13 +48,8 @@ const DbWindowTexts Texts = {
     "Label1",
     "Label2",
     "imgInfo",
+    Captions,
 };
-
-const char* const AddIntro = "The following addition will be made to the Chemical Database.";
-const char* const AddCheck =
-    "Please check your entries, then select \"Add\" to proceed, or \"Cancel\".";
-const char* const DeleteCheck =
-    "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
 
 const std::array<const char*, 5> HalfLifeCaptions = {"Primary", "Aeration", "Secondary",
                                                      "Aerated Lagoon", "Facultative Lagoon"};
@@ -50,39 +67,8 @@ Lines halfLifeLines(const char* heading, const char* name, const std::array<QStr
 } // namespace
 
 ChemTableEntry::ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry)
-    : m_context(context), m_db(db), m_entry(std::move(entry))
+    : DbTableEntry(context, Texts, entry.Name), m_db(db), m_entry(std::move(entry))
 {
-}
-
-const DbWindowTexts& ChemTableEntry::texts() const
-{
-    return Texts;
-}
-
-ActionCaptions ChemTableEntry::captions(DbAction action) const
-{
-    switch (action) {
-    case DbAction::Add:
-    case DbAction::Rename:
-        return {"Chemical Database Addition", AddIntro, AddCheck, "&Add"};
-    case DbAction::Change:
-        return {"Chemical Database Change",
-                "The following Chemical is currently in the Chemical Database.  Selection of the "
-                "\"Change\" Button will cause the existing values to be replaced.",
-                "You may select \"Cancel\" to go back and change the Chemical name, if desired, "
-                "or select \"Change\" to proceed.",
-                "Chan&ge"};
-    case DbAction::DeleteFromDatabase:
-        return {"Chemical Database Deletion",
-                "The following Chemical will be deleted from the Chemical Database.", DeleteCheck,
-                "D&elete"};
-    case DbAction::DeleteFromSimulation:
-    case DbAction::ReturnOriginal:
-        break;
-    }
-    return {"Simulation Deletion",
-            "The following chemical will be deleted from the current simulation", DeleteCheck,
-            "D&elete"};
 }
 
 std::optional<QString> ChemTableEntry::storedName(const QString& name, QWidget* parent) const
@@ -102,7 +88,16 @@ QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) con
     const auto part = [this](std::size_t k) {
         return k < m_entry.PartCoeffs.size() ? m_entry.PartCoeffs[k] : QString();
     };
-    const Line note = {QStringLiteral("Note: Partition Coefficients are dimensionless.")};
+    // The frame of the dimensionless partition coefficients of type 2 or 3.
+    const auto coefficients = [&](int t, const char* caption1, const char* name1,
+                                  const char* caption2, const char* name2) {
+        return Frame{QStringLiteral("Partition Coefficients for Type %1").arg(t),
+                     QStringLiteral("fraPartCoeff%1").arg(t),
+                     {{{QLatin1String(caption1), part(0), QLatin1String(name1)},
+                       {QLatin1String(caption2), part(1), QLatin1String(name2)},
+                       {QStringLiteral("Note: Partition Coefficients are dimensionless.")}}},
+                     type == t};
+    };
 
     EntryView::Layout layout;
     layout.top = {{.caption = QStringLiteral("Chemical Name"),
@@ -123,18 +118,8 @@ QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) con
            {QStringLiteral("Vapour Pressure (Pa)"), part(1), QStringLiteral("Label14")},
            {QStringLiteral("Log Kow"), part(2), QStringLiteral("Label16")}}},
          type == 1},
-        {QStringLiteral("Partition Coefficients for Type 2"),
-         QStringLiteral("fraPartCoeff2"),
-         {{{QStringLiteral("Air-Water"), part(0), QStringLiteral("Label25")},
-           {QStringLiteral("Solids-Water"), part(1), QStringLiteral("Label27")},
-           note}},
-         type == 2},
-        {QStringLiteral("Partition Coefficients for Type 3"),
-         QStringLiteral("fraPartCoeff3"),
-         {{{QStringLiteral("Water-Air"), part(0), QStringLiteral("Label41")},
-           {QStringLiteral("Solids-Air"), part(1), QStringLiteral("Label43")},
-           note}},
-         type == 3}};
+        coefficients(2, "Air-Water", "Label25", "Solids-Water", "Label27"),
+        coefficients(3, "Water-Air", "Label41", "Solids-Air", "Label43")};
     Lines readyTest = halfLifeLines("Half-life estimates based on Ready Test, h", "lblReadyHL",
                                     m_entry.ReadyTestEstimates);
     readyTest.insert(readyTest.begin(),

@@ -13,7 +13,6 @@
 #include <vector>
 
 class ModelDatabase;
-struct AppContext;
 
 // The entry as the dialog shows it, as text. The confirmation shows exactly these texts and stores
 // what it shows.
@@ -33,9 +32,6 @@ class ChemTableEntry : public DbTableEntry {
 public:
     ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry);
 
-    const DbWindowTexts& texts() const override;
-    ActionCaptions captions(DbAction action) const override;
-    QString name() const override { return m_entry.Name; }
     std::optional<QString> storedName(const QString& name, QWidget* parent) const override;
     QWidget* makeView(const QString& shownName, QWidget* parent) const override;
     // Works on GeneralValues::WorkingChemical.
@@ -46,7 +42,6 @@ private:
     void readShown(ChemicalRecord& chem, const QString& shownName) const;
     bool returnToStored(ChemicalRecord& working, DbOutcome& outcome, QWidget* parent) const;
 
-    AppContext& m_context;
     ModelDatabase& m_db;
     const ChemEntryTexts m_entry;
 };

@@ -236,15 +236,10 @@ void frmChemProp::buildLayout()
     body->addLayout(left);
     body->addWidget(buildBiodegradationFrame());
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {m_cmdOK, m_cmdCancel, m_cmdHelp})
-        buttons->addWidget(button);
-
     auto* content = new QVBoxLayout;
     content->setSpacing(10);
     content->addLayout(body);
-    content->addLayout(buttons);
+    Ui::addButtonRow(content, {m_cmdOK, m_cmdCancel, m_cmdHelp});
 
     Ui::setTitledLayout(this, m_title, content);
 }

@@ -18,6 +18,35 @@ using Ui::indexed;
 
 namespace {
 
+const char* const AddTitle = "Treatment Plant Database Addition";
+const char* const AddIntro = "The following addition will be made to the Treatment Plant Database.";
+const char* const AddCheck =
+    "Please check your entries,\nthen select \"Add\" to proceed, or \"Cancel\".";
+const char* const DeleteCheck =
+    "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
+
+const std::array<ActionCaptions, 6> Captions = {{
+    {DbAction::Add, AddTitle, AddIntro, AddCheck, "&Add"},
+    {DbAction::Rename, AddTitle, AddIntro, AddCheck, "&Add"},
+    {DbAction::Change, "Treatment Plant Database Change",
+     "The following Treatment Plant is currently in the Treatment Plant Database. Selection of "
+     "the \"Change\" Button will cause the existing values to be replaced.",
+     "You may select \"Cancel\" to go back and change the Treatment Plant name, if desired, or "
+     "select \"Change\" to proceed.",
+     "Change"},
+    {DbAction::DeleteFromDatabase, "Treatment Plant Database Deletion",
+     "The following Treatment Plant will be deleted from the Treatment Plant Database.",
+     DeleteCheck, "D&elete"},
+    {DbAction::DeleteFromSimulation, "Simulation Deletion",
+     "The following Treatment Plant will be deleted from the current simulation.", DeleteCheck,
+     "D&elete"},
+    {DbAction::ReturnOriginal, "Simulation Deletion",
+     "The following Treatment Plant will be deleted from the current simulation. In the case of "
+     "a chemical whose values you have changed, the original values are retained in the "
+     "database.",
+     DeleteCheck, "D&elete"},
+}};
+
 const DbWindowTexts Texts = {
     "frmDBMessSystem",
     "Treatment Plant Database Message",
@@ -29,14 +58,8 @@ const DbWindowTexts Texts = {
     "lblDbOp",
     "lblInfo",
     "Image1",
+    Captions,
 };
-
-const char* const AddTitle = "Treatment Plant Database Addition";
-const char* const AddIntro = "The following addition will be made to the Treatment Plant Database.";
-const char* const AddCheck =
-    "Please check your entries,\nthen select \"Add\" to proceed, or \"Cancel\".";
-const char* const DeleteCheck =
-    "Please check your entries, then select \"Delete\" to proceed, or \"Cancel\".";
 
 // Both kinds of lagoon show as one type; the aeration box tells them apart.
 const QString Lagoon = QStringLiteral("Lagoon");
@@ -44,45 +67,8 @@ const QString Lagoon = QStringLiteral("Lagoon");
 } // namespace
 
 PlantTableEntry::PlantTableEntry(AppContext& context, ModelDatabase& db, PlantEntryTexts entry)
-    : m_context(context), m_db(db), m_entry(std::move(entry))
+    : DbTableEntry(context, Texts, entry.name), m_db(db), m_entry(std::move(entry))
 {
-}
-
-const DbWindowTexts& PlantTableEntry::texts() const
-{
-    return Texts;
-}
-
-ActionCaptions PlantTableEntry::captions(DbAction action) const
-{
-    switch (action) {
-    case DbAction::Add:
-    case DbAction::Rename:
-        return {AddTitle, AddIntro, AddCheck, "&Add"};
-    case DbAction::Change:
-        return {"Treatment Plant Database Change",
-                "The following Treatment Plant is currently in the Treatment Plant Database. "
-                "Selection of the \"Change\" Button will cause the existing values to be "
-                "replaced.",
-                "You may select \"Cancel\" to go back and change the Treatment Plant name, if "
-                "desired, or select \"Change\" to proceed.",
-                "Change"};
-    case DbAction::DeleteFromDatabase:
-        return {"Treatment Plant Database Deletion",
-                "The following Treatment Plant will be deleted from the Treatment Plant Database.",
-                DeleteCheck, "D&elete"};
-    case DbAction::DeleteFromSimulation:
-        return {"Simulation Deletion",
-                "The following Treatment Plant will be deleted from the current simulation.",
-                DeleteCheck, "D&elete"};
-    case DbAction::ReturnOriginal:
-        break;
-    }
-    return {"Simulation Deletion",
-            "The following Treatment Plant will be deleted from the current simulation. In the "
-            "case of a chemical whose values you have changed, the original values are retained "
-            "in the database.",
-            DeleteCheck, "D&elete"};
 }
 
 std::optional<QString> PlantTableEntry::storedName(const QString& name, QWidget* parent) const

@@ -11,15 +11,11 @@
 #include <array>
 
 class ModelDatabase;
-struct AppContext;
 
 class PlantTableEntry : public DbTableEntry {
 public:
     PlantTableEntry(AppContext& context, ModelDatabase& db, PlantEntryTexts entry);
 
-    const DbWindowTexts& texts() const override;
-    ActionCaptions captions(DbAction action) const override;
-    QString name() const override { return m_entry.name; }
     std::optional<QString> storedName(const QString& name, QWidget* parent) const override;
     QWidget* makeView(const QString& shownName, QWidget* parent) const override;
     // Works on GeneralValues::PlantTableCopy.
@@ -34,7 +30,6 @@ private:
     void readShown(PlantRecord& plant, const QString& shownName) const;
     bool returnToStored(PlantRecord& copy, DbOutcome& outcome, QWidget* parent) const;
 
-    AppContext& m_context;
     ModelDatabase& m_db;
     const PlantEntryTexts m_entry;
 };

@@ -20,7 +20,7 @@ DbConfirmWindow::DbConfirmWindow(AppContext& context, DbTableEntry& entry, DbAct
 {
     Ui::BusyPointer busy;
     const DbWindowTexts& texts = entry.texts();
-    const ActionCaptions captions = entry.captions(action);
+    const ActionCaptions& captions = captionsFor(texts, action);
     const QString title = QString::fromLatin1(captions.title);
     // No window controls of its own: it closes through its buttons.
     Ui::prepareDialog(this, QString::fromLatin1(texts.confirmName), title);
@@ -52,17 +52,12 @@ DbConfirmWindow::DbConfirmWindow(AppContext& context, DbTableEntry& entry, DbAct
     QPushButton* cancel =
         Ui::makeButton(QStringLiteral("cmdDB_Canc"), QStringLiteral("&Cancel"), this);
     QPushButton* help = Ui::makeButton(QStringLiteral("cmdDB_Help"), QStringLiteral("&Help"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {m_cmdOK, cancel, help})
-        buttons->addWidget(button);
-
     auto* content = new QVBoxLayout;
     content->setSpacing(8);
     content->addLayout(introRow);
     content->addWidget(m_entry.makeView(m_name, this));
     content->addWidget(check);
-    content->addLayout(buttons);
+    Ui::addButtonRow(content, {m_cmdOK, cancel, help});
     Ui::setTitledLayout(this, m_title, content);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

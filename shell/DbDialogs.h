@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <span>
 
 // The action a confirmation carries out on the table of its properties dialog.
 enum class DbAction {
@@ -20,6 +21,7 @@ enum class DbAction {
 
 // The texts a confirmation shows for one action.
 struct ActionCaptions {
+    DbAction action;
     const char* title;  // the window title and the title strip
     const char* intro;  // what the action will do
     const char* check;  // what the user is asked to do
@@ -27,7 +29,8 @@ struct ActionCaptions {
 };
 
 // What names the database windows of one table: their object names (the controls' historic
-// names, by which tests and the window frames find them) and the texts of the database message.
+// names, by which tests and the window frames find them), the texts of the database message and
+// the captions of each action the confirmation offers.
 struct DbWindowTexts {
     const char* messageName;  // object name of the database message
     const char* messageTitle; // its window title and title strip
@@ -37,7 +40,17 @@ struct DbWindowTexts {
     const char* introName;    // object names of the confirmation's texts and icon
     const char* checkName;
     const char* iconName;
+    std::span<const ActionCaptions> captions; // the last row stands for any other action
 };
+
+// The captions of action among the table's.
+inline const ActionCaptions& captionsFor(const DbWindowTexts& texts, DbAction action)
+{
+    for (const ActionCaptions& row : texts.captions)
+        if (row.action == action)
+            return row;
+    return texts.captions.back();
+}
 
 // What a confirmation did, for the properties dialog to act on once it has closed.
 struct DbOutcome {

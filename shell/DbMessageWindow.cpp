@@ -67,16 +67,11 @@ DbMessageWindow::DbMessageWindow(AppContext& context, const DbTableEntry& entry,
     QPushButton* cancel =
         Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     QPushButton* help = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* button : {m_cmdOK, cancel, help})
-        buttons->addWidget(button);
-
     auto* content = new QVBoxLayout;
     content->setSpacing(10);
     content->addWidget(label2);
     content->addLayout(options);
-    content->addLayout(buttons);
+    Ui::addButtonRow(content, {m_cmdOK, cancel, help});
     Ui::setTitledLayout(this, m_title, content);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

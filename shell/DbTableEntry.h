@@ -11,16 +11,15 @@
 #include <optional>
 
 class QWidget;
+struct AppContext;
 
 class DbTableEntry {
 public:
     virtual ~DbTableEntry() = default;
 
-    virtual const DbWindowTexts& texts() const = 0;
-    virtual ActionCaptions captions(DbAction action) const = 0;
-
+    const DbWindowTexts& texts() const { return m_texts; }
     // The entry's name as the properties dialog shows it.
-    virtual QString name() const = 0;
+    QString name() const { return m_name; }
 
     // The stored spelling of name: the name of the first row that equals it in lower case, or
     // an empty text when no row does. Nothing after a failed read, which has been reported over
@@ -37,7 +36,16 @@ public:
                           QWidget* parent) = 0;
 
 protected:
-    DbTableEntry() = default;
-    DbTableEntry(const DbTableEntry&) = default;
-    DbTableEntry& operator=(const DbTableEntry&) = default;
+    DbTableEntry(AppContext& context, const DbWindowTexts& texts, QString name)
+        : m_context(context), m_texts(texts), m_name(std::move(name))
+    {
+    }
+    DbTableEntry(const DbTableEntry&) = delete;
+    DbTableEntry& operator=(const DbTableEntry&) = delete;
+
+    AppContext& m_context;
+
+private:
+    const DbWindowTexts& m_texts;
+    const QString m_name;
 };

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -180,6 +181,15 @@ QPushButton* makeButton(const QString& objectName, const QString& caption, QWidg
     button->setAutoDefault(false);
     button->setDefault(isDefault);
     return button;
+}
+
+void addButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* button : buttons)
+        row->addWidget(button);
+    layout->addLayout(row);
 }
 
 QString indexed(const char* name, int index)

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
+class QBoxLayout;
 class QComboBox;
 class QCompleter;
 class QDialog;
@@ -54,6 +56,9 @@ void prepareDialog(QDialog* dialog, const QString& objectName, const QString& ca
 // Enter by themselves.
 QPushButton* makeButton(const QString& objectName, const QString& caption, QWidget* parent,
                         bool isDefault = false);
+
+// The buttons side by side at the right end of a new row at the end of layout.
+void addButtonRow(QBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
 
 // "name(index)", the object name of an indexed control.
 QString indexed(const char* name, int index);
