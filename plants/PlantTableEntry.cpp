@@ -105,6 +105,7 @@ QWidget* PlantTableEntry::makeView(const QString& shownName, QWidget* parent) co
     const QString metresPerHour = QStringLiteral("m/h");
 
     EntryView::Layout layout;
+    layout.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     layout.top = {{.caption = QStringLiteral("System Name"),
                    .text = shownName,
                    .objectName = QStringLiteral("lblName"),
@@ -149,24 +150,24 @@ QWidget* PlantTableEntry::makeView(const QString& shownName, QWidget* parent) co
                 used(SingleAtStart(tank.sludge) != 0, concentration), indexed("lblSludgeUnit", i)},
                {QStringLiteral("Outflow -- (ML)VSS Conc."), tank.outflow, indexed("lblOutFlow", i),
                 concentration}},
-              {{QStringLiteral("Aeration Rate"), used(aerated, tank.aerationRate),
-                indexed("lblAerationRate", i), used(aerated, perHour),
-                indexed("lblAerationUnit", i), tank.aeration, indexed("chkAerationRate", i)},
+              {{.caption = QStringLiteral("Aeration Rate"),
+                .text = used(aerated, tank.aerationRate),
+                .objectName = indexed("lblAerationRate", i),
+                .unit = used(aerated, perHour),
+                .unitName = indexed("lblAerationUnit", i),
+                .check = tank.aeration,
+                .checkName = indexed("chkAerationRate", i)},
                {QStringLiteral("Fraction of Influent Flow")},
-               {QStringLiteral("Recycled"),
-                used(tank.recycle != 0, tank.recycleFraction),
-                indexed("lblRecycleTotal", i),
-                {},
-                {},
-                tank.recycle,
-                indexed("chkRecycle", i)},
-               {QStringLiteral("Removed"),
-                used(tank.remove != 0, tank.removeFraction),
-                indexed("lblRemoveTotal", i),
-                {},
-                {},
-                tank.remove,
-                indexed("chkRemove", i)}}}});
+               {.caption = QStringLiteral("Recycled"),
+                .text = used(tank.recycle != 0, tank.recycleFraction),
+                .objectName = indexed("lblRecycleTotal", i),
+                .check = tank.recycle,
+                .checkName = indexed("chkRecycle", i)},
+               {.caption = QStringLiteral("Removed"),
+                .text = used(tank.remove != 0, tank.removeFraction),
+                .objectName = indexed("lblRemoveTotal", i),
+                .check = tank.remove,
+                .checkName = indexed("chkRemove", i)}}}});
     }
     return EntryView::make(layout, parent);
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr int ValueWidth = 96;
 constexpr int NameWidth = 300;
 
-QLabel* makeValue(const Line& line, QWidget* parent)
+QLabel* makeValue(const Line& line, Qt::Alignment alignment, QWidget* parent)
 {
     if (line.isName) {
         QLabel* value = Ui::makeValueLabel(line.objectName, parent, NameWidth,
@@ -27,7 +27,7 @@ QLabel* makeValue(const Line& line, QWidget* parent)
         Ui::setNameText(value, line.text);
         return value;
     }
-    QLabel* value = Ui::makeValueLabel(line.objectName, parent, ValueWidth);
+    QLabel* value = Ui::makeValueLabel(line.objectName, parent, ValueWidth, alignment);
     value->setText(line.text);
     return value;
 }
@@ -46,7 +46,8 @@ TolvaCheckBox* makeBox(const Line& line, QWidget* parent)
 }
 
 // The line in row of grid from column on: box, caption, value and unit.
-void addLine(QGridLayout* grid, int row, int column, const Line& line, QWidget* parent)
+void addLine(QGridLayout* grid, int row, int column, const Line& line, Qt::Alignment alignment,
+             QWidget* parent)
 {
     if (line.check != NoCheck)
         grid->addWidget(makeBox(line, parent), row, column);
@@ -56,7 +57,7 @@ void addLine(QGridLayout* grid, int row, int column, const Line& line, QWidget* 
         return;
     }
     grid->addWidget(caption, row, column + 1);
-    grid->addWidget(makeValue(line, parent), row, column + 2);
+    grid->addWidget(makeValue(line, alignment, parent), row, column + 2);
     if (line.unit.isEmpty() && line.unitName.isEmpty())
         return;
     auto* unit = new QLabel(line.unit, parent);
@@ -67,25 +68,25 @@ void addLine(QGridLayout* grid, int row, int column, const Line& line, QWidget* 
 }
 
 // The frame's columns side by side on body.
-void layOut(const Frame& frame, QWidget* body)
+void layOut(const Frame& frame, Qt::Alignment alignment, QWidget* body)
 {
     auto* row = new QHBoxLayout(body);
     row->setSpacing(16);
     for (const Lines& lines : frame.columns) {
         auto* grid = new QGridLayout;
         for (int i = 0; i < int(lines.size()); ++i)
-            addLine(grid, i, 0, lines[std::size_t(i)], body);
+            addLine(grid, i, 0, lines[std::size_t(i)], alignment, body);
         grid->setRowStretch(int(lines.size()), 1);
         row->addLayout(grid);
     }
     row->addStretch(1);
 }
 
-QGroupBox* makeFrame(const Frame& frame, QWidget* parent)
+QGroupBox* makeFrame(const Frame& frame, Qt::Alignment alignment, QWidget* parent)
 {
     auto* box = new QGroupBox(frame.title, parent);
     box->setObjectName(frame.objectName);
-    layOut(frame, box);
+    layOut(frame, alignment, box);
     if (!frame.shown)
         box->hide();
     return box;
@@ -102,7 +103,7 @@ QWidget* make(const Layout& layout, QWidget* parent)
     if (!layout.top.empty()) {
         auto* top = new QGridLayout;
         for (int i = 0; i < int(layout.top.size()); ++i) {
-            addLine(top, 0, 4 * i, layout.top[std::size_t(i)], view);
+            addLine(top, 0, 4 * i, layout.top[std::size_t(i)], layout.alignment, view);
             top->setColumnMinimumWidth(4 * i, i > 0 ? 12 : 0);
         }
         top->setColumnStretch(4 * int(layout.top.size()), 1);
@@ -114,7 +115,7 @@ QWidget* make(const Layout& layout, QWidget* parent)
         for (const std::vector<Frame>& frames : layout.stack) {
             auto* column = new QVBoxLayout;
             for (const Frame& frame : frames)
-                column->addWidget(makeFrame(frame, view));
+                column->addWidget(makeFrame(frame, layout.alignment, view));
             column->addStretch(1);
             columns->addLayout(column);
         }
@@ -127,7 +128,7 @@ QWidget* make(const Layout& layout, QWidget* parent)
         pages->setUsesScrollButtons(false);
         for (const Frame& frame : layout.pages) {
             auto* page = new QWidget;
-            layOut(frame, page);
+            layOut(frame, layout.alignment, page);
             pages->addTab(page, frame.title);
         }
         outer->addWidget(pages);

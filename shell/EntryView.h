@@ -5,6 +5,7 @@
 // lines, tabbed pages of frames), so no window lays out its dialog's fields a second time.
 
 #include <QString>
+#include <Qt>
 
 #include <vector>
 
@@ -37,6 +38,8 @@ struct Frame {
 };
 
 struct Layout {
+    // The values' alignment, as the dialog's fields align them.
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
     Lines top;                             // side by side across the top
     std::vector<std::vector<Frame>> stack; // columns of frames, side by side
     QString pagesName = {};                // the tab widget of the pages, when there are pages

@@ -377,6 +377,22 @@ TEST_F(ChemPropDialog, RenameRefusesEmptyAndStoredNamesThenAddsUnderTheNewName)
     EXPECT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene B"));
 }
 
+// A name too long for its label is shown elided in the confirmation, and stored whole.
+TEST_F(ChemPropDialog, RenameToALongNameStoresTheWholeName)
+{
+    store(benzene());
+    auto d = open();
+    set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("80"));
+    const QString longest(255, QLatin1Char('W'));
+    newNames = {longest};
+    click(d.get(), QStringLiteral("cmdSave"));
+
+    ASSERT_EQ(confirmations, 1);
+    EXPECT_LT(seen.name.size(), longest.size());
+    EXPECT_EQ(names(), (QStringList{"Benzene", longest}));
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, longest).value.MolarMass, 80.0f);
+}
+
 TEST_F(ChemPropDialog, DeleteRemovesTheStoredChemicalOnlyWhenConfirmed)
 {
     for (const bool confirm : {true, false}) {

@@ -221,6 +221,21 @@ TEST_F(TreatPropTest, TheProtectedPlantStaysWhateverLetterCaseIsTyped)
     }
 }
 
+// A name too long for its label is shown elided in the confirmation, and stored whole.
+TEST_F(TreatPropTest, ALongNameIsStoredWhole)
+{
+    auto dlg = openDialog();
+    const QString longest(255, QLatin1Char('W'));
+    fillPlant(*dlg, longest, 1);
+    thenPress("cmdDB_OK");
+    press(*dlg, "cmdSave");
+
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_LT(opened[0].plantName.size(), longest.size());
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{longest});
+    EXPECT_EQ(stored(longest).Tanks[0].Area, 100);
+}
+
 TEST_F(TreatPropTest, DeletingAnUnstoredPlantClearsTheEntryOnly)
 {
     store(samplePlant("Alpha", 1));
