@@ -139,8 +139,14 @@ QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) con
     return EntryView::make(layout, parent);
 }
 
-void ChemTableEntry::readShown(ChemicalRecord& chem, const QString& shownName) const
+ChemicalRecord& ChemTableEntry::working() const
 {
+    return m_context.state.General.WorkingChemical;
+}
+
+void ChemTableEntry::takeShown(const QString& shownName)
+{
+    ChemicalRecord& chem = working();
     const auto read = [](const QString& text) { return NumberText::ReadEntry(text); };
     const auto part = [&](std::size_t k) {
         return k < m_entry.PartCoeffs.size() ? read(m_entry.PartCoeffs[k]) : read(QString());
@@ -176,34 +182,24 @@ void ChemTableEntry::readShown(ChemicalRecord& chem, const QString& shownName) c
     }
 }
 
-bool ChemTableEntry::carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
-                              QWidget* parent)
+DbTableEntry::Step ChemTableEntry::addRow()
 {
-    ChemicalRecord& working = m_context.state.General.WorkingChemical;
-    readShown(working, shownName);
-    MessageService& messages = m_context.messages;
-    switch (action) {
-    case DbAction::Add:
-    case DbAction::Rename:
-        return messages.reportFailure(modDBChemOps::AddChemical(m_db, working), parent);
-    case DbAction::Change:
-        // Acts on the row of exactly the name shown; the table reports a name it does not hold,
-        // so nothing is ever reported as done when no row was changed.
-        return messages.reportFailure(modDBChemOps::SaveChemicalChanges(m_db, working), parent);
-    case DbAction::DeleteFromDatabase:
-        return messages.reportFailure(modDBChemOps::DeleteChemical(m_db, shownName), parent);
-    case DbAction::ReturnOriginal:
-        return returnToStored(working, outcome, parent);
-    case DbAction::DeleteFromSimulation:
-        break; // the chemical dialog clears an entry that is not stored without a confirmation
-    }
-    return true;
+    return modDBChemOps::AddChemical(m_db, working());
 }
 
-// The stored values take the place of the entry once the user has agreed to lose the changes.
-bool ChemTableEntry::returnToStored(ChemicalRecord& working, DbOutcome& outcome,
-                                    QWidget* parent) const
+DbTableEntry::Step ChemTableEntry::changeRow()
 {
+    return modDBChemOps::SaveChemicalChanges(m_db, working());
+}
+
+DbTableEntry::Step ChemTableEntry::deleteRow(const QString& name, DbOutcome&)
+{
+    return modDBChemOps::DeleteChemical(m_db, name);
+}
+
+bool ChemTableEntry::returnToStored(DbOutcome& outcome, QWidget* parent)
+{
+    ChemicalRecord& chem = working();
     MessageService& messages = m_context.messages;
     const MessageCatalogue& cat = messages.catalogue();
     if (messages.show(cat.TitleNotInDatabase, cat.MsgContinueDelete, cat.StyleQuestion, parent) !=
@@ -212,12 +208,12 @@ bool ChemTableEntry::returnToStored(ChemicalRecord& working, DbOutcome& outcome,
     const std::optional<QString> stored = storedName(m_entry.Name, parent);
     if (!stored)
         return false;
-    working.Name = Ui::ss(stored->isEmpty() ? m_entry.Name : *stored);
+    chem.Name = Ui::ss(stored->isEmpty() ? m_entry.Name : *stored);
     outcome.refreshList = true;
-    const auto loaded = modDBChemOps::LoadChemical(m_db, Ui::qs(working.Name));
+    const auto loaded = modDBChemOps::LoadChemical(m_db, Ui::qs(chem.Name));
     if (!messages.reportFailure(loaded.status, parent))
         return false;
     if (!loaded.value.Name.empty())
-        working = loaded.value;
+        chem = loaded.value;
     return true;
 }

@@ -30,17 +30,19 @@ struct ChemEntryTexts {
 
 class ChemTableEntry : public DbTableEntry {
 public:
+    // Works on GeneralValues::WorkingChemical.
     ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry);
 
     std::optional<QString> storedName(const QString& name, QWidget* parent) const override;
     QWidget* makeView(const QString& shownName, QWidget* parent) const override;
-    // Works on GeneralValues::WorkingChemical.
-    bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
-                  QWidget* parent) override;
 
 private:
-    void readShown(ChemicalRecord& chem, const QString& shownName) const;
-    bool returnToStored(ChemicalRecord& working, DbOutcome& outcome, QWidget* parent) const;
+    ChemicalRecord& working() const;
+    void takeShown(const QString& shownName) override;
+    Step addRow() override;
+    Step changeRow() override;
+    Step deleteRow(const QString& name, DbOutcome& outcome) override;
+    bool returnToStored(DbOutcome& outcome, QWidget* parent) override;
 
     ModelDatabase& m_db;
     const ChemEntryTexts m_entry;

@@ -172,8 +172,14 @@ QWidget* PlantTableEntry::makeView(const QString& shownName, QWidget* parent) co
     return EntryView::make(layout, parent);
 }
 
-void PlantTableEntry::readShown(PlantRecord& plant, const QString& shownName) const
+PlantRecord& PlantTableEntry::tableCopy() const
 {
+    return m_context.state.General.PlantTableCopy;
+}
+
+void PlantTableEntry::takeShown(const QString& shownName)
+{
+    PlantRecord& plant = tableCopy();
     const int count = tankCount();
     const std::array<int, TankSlots> types = tankTypes();
     plant.Name = Ui::ss(shownName);
@@ -205,47 +211,50 @@ void PlantTableEntry::readShown(PlantRecord& plant, const QString& shownName) co
     }
 }
 
-bool PlantTableEntry::carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
-                               QWidget* parent)
+bool PlantTableEntry::allows(DbAction action, const QString& name, QWidget* parent) const
 {
-    PlantRecord& copy = m_context.state.General.PlantTableCopy;
-    readShown(copy, shownName);
+    if ((action != DbAction::Change && action != DbAction::DeleteFromDatabase) ||
+        !IsProtectedPlantName(name))
+        return true;
+    // The table refuses the reference plant itself; the dialog never offers it, and reached all
+    // the same the refusal comes under the plant table's own title.
     MessageService& messages = m_context.messages;
-    if ((action == DbAction::Change || action == DbAction::DeleteFromDatabase) &&
-        IsProtectedPlantName(shownName)) {
-        // The table refuses the reference plant itself; the dialog never offers it, and reached
-        // all the same the refusal comes under the plant table's own title.
-        messages.show(QStringLiteral("Treatment Plant Database"),
-                      modDBTreatOps::ProtectedPlantSentence(), messages.catalogue().StyleWarning,
-                      parent);
-        return false;
-    }
-    switch (action) {
-    case DbAction::Add:
-    case DbAction::Rename:
-        return messages.reportFailure(modDBTreatOps::AddSystem(m_db, copy), parent);
-    case DbAction::Change:
-        return messages.reportFailure(modDBTreatOps::SaveSystemChanges(m_db, copy), parent);
-    case DbAction::DeleteFromDatabase:
-        if (!messages.reportFailure(modDBTreatOps::DeleteSystem(m_db, shownName), parent))
-            return false;
-        copy.Name.clear();
-        outcome.refreshList = true;
-        return true;
-    case DbAction::ReturnOriginal:
-        return returnToStored(copy, outcome, parent);
-    case DbAction::DeleteFromSimulation:
-        // The entry is not stored: it leaves the plant dialog, and PlantTableCopy forgets it, so
-        // the next opening does not bring it back. The table and the simulation's PlantRecord
-        // (written only by OK) are not touched.
-        modGeneral::ResetPlant(copy);
-        outcome.clearEntry = true;
-        return true;
-    }
-    return true;
+    messages.show(QStringLiteral("Treatment Plant Database"),
+                  modDBTreatOps::ProtectedPlantSentence(), messages.catalogue().StyleWarning,
+                  parent);
+    return false;
 }
 
-bool PlantTableEntry::returnToStored(PlantRecord& copy, DbOutcome& outcome, QWidget* parent) const
+DbTableEntry::Step PlantTableEntry::addRow()
+{
+    return modDBTreatOps::AddSystem(m_db, tableCopy());
+}
+
+DbTableEntry::Step PlantTableEntry::changeRow()
+{
+    return modDBTreatOps::SaveSystemChanges(m_db, tableCopy());
+}
+
+DbTableEntry::Step PlantTableEntry::deleteRow(const QString& name, DbOutcome& outcome)
+{
+    const DbStatus status = modDBTreatOps::DeleteSystem(m_db, name);
+    if (status.ok) {
+        tableCopy().Name.clear();
+        outcome.refreshList = true;
+    }
+    return status;
+}
+
+void PlantTableEntry::leaveSimulation(DbOutcome& outcome)
+{
+    // The entry is not stored: it leaves the plant dialog, and PlantTableCopy forgets it, so the
+    // next opening does not bring it back. The table and the simulation's PlantRecord (written
+    // only by OK) are not touched.
+    modGeneral::ResetPlant(tableCopy());
+    outcome.clearEntry = true;
+}
+
+bool PlantTableEntry::returnToStored(DbOutcome& outcome, QWidget* parent)
 {
     MessageService& messages = m_context.messages;
     if (messages.show(QStringLiteral("Changes Reversed"),
@@ -260,7 +269,7 @@ bool PlantTableEntry::returnToStored(PlantRecord& copy, DbOutcome& outcome, QWid
         modDBTreatOps::LoadSystem(m_db, stored->isEmpty() ? m_entry.name : *stored);
     if (!messages.reportFailure(original.status, parent))
         return false;
-    copy = original.value;
+    tableCopy() = original.value;
     outcome.refreshList = true;
     return true;
 }

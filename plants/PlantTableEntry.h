@@ -14,21 +14,25 @@ class ModelDatabase;
 
 class PlantTableEntry : public DbTableEntry {
 public:
+    // Works on GeneralValues::PlantTableCopy.
     PlantTableEntry(AppContext& context, ModelDatabase& db, PlantEntryTexts entry);
 
     std::optional<QString> storedName(const QString& name, QWidget* parent) const override;
     QWidget* makeView(const QString& shownName, QWidget* parent) const override;
-    // Works on GeneralValues::PlantTableCopy.
-    bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
-                  QWidget* parent) override;
 
 private:
     // The tanks the entry names (the leading number of its text, at most TankSlots).
     int tankCount() const;
     // Each tank's type as OK gives it, from its lagoon and aeration choices.
     std::array<int, TankSlots> tankTypes() const;
-    void readShown(PlantRecord& plant, const QString& shownName) const;
-    bool returnToStored(PlantRecord& copy, DbOutcome& outcome, QWidget* parent) const;
+    PlantRecord& tableCopy() const;
+    void takeShown(const QString& shownName) override;
+    bool allows(DbAction action, const QString& name, QWidget* parent) const override;
+    Step addRow() override;
+    Step changeRow() override;
+    Step deleteRow(const QString& name, DbOutcome& outcome) override;
+    bool returnToStored(DbOutcome& outcome, QWidget* parent) override;
+    void leaveSimulation(DbOutcome& outcome) override;
 
     ModelDatabase& m_db;
     const PlantEntryTexts m_entry;

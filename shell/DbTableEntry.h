@@ -1,10 +1,12 @@
 #pragma once
 // The entry of a properties dialog together with its table, as the shared database windows
 // (DbMessageWindow, DbConfirmWindow) see it: the texts of the table's windows, the entry's name,
-// the stored spelling of a name, the entry shown read-only, and the actions carried out on the
-// table. The chemical and the plant table each implement it.
+// the stored spelling of a name, the entry shown read-only, and the table routines each action
+// calls. Which routine an action calls is decided here, once for both tables; the chemical and
+// the plant table each give the routines.
 
 #include "DbDialogs.h"
+#include "Outcome.h"
 
 #include <QString>
 
@@ -29,19 +31,31 @@ public:
     // The entry's values, read-only and as the dialog shows them, under shownName.
     virtual QWidget* makeView(const QString& shownName, QWidget* parent) const = 0;
 
-    // Stores what the confirmation showed (the entry under shownName) in the working record and
-    // carries action out on the table; sets outcome's refreshList and clearEntry. False after a
+    // Takes what the confirmation showed (the entry under shownName) into the table's working
+    // record and carries action out; sets outcome's refreshList and clearEntry. False after a
     // failure or refusal has been reported over parent.
-    virtual bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
-                          QWidget* parent) = 0;
+    bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome, QWidget* parent);
 
 protected:
-    DbTableEntry(AppContext& context, const DbWindowTexts& texts, QString name)
-        : m_context(context), m_texts(texts), m_name(std::move(name))
-    {
-    }
+    using Step = BasicOutcome<QString>;
+
+    DbTableEntry(AppContext& context, const DbWindowTexts& texts, QString name);
     DbTableEntry(const DbTableEntry&) = delete;
     DbTableEntry& operator=(const DbTableEntry&) = delete;
+
+    // Puts the entry under shownName into the working record.
+    virtual void takeShown(const QString& shownName) = 0;
+    // False, after saying why over parent, for an action the table refuses on the row of name.
+    virtual bool allows(DbAction action, const QString& name, QWidget* parent) const;
+    // The table routines, on the working record.
+    virtual Step addRow() = 0;
+    virtual Step changeRow() = 0;
+    virtual Step deleteRow(const QString& name, DbOutcome& outcome) = 0;
+    // Shows the stored row again in place of the entry, once the user has agreed to lose the
+    // changes; false after a reported failure.
+    virtual bool returnToStored(DbOutcome& outcome, QWidget* parent) = 0;
+    // The entry is not stored and leaves the dialog.
+    virtual void leaveSimulation(DbOutcome& outcome);
 
     AppContext& m_context;
 
