@@ -65,6 +65,23 @@ QStringList indexStatements()
     return statements;
 }
 
+// One unique index per table on the names the database can fold exactly: a name of printable
+// ASCII only, in lower case (SQLite's lower() folds ASCII letters only). Two writers at once can
+// then never both store a name that differs only in letter case; names in other alphabets are
+// left to the program's own check of the folded name, made under the write lock.
+QStringList uniqueIndexStatements()
+{
+    QStringList statements;
+    for (const char* table : {DbSchema::ChemicalsTable, DbSchema::SystemsTable}) {
+        const QString t = QString::fromLatin1(table);
+        statements << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (lower(\"Name\")) "
+                                     "WHERE \"Name\" NOT GLOB '*[^ -~]*'")
+                          .arg(DbSchema::quoted(t + QLatin1String(" by unique name")),
+                               DbSchema::quoted(t));
+    }
+    return statements;
+}
+
 QString reason(const QSqlError& error)
 {
     QString text = error.databaseText().trimmed();
@@ -83,6 +100,29 @@ bool isBusy(const QSqlError& error)
     bool number = false;
     const int code = error.nativeErrorCode().toInt(&number);
     return number && ((code & 0xFF) == 5 || (code & 0xFF) == 6);
+}
+
+// SQLITE_CONSTRAINT, with its extended codes: a row breaks a unique index.
+bool isConstraint(const QSqlError& error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && (code & 0xFF) == 19;
+}
+
+// SQLITE_CORRUPT and SQLITE_NOTADB, with their extended codes: a page of the file is damaged.
+bool isDamage(const QSqlError& error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && ((code & 0xFF) == 11 || (code & 0xFF) == 26);
+}
+
+// Every connection checks each cell's size against its page as it reads, so a page whose cells
+// point outside it is reported as damage instead of being read as empty values.
+void checkCellsOnRead(QSqlDatabase& db)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA cell_size_check = ON"));
 }
 
 } // namespace
@@ -146,11 +186,13 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
         db.setConnectOptions();
         db.setDatabaseName(path);
         DbStatus status;
-        if (!db.open())
+        if (!db.open()) {
             status = {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
                                  .arg(shown, reason(db.lastError()))};
-        else
+        } else {
+            checkCellsOnRead(db);
             status = createTables(db);
+        }
         if (!status.ok) {
             close();
             QFile::remove(path);
@@ -208,6 +250,7 @@ DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
     if (!db.open())
         return notModelDatabase(
             QStringLiteral("it cannot be opened (%1)").arg(reason(db.lastError())));
+    checkCellsOnRead(db);
     // Every committed change is flushed to disk before the commit returns.
     if (!m_readOnly)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -287,7 +330,7 @@ DbStatus ModelDatabase::createTables(QSqlDatabase& db) const
         return {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
                            .arg(shown, reason(db.lastError()))};
     QSqlQuery q(db);
-    for (const QString& sql : tableStatements() + indexStatements()) {
+    for (const QString& sql : tableStatements() + indexStatements() + uniqueIndexStatements()) {
         if (!q.exec(sql)) {
             const QString why = reason(q.lastError());
             db.rollback();
@@ -338,10 +381,27 @@ bool ModelDatabase::nextRow(QSqlQuery& q, DbStatus& status) const
     return false;
 }
 
+DbStatus ModelDatabase::damaged(const QString& what) const
+{
+    return {false, QStringLiteral("The database file \"%1\" is damaged: %2.")
+                       .arg(QDir::toNativeSeparators(m_path), what)};
+}
+
+bool ModelDatabase::checkStoredName(const QVariant& name, const char* table, DbStatus& status) const
+{
+    if (!name.isNull() && !name.toString().trimmed().isEmpty())
+        return true;
+    status =
+        damaged(QStringLiteral("a row of the table \"%1\" has no name").arg(QLatin1String(table)));
+    return false;
+}
+
 DbStatus ModelDatabase::readFailure(const QSqlError& error) const
 {
     if (isBusy(error))
         return busyFailure();
+    if (isDamage(error))
+        return damaged(reason(error));
     return {false, QStringLiteral("The database file \"%1\" could not be read: %2.")
                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
@@ -350,6 +410,8 @@ DbStatus ModelDatabase::writeFailure(const QSqlError& error) const
 {
     if (isBusy(error))
         return busyFailure();
+    if (isDamage(error))
+        return damaged(reason(error) + QStringLiteral(", so nothing was changed"));
     return {false, QStringLiteral("The database file \"%1\" was not changed: %2.")
                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
@@ -384,6 +446,8 @@ DbRead<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, co
     q.addBindValue(folded);
     if (execute(q, row.status)) {
         while (nextRow(q, row.status)) {
+            if (!checkStoredName(q.value(1), table, row.status))
+                break;
             if (q.value(1).toString().toLower() == folded) {
                 row.value = q.value(0).toLongLong();
                 break;
@@ -405,7 +469,7 @@ DbRead<QStringList> ModelDatabase::names(const char* table)
     QSqlQuery q = prepare(
         QStringLiteral("SELECT \"Name\" FROM %1 ORDER BY rowid").arg(DbSchema::quoted(table)));
     if (execute(q, list.status)) {
-        while (nextRow(q, list.status))
+        while (nextRow(q, list.status) && checkStoredName(q.value(0), table, list.status))
             list.value.append(q.value(0).toString());
     }
     if (!list.status.ok)
@@ -437,6 +501,20 @@ DbStatus ModelDatabase::transactionOnce(const Work& work)
     if (!control.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return writeFailure(control.lastError());
     DbStatus status;
+    // A damaged file is never written to: a write could spread the damage to pages that are
+    // still whole. The quick check reads every page once under the write lock.
+    if (!control.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        status = writeFailure(control.lastError());
+    else if (!control.next())
+        status =
+            control.lastError().isValid()
+                ? writeFailure(control.lastError())
+                : damaged(QStringLiteral("its pages cannot be checked, so nothing was changed"));
+    else if (control.value(0).toString() != QLatin1String("ok"))
+        status = damaged(QStringLiteral("the check of its pages found \"%1\", so nothing was "
+                                        "changed")
+                             .arg(control.value(0).toString().trimmed()));
+    control.finish();
     // The look-up indexes are made with the first change of a file that lacks them (one made
     // elsewhere); reading never adds them.
     for (const QString& statement : indexStatements()) {
@@ -446,6 +524,14 @@ DbStatus ModelDatabase::transactionOnce(const Work& work)
     bool keep = true;
     if (status.ok)
         status = work(keep);
+    // A file made elsewhere may already hold two names that differ only in letter case; its
+    // unique index cannot be made then. The file stays in use, guarded by the program's own
+    // check, and the index is tried again after each change, so the change that makes the names
+    // differ also makes the index.
+    for (const QString& statement : uniqueIndexStatements()) {
+        if (status.ok && keep && !control.exec(statement) && !isConstraint(control.lastError()))
+            status = writeFailure(control.lastError());
+    }
     if (status.ok && keep && !control.exec(QStringLiteral("COMMIT")))
         status = writeFailure(control.lastError());
     if (!status.ok || !keep)

@@ -96,6 +96,11 @@ public:
     // The sentences for a query that failed while reading or while changing the file.
     DbStatus readFailure(const QSqlError& error) const;
     DbStatus writeFailure(const QSqlError& error) const;
+    // The sentence for a file whose pages or rows are damaged; what says what was found.
+    DbStatus damaged(const QString& what) const;
+    // A stored "Name" that is NULL or blank is never a row the program wrote: it is a damaged
+    // row. Returns false and sets status to the damage when name is such a value.
+    bool checkStoredName(const QVariant& name, const char* table, DbStatus& status) const;
 
     // The sentence for a file that another program holds.
     DbStatus busyFailure() const;

@@ -220,7 +220,7 @@ DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
         return status;
     QString text = CsvText::row(namesOf(columns));
     int count = 0;
-    while (db.nextRow(q, status)) {
+    while (db.nextRow(q, status) && db.checkStoredName(q.value(0), tableName(table), status)) {
         QStringList cells;
         for (int i = 0; i < columns.size(); ++i)
             cells << storedText(q.value(i), columns[i].kind);

@@ -80,3 +80,7 @@ CREATE INDEX "Chemicals by name" ON "Chemicals" ("Name");
 CREATE INDEX "Chemicals by folded name" ON "Chemicals" ((CASE WHEN "Name" GLOB '*[^ -~]*' THEN '*' ELSE lower("Name") END));
 CREATE INDEX "Systems by name" ON "Systems" ("Name");
 CREATE INDEX "Systems by folded name" ON "Systems" ((CASE WHEN "Name" GLOB '*[^ -~]*' THEN '*' ELSE lower("Name") END));
+-- A name of printable ASCII is stored once in any letter case, even when two programs write at
+-- once; names in other alphabets are checked by the program under its write lock.
+CREATE UNIQUE INDEX "Chemicals by unique name" ON "Chemicals" (lower("Name")) WHERE "Name" NOT GLOB '*[^ -~]*';
+CREATE UNIQUE INDEX "Systems by unique name" ON "Systems" (lower("Name")) WHERE "Name" NOT GLOB '*[^ -~]*';

@@ -293,8 +293,9 @@ TEST_F(FendraCli, ReadingLeavesTheDatabaseAsItWas)
     // A file without the look-up indexes, as another program may make it: reading adds none.
     {
         dbtest::RawConnection raw(m_db);
-        for (const char* index : {"Chemicals by name", "Chemicals by folded name",
-                                  "Systems by name", "Systems by folded name"})
+        for (const char* index :
+             {"Chemicals by name", "Chemicals by folded name", "Chemicals by unique name",
+              "Systems by name", "Systems by folded name", "Systems by unique name"})
             raw.exec(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(index)));
     }
     const QByteArray before = filefaults::bytesOf(m_db);
@@ -343,6 +344,82 @@ TEST_F(FendraCli, ADamagedPageIsReportedNeverAShortList)
         EXPECT_EQ(o.code, 4) << c.join(u' ').toStdString();
         EXPECT_TRUE(o.err.contains(QStringLiteral("malformed"))) << o.err.toStdString();
         EXPECT_TRUE(o.out.isEmpty()) << o.out.left(200).toStdString();
+    }
+}
+
+// The first page of the chemical table overwritten in its cells' offsets: read without a check
+// of each cell, the rows come back as empty values. Every command and the table read report the
+// damage, and import leaves the file's bytes as they were.
+TEST_F(FendraCli, ADamagedFirstTablePageIsReportedByEveryCommandAndNeverWritten)
+{
+    const QString csv = path("chemicals.csv");
+    ASSERT_EQ(run(args({"export", "chemicals", "--out"}) << csv).code, 0);
+    // The file holds one chemical under a name that is not stored (the first row is Toluene).
+    const QList<QByteArray> lines = filefaults::bytesOf(csv).split('\n');
+    ASSERT_GT(lines.size(), 2);
+    ASSERT_TRUE(lines[1].startsWith("Toluene,"));
+    const QByteArray oneRow =
+        lines[0] + '\n' + "Imported chemical" + lines[1].mid(lines[1].indexOf(',')) + '\n';
+    QFile importFile(csv);
+    ASSERT_TRUE(importFile.open(QIODevice::WriteOnly));
+    importFile.write(oneRow);
+    importFile.close();
+
+    QFile file(m_db);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(4096 + 8));
+    file.write(QByteArray(300, '\0'));
+    file.close();
+    const QByteArray damaged = filefaults::bytesOf(m_db);
+
+    const QString out = path("out.csv");
+    for (const QStringList& c :
+         {args({"list", "chemicals"}), args({"export", "chemicals", "--out"}) << out,
+          args({"import", "chemicals"}) << csv}) {
+        const CliRun o = run(c);
+        EXPECT_EQ(o.code, 4) << c.join(u' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("is damaged"))) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.left(200).toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(filefaults::bytesOf(m_db), damaged);
+
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(m_db).ok);
+    const DbRead<QStringList> names = modDBChemOps::ChemicalNames(db);
+    EXPECT_FALSE(names.status.ok);
+    EXPECT_TRUE(names.status.message.contains(QStringLiteral("is damaged")));
+    EXPECT_TRUE(names.value.isEmpty());
+    const DbStatus write =
+        db.change(QStringLiteral("DELETE FROM \"Systems\" WHERE 0"), [](QSqlQuery&) {});
+    EXPECT_FALSE(write.ok);
+    EXPECT_TRUE(write.message.contains(QStringLiteral("is damaged")))
+        << write.message.toStdString();
+    EXPECT_EQ(filefaults::bytesOf(m_db), damaged);
+}
+
+// A row without a name is never one the program stored: it is reported as damage, not listed or
+// exported as a blank line.
+TEST_F(FendraCli, ARowWithoutANameIsDamage)
+{
+    for (const char* name : {"NULL", "''", "'   '"}) {
+        SCOPED_TRACE(name);
+        {
+            dbtest::RawConnection raw(m_db);
+            raw.exec(QStringLiteral("DELETE FROM \"Systems\" WHERE \"Name\" IS NULL OR "
+                                    "trim(\"Name\") = ''"));
+            raw.exec(QStringLiteral("INSERT INTO \"Systems\" (\"Name\") VALUES (%1)")
+                         .arg(QLatin1String(name)));
+        }
+        for (const QStringList& c :
+             {args({"list", "plants"}), args({"export", "plants", "--out"}) << path("out.csv")}) {
+            const CliRun o = run(c);
+            EXPECT_EQ(o.code, 4) << c.join(u' ').toStdString();
+            EXPECT_TRUE(o.err.contains(QStringLiteral("is damaged: a row of the table "
+                                                      "\"Systems\" has no name")))
+                << o.err.toStdString();
+            EXPECT_TRUE(o.out.isEmpty());
+        }
     }
 }
 

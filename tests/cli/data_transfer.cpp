@@ -11,10 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,6 +140,50 @@ TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
     EXPECT_TRUE(chemicals.startsWith(ChemicalHeader.toUtf8() + "\r\n"));
     EXPECT_TRUE(chemicals.contains(
         "\"Chloro, \"\"technical\"\"\nbatch \xC3\xA9\xE2\x82\xAC\",1,0.10000000149011612,"));
+}
+
+// Two imports of one file at once, each the built program in its own process: every name is
+// stored once; one import stores the file and the other finds every row stored already (or the
+// file busy), and stores nothing.
+TEST_F(Transfer, TwoImportsAtOnceStoreEachNameOnce)
+{
+    const QString exported = path("chem.csv");
+    ASSERT_EQ(run({QStringLiteral("export"), QStringLiteral("chemicals"), QStringLiteral("--out"),
+                   exported},
+                  m_db)
+                  .code,
+              0);
+    const QList<QByteArray> lines = dbtest::fileBytes(exported).split('\n');
+    ASSERT_TRUE(lines.value(1).startsWith("Toluene,"));
+    const QByteArray values = lines[1].mid(lines[1].indexOf(',')).trimmed();
+    const int count = 3000;
+    QByteArray csv = lines[0].trimmed() + "\r\n";
+    for (int i = 0; i < count; ++i)
+        csv += "Imported chemical " + QByteArray::number(i) + values + "\r\n";
+    const QString file = writeFile("many.csv", csv);
+
+    QProcess first, second;
+    const QStringList arguments{QStringLiteral("import"), QStringLiteral("chemicals"), file,
+                                QStringLiteral("--db"), m_db};
+    first.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"), arguments);
+    second.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"), arguments);
+    ASSERT_TRUE(first.waitForFinished(120000));
+    ASSERT_TRUE(second.waitForFinished(120000));
+    QList<int> codes{first.exitCode(), second.exitCode()};
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes[0], 0) << first.readAllStandardError().left(300).toStdString()
+                           << second.readAllStandardError().left(300).toStdString();
+    EXPECT_TRUE(codes[1] == 8 || codes[1] == 7) << codes[1];
+
+    dbtest::RawConnection raw(m_db);
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT count(*) FROM \"Chemicals\" WHERE \"Name\" "
+                                        "LIKE 'Imported chemical %'"))
+                  .value(0)
+                  .toInt(),
+              count);
+    EXPECT_TRUE(raw.column(QStringLiteral("SELECT lower(\"Name\") FROM \"Chemicals\" GROUP BY "
+                                          "lower(\"Name\") HAVING count(*) > 1"))
+                    .isEmpty());
 }
 
 TEST_F(Transfer, SpreadsheetFileIsRead)

@@ -67,7 +67,7 @@ TEST(ModelDatabase, CreatedTablesMatchTheShippedSchema)
         return lines;
     };
     const QStringList ownLayout = layout(own);
-    EXPECT_EQ(ownLayout.size(), 18 + 6 + 36 + 4);
+    EXPECT_EQ(ownLayout.size(), 18 + 6 + 36 + 6);
     EXPECT_EQ(ownLayout, layout(shipped));
 }
 
@@ -228,6 +228,61 @@ TEST(ModelDatabaseTransaction, KeepsOnlyWhatWorkCommits)
     });
     EXPECT_FALSE(refused.ok);
     EXPECT_FALSE(ran);
+}
+
+// A name of printable ASCII is stored once in any letter case: the database refuses the second
+// spelling even from a writer that skips the program's check. A file made elsewhere that already
+// holds two such spellings stays in use without the index, which is made with the first change
+// after the names differ.
+TEST(ModelDatabaseTransaction, FoldedAsciiNamesAreUniqueAndOldCollisionsKeepTheFileInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.mdb"));
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(path).ok);
+    const auto insert = [&db](const QString& name) {
+        return db.change(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\") VALUES (?)"),
+                         [&](QSqlQuery& q) { q.addBindValue(name); });
+    };
+    ASSERT_TRUE(insert(QStringLiteral("Benzene")).ok);
+    struct Case {
+        const char* name;
+        bool stored;
+    };
+    for (const Case& c : {Case{"BENZENE", false}, Case{"benzene", false}, Case{"Benzene ", true},
+                          Case{"\u00C4ther", true}, Case{"\u00E4ther", true}}) {
+        SCOPED_TRACE(c.name);
+        const DbStatus status = insert(QString::fromUtf8(c.name));
+        EXPECT_EQ(status.ok, c.stored) << status.message.toStdString();
+        if (!c.stored)
+            EXPECT_TRUE(status.message.contains(QStringLiteral("UNIQUE")))
+                << status.message.toStdString();
+    }
+
+    // Another program's file with two spellings of one name and no unique index.
+    const QString old = dir.filePath(QStringLiteral("old.mdb"));
+    {
+        RawConnection raw(old);
+        raw.runScript(dbtest::appScript(QStringLiteral("schema.sql")));
+        raw.exec(QStringLiteral("DROP INDEX \"Chemicals by unique name\""));
+        raw.exec(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\") VALUES ('Toluene'), "
+                                "('TOLUENE')"));
+    }
+    const auto hasIndex = [&old] {
+        RawConnection raw(old);
+        return !raw.column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = "
+                                          "'Chemicals by unique name'"))
+                    .isEmpty();
+    };
+    ModelDatabase other;
+    ASSERT_TRUE(other.open(old).ok);
+    const DbStatus added =
+        other.change(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\") VALUES ('Xylene')"),
+                     [](QSqlQuery&) {});
+    EXPECT_TRUE(added.ok) << added.message.toStdString();
+    EXPECT_FALSE(hasIndex());
+    ASSERT_TRUE(modDBChemOps::DeleteChemical(other, QStringLiteral("TOLUENE")).ok);
+    EXPECT_TRUE(hasIndex());
 }
 
 } // namespace

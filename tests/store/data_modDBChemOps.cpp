@@ -197,12 +197,19 @@ TEST_F(ChemicalTable, CaseOnlyDifferencesCountOnlyForTheStoredTest)
     EXPECT_FALSE(FindChemicalFolded(db, QStringLiteral("Benzene")).value.has_value());
 }
 
-// Rows keep insertion order; with a name stored twice, load, save and delete take the first.
+// Rows keep insertion order; with a name stored twice (in a file made elsewhere, without the
+// unique name index), load, save and delete take the first.
 TEST_F(ChemicalTable, TableOrderDecidesWhichRowIsMeant)
 {
     add(chemical("Dup", 1, false, 1));
     add(chemical("Other", 1, false, 2));
-    add(chemical("Dup", 2, false, 3));
+    add(chemical("Dup second", 2, false, 3));
+    {
+        RawConnection raw(path);
+        raw.exec(QStringLiteral("DROP INDEX \"Chemicals by unique name\""));
+        raw.exec(QStringLiteral("UPDATE \"Chemicals\" SET \"Name\" = 'Dup' WHERE \"Name\" = "
+                                "'Dup second'"));
+    }
     EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).value.Type, 1);
     EXPECT_EQ(FindChemicalFolded(db, QStringLiteral("DUP")).value->Type, 1);
 
