@@ -3,6 +3,7 @@
 #include "InputFields.h"
 
 #include "modParallel.h"
+#include "modSpreadsheetText.h"
 
 #include <charconv>
 #include <cmath>
@@ -40,15 +41,20 @@ void AppendCell(std::string& out, std::string_view text)
     out.push_back('"');
 }
 
+void AppendTextCell(std::string& out, std::string_view text)
+{
+    out += modSpreadsheetText::TextCell(text);
+}
+
 std::string BatchCsv(const BatchInput& input, const BatchResult& result, const RunControl& control)
 {
     const std::size_t plants = input.plants.size();
     const std::size_t chemicals = input.chemicals.size();
     std::vector<std::string> chemicalCells(chemicals), plantCells(plants);
     for (std::size_t c = 0; c < chemicals; ++c)
-        AppendCell(chemicalCells[c], input.chemicals[c].record.Name);
+        AppendTextCell(chemicalCells[c], input.chemicals[c].record.Name);
     for (std::size_t p = 0; p < plants; ++p)
-        AppendCell(plantCells[p], input.plants[p].record.Name);
+        AppendTextCell(plantCells[p], input.plants[p].record.Name);
 
     // Each chemical's rows are formatted into their own text, then joined in order.
     std::vector<std::string> blocks(chemicals);
@@ -74,7 +80,7 @@ std::string BatchCsv(const BatchInput& input, const BatchResult& result, const R
                         AppendNumber(out, v);
                     }
                 } else {
-                    AppendCell(out, r.failure);
+                    AppendTextCell(out, r.failure);
                     out.append(ResultCount, ',');
                 }
                 out.push_back('\n');
@@ -116,7 +122,7 @@ std::string SensitivityCsv(const UncertaintyResult& result)
 {
     std::string out = "input,result,spearman\n";
     for (const Sensitivity& s : result.sensitivity) {
-        AppendCell(out, result.inputNames[static_cast<std::size_t>(s.input)]);
+        AppendTextCell(out, result.inputNames[static_cast<std::size_t>(s.input)]);
         out.push_back(',');
         out += ResultNames[static_cast<std::size_t>(s.result)];
         out.push_back(',');
@@ -131,7 +137,7 @@ std::string SamplesCsv(const UncertaintyResult& result)
     std::string out = "sample";
     for (const std::string& name : result.inputNames) {
         out.push_back(',');
-        AppendCell(out, name);
+        AppendTextCell(out, name);
     }
     for (const char* name : ResultNames) {
         out.push_back(',');

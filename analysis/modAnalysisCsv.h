@@ -15,8 +15,12 @@ namespace modAnalysisCsv {
 void AppendNumber(std::string& out, double value);
 // The shortest text that reads back to the same double (spread parameters, which are doubles).
 void AppendDouble(std::string& out, double value);
-// A cell, in double quotes (inner quotes doubled) when it holds a comma, quote or line end.
+// A cell, in double quotes (inner quotes doubled) when it holds a comma, quote or line end;
+// verbatim otherwise, for the spreads file, which the program reads back.
 void AppendCell(std::string& out, std::string_view text);
+// A text cell of the batch, screening and uncertainty files, which a spreadsheet opens: a text
+// that starts like a formula is shown as text (modSpreadsheetText).
+void AppendTextCell(std::string& out, std::string_view text);
 
 // The header of a batch file.
 inline constexpr const char* BatchHeader =

@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "modFileWriter.h"
 #include "modGeneral.h"
+#include "modSpreadsheetText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -15,16 +16,11 @@ namespace modSaveCode {
 namespace {
 
 // A unit sign of the general values, or its usual character when none was set.
-// A cell of the user's own text. Text holding a comma, a double quote, a CR or an LF is quoted
-// as comma-separated files quote it (a quote doubled inside), so it stays in its own cell.
+// A cell of the user's own text, as the spreadsheet files write it (modSpreadsheetText): quoted
+// when it holds a comma, a quote or a line end, and shown as text when it starts like a formula.
 QString textCell(const std::string& text)
 {
-    QString cell = QString::fromStdString(text);
-    if (!cell.contains(u',') && !cell.contains(u'"') && !cell.contains(u'\r') &&
-        !cell.contains(u'\n'))
-        return cell;
-    cell.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + cell + u'"';
+    return QString::fromStdString(modSpreadsheetText::TextCell(text));
 }
 
 QString n(float value)

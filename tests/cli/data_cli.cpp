@@ -135,6 +135,58 @@ TEST_F(FendraCli, RunWritesTheSimulationFile)
     EXPECT_TRUE(bytes.contains("\r\nBubble Volat'n,-, "));
 }
 
+// Names and a simulation ID that a spreadsheet would run as formulas are written as text in
+// the batch file and the simulation file; numbers, negative ones too, are written as they are.
+TEST_F(FendraCli, TextThatStartsLikeAFormulaIsWrittenAsTextInSpreadsheetFiles)
+{
+    const char* names[] = {"=HYPERLINK(\"http://x\",\"y\")", "+cmd|' /C calc'!A0", "@SUM(1)",
+                           "-2+3"};
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(m_db).ok);
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value;
+        for (const char* name : names) {
+            chem.Name = name;
+            ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok) << name;
+        }
+    }
+    const QString batch = path("batch.csv");
+    QStringList batchLine = args({"batch", "--inflow", "1", "--plant", "Original System", "--out"})
+                            << batch;
+    for (const char* name : names)
+        batchLine << QStringLiteral("--chemical") << QString::fromUtf8(name);
+    const CliRun b = run(batchLine);
+    ASSERT_EQ(b.code, 0) << b.err.toStdString();
+    const QByteArray batchFile = filefaults::bytesOf(batch);
+    for (const char* row :
+         {"\n\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",Original System,ok,",
+          "\n\"'+cmd|' /C calc'!A0\",Original System,ok,", "\n\"'@SUM(1)\",Original System,ok,",
+          "\n\"'-2+3\",Original System,ok,"})
+        EXPECT_TRUE(batchFile.contains(row)) << row << "\n" << batchFile.toStdString();
+
+    const QString csv = path("formula.csv");
+    const CliRun r = run(args({"run", "--chemical", "@SUM(1)", "--plant", "Original System",
+                               "--inflow", "1", "--id", "=1+2", "--comments", "-note", "--csv"})
+                         << csv);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QByteArray simulation = filefaults::bytesOf(csv);
+    EXPECT_TRUE(simulation.contains("\r\nSimulation ID:,\"'=1+2\"\r\n"));
+    EXPECT_TRUE(simulation.contains("\r\nAddition Comments/Description:,\"'-note\"\r\n"));
+    EXPECT_TRUE(simulation.contains("\r\nCHEMICAL NAME::,\"'@SUM(1)\"\r\n"));
+    EXPECT_TRUE(simulation.contains("\r\nBubble Volat'n,-, "));
+
+    // The uncertainty files hold numbers and the program's own names: a negative correlation
+    // stays a number.
+    const QString sensitivity = path("sensitivity.csv");
+    const CliRun u = run(args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System",
+                               "--inflow", "1", "--samples", "200", "--out"})
+                         << path("summary.csv") << QStringLiteral("--sensitivity") << sensitivity);
+    ASSERT_EQ(u.code, 0) << u.err.toStdString();
+    const QByteArray correlations = filefaults::bytesOf(sensitivity);
+    EXPECT_TRUE(correlations.contains(",-0.")) << correlations.toStdString();
+    EXPECT_FALSE(correlations.contains(",\"'")) << correlations.toStdString();
+}
+
 // A chemical given by partition coefficients in a plant of an aeration tank and its clarifier:
 // the clarifier is a settling tank, the Z values are unitless and the aquivalence is in mol/m3.
 TEST_F(FendraCli, TypeTwoChemicalAfterAerationWritesAquivalenceInMolesPerCubicMetre)
