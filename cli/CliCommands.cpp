@@ -130,12 +130,14 @@ const char* const HelpText =
     "                      A missing --db file is reported, never created; the commands only\n"
     "                      read the database, never change it.\n"
     "Options may also be written as --name=value; each option may be given once.\n"
+    "Input files (the import file, the spreads file) must be regular files of at most 256 MB.\n"
     "\n"
     "Exit codes:\n"
     "  0  done (batch: the file was written, even when some of its pairs failed)\n"
     "  2  the command line is wrong (the usage is printed), or an output would replace the\n"
-    "     database, another output of the run or something that is not a file, or the\n"
-    "     spreads file is refused (its line is named)\n"
+    "     database, an input, another output of the run or something that is not a file, or\n"
+    "     the spreads file is refused (its line is named), or an input file (the import file,\n"
+    "     the spreads file) is not a regular file or is larger than 256 MB\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing, is not a model database or cannot be read (a damaged\n"
     "     file is reported, never listed short)\n"
@@ -565,15 +567,48 @@ bool readPages(const QString& text, ReportPages& pages, QString& problem)
     return true;
 }
 
+// The largest input file a command reads (the import file, the spreads file).
+constexpr qint64 MaxInputBytes = qint64(256) * 1024 * 1024;
+
+// Reads the whole of an input file into bytes; "" or the sentence that refuses it. Only a
+// regular file is read: a folder, device, FIFO or socket is named as what it is, and never
+// opened (a FIFO would wait for a writer, a device may never end). A file larger than
+// MaxInputBytes is refused without being held in memory.
+QString readInput(const QString& path, const QString& what, QByteArray& bytes)
+{
+    bytes.clear();
+    const QString kind = modFileWriter::NonRegularKind(path);
+    if (!kind.isEmpty())
+        return QStringLiteral("The %1 %2 is %3, not a file.").arg(what, path, kind);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The %1 %2 cannot be read: %3.").arg(what, path, file.errorString());
+    const auto tooLarge = [&] {
+        bytes.clear();
+        return QStringLiteral("The %1 %2 is larger than 256 MB, the most a command reads.")
+            .arg(what, path);
+    };
+    if (file.size() > MaxInputBytes)
+        return tooLarge();
+    bytes = file.read(MaxInputBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return QStringLiteral("The %1 %2 cannot be read: %3.").arg(what, path, file.errorString());
+    }
+    if (bytes.size() > MaxInputBytes)
+        return tooLarge();
+    return {};
+}
+
 // An output of a command: the option that names its file and what the file is.
 struct Output {
     const char* option;
     const char* what;
 };
 
-// Refuses, before anything is read or written, outputs that would replace the database, share
-// a file with another output or replace something that is not a regular file. Only the outputs
-// given on the command line are checked.
+// Refuses, before anything is read or written, outputs that would replace the database or an
+// input file, share a file with another output or replace something that is not a regular file.
+// Only the outputs given on the command line are checked.
 bool checkOutputs(const Call& call, std::initializer_list<Output> outputs)
 {
     QList<modFileWriter::Target> targets;
@@ -581,10 +616,15 @@ bool checkOutputs(const Call& call, std::initializer_list<Output> outputs)
         if (call.line.given(o.option))
             targets.append({call.line.value(o.option), QString::fromLatin1(o.what)});
     }
+    // An input is never also an output: the spreads file is read after the outputs are checked.
+    QList<modFileWriter::Target> inputs;
+    if (call.line.given("spreads"))
+        inputs.append({call.line.value("spreads"), QStringLiteral("spreads file")});
     const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
         targets,
         AppFolders::chooseDatabase(call.appDir, AppFolders::userDataFolder(), call.line.value("db"))
-            .path);
+            .path,
+        inputs);
     if (checked.ok)
         return true;
     failure(call.err, checked.message, ExitUsage);
@@ -945,11 +985,10 @@ int batch(const Call& call)
 // Reads and checks the spreads file; "" or the sentence that refuses it.
 QString readSpreads(const QString& path, std::vector<Analysis::SpreadOverride>& overrides)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The spreads file %1 cannot be read: %2.")
-            .arg(path, file.errorString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (const QString problem = readInput(path, QStringLiteral("spreads file"), bytes);
+        !problem.isEmpty())
+        return problem;
     const Outcome read = modSpreads::ParseSpreads(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);
     if (read.ok)
@@ -1137,13 +1176,9 @@ int reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusa
 int importTable(const Call& call)
 {
     const QString path = call.line.positional[1];
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(
-            call.err,
-            QStringLiteral("The file %1 cannot be read: %2.").arg(path, file.errorString()),
-            ExitUsage);
-    const QByteArray csv = file.readAll();
+    QByteArray csv;
+    if (const QString problem = readInput(path, QStringLiteral("file"), csv); !problem.isEmpty())
+        return failure(call.err, problem, ExitUsage);
 
     ModelDatabase db;
     if (const int failed = openDatabase(db, call, Access::Store))

@@ -264,8 +264,12 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b)
 
 } // namespace
 
-WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath)
+WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath,
+                         const QList<Target>& inputs)
 {
+    QList<FileIdentity> read;
+    for (const Target& input : inputs)
+        read << identify(input.path);
     QList<FileIdentity> database;
     if (!databasePath.isEmpty()) {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -280,6 +284,13 @@ WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePa
                 return WriteResult::failure(
                     QStringLiteral("The %1 \"%2\" is the open model database; choose another file.")
                         .arg(target.what, shown));
+        }
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            if (sameFile(id, read[i]))
+                return WriteResult::failure(
+                    QStringLiteral("The %1 \"%2\" is the %3 that the run reads; choose another "
+                                   "file.")
+                        .arg(target.what, shown, inputs[i].what));
         }
         for (qsizetype i = 0; i < seen.size(); ++i) {
             if (sameFile(id, seen[i]))

@@ -60,9 +60,11 @@ struct Target {
 // Checks the outputs of one run before anything is written. A target must not be the open
 // model database (or one of its journal files), must not be the same file as another target
 // (compared after following links, so two names of one file count as one), and when it exists
-// it must be a regular file. Fails with one sentence naming the first target refused and why.
-// databasePath may be empty.
-WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath);
+// it must be a regular file; nor may it be one of the run's inputs, which are read after the
+// check. Fails with one sentence naming the first target refused and why. databasePath may be
+// empty.
+WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath,
+                         const QList<Target>& inputs = {});
 
 // What the file at path is when it exists and is not a regular file: "a folder", "a device",
 // "a FIFO (named pipe)", "a socket"; "" for a regular file or no file.

@@ -621,6 +621,68 @@ TEST_F(FendraCli, OutputsThatWouldDestroySomethingAreRefusedBeforeAnyWrite)
     EXPECT_EQ(QFileInfo(fifo).size(), 0);
 }
 
+// The import file and the spreads file are read only when they are regular files of at most
+// 256 MB: a device, a FIFO or a folder is named as what it is, a larger file is refused unread,
+// and an input is never also an output.
+TEST_F(FendraCli, InputFilesMustBeRegularFilesOfAtMost256MB)
+{
+    const QString fifo = path("fifo.csv");
+    const QString folder = path("folder.csv");
+    const QString large = path("large.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(256) * 1024 * 1024 + 1)); // sparse: no disk is used
+    }
+    const QByteArray database = filefaults::bytesOf(m_db);
+    const struct {
+        QString input;
+        const char* says;
+    } inputs[] = {
+        {QStringLiteral("/dev/zero"), "is a device, not a file."},
+        {fifo, "is a FIFO (named pipe), not a file."},
+        {folder, "is a folder, not a file."},
+        {large, "is larger than 256 MB"},
+    };
+    for (const auto& c : inputs) {
+        SCOPED_TRACE(c.input.toStdString());
+        for (const QStringList& line :
+             {args({"import", "chemicals"}) << c.input,
+              args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System",
+                    "--inflow", "1", "--samples", "10", "--out"})
+                  << path("summary.csv") << QStringLiteral("--spreads") << c.input}) {
+            const CliRun o = run(line);
+            EXPECT_EQ(o.code, 2) << o.err.toStdString();
+            EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.says))) << o.err.toStdString();
+        }
+    }
+    EXPECT_EQ(filefaults::bytesOf(m_db), database);
+    EXPECT_FALSE(QFile::exists(path("summary.csv")));
+
+    const QString spreads = path("spreads.csv");
+    QFile file(spreads);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("field,distribution,p1,p2\nlogKow,fixed,,\n");
+    file.close();
+    for (const char* output : {"--out", "--sensitivity", "--samples-out"}) {
+        QStringList line =
+            args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System", "--inflow",
+                  "1", "--samples", "10", "--spreads"})
+            << spreads;
+        if (QByteArray(output) != "--out")
+            line << QStringLiteral("--out") << path("summary.csv");
+        line << QString::fromLatin1(output) << spreads;
+        const CliRun o = run(line);
+        EXPECT_EQ(o.code, 2) << output;
+        EXPECT_TRUE(o.err.contains(QStringLiteral("is the spreads file that the run reads")))
+            << o.err.toStdString();
+    }
+    EXPECT_EQ(filefaults::bytesOf(spreads),
+              QByteArray("field,distribution,p1,p2\nlogKow,fixed,,\n"));
+}
+
 TEST_F(FendraCli, HelpDescribesCommandsOptionsAndExitCodes)
 {
     for (const QStringList& c : {args({"--help"}), args({"run", "--help"})}) {
