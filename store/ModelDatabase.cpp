@@ -513,7 +513,10 @@ DbStatus ModelDatabase::transactionOnce(const Work& work)
     else if (control.value(0).toString() != QLatin1String("ok"))
         status = damaged(QStringLiteral("the check of its pages found \"%1\", so nothing was "
                                         "changed")
-                             .arg(control.value(0).toString().trimmed()));
+                             .arg(control.value(0)
+                                      .toString()
+                                      .remove(QStringLiteral("*** in database main ***"))
+                                      .simplified()));
     control.finish();
     // The look-up indexes are made with the first change of a file that lacks them (one made
     // elsewhere); reading never adds them.
