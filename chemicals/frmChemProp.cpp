@@ -12,8 +12,10 @@
 #include "modFendraCalcs.h"
 #include "modGeneral.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -341,6 +343,7 @@ void frmChemProp::connectActions()
         Ui::setArrowFocus(widget, [this, widget](bool up) { return arrowTarget(widget, up); });
     // Leaving the Ready Test result shows its half-life estimates.
     m_txtReadyTestValue->installEventFilter(this);
+    m_cboChemName->lineEdit()->installEventFilter(this);
 }
 
 void frmChemProp::showEvent(QShowEvent* event)
@@ -958,6 +961,21 @@ QWidget* frmChemProp::arrowTarget(QWidget* from, bool up) const
 bool frmChemProp::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Enter in the name field is OK, as a click on it: the list does not load the stored
+        // chemical of a typed name first. A pick from the list or the completer still loads it.
+        if (watched != m_cboChemName->lineEdit())
+            break;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QCompleter* completer = m_cboChemName->completer();
+        const bool listOpen =
+            m_cboChemName->view()->isVisible() || (completer && completer->popup()->isVisible());
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !listOpen) {
+            m_cmdOK->click();
+            return true;
+        }
+        break;
+    }
     case QEvent::FocusOut: {
         if (watched != m_txtReadyTestValue || !isVisible())
             break;

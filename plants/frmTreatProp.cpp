@@ -12,8 +12,10 @@
 #include "modGeneral.h"
 #include "modTankTypes.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -225,6 +227,7 @@ void frmTreatProp::buildWindow()
         checkNumTanksText();
     });
     m_cboSystemName->installEventFilter(this);
+    m_cboSystemName->lineEdit()->installEventFilter(this);
     m_cboNumTanks->installEventFilter(this);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmTreatProp::cmdOK_Click);
@@ -372,6 +375,18 @@ bool frmTreatProp::eventFilter(QObject* watched, QEvent* event)
                 focusBox(m_chkRemove[i]);
                 return true;
             }
+        }
+    }
+    // Enter in the name field is OK, as a click on it: the list does not load the stored plant
+    // of a typed name first. A pick from the list or the completer still loads it.
+    if (event->type() == QEvent::KeyPress && watched == m_cboSystemName->lineEdit()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QCompleter* completer = m_cboSystemName->completer();
+        const bool listOpen =
+            m_cboSystemName->view()->isVisible() || (completer && completer->popup()->isVisible());
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !listOpen) {
+            m_cmdOK->click();
+            return true;
         }
     }
     if (event->type() == QEvent::FocusOut) {
@@ -798,13 +813,19 @@ bool frmTreatProp::ErrorCheckFields()
     return false;
 }
 
-// Compares PlantTableCopy with the table; nothing after reporting a failed database read.
-std::optional<StoredMatch> frmTreatProp::compareTableCopy()
+// Compares a plant with the stored row of its name (letter case ignored); nothing after
+// reporting a failed database read.
+std::optional<StoredMatch> frmTreatProp::compareWithTable(const PlantRecord& plant)
 {
-    const auto match = modDBTreatOps::CompareSystem(m_db, tableCopy());
+    const auto match = modDBTreatOps::CompareSystem(m_db, plant);
     if (!m_context.messages.reportFailure(match.status, this))
         return std::nullopt;
     return match.value;
+}
+
+std::optional<StoredMatch> frmTreatProp::compareTableCopy()
+{
+    return compareWithTable(tableCopy());
 }
 
 void frmTreatProp::systemPicked(int index)
@@ -822,16 +843,21 @@ void frmTreatProp::cmdOK_Click()
 {
     if (ErrorCheckFields())
         return;
-    // The question concerns the plant as last loaded or read for Save or Delete.
-    if (compareTableCopy() != StoredMatch::Same) {
+    // The question concerns the plant as displayed: a stored name typed over other values, or a
+    // value changed after loading, is not the stored plant.
+    PlantRecord shown;
+    modGeneral::ResetPlant(shown);
+    ReadPlant(shown);
+    if (compareWithTable(shown) != StoredMatch::Same) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueSimulation,
                                     cat.StyleQuestion, this) != AnswerOK)
             return;
     }
     PlantRecord& accepted = m_context.state.Dialogs.AcceptedPlant;
-    modGeneral::ResetPlant(accepted);
-    ReadPlant(accepted);
+    accepted = shown;
+    // The next opening shows the plant in use.
+    tableCopy() = shown;
     modGeneral::ResetPlant(m_context.state.Plant);
     modGeneral::CopyPlantInputs(m_context.state.Plant, accepted);
     accept();

@@ -86,6 +86,7 @@ private:
     void cmdDelete_Click();
     void cmdHelp_Click();
 
+    std::optional<StoredMatch> compareWithTable(const PlantRecord& plant);
     std::optional<StoredMatch> compareTableCopy();
     // The database windows, run over the dialog through openWindow.
     DbWindows dbWindows();

@@ -667,6 +667,58 @@ TEST_F(ChemPropDialog, OkWithUnsavedChangesAsksThenHandsExactlyTheInputsToTheSim
     EXPECT_EQ(text(third.get(), QStringLiteral("txtMolarMass")), QStringLiteral("78.11"));
 }
 
+// OK, by Enter in the name field or by a click, weighs the chemical as displayed against the
+// stored row of the displayed name: a stored name typed over another chemical's values, or a
+// changed value, asks before the simulation takes it, and what it takes (and the next opening
+// shows) is what was displayed, never the stored chemical of that name.
+TEST_F(ChemPropDialog, OkWeighsTheChemicalAsDisplayedByEnterAndByClick)
+{
+    struct Case {
+        const char* what;
+        const char* name; // typed over benzene's values
+        const char* molarMass;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"stored name over other values", "Toluene", "78.11", true},
+        {"stored name in other case", "TOLUENE", "78.11", true},
+        {"changed value", "Benzene", "80", true},
+        {"unchanged", "Benzene", "78.11", false},
+        {"new name", "Phenol", "78.11", true},
+    };
+    store(benzene());
+    store(toluene());
+    for (const bool byEnter : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byEnter ? " by Enter" : " by click"));
+            shown.clear();
+            modGeneral::ForgetChemicalEntry(state);
+            auto d = open();
+            ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+            set(d.get(), QStringLiteral("cboChemName"), QString::fromLatin1(c.name));
+            set(d.get(), QStringLiteral("txtMolarMass"), QString::fromLatin1(c.molarMass));
+            if (byEnter)
+                QTest::keyClick(edit(d.get(), QStringLiteral("cboChemName")), Qt::Key_Return);
+            else
+                click(d.get(), QStringLiteral("cmdOK"));
+
+            ASSERT_EQ(shown.size(), c.asks ? 1u : 0u);
+            if (c.asks)
+                EXPECT_EQ(shown[0].text, messages.catalogue().MsgContinueSimulation);
+            ASSERT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(state.Chemical.Name, c.name);
+            EXPECT_EQ(state.Chemical.Type, 1);
+            EXPECT_EQ(state.Chemical.MolarMass,
+                      NumberText::ReadEntry(QString::fromLatin1(c.molarMass)));
+            EXPECT_EQ(state.Chemical.logKow, 2.13f);
+
+            auto again = open();
+            EXPECT_EQ(text(again.get(), QStringLiteral("cboChemName")), c.name);
+            EXPECT_EQ(text(again.get(), QStringLiteral("txtMolarMass")), c.molarMass);
+        }
+    }
+}
+
 TEST_F(ChemPropDialog, FailedWriteIsReportedAndTheEntryKept)
 {
     store(benzene());

@@ -3,6 +3,8 @@
 #include "TankTypeCases.h"
 #include "ui_treatprop_support.h"
 
+#include "modGeneral.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -189,9 +191,11 @@ TEST_F(TreatPropTest, AerationClosesRecycleAndRemoval)
     EXPECT_EQ(state.Plant.Tanks[1].UseAeration, VbTrue);
     EXPECT_EQ(state.Plant.Tanks[1].AerationRate, 500);
 
-    // Unticking the aeration opens both boxes again, but only from the second tank on.
+    // Unticking the aeration opens both boxes again, but only from the second tank on. The
+    // dialog opens again on the plant in use, its second tank aerated.
     auto again = openDialog();
-    for (const char* name : {"chkAerationRate(1)", "chkAerationRate(1)", "chkAerationRate(0)"})
+    ASSERT_EQ(box(*again, "chkAerationRate(1)")->Value(), 1);
+    for (const char* name : {"chkAerationRate(1)", "chkAerationRate(0)"})
         box(*again, name)->click();
     box(*again, "chkAerationRate(0)")->click();
     EXPECT_TRUE(box(*again, "chkRecycle(1)")->Enabled());
@@ -396,6 +400,70 @@ TEST_F(TreatPropTest, OkKeepsTheTableCopyForTheNextOpening)
     auto again = openDialog();
     EXPECT_EQ(combo(*again, "cboSystemName")->currentText(), "Second");
     EXPECT_EQ(again->TankIndex(), 1);
+}
+
+// OK, by Enter in the name field or by a click, weighs the plant as displayed against the stored
+// row of the displayed name: a stored name typed over another plant's values, or a changed
+// value, asks before the simulation takes it, and what the simulation takes (and the next opening
+// shows) is what was displayed, never the stored plant of that name.
+TEST_F(TreatPropTest, OkWeighsThePlantAsDisplayedByEnterAndByClick)
+{
+    struct Case {
+        const char* what;
+        const char* name; // typed over "First" (one tank, area 100, outflow 150)
+        const char* outflow;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"stored name over other values", "Aerated Lagoon", "150", true},
+        {"stored name in other case", "aerated lagoon", "150", true},
+        {"changed value", "First", "151", true},
+        {"unchanged", "First", "150", false},
+        {"new name", "Not Stored", "150", true},
+    };
+    store(samplePlant("First", 1));
+    PlantRecord lagoon = samplePlant("Aerated Lagoon", 2);
+    lagoon.Tanks[0].Area = 900;
+    store(lagoon);
+
+    for (const bool byEnter : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byEnter ? " by Enter" : " by click"));
+            shown.clear();
+            modGeneral::ForgetPlantEntry(state);
+            auto dlg = openDialog();
+            dlg->show();
+            pickSystem(*dlg, "First");
+            setName(*dlg, QString::fromLatin1(c.name));
+            edit(*dlg, at("txtOutflow", 0))->setText(QString::fromLatin1(c.outflow));
+            if (byEnter)
+                QTest::keyClick(combo(*dlg, "cboSystemName")->lineEdit(), Qt::Key_Return);
+            else
+                press(*dlg, "cmdOK");
+
+            ASSERT_EQ(shown.size(), c.asks ? 1u : 0u);
+            if (c.asks) {
+                EXPECT_EQ(shown[0].title, messages.catalogue().TitleNotInDatabase);
+                EXPECT_EQ(shown[0].text, messages.catalogue().MsgContinueSimulation);
+            }
+            ASSERT_EQ(dlg->result(), QDialog::Accepted);
+            EXPECT_EQ(state.Plant.Name, c.name);
+            EXPECT_EQ(state.Plant.NumberOfTanks, 1);
+            EXPECT_EQ(state.Plant.Tanks[0].Area, 100.0f);
+            EXPECT_EQ(state.Plant.Tanks[0].OutflowVSSConc,
+                      NumberText::ReadEntry(QString::fromLatin1(c.outflow)));
+
+            // Opened again, it shows the plant in use.
+            auto again = openDialog();
+            EXPECT_EQ(combo(*again, "cboSystemName")->currentText(), c.name);
+            EXPECT_EQ(edit(*again, at("txtArea", 0))->text(), "100");
+            EXPECT_EQ(edit(*again, at("txtOutflow", 0))->text(), c.outflow);
+            EXPECT_EQ(again->TankIndex(), 0);
+        }
+    }
+    // The stored rows are as they were.
+    EXPECT_EQ(stored("Aerated Lagoon").Tanks[0].Area, 900.0f);
+    EXPECT_EQ(stored("First").Tanks[0].OutflowVSSConc, 150.0f);
 }
 
 TEST_F(TreatPropTest, NewSystemAsksOnlyWhenTheEntryIsNotStored)

@@ -277,14 +277,17 @@ TEST_F(TreatPropTest, SavingTheStoredValuesOpensNoConfirmation)
     EXPECT_EQ(shown[0].style, StyleCodeWarning);
 }
 
-TEST_F(TreatPropTest, OkAsksOnlyAboutWhatWasLastLoadedOrSaved)
+TEST_F(TreatPropTest, OkAsksWhenTheDisplayedPlantIsNotStored)
 {
     store(samplePlant("Alpha", 1));
     auto dlg = openDialog();
     edit(*dlg, "txtArea(0)")->setText("555");
+    // The displayed area is not the stored one, so OK asks (answered OK).
     press(*dlg, "cmdOK");
-    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Not in Database");
     EXPECT_EQ(state.Plant.Tanks[0].Area, 555);
+    shown.clear();
 
     // Save read the changed entry; cancelling its confirmation leaves it unsaved, so OK asks.
     auto dlg2 = openDialog();
