@@ -132,7 +132,10 @@ void frmChemProp::buildLayout()
     m_cboChemName->setInsertPolicy(QComboBox::NoInsert);
     m_cboChemName->setCompleter(nullptr); // the typed name stays exactly as typed
     m_cboChemName->setMinimumWidth(260);
-    Ui::limitNameField(m_cboChemName);
+    Ui::limitNameField(m_cboChemName, [this] {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        m_context.messages.show(cat.TitleNameTooLong, cat.MsgNameCut, cat.StyleWarning, this);
+    });
     entry->addWidget(m_cboChemName, row++, 1, 1, 3);
 
     entry->addWidget(new QLabel(QStringLiteral("Chemical Type"), this), row, 0);

@@ -160,7 +160,10 @@ void frmTreatProp::buildWindow()
     };
     m_cboSystemName = makeList("cboSystemName");
     m_cboSystemName->setMinimumWidth(300);
-    Ui::limitNameField(m_cboSystemName);
+    Ui::limitNameField(m_cboSystemName, [this] {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        m_context.messages.show(cat.TitleNameTooLong, cat.MsgNameCut, cat.StyleWarning, this);
+    });
     m_cboNumTanks = makeList("cboNumTanks");
     m_cboNumTanks->setFixedWidth(70);
     outer->addLayout(makeNameRow(this, m_cboSystemName, m_cboNumTanks));

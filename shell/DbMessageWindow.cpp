@@ -48,7 +48,10 @@ DbMessageWindow::DbMessageWindow(AppContext& context, const DbTableEntry& entry,
     m_txtNewNm = new QLineEdit(this);
     m_txtNewNm->setObjectName(QStringLiteral("txtNewNm"));
     m_txtNewNm->setMinimumWidth(300);
-    m_txtNewNm->setMaxLength(modRecordCheck::MaxNameLength);
+    Ui::limitNameLength(m_txtNewNm, [this] {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        m_context.messages.show(cat.TitleNameTooLong, cat.MsgNameCut, cat.StyleWarning, this);
+    });
 
     auto* changeRow = new QHBoxLayout;
     changeRow->setSpacing(0);

@@ -256,10 +256,24 @@ QCompleter* addNameCompleter(QComboBox* names)
     return completer;
 }
 
-void limitNameField(QComboBox* names)
+void limitNameLength(QLineEdit* field, const std::function<void()>& cut)
+{
+    QObject::connect(field, &QLineEdit::textChanged, field, [field, cut](const QString& text) {
+        if (text.size() <= modRecordCheck::MaxNameLength)
+            return;
+        qsizetype keep = modRecordCheck::MaxNameLength;
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        field->setText(text.left(keep));
+        if (cut)
+            cut();
+    });
+}
+
+void limitNameField(QComboBox* names, const std::function<void()>& cut)
 {
     if (QLineEdit* edit = names->lineEdit())
-        edit->setMaxLength(modRecordCheck::MaxNameLength);
+        limitNameLength(edit, cut);
     names->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     names->setMinimumContentsLength(12);
     if (QAbstractItemView* list = names->view())

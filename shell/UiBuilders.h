@@ -94,9 +94,14 @@ void setArrowFocus(QWidget* field, QWidget* up, QWidget* down,
 QCompleter* addNameCompleter(QComboBox* names);
 
 // The editable name list of a properties dialog takes at most modRecordCheck::MaxNameLength
-// characters, and a long stored name neither widens the list nor its dialog: the list keeps its
-// designed width and elides long names in its drop-down.
-void limitNameField(QComboBox* names);
+// characters (see limitNameLength), and a long stored name neither widens the list nor its
+// dialog: the list keeps its designed width and elides long names in its drop-down.
+void limitNameField(QComboBox* names, const std::function<void()>& cut);
+
+// A name field keeps at most modRecordCheck::MaxNameLength characters: a longer text, typed or
+// pasted, is cut to its first ones (never inside a character) and cut() runs, so the dialog can
+// say so; a field's own length limit would cut a paste without a word.
+void limitNameLength(QLineEdit* field, const std::function<void()>& cut);
 
 // Widest a name label grows, in the window's own pixels, unless the caller gives another width.
 inline constexpr int NameLabelWidth = 380;

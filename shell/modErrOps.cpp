@@ -47,6 +47,10 @@ void LoadMessageCatalogue(MessageCatalogue& c)
                                 "Please make a selection from the dropdown box."});
     c.MsgNonNumeric =
         lines({"The highlighted field contains non-numeric character.", "Please enter a number."});
+    c.MsgDecimalPoint = QStringLiteral("Use a point as the decimal sign: 0.01, not 0,01.");
+    c.TitleNameTooLong = QStringLiteral("Name Too Long");
+    c.MsgNameCut = QStringLiteral("A name may have at most 255 characters.\r\n"
+                                  "The name was cut to its first 255 characters.");
     c.MsgExponentTooLarge =
         lines({"The absolute value of the exponent", "  of the entered value is too large.",
                " Please enter a reasonable value."});

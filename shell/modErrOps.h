@@ -13,12 +13,16 @@ struct MessageCatalogue {
     QString TitleIncompleteField, TitleInvalidEntry, TitleNegativeValue, TitleZeroNotPermitted,
         TitleNonFraction, TitleNoSelection, TitleInvalidNumberOfTanks, TitleNonNumeric,
         TitleOutsideBounds, TitleNotInDatabase, TitleAlreadyInDatabase, TitleSelectPrintOption,
-        TitleNewSimulation;
+        TitleNewSimulation, TitleNameTooLong;
 
     QString MsgNotCompleted, MsgInvalidName, MsgNegative, MsgZero, MsgNotFraction, MsgNoSelection,
         MsgNumberOfTanks, MsgNonNumeric, MsgExponentTooLarge, MsgOver100, MsgLogKowBounds,
         MsgNameInUse, MsgContinueSimulation, MsgContinueDelete, MsgSelectionExists, MsgPrintOption,
         MsgNewSimulation;
+    // Added to MsgNonNumeric when the refused text holds a comma.
+    QString MsgDecimalPoint;
+    // A name typed or pasted beyond the longest name a table keeps.
+    QString MsgNameCut;
 };
 
 namespace modErrOps {

@@ -393,6 +393,52 @@ TEST_F(ChemPropDialog, RenameToALongNameStoresTheWholeName)
     EXPECT_EQ(modDBChemOps::LoadChemical(db, longest).value.MolarMass, 80.0f);
 }
 
+// Names of 60, 120 and 255 characters, letters beyond ASCII among them, go through Add, Change and
+// Delete in the real windows and are stored exactly as typed.
+TEST_F(ChemPropDialog, LongNamesGoThroughAddChangeAndDeleteWhole)
+{
+    const QString pattern = QStringLiteral("2,4-Dichlor\u00f6thyl-\u03b2-Naphthol \u2013 ");
+    for (const int length : {60, 120, 255}) {
+        SCOPED_TRACE(length);
+        QString name;
+        while (name.size() < length)
+            name += pattern;
+        name.truncate(length);
+        confirmations = dbMessages = 0;
+        auto d = open();
+        click(d.get(), QStringLiteral("cmdNew"));
+        enterType1(d.get(), name);
+        ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), name);
+        click(d.get(), QStringLiteral("cmdSave"));
+        EXPECT_EQ(names(), QStringList{name});
+
+        set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("99"));
+        click(d.get(), QStringLiteral("cmdSave"));
+        EXPECT_EQ(dbMessages, 1);
+        EXPECT_EQ(names(), QStringList{name});
+        const ChemicalRecord changed = modDBChemOps::LoadChemical(db, name).value;
+        EXPECT_EQ(changed.Name, name.toStdString());
+        EXPECT_EQ(changed.MolarMass, 99.0f);
+
+        click(d.get(), QStringLiteral("cmdDelete"));
+        EXPECT_EQ(confirmations, 3);
+        EXPECT_TRUE(names().isEmpty());
+    }
+}
+
+// A name longer than a table keeps is cut to its first 255 characters, and the dialog says so.
+TEST_F(ChemPropDialog, APastedNameBeyond255CharactersIsCutWithANote)
+{
+    auto d = open();
+    QLineEdit* name = edit(d.get(), QStringLiteral("cboChemName"));
+    name->clear();
+    name->insert(QString(300, QLatin1Char('P')));
+    EXPECT_EQ(name->text(), QString(255, QLatin1Char('P')));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, messages.catalogue().TitleNameTooLong);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgNameCut);
+}
+
 TEST_F(ChemPropDialog, DeleteRemovesTheStoredChemicalOnlyWhenConfirmed)
 {
     for (const bool confirm : {true, false}) {

@@ -236,6 +236,60 @@ TEST_F(TreatPropTest, ALongNameIsStoredWhole)
     EXPECT_EQ(stored(longest).Tanks[0].Area, 100);
 }
 
+// Names of 60, 120 and 255 characters, letters beyond ASCII among them, go through Add, Change and
+// Delete in the real windows and are stored exactly as typed.
+TEST_F(TreatPropTest, LongNamesGoThroughAddChangeAndDeleteWhole)
+{
+    const QString pattern = QStringLiteral("Kl\u00e4ranlage S\u00fcd \u2013 \u03a9 Becken ");
+    for (const int length : {60, 120, 255}) {
+        SCOPED_TRACE(length);
+        QString name;
+        while (name.size() < length)
+            name += pattern;
+        name.truncate(length);
+        opened.clear();
+        auto dlg = openDialog();
+        fillPlant(*dlg, name, 1);
+        ASSERT_EQ(combo(*dlg, "cboSystemName")->currentText(), name);
+        thenPress("cmdDB_OK");
+        press(*dlg, "cmdSave");
+        EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{name});
+
+        edit(*dlg, at("txtArea", 0))->setText(QStringLiteral("321"));
+        thenPress("cmdOK");    // the database message: change the stored plant
+        thenPress("cmdDB_OK"); // its confirmation
+        press(*dlg, "cmdSave");
+        EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{name});
+        EXPECT_EQ(stored(name).Tanks[0].Area, 321);
+        EXPECT_EQ(stored(name).Name, name.toStdString());
+
+        thenPress("cmdDB_OK");
+        press(*dlg, "cmdDelete");
+        EXPECT_TRUE(modDBTreatOps::SystemNames(db).value.isEmpty());
+        ASSERT_EQ(opened.size(), 4u);
+        EXPECT_EQ(opened[3].title, "Treatment Plant Database Deletion");
+    }
+}
+
+// A name longer than a table keeps is cut to its first 255 characters, and the dialog says so.
+TEST_F(TreatPropTest, APastedNameBeyond255CharactersIsCutWithANote)
+{
+    auto dlg = openDialog();
+    QLineEdit* name = combo(*dlg, "cboSystemName")->lineEdit();
+    name->clear();
+    name->insert(QString(300, QLatin1Char('P')));
+    EXPECT_EQ(name->text(), QString(255, QLatin1Char('P')));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, messages.catalogue().TitleNameTooLong);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgNameCut);
+
+    // Exactly 255 passes without a word.
+    shown.clear();
+    name->setText(QString(255, QLatin1Char('Q')));
+    EXPECT_EQ(name->text().size(), 255);
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(TreatPropTest, DeletingAnUnstoredPlantClearsTheEntryOnly)
 {
     store(samplePlant("Alpha", 1));
