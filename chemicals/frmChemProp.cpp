@@ -646,7 +646,7 @@ bool frmChemProp::checkAllFields()
             return false;
         const float logKow = read(m_txtPartCoeff1[2]);
         if (logKow < -3.0f || logKow > 12.0f) {
-            modErrOps::FailField(m_txtPartCoeff1[2], true, cat.TitleOutsideBounds,
+            modErrOps::FailField(m_txtPartCoeff1[2], false, cat.TitleOutsideBounds,
                                  cat.MsgLogKowBounds, messages);
             return false;
         }
@@ -668,7 +668,7 @@ bool frmChemProp::checkAllFields()
         if (fails(m_txtReadyTestValue, ChemReadyTestValue))
             return false;
         if (read(m_txtReadyTestValue) > 100.0f) {
-            modErrOps::FailField(m_txtReadyTestValue, true, cat.TitleOutsideBounds, cat.MsgOver100,
+            modErrOps::FailField(m_txtReadyTestValue, false, cat.TitleOutsideBounds, cat.MsgOver100,
                                  messages);
             return false;
         }
@@ -725,7 +725,7 @@ void frmChemProp::readyTestLeft()
             showReadyTestEstimates(value);
         } else {
             const MessageCatalogue& cat = messages.catalogue();
-            modErrOps::FailField(m_txtReadyTestValue, true, cat.TitleOutsideBounds, cat.MsgOver100,
+            modErrOps::FailField(m_txtReadyTestValue, false, cat.TitleOutsideBounds, cat.MsgOver100,
                                  messages);
         }
     }

@@ -17,21 +17,27 @@ bool CheckNumericField(QLineEdit* field, InputFields::EntryRule rule, MessageSer
     case NumberText::EntryCheck::Empty:
         FailField(field, false, cat.TitleIncompleteField, cat.MsgNotCompleted, messages);
         break;
-    case NumberText::EntryCheck::NotANumber:
-        FailField(field, true, cat.TitleNonNumeric, cat.MsgNonNumeric, messages);
+    case NumberText::EntryCheck::NotANumber: {
+        // The number grammar is the same under every locale; a comma most likely stands for the
+        // decimal sign of the user's locale, so the message says which sign is read.
+        const QString text = field->text().contains(QLatin1Char(','))
+                                 ? cat.MsgNonNumeric + QStringLiteral("\r\n") + cat.MsgDecimalPoint
+                                 : cat.MsgNonNumeric;
+        FailField(field, false, cat.TitleNonNumeric, text, messages);
         break;
+    }
     case NumberText::EntryCheck::Overflow:
     case NumberText::EntryCheck::OutOfRange:
-        FailField(field, true, cat.TitleOutsideBounds, cat.MsgExponentTooLarge, messages);
+        FailField(field, false, cat.TitleOutsideBounds, cat.MsgExponentTooLarge, messages);
         break;
     case NumberText::EntryCheck::Negative:
-        FailField(field, true, cat.TitleNegativeValue, cat.MsgNegative, messages);
+        FailField(field, false, cat.TitleNegativeValue, cat.MsgNegative, messages);
         break;
     case NumberText::EntryCheck::Zero:
-        FailField(field, true, cat.TitleZeroNotPermitted, cat.MsgZero, messages);
+        FailField(field, false, cat.TitleZeroNotPermitted, cat.MsgZero, messages);
         break;
     case NumberText::EntryCheck::NotFraction:
-        FailField(field, true, cat.TitleNonFraction, cat.MsgNotFraction, messages);
+        FailField(field, false, cat.TitleNonFraction, cat.MsgNotFraction, messages);
         break;
     }
     return false;
@@ -46,6 +52,9 @@ void FailField(QLineEdit* field, bool empty, const QString& title, const QString
     Ui::setFieldLook(field, Ui::FieldLook::Highlighted);
     messages.show(title, text, messages.catalogue().StyleWarning, field->window());
     field->setFocus(Qt::OtherFocusReason);
+    // A refused value stays in the field, selected, so the user sees what was refused and types
+    // over it.
+    field->selectAll();
 }
 
 } // namespace modErrOps

@@ -1,6 +1,6 @@
 #pragma once
-// The entry check of every numeric field: on failure the field is emptied where the check says
-// so, highlighted, named in a warning box and given the focus.
+// The entry check of every numeric field: on failure the field keeps its text, selected, and is
+// highlighted, named in a warning box and given the focus.
 
 #include "InputFields.h"
 
@@ -11,11 +11,13 @@ class QLineEdit;
 namespace modErrOps {
 
 // Whether the field's text passes the entry check under the rule's sign switches
-// (InputFields::SwitchesOf); on failure the field is emptied where the check says so,
-// highlighted, named in a warning box and given the focus.
+// (InputFields::SwitchesOf); on failure the field keeps its text, selected, and is highlighted,
+// named in a warning box and given the focus. A text with a comma is told that the decimal sign
+// is a point.
 bool CheckNumericField(QLineEdit* field, InputFields::EntryRule rule, MessageService& messages);
 
-// Empties (when asked), highlights, shows the message with StyleWarning and focuses the field.
+// Empties (when asked), highlights, shows the message with StyleWarning, focuses the field and
+// selects what it still holds.
 void FailField(QLineEdit* field, bool empty, const QString& title, const QString& text,
                MessageService& messages);
 

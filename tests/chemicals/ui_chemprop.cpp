@@ -520,7 +520,7 @@ TEST_F(ChemPropDialog, EntryCheckStopsAtTheFirstFailingFieldWithItsMessage)
         std::vector<std::pair<QString, QString>> edits;
         QString field; // the failing field; empty when the entry is accepted
         QString title, text;
-        bool emptied;
+        bool emptied; // only a name of blanks; a refused value stays to be seen
     };
     const QString logKow = QStringLiteral("txtPartCoeff1(2)");
     const QString ready = QStringLiteral("txtReadyTestValue");
@@ -531,23 +531,27 @@ TEST_F(ChemPropDialog, EntryCheckStopsAtTheFirstFailingFieldWithItsMessage)
          cat.MsgNotCompleted,
          false},
         {{{"cboChemName", "   "}}, "cboChemName", cat.TitleInvalidEntry, cat.MsgInvalidName, true},
-        {{{"txtMolarMass", "0"}}, "txtMolarMass", cat.TitleZeroNotPermitted, cat.MsgZero, true},
+        {{{"txtMolarMass", "0"}}, "txtMolarMass", cat.TitleZeroNotPermitted, cat.MsgZero, false},
         {{{"txtMolarMass", "0"}, {logKow, "13"}},
          "txtMolarMass",
          cat.TitleZeroNotPermitted,
          cat.MsgZero,
-         true},
-        {{{"txtDataTempC", "warm"}}, "txtDataTempC", cat.TitleNonNumeric, cat.MsgNonNumeric, true},
-        {{{logKow, "-3.01"}}, logKow, cat.TitleOutsideBounds, cat.MsgLogKowBounds, true},
-        {{{logKow, "12.01"}}, logKow, cat.TitleOutsideBounds, cat.MsgLogKowBounds, true},
+         false},
+        {{{"txtDataTempC", "warm"}}, "txtDataTempC", cat.TitleNonNumeric, cat.MsgNonNumeric, false},
+        {{{logKow, "-3.01"}}, logKow, cat.TitleOutsideBounds, cat.MsgLogKowBounds, false},
+        {{{logKow, "12.01"}}, logKow, cat.TitleOutsideBounds, cat.MsgLogKowBounds, false},
         {{{logKow, "-3"}}, {}, {}, {}, false},
         {{{logKow, "12"}}, {}, {}, {}, false},
-        {{{"txtHalfLife(3)", "0"}}, "txtHalfLife(3)", cat.TitleZeroNotPermitted, cat.MsgZero, true},
+        {{{"txtHalfLife(3)", "0"}},
+         "txtHalfLife(3)",
+         cat.TitleZeroNotPermitted,
+         cat.MsgZero,
+         false},
         {{{"optReadyTest(0)", ""}, {ready, "100.5"}},
          ready,
          cat.TitleOutsideBounds,
          cat.MsgOver100,
-         true},
+         false},
         {{{"optReadyTest(0)", ""}, {ready, "100"}}, {}, {}, {}, false},
     };
     confirmAnswer = false;
