@@ -162,17 +162,18 @@ void frmPrint::cmdPS_Print_Click()
     const modPrintReport::Pages chosen = pages();
     const MessageCatalogue& catalogue = m_context.messages.catalogue();
     if (!chosen.tables && !chosen.diagrams && !chosen.charts) {
+        // The dialog stays open, so the user can tick what to print.
         m_context.messages.show(catalogue.TitleSelectPrintOption, catalogue.MsgPrintOption,
                                 catalogue.StyleWarning, this);
-    } else {
-        bool refused = false;
-        const QString failed = produce(chosen, refused);
-        if (!failed.isEmpty())
-            m_context.messages.show(QStringLiteral("Print Simulation"), failed,
-                                    catalogue.StyleWarning, this);
-        if (refused)
-            return; // the dialog stays open for another file name
+        return;
     }
+    bool refused = false;
+    const QString failed = produce(chosen, refused);
+    if (!failed.isEmpty())
+        m_context.messages.show(QStringLiteral("Print Simulation"), failed, catalogue.StyleWarning,
+                                this);
+    if (refused)
+        return; // the dialog stays open for another file name
     leave(true);
 }
 

@@ -110,7 +110,7 @@ TEST_F(PrintDialog, CancelKeepsTheTextsAndPrintStoresThem)
     EXPECT_FALSE(hasLinePrefix(doc[0], QStringLiteral("Addition")));
 }
 
-TEST_F(PrintDialog, NoOutputChosenWarnsStoresTheTextsAndCloses)
+TEST_F(PrintDialog, NoOutputChosenWarnsStoresTheTextsAndStaysOpen)
 {
     dialog->show();
     child<QLineEdit>("Text2")->setText(QStringLiteral("Run 3"));
@@ -121,7 +121,8 @@ TEST_F(PrintDialog, NoOutputChosenWarnsStoresTheTextsAndCloses)
     EXPECT_EQ(shown[0].style, StyleCodeWarning);
     EXPECT_EQ(state.General.SimID, "Run 3");
     EXPECT_EQ(chooserCalls, 0);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_FALSE(QFileInfo::exists(chosenPath));
 }
 
