@@ -290,6 +290,27 @@ TEST_F(TreatPropTest, APastedNameBeyond255CharactersIsCutWithANote)
     EXPECT_TRUE(shown.empty());
 }
 
+// The new name of the database message is cut the same way, and the plant is added under the
+// cut name.
+TEST_F(TreatPropTest, APastedNewNameBeyond255CharactersIsCutWithANote)
+{
+    store(samplePlant("Alpha", 1));
+    auto dlg = openDialog();
+    edit(*dlg, "txtArea(0)")->setText("555");
+    actions.push_back([this](QDialog& w) {
+        w.findChild<QRadioButton*>("optSave(1)")->setChecked(true);
+        QLineEdit* newName = w.findChild<QLineEdit*>("txtNewNm");
+        newName->insert(QString(300, QLatin1Char('R')));
+        EXPECT_EQ(newName->text(), QString(255, QLatin1Char('R')));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, messages.catalogue().TitleNameTooLong);
+        press(w, "cmdOK");
+    });
+    thenPress("cmdDB_OK");
+    press(*dlg, "cmdSave");
+    EXPECT_EQ(stored(QString(255, QLatin1Char('R'))).Tanks[0].Area, 555);
+}
+
 TEST_F(TreatPropTest, DeletingAnUnstoredPlantClearsTheEntryOnly)
 {
     store(samplePlant("Alpha", 1));
