@@ -3,7 +3,6 @@
 #include "AppContext.h"
 #include "DbTableEntry.h"
 #include "UiBuilders.h"
-#include "modRecordCheck.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
