@@ -39,7 +39,10 @@ userdb=$home/.local/share/Fendra/dbFendra.mdb
 out=$(cli list chemicals) || fail "list chemicals exited with $?"
 grep -qx Toluene <<<"$out" || fail "Toluene is not listed: $out"
 [ -f "$userdb" ] || fail "the user's database $userdb was not made"
-cli --help | grep -qF "Model database: $userdb" || fail "--help does not name $userdb"
+# Read whole first: grep -q stops at the first match, and the program writing the rest of the help
+# into the closed pipe would then fail the line under pipefail.
+help=$(cli --help) || fail "--help exited with $?"
+grep -qF "Model database: $userdb" <<<"$help" || fail "--help does not name $userdb"
 
 # The user's copy is theirs: a change is kept by the next start.
 sqlite3 "$userdb" "DELETE FROM Chemicals WHERE Name = 'Toluene'"
