@@ -254,9 +254,10 @@ TEST(ModelDatabaseTransaction, FoldedAsciiNamesAreUniqueAndOldCollisionsKeepTheF
         SCOPED_TRACE(c.name);
         const DbStatus status = insert(QString::fromUtf8(c.name));
         EXPECT_EQ(status.ok, c.stored) << status.message.toStdString();
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_TRUE(status.message.contains(QStringLiteral("UNIQUE")))
                 << status.message.toStdString();
+        }
     }
 
     // Another program's file with two spellings of one name and no unique index.
