@@ -753,8 +753,9 @@ TEST_F(ChemPropDialog, OkWeighsTheChemicalAsDisplayedByEnterAndByClick)
                 click(d.get(), QStringLiteral("cmdOK"));
 
             ASSERT_EQ(shown.size(), c.asks ? 1u : 0u);
-            if (c.asks)
+            if (c.asks) {
                 EXPECT_EQ(shown[0].text, messages.catalogue().MsgContinueSimulation);
+            }
             ASSERT_EQ(d->result(), QDialog::Accepted);
             EXPECT_EQ(state.Chemical.Name, c.name);
             EXPECT_EQ(state.Chemical.Type, 1);
