@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Front door: every command installs what is missing, configures and builds first.
 BUILD ?= build
 CMAKE_FLAGS ?=

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: a Debian package of the installed layout. Its dependencies come from the
 # shared libraries the programs link (dpkg-shlibdeps), plus the Qt plugins they load at run time:
 # the SQLite driver of the model database and the platform plugins (fendra-cli draws reports on

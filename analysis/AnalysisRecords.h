@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain records of the analyses over the fate model: what a batch or an uncertainty run is given,
 // how the caller follows and stops it, and what it returns. No behaviour; every record is filled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long analysis work of a window (a batch, a Monte Carlo run) off the interface thread: the work
 // gets a RunControl whose progress moves the window's bar and whose cancel flag the window sets;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two charts of an uncertainty run, shared by the Uncertainty window and the printed
 // uncertainty pages: the histogram of one result over the finished samples, with the

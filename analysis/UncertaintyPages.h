@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the printed pages of an uncertainty run show: the run's result and what it was run on.
 // Plain data, so that the command line fills it without the drawing code, which it loads only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screening window: every checked chemical in every checked plant at one inflow
 // concentration, computed off the interface thread. The results table sorts by any column and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Uncertainty window of the computed simulation: the inputs of its chemical and plant with
 // the spreads they are drawn from (edited in place, restored to the defaults, read from and

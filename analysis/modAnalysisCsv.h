@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis files: CSV per RFC 4180 in UTF-8 with LF line ends, a header row, "." decimals
 // and numbers in the shortest form that reads back to the same single. Also the reader of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Batch runs: every chemical of a list in every plant of a list, each pair computed on its own
 // copies of the records, spread over threads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spreads items over worker threads. Each item is handled exactly once and writes only its own
 // slot, so the results never depend on the number of threads or on which thread took an item.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed pages of an uncertainty run, for the printer, a PDF file of the Uncertainty window
 // and fendra-cli: what was run and the summary of the six results in display form with the

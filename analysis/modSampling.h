@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random draws for the uncertainty runs. Every draw is a pure function of the seed, the sample,
 // the input and the attempt, so a sample's values never depend on the thread that draws them or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inputs an uncertainty run varies: every numeric input of the chemical (of its type) and of
 // the plant, named as its database column, with its entry rule and its default spread; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Monte Carlo uncertainty of one chemical in one plant: every varied input drawn from its spread,
 // each sample computed on its own copies of the records, then the statistics of the six results

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: one simulation state, the message service and the help viewer are made
 // here and handed to every window; the splash screen opens the main window after three seconds.
 #include "AppContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fate model's equations at their barest: doubles, no checks, no records, every quantity the
 // model stores computed once into a flat struct. The benchmark times the checked computation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screening and uncertainty at their full sizes: a batch of 1,000 chemicals in 1,000 plants
 // (10^6 pairs) computed and its CSV written through the checked writer, and an uncertainty run of
 // 100,000 samples with the sensitivity table. Both run on every core and are timed on the wall

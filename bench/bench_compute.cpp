@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one complete steady-state computation for a one-tank and a three-tank plant, beside a
 // bare kernel of the same equations (doubles, no checks, no records) timed in the same run.
 #include "ModelKernel.h"

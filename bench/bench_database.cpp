@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model database at a size far beyond a user's library: 100,000 chemicals and 10,000
 // treatment plants. Listing every name, loading, the lower-case "already stored" test, comparing,
 // saving, deleting and adding single entries, each near the end of the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chemical dialog's entry with the "Chemicals" table, as the shared database windows show
 // and store it: the entry as text, its read-only view, and adding, changing and deleting rows.

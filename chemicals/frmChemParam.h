@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chemical parameters view: the chemical's inputs beside the temperatures, partition
 // coefficients, Z values, half-lives and rate constants derived from them. Read-only; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chemical properties dialog: the user picks a stored chemical or types a new one (type 1,
 // 2 or 3 partitioning data, molar mass, data temperature, and biodegradation as a Ready Test

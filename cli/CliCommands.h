@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of fendra-cli: listing the stored chemicals and plants, running one simulation
 // from stored entries with a printed summary and, on request, the simulation file; batch runs

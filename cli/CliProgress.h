@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress bar of long commands: drawn on standard error, and only when that is a terminal,
 // so that scripts and log files get no control characters.

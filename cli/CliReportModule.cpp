@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module fendra-cli-report.so: the printed report and the uncertainty report, with the
 // widget, chart and print libraries they need.
 #include "CliReportModule.h"

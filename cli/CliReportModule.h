@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing side of fendra-cli: the printed report and the uncertainty report need widgets,
 // charts and printing, which a command that writes no PDF should not load. They live in the

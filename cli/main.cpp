@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fendra-cli: lists the stored chemicals and plants and computes simulations without windows.
 // The drawing code (widgets, charts, printing) is loaded only when a PDF is asked for.
 #include "CliCommands.h"

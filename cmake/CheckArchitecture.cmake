@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keeps ARCHITECTURE.md's library table and the build in step: at configure time every library
 # of the project must have a row, every row must name a library, and the row's "links" column
 # must list exactly what the library links (the project's libraries by name, Qt modules as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every input of a chemical and of a treatment plant, once: its database column, the record
 // member it fills, its unit, how sentences name it and the entry rule its value must follow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outcome of every step that can fail: a computation, a database operation, a file written,
 // a record or document checked. ok is true on success; otherwise message is one sentence for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records of one simulation: the chemical, the treatment plant with its tanks, the
 // chemical's influent and effluent totals, and the general values of the run. Plain data in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one state object of a run: the simulation records and what the dialogs remember between
 // openings. Created once in main() (or by a test) and passed by reference to every window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "modFendraCalcs.h"
 
 #include "InputFields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steady-state fugacity computation of one chemical in a line of one to three tanks.
 

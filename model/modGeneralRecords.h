@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record routines of modGeneral that need no Qt: clearing records, copying their input fields
 // and telling how a chemical's Z values are expressed. The display helpers of modGeneral

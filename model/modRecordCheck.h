@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry rules of the chemical and plant dialogs, applied to records that did not come
 // through a dialog: values stored by another program or an older version, rows of a batch or of

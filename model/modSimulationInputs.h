@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stored chemical and a stored plant made ready for the computation exactly as the chemical,
 // plant and inflow dialogs hand them over: the records cleared, their inputs copied, the tank

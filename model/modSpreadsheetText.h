@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text cells of the files meant to be opened in a spreadsheet (the simulation file, the batch and
 // screening files, the uncertainty files). A spreadsheet takes a cell that starts with "=", "+",

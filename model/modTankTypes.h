@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a tank's type follows from the user's choices: Tank or Lagoon, aerated or not, and the
 // tank's place in the line. Shared by the plant dialog (OK and Save), its database confirmation

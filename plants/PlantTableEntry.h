@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plant dialog's entry with the "Systems" table, as the shared database windows show and
 // store it: its read-only view with one page a tank, and adding, changing and deleting rows. The

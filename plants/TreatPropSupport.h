@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pieces shared by the plant dialog and the plant table's entry in the database windows:
 // the entry as text, reading the number a text starts with, the unit captions and the field

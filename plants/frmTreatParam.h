@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The treatment plant parameters view: the plant's inputs beside the volumes, water and solids
 // flows, solids concentrations and retention times computed for it. Read-only; every number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The treatment plant properties dialog: the plant of the simulation with its influent, mass
 // transfer coefficients and one to three tanks, picked from and saved to the "Systems" table.

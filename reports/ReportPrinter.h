@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line printer of the report: a current position in points from the top-left corner of the
 // printable area, a current font (Arial, size, bold, italic, underline), text items printed one

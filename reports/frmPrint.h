@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print dialog: names the simulation, takes comments, switches the date and time stamp and
 // picks the outputs (tables, diagrams, charts) that go, in that order, to the default printer or

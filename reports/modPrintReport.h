@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed simulation report: four table pages of inputs and results, two pages with the
 // three mass-balance diagrams and one page of removal charts, laid out on any paged device (the

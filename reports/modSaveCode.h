@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulation file: the whole current simulation (identification, chemical and plant
 // parameters, every result) as comma-separated Windows-1252 text with CR LF line ends, for a

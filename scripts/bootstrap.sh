@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, running, testing and the format check need.
 # Safe to run again: apt is only called when something is missing.
 set -euo pipefail
@@ -9,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
   clang-format-14 git
-  desktop-file-utils appstream groff-base dpkg-dev
+  desktop-file-utils appstream groff-base dpkg-dev ccache
 )
 
 missing=()

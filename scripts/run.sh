@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the desktop program from the build folder. Without a display it says so and runs the
 # command-line companion on the bundled example instead.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every window is given: the simulation state, the message service, the application
 // folder and the help opener. Created once in main() or by a test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the programs find their files. Run from the build folder (or a portable copy) the help
 // texts, pictures and the model database stand beside the program; installed, they are in the

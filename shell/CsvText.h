@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated text of the program's own tables (RFC 4180, UTF-8): writing cells and rows,
 // and reading files back, also as a spreadsheet saves them: with a UTF-8 byte-order mark, CR LF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The database confirmation of both tables (frmConfirmChem, frmConfirmSystem): shows the entry
 // of the properties dialog read-only under the name the action acts on, with the title, texts

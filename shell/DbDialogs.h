@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the chemical and the plant dialogs share about their database windows: the database
 // actions a confirmation carries out, the texts that name a table's windows and actions, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The database message of both tables (frmDBMessChem, frmDBMessSystem): Save found the entry's
 // name stored with other values. The user chooses between changing the stored row and adding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry of a properties dialog together with its table, as the shared database windows
 // (DbMessageWindow, DbConfirmWindow) see it: the texts of the table's windows, the entry's name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a properties dialog runs its database windows: each opens over the dialog through the
 // dialog's opener, with the help topic given for it, while the dialog's title strip is grey.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frames of the program's dialogs under a window manager. A dialog asks for a title and a
 // close button only, no minimise or maximise button (minimising a modal dialog would take the

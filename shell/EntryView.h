@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A read-only copy of a properties dialog's entry, as the database confirmations show it: every
 // value exactly as the dialog shows it, in a sunken label beside its caption and unit; a box

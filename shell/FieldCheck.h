@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry check of every numeric field: on failure the field keeps its text, selected, and is
 // highlighted, named in a warning box and given the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the save dialogs of the program share: the file name proposed for a simulation, the
 // folder a file dialog starts in (the last folder chosen in this run, else the program's folder

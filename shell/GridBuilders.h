@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces shared by the read-only parameter and result windows: text grids narrowed to their
 // content, the tank heading rows, the "Units" frames and the OK/Help button row.

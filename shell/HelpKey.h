@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // F1 opens the help of the window that has the focus: it presses that window's Help button, so
 // the topic is the one the button opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer: looks up state.General.HelpTopic, opens the large (frmView) or small
 // (frmViewSmall) viewer modally with the topic's title and help file, and hands the caller's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the program goes through MessageService::show: it shows the box (or, in
 // tests, hands it to a responder), stores the answer in GeneralValues::LastAnswer and returns it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every conversion between numbers and text, independent of the user's locale (a point is the
 // decimal separator, in and out).

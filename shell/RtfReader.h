@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader for the rich text of the help files: groups, paragraphs, bold, italic,
 // underline, font size, paragraph alignment and indent, tabs and line breaks, the \'hh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs of a fixed design on a screen smaller than the design: a dialog larger than the
 // screen's free area is made smaller when its layout can shrink that far (a help text scrolls by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Tab order of a dialog, given as the object names of its fields in the order the user meets
 // them. Names the dialog does not hold are passed over; hidden and disabled fields are passed over

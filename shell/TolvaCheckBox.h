@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small self-drawn check box: a 13 by 13 pixel box (flat or three-dimensional), a check mark
 // of single pixels and an optional caption; Click is raised after a click toggled Value. Space

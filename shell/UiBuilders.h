@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small builders and colours shared by every dialog: the teal title strip with its grey state,
 // field backgrounds (normal, disabled, highlighted after a failed check) and text helpers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: name, version, the publication the model rests on, the makers, and the help
 // text on new features.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chemical inflow dialog: the chemical's concentration in the plant influent, g/m3. The last
 // confirmed value is remembered in the state until New Simulation clears it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: leads the user through one simulation (identify it, choose the chemical,
 // choose the plant, give the inflow, compute), then opens the views, the export and the

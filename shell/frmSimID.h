@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Simulation ID dialog: names the simulation and takes an optional description. Its last
 // confirmed entries are remembered in the state until New Simulation clears them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first window of the program: sets the version texts, shows the name and version, and
 // after three seconds closes itself and hands over to the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer window: a title strip, the help text and Close (and Print for the
 // calculations). The large form is "frmView", the small one "frmViewSmall".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message catalogue: titles, texts (lines joined by CR LF) and message-box styles that every
 // dialog takes its messages from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the programs write a file: the data goes to a temporary file in the target's
 // folder, every write, the flush to disk and the closing are checked, and only then does the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Display helpers shared by the windows, and (through modGeneralRecords.h) the record routines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layout of the model database: the tables "Chemicals" and "Systems", their columns in file order
 // with their SQL types, and the indexes that keep look-ups by name fast. The program creates a new

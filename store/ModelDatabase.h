@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model database: one SQLite file (DataFiles/dbFendra.mdb) with the tables "Chemicals" and
 // "Systems". Every access of the program goes through this connection; entered text reaches SQL

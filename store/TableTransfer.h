@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chemicals and plants tables as CSV files: export writes a table as it is stored; import
 // reads such a file (also as a spreadsheet saves it), checks every row with the entry rules of

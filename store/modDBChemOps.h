@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Chemicals" table: load, add, save changes and delete by name, the list of names in table
 // order and the lower-case "already stored" test.

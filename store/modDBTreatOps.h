@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Systems" table of treatment plants: load, add, save changes, delete, compare, the list of
 // names in table order and the lower-case "already stored" test. Only the tank columns of tanks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing area of the diagrams window: a white panel of the diagrams' size (8775 by 5295 units
 // of 1/1440 inch) that draws one diagram of the current records whenever it is painted, so it

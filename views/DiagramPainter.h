@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three flow diagrams of a computed plant: the chemical mass balance, the water and air
 // flows and the volatile suspended solids (VSS) balance. Each routine draws onto a painter whose

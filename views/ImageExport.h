@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of the diagram and chart windows for other programs: copied to the clipboard or saved
 // as PNG or SVG. Each picture is drawn afresh by the window's own painting code at the size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A removal chart: one category and a number of series (columns), each a bar with a label and a
 // value, used through the few operations the chart windows need: show or hide the legend, set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The removal charts window: the chemical and plant names, one chart at a time (the whole plant
 // in percent of the chemical entering it, or one tank in grams per hour) chosen by the options

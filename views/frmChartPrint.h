@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed page of removal charts: the model name and version, the simulation identifier,
 // comments and (optionally) the date and time, the chemical and plant names, the chart of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mass-balance diagrams window: a header naming the simulation, three drawing areas (the
 // chemical mass balance, the water and air flows and the VSS balance) of which one shows at a

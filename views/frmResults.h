@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results view: the chemical mass balance of the plant and of each tank, the state of each
 // tank and the chemical's streams, as tables with a choice of units. Read-only; a unit choice

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Sample content of the shipped model database: chemicals of the three data types, with
 -- biodegradation given either as half-lives or as a ready-test result, and four treatment plants.
 --

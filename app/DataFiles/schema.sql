@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The model database: the chemical library and the treatment-plant library.
 -- Singles are REAL, 32-bit integers and bytes INTEGER, booleans INTEGER 0 (false) or 1 (true).
 -- Rows are kept and read in insertion order (rowid). The program creates the same tables and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch and uncertainty runs over the sample chemicals and plants.
 #include "SampleSimulations.h"
 #include "modAnalysisCsv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics and sampling on distributions whose figures are known by hand.
 #include "modSampling.h"
 #include "modStatistics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screening window on a copy of the shipped database: a run fills one row per pair, the table
 // sorts by a number column and filters by name, and "Use in Simulation" makes the pair the
 // simulation's so that the main window's Compute gives the row's numbers.

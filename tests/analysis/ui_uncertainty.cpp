@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Uncertainty window on a computed simulation: the spreads table takes edits in place through
 // the entry checks and comes back the same from its file; a run fills the summary and charts of
 // the simulation's own numbers, and a cancelled run leaves them as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chemical properties dialog driven on the offscreen platform against a temporary chemical
 // table, with the real database message dialog and confirmation opened through the dialog's
 // openers and every message box answered by a responder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two ways to run fendra-cli's commands in a test: in this process through CliCommands::Run, as
 // most tests do, and as the built program in its own process, for the program's own wiring (exit

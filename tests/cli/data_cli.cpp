@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fendra-cli as a user runs it: listing, a computation with and without the simulation file,
 // and every kind of failure with its exit code and message. The commands run in this process;
 // the built program runs for one test of each exit code and for the reports, which need its

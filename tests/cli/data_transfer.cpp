@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fendra-cli export and import of the chemicals and plants tables: a round trip into an empty
 // database, files as spreadsheets save them, and refused rows reported with their line, column
 // and reason while nothing is stored. The commands run in this process; the built program runs for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, checks the installed layout, validates the desktop
 # entry and the metadata, and runs the installed fendra-cli as a user whose home is a fresh
 # temporary folder: their model database is made from the shipped one and kept afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored records checked with the dialogs' entry rules: every sample passes, and each kind of
 // impossible value is refused with its field, its tank and its value.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text cells of the files a spreadsheet opens: a text that a spreadsheet would run as a formula
 // is shown as text, every other text is written as comma-separated files write it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaching every field of the two properties dialogs: the Tab order as a table (top to bottom,
 // left before right, the database and action buttons last; hidden and disabled fields passed
 // over), and the dialogs on small screens, 800 by 600 and 1280 by 1024 at a scale factor of 2

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One simulation through the main window's order of work: Simulation ID, a stored chemical, a
 // stored plant, the inflow, Compute. The openers run the real dialogs and press their OK.
 #include "ui_treatprop_support.h"

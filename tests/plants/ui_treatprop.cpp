@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plant dialog on its own: tank types handed to the simulation, the number of tanks, the
 // check-box rules, the entry check, OK, Cancel and the keys.
 #include "TankTypeCases.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plant dialog with the "Systems" table: add, change, rename, the three deletions, the
 // questions of OK and Save, and a failed write.
 #include "ui_treatprop_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixture of the plant dialog tests: a state, a message service whose boxes are recorded and
 // answered, a temporary database, and a plant dialog whose confirmation windows are handed to

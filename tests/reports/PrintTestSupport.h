@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A PDF read back for the report tests: pages of lines of words with their positions
 // (pdftotext -bbox), and the italic pieces of a page (pdftohtml -xml).

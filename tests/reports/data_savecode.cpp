@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation file: whole files for one, two and three tanks, the cells of the user's text,
 // the bubble line, the bytes on disk and a failed write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog: what it writes back, what it keeps between openings, the message when no
 // output is chosen, and where the report goes.
 #include "PrintTestSupport.h"

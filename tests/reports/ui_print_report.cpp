@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report, written to PDF on the offscreen platform and read back word by word with
 // pdftotext: the pages of each choice of outputs, the lines of the table pages and the places of
 // their text columns.

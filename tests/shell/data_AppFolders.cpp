@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the programs find their files and which model database they open, in the build folder,
 // a portable copy and an installed prefix.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checked file writer: a failure at any step leaves the old file byte for byte and no
 // temporary file; outputs that would destroy the database, each other or a non-file are refused.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number text forms, the entry grammar and the Windows-1252 encoder.
 
 #include "NumberText.h"

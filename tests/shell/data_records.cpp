@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clearing and copying the chemical and plant records: exactly the listed fields change.
 
 #include "modErrOps.h"

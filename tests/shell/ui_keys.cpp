@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and boxes every window shares: F1 opens the help of the focused window, and a message box
 // is wide enough for its title.
 #include "DialogFrames.h"

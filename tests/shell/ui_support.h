@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A state, message service and application context for window tests: every message box is
 // recorded and answered with `answer`, every help request is recorded with its topic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped sample database: what it holds, and that every sample chemical computes in every
 // sample plant with a closed mass balance.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Temporary database files for the database tests, a plain SQLite connection beside the model
 // database's own for looking at and preparing files, and the SQL scripts of the shipped database.

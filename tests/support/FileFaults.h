@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real write faults for tests: a limit on the size of any file this process writes, so that a
 // write past it fails with the system's "File too large", as a full disk fails a write. Without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sample chemicals of the three types, sample plants of one to three tanks and the fate model
 // run on them, shared by the test programs and the benchmarks. Plain records, no windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plants as the user describes them (Tank or Lagoon, aerated or not, tank by tank) and the tank
 // types that follow. One table for every path that derives types: the plant dialog's OK, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the window tests: a QApplication on the offscreen platform, so no window ever
 // appears and no display is needed.
 #include <QApplication>

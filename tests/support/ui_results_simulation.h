@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A computed simulation for the tests of the read-only views: a state, a message service and a
 // window context whose help opener records the topic, with chemicals and plants that the fate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The removal charts window and the printed chart page: which series carry which record
 // values, the labels, the options of the tanks in use, and the page drawn onto a PDF file.
 #include "RemovalChart.h"

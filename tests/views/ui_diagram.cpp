@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mass-balance diagrams: the drawing routines are run on a paint device that records every
 // line, rectangle and text in drawing units, and the geometry that decides the picture is
 // checked against positions worked out by hand for one, two and three tanks.

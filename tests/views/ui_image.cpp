@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the diagram and chart windows saved as PNG and SVG, read back.
 #include "ImageExport.h"
 #include "frmChart.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result windows on small screens: 800 by 600, and 1280 by 1024 at a scale factor of 2 (640
 // by 512 in the windows' own measure). A window larger than the screen scrolls, and every button
 // and grid can be scrolled into view.
