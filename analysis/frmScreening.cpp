@@ -438,6 +438,9 @@ bool frmScreening::useRow(int row)
     modGeneral::CopyPlantInputs(s.Dialogs.AcceptedPlant, accepted);
     modGeneral::ResetPlant(s.Plant);
     modGeneral::CopyPlantInputs(s.Plant, s.Dialogs.AcceptedPlant);
+    // Both come straight from their stored rows.
+    s.General.ChemicalStored = true;
+    s.General.PlantStored = true;
 
     m_pairTaken = true;
     accept();

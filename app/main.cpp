@@ -90,8 +90,13 @@ int main(int argc, char** argv)
     openers.uncertainty = [&](QWidget* parent) {
         frmUncertainty(context, database.path(), parent).exec();
     };
-    openers.saveSimulation = [&](const QString& path) {
-        return modSaveCode::SaveSimulation(path, state);
+    openers.saveSimulation = [&](const QString& path, bool utf8) {
+        return modSaveCode::SaveSimulation(path, state,
+                                           utf8 ? modSaveCode::FileEncoding::Utf8
+                                                : modSaveCode::FileEncoding::Windows1252);
+    };
+    openers.simulationFileOutside1252 = [&] {
+        return modSaveCode::OutsideWindows1252(state).join(QLatin1Char(' '));
     };
     // The print dialog is made once and keeps its choices for the whole run. Its parent, the main
     // window, owns and deletes it; the pointer only finds it again.

@@ -621,7 +621,7 @@ bool frmChemProp::checkName()
                              m_context.messages);
         return false;
     }
-    return true;
+    return modErrOps::TidyNameField(m_cboChemName, m_context.messages);
 }
 
 // The entry check of Save and OK: field by field, stopping at the first failure.
@@ -894,13 +894,15 @@ void frmChemProp::OK()
 {
     if (!checkAllFields())
         return;
-    if (compareWithTable() != StoredMatch::Same) {
+    const bool stored = compareWithTable() == StoredMatch::Same;
+    if (!stored) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueSimulation,
                                     cat.StyleQuestion, this) != AnswerOK)
             return;
     }
     SimulationState& state = m_context.state;
+    state.General.ChemicalStored = stored;
     modGeneral::ResetChemical(state.Dialogs.AcceptedChemical);
     readInto(state.Dialogs.AcceptedChemical);
     modGeneral::ResetChemical(state.Chemical);

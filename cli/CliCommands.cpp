@@ -88,6 +88,9 @@ const char* const HelpText =
     "  --comments TEXT     comments on the simulation (written in the simulation file)\n"
     "  --csv FILE          also writes the simulation file: comma-separated text in the\n"
     "                      Windows-1252 character set with CR LF line ends\n"
+    "  --encoding SET      the simulation file's character set: windows-1252 (the default)\n"
+    "                      or utf-8 (written with a byte-order mark); a simulation whose\n"
+    "                      texts Windows-1252 cannot hold is refused unless utf-8 is asked\n"
     "  --pdf FILE          also writes the printed report as a PDF file (no display needed)\n"
     "  --pages LIST        the report's pages, a comma-separated choice of tables, diagrams\n"
     "                      and charts; all three by default\n"
@@ -741,6 +744,7 @@ struct RunRequest {
     std::optional<QString> csv; // the simulation file
     std::optional<QString> pdf; // the printed report
     ReportPages pages;
+    modSaveCode::FileEncoding encoding = modSaveCode::FileEncoding::Windows1252;
 };
 
 int readRunRequest(const Call& call, RunRequest& request)
@@ -761,6 +765,17 @@ int readRunRequest(const Call& call, RunRequest& request)
     request.comments = line.value("comments");
     request.csv = line.optional("csv");
     request.pdf = line.optional("pdf");
+    if (line.given("encoding")) {
+        if (!request.csv)
+            return usageError(call.err, QStringLiteral("--encoding goes with --csv."));
+        const QString set = line.value("encoding").toLower();
+        if (set == QLatin1String("utf-8"))
+            request.encoding = modSaveCode::FileEncoding::Utf8;
+        else if (set != QLatin1String("windows-1252"))
+            return usageError(call.err, QStringLiteral("--encoding is windows-1252 or utf-8, not "
+                                                       "\"%1\".")
+                                            .arg(line.value("encoding")));
+    }
     return ExitOk;
 }
 
@@ -790,7 +805,8 @@ int computeSimulation(const Call& call, const RunRequest& request, SimulationSta
     printSummary(state, call.out);
 
     if (request.csv) {
-        const modSaveCode::SaveResult saved = modSaveCode::SaveSimulation(*request.csv, state);
+        const modSaveCode::SaveResult saved =
+            modSaveCode::SaveSimulation(*request.csv, state, request.encoding);
         if (!saved.ok) {
             call.out.flush();
             return failure(call.err, saved.message, ExitFileNotWritten);
@@ -816,6 +832,18 @@ int run(const Call& call)
         return failed;
     if (const int failed = loadSimulation(call, request, state))
         return failed;
+    // No character of the simulation's texts is lost in silence: a simulation file in
+    // Windows-1252 that could not hold them is refused before anything is computed or written.
+    if (request.csv && request.encoding == modSaveCode::FileEncoding::Windows1252) {
+        const QStringList outside = modSaveCode::OutsideWindows1252(state);
+        if (!outside.isEmpty())
+            return usageError(
+                call.err,
+                QStringLiteral("The simulation file's character set, Windows-1252, cannot hold "
+                               "these characters of the simulation: %1. Add --encoding utf-8 "
+                               "to write it as UTF-8.")
+                    .arg(outside.join(QLatin1Char(' '))));
+    }
     return computeSimulation(call, request, state);
 }
 
@@ -1227,10 +1255,12 @@ std::span<const Command> commands()
          .usage = "  fendra-cli import chemicals|plants FILE [--update] [--dry-run] [--db FILE]\n",
          .handler = importTable},
         {.name = "run",
-         .options = {"chemical", "plant", "inflow", "id", "comments", "csv", "pdf", "pages"},
+         .options = {"chemical", "plant", "inflow", "id", "comments", "csv", "encoding", "pdf",
+                     "pages"},
          .required = {"chemical", "plant", "inflow"},
          .usage = "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
-                  "                 [--id TEXT] [--comments TEXT] [--csv FILE] [--db FILE]\n"
+                  "                 [--id TEXT] [--comments TEXT] [--csv FILE [--encoding SET]]\n"
+                  "                 [--db FILE]\n"
                   "                 [--pdf FILE [--pages tables,diagrams,charts]]\n",
          .handler = run},
         {.name = "batch",

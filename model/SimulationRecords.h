@@ -159,4 +159,8 @@ struct GeneralValues {
     std::int32_t HelpTopic = 0;
     std::int32_t LastAnswer = 0;    // 1 OK, 2 Cancel
     TypeArray ReadyTestHalfLives{}; // h, the row of the last Ready Test lookup
+    // Whether the simulation's chemical and plant equalled their stored rows (same name, same
+    // inputs) when their dialogs' OK took them; false for an entry not in the database.
+    bool ChemicalStored = false;
+    bool PlantStored = false;
 };

@@ -776,6 +776,8 @@ bool frmTreatProp::ErrorCheckFields()
         m_cboSystemName->setFocus(Qt::OtherFocusReason);
         return true;
     }
+    if (!modErrOps::TidyNameField(m_cboSystemName, messages))
+        return true;
 
     // Each field under the entry rule of its input.
     using namespace InputFields;
@@ -852,12 +854,14 @@ void frmTreatProp::cmdOK_Click()
     PlantRecord shown;
     modGeneral::ResetPlant(shown);
     ReadPlant(shown);
-    if (compareWithTable(shown) != StoredMatch::Same) {
+    const bool stored = compareWithTable(shown) == StoredMatch::Same;
+    if (!stored) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
         if (m_context.messages.show(cat.TitleNotInDatabase, cat.MsgContinueSimulation,
                                     cat.StyleQuestion, this) != AnswerOK)
             return;
     }
+    m_context.state.General.PlantStored = stored;
     PlantRecord& accepted = m_context.state.Dialogs.AcceptedPlant;
     accepted = shown;
     // The next opening shows the plant in use.

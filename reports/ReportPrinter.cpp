@@ -121,7 +121,7 @@ void ReportPrinter::keepOnPage()
     if (m_y + height > m_pageHeight && m_y > ContinuationTop) {
         const double x = m_x;
         newPage();
-        m_y = ContinuationTop;
+        m_y = std::max(m_y, ContinuationTop);
         m_x = x;
     }
 }
@@ -215,6 +215,19 @@ void ReportPrinter::newPage()
     m_y = 0;
     m_lineHeight = 0;
     applyFont();
+    if (m_heading) {
+        const QFont font = m_font;
+        m_heading(*this);
+        m_font = font;
+        m_x = 0;
+        m_lineHeight = 0;
+        applyFont();
+    }
+}
+
+void ReportPrinter::setPageHeading(std::function<void(ReportPrinter&)> heading)
+{
+    m_heading = std::move(heading);
 }
 
 void ReportPrinter::drawPicture(double xPoints, double yPoints,

@@ -51,8 +51,13 @@ public:
     // Ends the line: down by the height of the tallest font used on it, back to the left edge.
     ReportPrinter& endLine();
 
-    // Starts a new page at the top-left corner.
+    // Starts a new page at the top-left corner, then prints the page heading when one is set.
     void newPage();
+    // The heading of the pages that follow: printed at the top of every new page, whether a
+    // section starts it or text that runs past the bottom of a page breaks it; the text then
+    // continues below the heading. The font in use is kept across the heading. An empty
+    // function stops the headings.
+    void setPageHeading(std::function<void(ReportPrinter&)> heading);
     int pageNumber() const { return m_page; }
 
     // Calls paint with the painter moved to (x, y) points and scaled to units of 1/1440 inch.
@@ -82,4 +87,5 @@ private:
     double m_x = 0, m_y = 0;
     double m_lineHeight = 0; // tallest font printed on the current line, points
     int m_page = 1;
+    std::function<void(ReportPrinter&)> m_heading;
 };

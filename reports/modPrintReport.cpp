@@ -166,12 +166,11 @@ void tankRows(ReportPrinter& rp, const PlantRecord& plant, const Cols& cols,
         tankRow(rp, QString::fromLatin1(row.label), plant, cols, row.field, row.italics);
 }
 
-// A new page of the table pages: "Page p of 4" at column 116.
-void tablePageTop(ReportPrinter& rp, int page)
+// The heading of a table page: "Page p of n" at column 116.
+void tablePageHeading(ReportPrinter& rp, int page, int pages)
 {
-    rp.newPage();
     rp.size(10).bold(false).italic(false).underline(false).setY(PageTop);
-    rp.column(116).text(QStringLiteral("Page %1 of 4").arg(page)).endLine();
+    rp.column(116).text(QStringLiteral("Page %1 of %2").arg(page).arg(pages)).endLine();
 }
 
 void dateLine(ReportPrinter& rp, const Stamp& stamp)
@@ -199,8 +198,16 @@ Stamp CurrentStamp()
             locale.toString(now.time(), QLocale::ShortFormat), now};
 }
 
-void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp)
+namespace {
+
+// The table pages, each page after the first headed "Page p of pages" (pages 0 while they are
+// only being counted), also where a long name or comment pushes text onto a further page.
+void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp, int pages)
 {
+    const int first = rp.pageNumber();
+    rp.setPageHeading([first, pages](ReportPrinter& p) {
+        tablePageHeading(p, p.pageNumber() - first + 1, pages);
+    });
     const GeneralValues& g = state.General;
     rp.bold(false).italic(false).underline(false).size(14).setY(PageTop);
     rp.margin().text(QStringLiteral("FENDRA MODEL")).endLine();
@@ -225,16 +232,42 @@ void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stam
 
     PrintChem(rp, state);
     PrintTreat1(rp, state);
-    tablePageTop(rp, 2);
+    rp.newPage();
     PrintTreat2(rp, state);
-    tablePageTop(rp, 3);
+    rp.newPage();
     PrintMassBalance(rp, state);
     PrintResultsTanks(rp, state);
     PrintResultsZ(rp, state);
-    tablePageTop(rp, 4);
+    rp.newPage();
     PrintFlowRates(rp, state);
     PrintConc(rp, state);
     PrintD(rp, state);
+    rp.setPageHeading({});
+}
+
+// How many pages the table pages take on a device laid out like device: they are drawn once
+// on a scratch PDF of the same page layout and resolution.
+int countTablePages(const QPagedPaintDevice& device, const SimulationState& state,
+                    const Stamp& stamp)
+{
+    QBuffer scratch;
+    scratch.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&scratch);
+    writer.setResolution(device.logicalDpiX());
+    writer.setPageLayout(device.pageLayout());
+    QPainter painter(&writer);
+    ReportPrinter counter(painter, writer);
+    printTablePages(counter, state, stamp, 0);
+    painter.end();
+    return counter.pageNumber();
+}
+
+} // namespace
+
+void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp)
+{
+    // The headings count the pages as printed: a long name can add one.
+    printTablePages(rp, state, stamp, countTablePages(rp.device(), state, stamp));
 }
 
 void PrintChem(ReportPrinter& rp, const SimulationState& state)

@@ -42,16 +42,18 @@ public:
         m_text.reserve(24000);
     }
 
-    QByteArray bytes()
+    const QString& text()
     {
-        heading();
-        chemicalParameters();
-        plantParameters();
-        streamsOfWaterAndSolids();
-        retentionTimes();
-        results();
-        streamsOfChemical();
-        return NumberText::ToWindows1252(m_text);
+        if (m_text.isEmpty()) {
+            heading();
+            chemicalParameters();
+            plantParameters();
+            streamsOfWaterAndSolids();
+            retentionTimes();
+            results();
+            streamsOfChemical();
+        }
+        return m_text;
     }
 
 private:
@@ -463,9 +465,19 @@ private:
 
 } // namespace
 
-QByteArray SimulationFileBytes(const SimulationState& state, const QString& shortDate)
+QByteArray SimulationFileBytes(const SimulationState& state, const QString& shortDate,
+                               FileEncoding encoding)
 {
-    return SimulationFile(state, shortDate).bytes();
+    SimulationFile file(state, shortDate);
+    if (encoding == FileEncoding::Utf8)
+        return QByteArrayLiteral("\xEF\xBB\xBF") + file.text().toUtf8();
+    return NumberText::ToWindows1252(file.text());
+}
+
+QStringList OutsideWindows1252(const SimulationState& state)
+{
+    return NumberText::OutsideWindows1252(
+        SimulationFile(state, ShortDateText(state.General)).text());
 }
 
 QString ShortDateText(const GeneralValues& general)
@@ -478,10 +490,10 @@ QString ShortDateText(const GeneralValues& general)
     return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
-SaveResult SaveSimulation(const QString& path, const SimulationState& state)
+SaveResult SaveSimulation(const QString& path, const SimulationState& state, FileEncoding encoding)
 {
-    const modFileWriter::WriteResult written =
-        modFileWriter::WriteFile(path, SimulationFileBytes(state, ShortDateText(state.General)));
+    const modFileWriter::WriteResult written = modFileWriter::WriteFile(
+        path, SimulationFileBytes(state, ShortDateText(state.General), encoding));
     if (!written.ok) {
         return {false, QStringLiteral("The simulation file %1 could not be written: %2.")
                            .arg(path, written.message)};

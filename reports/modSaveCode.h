@@ -9,19 +9,31 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace modSaveCode {
 
 // When ok is false, message is one sentence for the user.
 using SaveResult = BasicOutcome<QString>;
 
+// The character set of the file: Windows-1252 unless the user asks for UTF-8, which is written
+// with a byte-order mark so that spreadsheets read it as UTF-8.
+enum class FileEncoding { Windows1252, Utf8 };
+
 // The bytes of the file. shortDate is the date of the computation as the short date text to
 // write on the "Date:" line.
-QByteArray SimulationFileBytes(const SimulationState& state, const QString& shortDate);
+QByteArray SimulationFileBytes(const SimulationState& state, const QString& shortDate,
+                               FileEncoding encoding = FileEncoding::Windows1252);
+
+// The characters of the simulation's texts (identifier, comments, names) that a Windows-1252
+// file cannot hold, each once; empty when it holds them all. Write such a simulation as UTF-8,
+// or its characters are lost.
+QStringList OutsideWindows1252(const SimulationState& state);
 
 // Writes the file at path with the computation's date in the system's short date format, through
 // the checked file writer: a failure leaves the old file as it was and says why.
-SaveResult SaveSimulation(const QString& path, const SimulationState& state);
+SaveResult SaveSimulation(const QString& path, const SimulationState& state,
+                          FileEncoding encoding = FileEncoding::Windows1252);
 
 // The computation's date (SimDate) in the system's short date format; empty when not set.
 QString ShortDateText(const GeneralValues& general);

@@ -2,6 +2,7 @@
 #include "DbTableEntry.h"
 
 #include "AppContext.h"
+#include "NameRules.h"
 
 DbTableEntry::DbTableEntry(AppContext& context, const DbWindowTexts& texts, QString name)
     : m_context(context), m_texts(texts), m_name(std::move(name))
@@ -18,8 +19,12 @@ void DbTableEntry::leaveSimulation(DbOutcome&) {}
 bool DbTableEntry::carryOut(DbAction action, const QString& shownName, DbOutcome& outcome,
                             QWidget* parent)
 {
-    takeShown(shownName);
-    if (!allows(action, shownName, parent))
+    // A new row takes the name in its stored form; Change and Delete act on the row of exactly
+    // the name shown, so a stored name is found as it is stored.
+    const bool newRow = action == DbAction::Add || action == DbAction::Rename;
+    const QString name = newRow ? NameRules::Tidy(shownName) : shownName;
+    takeShown(name);
+    if (!allows(action, name, parent))
         return false;
     MessageService& messages = m_context.messages;
     switch (action) {
@@ -31,7 +36,7 @@ bool DbTableEntry::carryOut(DbAction action, const QString& shownName, DbOutcome
         // nothing is ever reported as done when no row was changed.
         return messages.reportFailure(changeRow(), parent);
     case DbAction::DeleteFromDatabase:
-        return messages.reportFailure(deleteRow(shownName, outcome), parent);
+        return messages.reportFailure(deleteRow(name, outcome), parent);
     case DbAction::ReturnOriginal:
         return returnToStored(outcome, parent);
     case DbAction::DeleteFromSimulation:

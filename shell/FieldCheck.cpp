@@ -2,9 +2,11 @@
 #include "FieldCheck.h"
 
 #include "MessageService.h"
+#include "NameRules.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace modErrOps {
@@ -56,6 +58,20 @@ void FailField(QLineEdit* field, bool empty, const QString& title, const QString
     // A refused value stays in the field, selected, so the user sees what was refused and types
     // over it.
     field->selectAll();
+}
+
+bool TidyNameField(QComboBox* names, MessageService& messages)
+{
+    const QString typed = names->currentText();
+    const QString tidy = NameRules::Tidy(typed);
+    if (tidy != typed)
+        names->setEditText(tidy);
+    if (const QString problem = NameRules::Problem(tidy); !problem.isEmpty()) {
+        FailField(names->lineEdit(), false, messages.catalogue().TitleInvalidEntry, problem,
+                  messages);
+        return false;
+    }
+    return true;
 }
 
 } // namespace modErrOps

@@ -8,6 +8,7 @@
 class MessageService;
 class QString;
 class QLineEdit;
+class QComboBox;
 
 namespace modErrOps {
 
@@ -21,5 +22,11 @@ bool CheckNumericField(QLineEdit* field, InputFields::EntryRule rule, MessageSer
 // selects what it still holds.
 void FailField(QLineEdit* field, bool empty, const QString& title, const QString& text,
                MessageService& messages);
+
+// The name check that follows the blank check of Save and OK in the properties dialogs: the name
+// field is given the name's stored form (NameRules::Tidy: trimmed, white space runs collapsed);
+// a name NameRules refuses (control characters, too long) fails like a refused number and
+// returns false.
+bool TidyNameField(QComboBox* names, MessageService& messages);
 
 } // namespace modErrOps

@@ -323,6 +323,17 @@ float ReadEntry(QStringView text)
     return static_cast<float>(value);
 }
 
+QStringList OutsideWindows1252(QStringView text)
+{
+    QStringList outside;
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (ToWindows1252(character) == "?" && c != U'?' && !outside.contains(character))
+            outside << character;
+    }
+    return outside;
+}
+
 QByteArray ToWindows1252(QStringView text)
 {
     QByteArray bytes;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace NumberText {
@@ -48,5 +49,8 @@ float ReadEntry(QStringView text);
 
 // Windows-1252 bytes of a text; characters the code page cannot hold become '?'.
 QByteArray ToWindows1252(QStringView text);
+// The characters of text that Windows-1252 cannot hold (written as '?' by ToWindows1252), each
+// once, in the order they first occur; empty when the code page holds the whole text.
+QStringList OutsideWindows1252(QStringView text);
 
 } // namespace NumberText

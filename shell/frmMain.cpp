@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "FileChoice.h"
+#include "NumberText.h"
 #include "Screen.h"
 #include "UiBuilders.h"
 #include "frmAbout.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
@@ -27,6 +29,8 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +96,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
         mark->setPixmap(check);
         mark->hide();
     }
+    showSimulationSummary();
     m_cmdSimID->setFocus();
     QApplication::restoreOverrideCursor();
 }
@@ -180,7 +185,16 @@ void frmMain::buildLayout()
     m_grid->addWidget(m_frameCalcs, 0, 3);
     m_grid->addWidget(m_frameSimTools, 1, 3);
     m_grid->addWidget(m_frameProgTools, 2, 3);
-    outer->addLayout(m_grid, 1, 1);
+    m_lblSummary = new QLabel(this);
+    m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    m_lblSummary->setTextFormat(Qt::PlainText);
+    m_lblSummary->setFrameShape(QFrame::StyledPanel);
+    m_lblSummary->setMargin(4);
+    m_lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* column = new QVBoxLayout;
+    column->addLayout(m_grid);
+    column->addWidget(m_lblSummary);
+    outer->addLayout(column, 1, 1);
     outer->setRowStretch(0, 1);
     outer->setRowStretch(2, 1);
     outer->setColumnStretch(0, 1);
@@ -292,6 +306,47 @@ void frmMain::runStep(const std::function<bool(QWidget*)>& opener, QLabel* mark,
         mark->show();
     next->setEnabled(true);
     next->setFocus();
+    showSimulationSummary();
+}
+
+void frmMain::showSimulationSummary()
+{
+    const SimulationState& s = m_context.state;
+    const QFontMetrics metrics(m_lblSummary->font());
+    // Names are shortened in the middle to the width of the steps, so a 255-character name
+    // keeps the window within a small screen; the tooltip holds them whole.
+    const int width =
+        std::max(240, m_grid->sizeHint().width() - metrics.horizontalAdvance(tr("Chemical: ")));
+    const QString notStored = tr(" (not in database)");
+    QStringList lines, whole;
+    auto add = [&](const QString& caption, bool done, const std::string& name, bool stored) {
+        const QString text = Ui::qs(name);
+        const QString mark = stored ? QString() : notStored;
+        if (!done || text.isEmpty()) {
+            lines << caption + tr("not chosen yet");
+            return;
+        }
+        lines << caption +
+                     metrics.elidedText(text, Qt::ElideMiddle,
+                                        width - metrics.horizontalAdvance(mark)) +
+                     mark;
+        whole << caption + text + mark;
+    };
+    add(tr("Chemical: "), !m_imgCheck[0]->isHidden(), s.Chemical.Name, s.General.ChemicalStored);
+    add(tr("Plant: "), !m_imgCheck[1]->isHidden(), s.Plant.Name, s.General.PlantStored);
+    // The identifier and the inflow share a line, so the summary takes three.
+    const QString inflow = m_imgCheck[2]->isHidden()
+                               ? tr("not chosen yet")
+                               : NumberText::FormatForDisplay(s.Totals.InflowChemConc_gm3) +
+                                     QStringLiteral(" g/m") + Ui::qs(s.General.CubedSign);
+    const QString id = s.General.SimID.empty() ? tr("none yet") : Ui::qs(s.General.SimID);
+    const QString inflowText = tr("     Inflow: ") + inflow;
+    lines.prepend(
+        tr("Simulation ID: ") +
+        metrics.elidedText(id, Qt::ElideMiddle, width - metrics.horizontalAdvance(inflowText)) +
+        inflowText);
+    m_lblSummary->setText(lines.join(QLatin1Char('\n')));
+    m_lblSummary->setToolTip(whole.join(QLatin1Char('\n')));
 }
 
 void frmMain::runView(const std::function<void(QWidget*)>& opener, QPushButton* focusAfter)
@@ -323,6 +378,7 @@ void frmMain::compute()
     }
     enableOutputs();
     m_cmdChemParam->setFocus();
+    showSimulationSummary();
 
     modGeneral::StampDateAndTime(s.General);
 }
@@ -351,6 +407,7 @@ void frmMain::newSimulation()
     frmChemInflow::Reset(s.Dialogs);
     modGeneral::ForgetChemicalEntry(s);
     modGeneral::ForgetPlantEntry(s);
+    showSimulationSummary();
     m_cmdSimID->setFocus();
 }
 
@@ -377,7 +434,23 @@ void frmMain::saveToFile()
                                 this);
     }
     FileChoice::rememberFolder(m_context, path);
-    const BasicOutcome<QString> saved = m_openers.saveSimulation(path);
+    // Characters the usual character set cannot hold are never lost in silence: the user
+    // chooses UTF-8 for this file or goes back.
+    const QString outside =
+        m_openers.simulationFileOutside1252 ? m_openers.simulationFileOutside1252() : QString();
+    if (!outside.isEmpty() &&
+        m_context.messages.show(
+            tr("Save Simulation Data"),
+            tr("The simulation file is written in the Windows-1252 character set, which cannot "
+               "hold these characters of the simulation: %1\r\n\r\nClick OK to write this file "
+               "as UTF-8 instead (with a byte-order mark, so that spreadsheets read it as "
+               "UTF-8), or Cancel to go back without writing it.")
+                .arg(outside),
+            StyleCodeQuestion, this) != AnswerOK) {
+        m_cmdSaveSim->setFocus();
+        return;
+    }
+    const BasicOutcome<QString> saved = m_openers.saveSimulation(path, !outside.isEmpty());
     if (!saved.ok) {
         m_context.messages.show(tr("Save Simulation Data"), saved.message, StyleCodeWarning, this);
         return;
@@ -396,6 +469,7 @@ void frmMain::chemicalAndPlantChosen()
         b->setEnabled(true);
     m_imgCheck[0]->show();
     m_imgCheck[1]->show();
+    showSimulationSummary();
     m_cmdChemInflow->setFocus();
 }
 

@@ -30,7 +30,11 @@ struct MainWindowOpeners {
     std::function<bool(QWidget* parent)> screening;
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
-    std::function<BasicOutcome<QString>(const QString& path)> saveSimulation;
+    // Writes the simulation file, as UTF-8 when utf8 is set, otherwise in Windows-1252.
+    std::function<BasicOutcome<QString>(const QString& path, bool utf8)> saveSimulation;
+    // The characters of the simulation that a Windows-1252 file cannot hold, separated by
+    // blanks; empty when none.
+    std::function<QString()> simulationFileOutside1252;
     QString databasePath; // the open model database, never written over by Save To File
 };
 
@@ -55,6 +59,9 @@ protected:
     // The chemical and the plant were taken into the simulation from elsewhere than their
     // dialogs (the screening window): the steps and marks change as after OK in both dialogs.
     void chemicalAndPlantChosen();
+    // Shows under the steps what the simulation now holds: its ID, the chemical and the plant
+    // (marked "not in database" when they differ from their stored rows) and the inflow.
+    void showSimulationSummary();
 
 private:
     QLabel* makeMark(const QString& objectName);
@@ -107,6 +114,7 @@ private:
     QPushButton* m_cmdQuit = nullptr;
     QPushButton* m_cmdAbout = nullptr;
 
+    QLabel* m_lblSummary = nullptr;
     QLabel* m_imgPoint = nullptr;
     std::array<QLabel*, 3> m_imgCheck{};
 };

@@ -3,6 +3,7 @@
 
 #include "AppFolders.h"
 #include "DbSchema.h"
+#include "NameRules.h"
 #include "modFileWriter.h"
 
 #include <QDir>
@@ -435,29 +436,78 @@ DbRead<std::optional<qint64>> ModelDatabase::findRow(const char* table, const QS
 
 DbRead<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, const QString& name)
 {
-    DbRead<std::optional<qint64>> row;
+    const auto match = matchName(table, name);
+    return {match.value.sameRow, match.status};
+}
+
+DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name)
+{
+    DbRead<NameMatch> match;
     if (!isOpen()) {
-        row.status = notOpen();
-        return row;
+        match.status = notOpen();
+        return match;
     }
-    const QString folded = name.toLower();
-    QSqlQuery q =
-        prepare(QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, '*') ORDER BY rowid")
-                    .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
-    q.addBindValue(folded);
-    if (execute(q, row.status)) {
-        while (nextRow(q, row.status)) {
-            if (!checkStoredName(q.value(1), table, row.status))
+    // The folded-name index holds lower("Name") for names of printable ASCII letters and "*" for
+    // every other name. A stored ASCII name can only be the same name as name, or read like it,
+    // when its lower case equals name's key or look-alike key; every other stored name is among
+    // the "*" rows. Those few candidates are then compared with the program's own keys.
+    const QString key = NameRules::Key(name);
+    const QString lookAlike = NameRules::LookAlikeKey(name);
+    QSqlQuery q = prepare(
+        QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, ?, '*') ORDER BY rowid")
+            .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
+    q.addBindValue(key);
+    q.addBindValue(lookAlike);
+    if (execute(q, match.status)) {
+        while (nextRow(q, match.status)) {
+            if (!checkStoredName(q.value(1), table, match.status))
                 break;
-            if (q.value(1).toString().toLower() == folded) {
-                row.value = q.value(0).toLongLong();
+            const QString stored = q.value(1).toString();
+            if (!match.value.sameRow && NameRules::Key(stored) == key)
+                match.value.sameRow = q.value(0).toLongLong();
+            else if (match.value.readsLike.isEmpty() &&
+                     NameRules::LookAlikeKey(stored) == lookAlike)
+                match.value.readsLike = stored;
+            if (match.value.sameRow && !match.value.readsLike.isEmpty())
                 break;
-            }
         }
     }
-    if (!row.status.ok)
-        row.value.reset();
-    return row;
+    if (!match.status.ok)
+        match.value = {};
+    return match;
+}
+
+DbStatus ModelDatabase::insertNamed(const char* table, const QString& name, const QString& sql,
+                                    const std::function<void(QSqlQuery&)>& bind)
+{
+    if (QString problem = NameRules::Problem(name); !problem.isEmpty())
+        return DbStatus::failure(problem);
+    if (name != NameRules::Tidy(name))
+        return DbStatus::failure(
+            QStringLiteral("The name \"%1\" has white space at an end or in a run; it is stored as "
+                           "\"%2\".")
+                .arg(NameRules::Shown(name), NameRules::Shown(NameRules::Tidy(name))));
+    const QString word = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable)
+                             ? QStringLiteral("chemical")
+                             : QStringLiteral("plant");
+    return transaction([&](bool&) {
+        const auto match = matchName(table, name);
+        if (!match.status.ok)
+            return match.status;
+        if (match.value.sameRow)
+            return DbStatus::failure(
+                QStringLiteral("A %1 named \"%2\" is already stored (names that differ only in "
+                               "letter case, spacing or character width are the same name), so "
+                               "nothing was added.")
+                    .arg(word, NameRules::Shown(name)));
+        if (!match.value.readsLike.isEmpty())
+            return DbStatus::failure(NameRules::ReadsLikeSentence(name, match.value.readsLike));
+        QSqlQuery q = prepare(sql);
+        bind(q);
+        if (!q.exec())
+            return writeFailure(q.lastError());
+        return DbStatus::success();
+    });
 }
 
 DbRead<QStringList> ModelDatabase::names(const char* table)

@@ -75,9 +75,21 @@ public:
     bool nextRow(QSqlQuery& q, DbStatus& status) const;
     // rowid of the first row whose "Name" is exactly name (letter case counts).
     DbRead<std::optional<qint64>> findRow(const char* table, const QString& name);
-    // rowid of the first row whose "Name" equals name when both are in lower case, in any
-    // alphabet.
+    // rowid of the first row whose "Name" is the same name as name (NameRules::Key: white space
+    // tidied, compatibility forms and letter case folded).
     DbRead<std::optional<qint64>> findRowFolded(const char* table, const QString& name);
+    // How name meets the stored names: the first row that is the same name, and the first
+    // stored name that reads like it without being the same name (NameRules::ReadsLike).
+    struct NameMatch {
+        std::optional<qint64> sameRow;
+        QString readsLike;
+    };
+    DbRead<NameMatch> matchName(const char* table, const QString& name);
+    // Adds the row named name with sql as one transaction, after checking inside it, where no
+    // other writer can interfere, that the name may be stored: tidy, not refused by
+    // NameRules::Problem, not the name of a stored row and not reading like one.
+    DbStatus insertNamed(const char* table, const QString& name, const QString& sql,
+                         const std::function<void(QSqlQuery&)>& bind);
     // Every "Name" of the table, in table order.
     DbRead<QStringList> names(const char* table);
 

@@ -3,6 +3,7 @@
 
 #include "CsvText.h"
 #include "DbSchema.h"
+#include "NameRules.h"
 #include "NumberText.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
@@ -278,7 +279,11 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         return result;
 
     QList<Pending> pending;
-    QHash<QString, int> lineOfName; // names of the file in lower case, to their line
+    struct NamedLine {
+        int line;
+        QString name;
+    };
+    QHash<QString, NamedLine> lineOfName; // names of the file by look-alike key, to their line
     for (qsizetype r = 1; r < records.size(); ++r) {
         const CsvText::Record& record = records[r];
         const int line = record.line;
@@ -325,28 +330,30 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         if (!complete)
             continue;
 
-        const QString name = values.value(QStringLiteral("Name")).toString();
+        // Names are stored tidy (NameRules): white space trimmed and collapsed.
         const QString nameColumn = QStringLiteral("Name");
-        if (name.trimmed().isEmpty()) {
-            refuse(nameColumn, QStringLiteral("The name is blank."));
+        const QString name = NameRules::Tidy(values.value(nameColumn).toString());
+        if (const QString problem = NameRules::Problem(name); !problem.isEmpty()) {
+            refuse(nameColumn, problem);
             continue;
         }
-        if (name.size() > MaxNameLength) {
-            refuse(nameColumn, QStringLiteral("The name has %1 characters; at most %2 are allowed.")
-                                   .arg(name.size())
-                                   .arg(MaxNameLength));
-            continue;
-        }
-        const QString folded = name.toLower();
-        if (const auto earlier = lineOfName.constFind(folded); earlier != lineOfName.cend()) {
+        values.insert(nameColumn, name);
+        const QString lookAlike = NameRules::LookAlikeKey(name);
+        if (const auto earlier = lineOfName.constFind(lookAlike); earlier != lineOfName.cend()) {
             refuse(nameColumn,
-                   QStringLiteral("The name \"%1\" is already on line %2 (names that differ only "
-                                  "in letter case are the same name).")
-                       .arg(name)
-                       .arg(*earlier));
+                   NameRules::Key(name) == NameRules::Key(earlier->name)
+                       ? QStringLiteral("The name \"%1\" is already on line %2 (names that differ "
+                                        "only in letter case, spacing or character width are the "
+                                        "same name).")
+                             .arg(NameRules::Shown(name))
+                             .arg(earlier->line)
+                       : QStringLiteral("The name \"%1\" reads like \"%2\" on line %3 but is "
+                                        "written with letters of another alphabet.")
+                             .arg(NameRules::Shown(name), NameRules::Shown(earlier->name))
+                             .arg(earlier->line));
             continue;
         }
-        lineOfName.insert(folded, line);
+        lineOfName.insert(lookAlike, {line, name});
 
         Pending row{line, name, {}, {}};
         for (const Column& c : columns)
@@ -377,10 +384,15 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         result.added = result.replaced = 0;
         QList<const Pending*> storing;
         for (Pending& row : pending) {
-            const auto found = db.findRowFolded(tableName(table), row.name);
+            const auto found = db.matchName(tableName(table), row.name);
             if (!found.status.ok)
                 return found.status;
-            row.rowid = found.value;
+            row.rowid = found.value.sameRow;
+            if (!row.rowid && !found.value.readsLike.isEmpty()) {
+                refused.append({row.line, nameColumn,
+                                NameRules::ReadsLikeSentence(row.name, found.value.readsLike)});
+                continue;
+            }
             if (row.rowid) {
                 QSqlQuery q = db.prepare(nameOfRow);
                 q.addBindValue(*row.rowid);

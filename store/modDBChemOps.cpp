@@ -80,8 +80,9 @@ DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
 
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
-    return db.change(DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns()),
-                     [&](QSqlQuery& q) { bindChemical(q, chem); });
+    return db.insertNamed(DbSchema::ChemicalsTable, QString::fromStdString(chem.Name),
+                          DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns()),
+                          [&](QSqlQuery& q) { bindChemical(q, chem); });
 }
 
 DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)

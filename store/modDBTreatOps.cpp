@@ -2,6 +2,7 @@
 #include "modDBTreatOps.h"
 
 #include "DbSchema.h"
+#include "NameRules.h"
 
 #include <algorithm>
 
@@ -126,7 +127,9 @@ QString notStored(const QString& name)
 
 bool IsProtectedPlantName(const QString& name)
 {
-    return name.compare(OriginalSystem, Qt::CaseInsensitive) == 0;
+    // The same name in any spacing, letter case or character width, or a name that reads like it
+    // in another alphabet.
+    return NameRules::LookAlikeKey(name) == NameRules::LookAlikeKey(OriginalSystem);
 }
 
 QString ProtectedPlantSentence()
@@ -166,8 +169,9 @@ DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
 DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
 {
     const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
-    return db.change(DbSchema::insertStatement(DbSchema::SystemsTable, columns),
-                     [&](QSqlQuery& q) { bindPlant(q, plant); });
+    return db.insertNamed(DbSchema::SystemsTable, QString::fromStdString(plant.Name),
+                          DbSchema::insertStatement(DbSchema::SystemsTable, columns),
+                          [&](QSqlQuery& q) { bindPlant(q, plant); });
 }
 
 DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)

@@ -13,7 +13,8 @@ namespace modDBTreatOps {
 
 // The reference plant, which can be neither changed nor deleted.
 inline const QString OriginalSystem = QStringLiteral("Original System");
-// True for the reference plant's name in any letter case.
+// True for the reference plant's name in any letter case, spacing or width, and for a name that
+// reads like it in another alphabet.
 bool IsProtectedPlantName(const QString& name);
 // The sentence that refuses to change or delete the reference plant.
 QString ProtectedPlantSentence();

@@ -405,6 +405,7 @@ TEST_F(ChemPropDialog, LongNamesGoThroughAddChangeAndDeleteWhole)
         while (name.size() < length)
             name += pattern;
         name.truncate(length);
+        name[length - 1] = QLatin1Char('x'); // a stored name never ends in a blank
         confirmations = dbMessages = 0;
         auto d = open();
         click(d.get(), QStringLiteral("cmdNew"));
@@ -438,6 +439,27 @@ TEST_F(ChemPropDialog, APastedNameBeyond255CharactersIsCutWithANote)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, messages.catalogue().TitleNameTooLong);
     EXPECT_EQ(shown[0].text, messages.catalogue().MsgNameCut);
+}
+
+// Save stores the name as the dialog then shows it: trimmed, inner white space collapsed; a
+// name with a control character is refused and kept, selected, for the user to mend.
+TEST_F(ChemPropDialog, SaveTidiesTheNameAndRefusesControlCharacters)
+{
+    auto d = open();
+    click(d.get(), QStringLiteral("cmdNew"));
+    enterType1(d.get(), QStringLiteral("Tab\tName"));
+    click(d.get(), QStringLiteral("cmdSave"));
+    EXPECT_TRUE(names().isEmpty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("control character")));
+    QLineEdit* name = edit(d.get(), QStringLiteral("cboChemName"));
+    EXPECT_EQ(name->text(), QStringLiteral("Tab\tName"));
+    EXPECT_EQ(name->selectedText(), QStringLiteral("Tab\tName"));
+
+    name->setText(QStringLiteral("  Spaced \u00a0  Name "));
+    click(d.get(), QStringLiteral("cmdSave"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Spaced Name")});
+    EXPECT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Spaced Name"));
 }
 
 TEST_F(ChemPropDialog, DeleteRemovesTheStoredChemicalOnlyWhenConfirmed)

@@ -136,6 +136,48 @@ TEST_F(FendraCli, RunWritesTheSimulationFile)
     EXPECT_TRUE(bytes.contains("\r\nBubble Volat'n,-, "));
 }
 
+// Text that Windows-1252 cannot hold is never lost in silence: the default refuses and names
+// the characters, --encoding utf-8 writes them with a byte-order mark, and text the code page
+// holds ("µg/L €") is written in it as before.
+TEST_F(FendraCli, TheSimulationFilesCharacterSetHoldsTheTextOrIsRefused)
+{
+    const QString csv = path("Encoded.csv");
+    const QString id = QString::fromUtf8(
+        "Test \xCE\xA9 \xC2\xB5g/L \xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x82\xAC");
+    auto runWith = [&](const QString& idText, QStringList extra) {
+        return run(QStringList{"run", "--chemical", "Toluene", "--plant", "Original System",
+                               "--inflow", "1", "--id", idText, "--csv", csv} +
+                   extra);
+    };
+    const CliRun refused = runWith(id, {});
+    EXPECT_EQ(refused.code, 2);
+    for (const char* c : {"\xCE\xA9", "\xE2\x86\x92", "\xE6\x97\xA5", "\xE6\x9C\xAC"}) {
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c))) << refused.err.toStdString();
+    }
+    EXPECT_FALSE(refused.err.contains(QString::fromUtf8("\xE2\x82\xAC")));
+    EXPECT_FALSE(QFile::exists(csv));
+
+    const CliRun utf8 = runWith(id, {"--encoding", "utf-8"});
+    ASSERT_EQ(utf8.code, 0) << utf8.err.toStdString();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "FENDRA MODEL\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nSimulation ID:," + id.toUtf8() + "\r\n"));
+
+    const CliRun cp1252 = runWith(QString::fromUtf8("\xC2\xB5g/L \xE2\x82\xAC"), {});
+    ASSERT_EQ(cp1252.code, 0) << cp1252.err.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\r\nSimulation ID:,\xB5g/L \x80\r\n"));
+
+    EXPECT_EQ(runWith(id, {"--encoding", "latin-9"}).code, 2);
+    EXPECT_EQ(
+        run(QStringList(Example) << QStringLiteral("--encoding") << QStringLiteral("utf-8")).code,
+        2);
+}
+
 // Names and a simulation ID that a spreadsheet would run as formulas are written as text in
 // the batch file and the simulation file; numbers, negative ones too, are written as they are.
 TEST_F(FendraCli, TextThatStartsLikeAFormulaIsWrittenAsTextInSpreadsheetFiles)

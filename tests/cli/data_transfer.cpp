@@ -97,12 +97,12 @@ QString emptyDatabase(const QString& file)
 TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
 {
     {
-        // Names and numbers that test the file format: a comma, a quote, a line end, letters
+        // Names and numbers that test the file format: a comma, a quote, letters
         // beyond ASCII, and singles whose shortest text is long.
         ModelDatabase db;
         ASSERT_TRUE(db.open(m_db).ok);
         ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value;
-        chem.Name = "Chloro, \"technical\"\nbatch \xC3\xA9\xE2\x82\xAC";
+        chem.Name = "Chloro, \"technical\" batch \xC3\xA9\xE2\x82\xAC";
         chem.MolarMass = 0.1f;
         chem.VapourPressure = 1.17549435e-38f * 1000;
         chem.logKow = -2.99999f;
@@ -140,7 +140,7 @@ TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
     }();
     EXPECT_TRUE(chemicals.startsWith(ChemicalHeader.toUtf8() + "\r\n"));
     EXPECT_TRUE(chemicals.contains(
-        "\"Chloro, \"\"technical\"\"\nbatch \xC3\xA9\xE2\x82\xAC\",1,0.10000000149011612,"));
+        "\"Chloro, \"\"technical\"\" batch \xC3\xA9\xE2\x82\xAC\",1,0.10000000149011612,"));
 }
 
 // Two imports of one file at once, each the built program in its own process: every name is

@@ -366,7 +366,13 @@ TEST_F(TreatPropTest, OriginalSystemCannotBeSavedOrDeleted)
 {
     auto dlg = openDialog();
     for (const auto& [name, allowed] : std::vector<std::pair<QString, bool>>{
-             {"Original System", false}, {"original system", false}, {"Other", true}}) {
+             {"Original System", false},
+             {"original system", false},
+             {" Original System", false},
+             {"Original System ", false},
+             {"Original  System", false},
+             {QString::fromUtf8("\xD0\x9Eriginal System"), false}, // Cyrillic O
+             {"Other", true}}) {
         setName(*dlg, name);
         EXPECT_EQ(dlg->findChild<QPushButton*>("cmdSave")->isEnabled(), allowed)
             << name.toStdString();

@@ -310,6 +310,28 @@ TEST_F(PrintReport, ALongNameStaysWithinThePage)
     EXPECT_LT(title.back().right, 595 - PrintableLeft + 1);
 }
 
+// Names of 255 characters break over several lines and push the table pages on; every page
+// after the first is headed and numbered, and the headings count the pages printed.
+TEST_F(PrintReport, LongNamesPushPagesThatAreHeadedAndCounted)
+{
+    SimulationState state = computed(typeOneChemical(), activatedSludge());
+    QString words;
+    while (words.size() < 250)
+        words += QStringLiteral("Hexachloro ");
+    state.Chemical.Name = words.left(255).toStdString();
+    state.Plant.Name = words.left(255).toStdString();
+    state.General.Comments = words.repeated(3).toStdString();
+    const Document doc = write(state, {true, false, false});
+    const int pages = int(doc.size());
+    EXPECT_GT(pages, 4);
+    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("FENDRA MODEL")));
+    for (int p = 1; p < pages; ++p) {
+        EXPECT_TRUE(
+            hasLine(doc[std::size_t(p)], QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)))
+            << "page " << p + 1;
+    }
+}
+
 TEST_F(PrintReport, DiagramPagesCarryTheirHeadingsAndTitles)
 {
     SimulationState state = computed(typeOneChemical(), activatedSludge());

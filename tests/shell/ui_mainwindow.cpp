@@ -69,8 +69,9 @@ protected:
             proposedPaths.push_back(proposed);
             return chosenPath;
         };
-        openers.saveSimulation = [this](const QString& path) {
+        openers.saveSimulation = [this](const QString& path, bool utf8) {
             writtenPaths.push_back(path);
+            writtenUtf8.push_back(utf8);
             return saveFailure.isEmpty() ? BasicOutcome<QString>::success()
                                          : BasicOutcome<QString>::failure(saveFailure);
         };
@@ -116,6 +117,7 @@ protected:
     QString chosenPath;
     QString saveFailure;
     std::vector<QString> proposedPaths, writtenPaths;
+    std::vector<bool> writtenUtf8;
 };
 
 TEST_F(MainWindowTest, StepsEnableOneAfterAnotherAndComputeEnablesTheOutputs)
@@ -315,6 +317,74 @@ TEST_F(MainWindowTest, SaveWritesEveryNameAsACsvFileAndSaysWhere)
     EXPECT_EQ(t.shown[0].text, saveFailure);
     EXPECT_EQ(t.shown[0].style, StyleCodeWarning);
     EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+}
+
+// Characters the Windows-1252 file cannot hold are named before anything is written: OK writes
+// the file as UTF-8, Cancel goes back and writes nothing; a text the code page holds is written
+// in it without a question.
+TEST_F(MainWindowTest, CharactersOutsideTheCodePageAreNamedAndUtf8IsOffered)
+{
+    confirmAllSteps();
+    click("cmdCompute");
+    chosenPath = QStringLiteral("/tmp/sim.csv");
+    struct Case {
+        const char* outside;
+        int answer;
+        std::vector<bool> written; // one entry per file written: as UTF-8?
+    };
+    const Case cases[] = {
+        {"", AnswerOK, {false}},
+        {"Î©â", AnswerOK, {true}},
+        {"Î©", AnswerCancel, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outside);
+        t.shown.clear();
+        writtenUtf8.clear();
+        const QString outside = QString::fromUtf8(c.outside);
+        openers.simulationFileOutside1252 = [outside] { return outside; };
+        window = std::make_unique<frmMain>(t.context, openers);
+        window->show();
+        confirmAllSteps();
+        click("cmdCompute");
+        t.answer = c.answer;
+        click("cmdSaveSim");
+        t.answer = AnswerOK;
+        EXPECT_EQ(writtenUtf8, c.written);
+        if (outside.isEmpty()) {
+            EXPECT_TRUE(t.shown.empty());
+        } else {
+            ASSERT_EQ(t.shown.size(), 1u);
+            EXPECT_TRUE(t.shown[0].text.contains(outside.left(1))) << t.shown[0].text.toStdString();
+            EXPECT_TRUE(t.shown[0].text.contains(QStringLiteral("UTF-8")));
+        }
+    }
+}
+
+// After each step the window shows what the simulation holds, marking an entry that differs
+// from its stored row; a 255-character name is shortened in the middle and kept whole in the
+// tooltip.
+TEST_F(MainWindowTest, TheSummaryShowsWhatTheSimulationHolds)
+{
+    QLabel* summary = label("lblSummary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("Chemical: not chosen yet")));
+    fillComputableRecords(t.state);
+    const std::string longName = "Hexachloro" + std::string(245, 'x');
+    t.state.Chemical.Name = longName;
+    t.state.General.ChemicalStored = false;
+    t.state.General.PlantStored = true;
+    for (const char* name : {"cmdSimID", "cmdChemProp", "cmdTreatProp", "cmdChemInflow"})
+        click(name);
+    const QString text = summary->text();
+    EXPECT_TRUE(text.contains(QStringLiteral(" (not in database)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\u2026")));
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("\nPlant: ") + QString::fromStdString(t.state.Plant.Name)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Inflow: ")));
+    EXPECT_TRUE(summary->toolTip().contains(QString::fromStdString(longName)));
+    EXPECT_LT(summary->sizeHint().width(), 800);
 }
 
 TEST(ProposedFileName, LongIdentifiersAreCutToAWholeCharacterThatTheFileSystemTakes)

@@ -216,9 +216,9 @@ TEST_F(PlantTable, NamesKeepTheirTextAndCaseMattersOnlyForTheStoredTest)
     EXPECT_EQ(SystemNames(db).value, QStringList{name});
     EXPECT_EQ(QString::fromStdString(LoadSystem(db, name).value.Name), name);
     EXPECT_TRUE(IsSystemStored(db, name.toLower()).value);
-    EXPECT_FALSE(IsSystemStored(db, name + QLatin1Char(' ')).value);
+    EXPECT_FALSE(IsSystemStored(db, name + QLatin1Char('x')).value);
     EXPECT_EQ(StoredSystemName(db, name.toUpper()).value, name);
-    EXPECT_TRUE(StoredSystemName(db, name + QLatin1Char(' ')).value.isEmpty());
+    EXPECT_TRUE(StoredSystemName(db, name + QLatin1Char('x')).value.isEmpty());
 
     PlantRecord changed = plant(name.toUpper().toStdString(), 2, 3);
     EXPECT_FALSE(SaveSystemChanges(db, changed).ok);
@@ -257,6 +257,59 @@ TEST_F(PlantTable, TheReferencePlantIsNeitherChangedNorDeleted)
     }
     expectLoadedAs(LoadSystem(db, QStringLiteral("Original System")).value,
                    plant("Original System", 3, 0));
+}
+
+// Names are one name whatever their spacing, letter case or character width; a name that reads
+// like a stored one in another alphabet is refused, and so is every look-alike of the reference
+// plant. Untidy names and names with control characters never reach the table.
+TEST_F(PlantTable, SameAndLookAlikeNamesAreRefused)
+{
+    add(plant("Original System", 3, 0));
+    add(plant("Aerated Lagoon", 2, 1));
+    struct Case {
+        const char* name;
+        const char* refusal; // a word of the refusal; nullptr when the name is stored
+    };
+    const Case cases[] = {
+        {" Original System", "white space"},
+        {"Original System ", "white space"},
+        {"Original  System", "white space"},
+        {"ORIGINAL SYSTEM", "already stored"},
+        {"\xEF\xBC\xAF"
+         "riginal System",
+         "already stored"}, // fullwidth O
+        {"\xD0\x9E"
+         "riginal System",
+         "reads like"}, // Cyrillic O
+        {"Aerated Lag\xCE\xBF"
+         "on",
+         "reads like"}, // Greek omicron
+        {"Aerated\tLagoon", "control character"},
+        {"Tank\nFarm", "control character"},
+        {"Pond", nullptr},
+        {"\xD0\x9F\xD1\x80\xD1\x83\xD0\xB4", nullptr}, // a Cyrillic name of its own
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(name.toStdString());
+        const DbStatus added = AddSystem(db, plant(c.name, 1, 7));
+        if (!c.refusal) {
+            EXPECT_TRUE(added.ok) << added.message.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(added.ok);
+        EXPECT_TRUE(added.message.contains(QLatin1String(c.refusal)))
+            << added.message.toStdString();
+    }
+    EXPECT_EQ(SystemNames(db).value.size(), 4);
+    for (const char* protectedName : {" Original System", "original  system",
+                                      "\xD0\x9E"
+                                      "riginal System"}) {
+        EXPECT_TRUE(IsProtectedPlantName(QString::fromUtf8(protectedName))) << protectedName;
+    }
+    EXPECT_TRUE(IsSystemStored(db, QStringLiteral("  aerated   LAGOON ")).value);
+    EXPECT_EQ(StoredSystemName(db, QStringLiteral("aerated lagoon ")).value,
+              QStringLiteral("Aerated Lagoon"));
 }
 
 } // namespace

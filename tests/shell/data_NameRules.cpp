@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NameRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+TEST(NameRules, TidyTrimsAndCollapsesWhiteSpaceButKeepsControlCharacters)
+{
+    EXPECT_EQ(NameRules::Tidy(u("  Aerated \xC2\xA0  Lagoon ")), u("Aerated Lagoon"));
+    EXPECT_EQ(NameRules::Tidy(u("a\tb")), u("a\tb")); // refused later, never silently a space
+    EXPECT_EQ(NameRules::Tidy(u("   ")), QString());
+}
+
+TEST(NameRules, SameNameAndLookAlikeKeys)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+        bool readsLike;
+    };
+    const Case cases[] = {
+        {"Toluene", " TOLUENE ", true, false},
+        {"Toluene", "\xEF\xBC\xB4oluene", true, false},               // fullwidth T
+        {"\xE2\x84\xAB" "ngstr\xC3\xB6m", "\xC3\x85ngstr\xC3\xB6m", true, false}, // Angstrom sign
+        {"Original System", "\xD0\x9E" "riginal System", false, true}, // Cyrillic O
+        {"Kepone", "\xCE\x9A" "epone", false, true},                   // Greek Kappa
+        {"Benzene", "Benzol", false, false},
+        {"\xD0\x91\xD0\xB5\xD0\xBD\xD0\xB7\xD0\xBE\xD0\xBB", "Benzol", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(NameRules::Key(u(c.a)) == NameRules::Key(u(c.b)), c.same);
+        EXPECT_EQ(NameRules::ReadsLike(u(c.a), u(c.b)), c.readsLike);
+    }
+}
+
+TEST(NameRules, ProblemsAndShownForm)
+{
+    EXPECT_TRUE(NameRules::Problem(u("Toluene")).isEmpty());
+    EXPECT_TRUE(NameRules::Problem(QString(255, QLatin1Char('x'))).isEmpty());
+    EXPECT_FALSE(NameRules::Problem(QString(256, QLatin1Char('x'))).isEmpty());
+    EXPECT_FALSE(NameRules::Problem(u(" ")).isEmpty());
+    const QString withNul = u("To") + QChar(0) + u("luene");
+    EXPECT_TRUE(NameRules::Problem(withNul).contains(u("control character")));
+    EXPECT_EQ(NameRules::Shown(withNul), u("To\\u0000luene"));
+    EXPECT_EQ(NameRules::Shown(u("a\tb\r\n")), u("a\\u0009b\\u000d\\u000a"));
+}
+
+} // namespace
