@@ -37,7 +37,9 @@ ReportPrinter::ReportPrinter(QPainter& painter, QPagedPaintDevice& device)
     m_scale = device.logicalDpiX() / 72.0;
     m_pageWidth = device.width() / m_scale;
     m_pageHeight = device.height() / m_scale;
-    m_font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    // DejaVu Sans, last, has the letters of many scripts that the first two lack.
+    m_font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                        QStringLiteral("DejaVu Sans")});
     m_font.setStyleHint(QFont::SansSerif);
     m_font.setPointSizeF(10);
     applyFont();
@@ -96,7 +98,32 @@ double ReportPrinter::lineHeight() const
 
 double ReportPrinter::textWidth(const QString& text) const
 {
-    return QFontMetricsF(m_font, &m_device).horizontalAdvance(text) / m_scale;
+    return QFontMetricsF(fontFor(text), &m_device).horizontalAdvance(text) / m_scale;
+}
+
+QFont ReportPrinter::fontFor(const QString& text) const
+{
+    // Italic faces exist for the Latin, Greek and Cyrillic alphabets only in the usual fonts;
+    // text in another script (Arabic, Hebrew, Chinese...) would print as empty boxes in italics,
+    // so it prints upright, in the first font that has its letters.
+    if (!m_font.italic())
+        return m_font;
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::script(c)) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+            continue;
+        default: {
+            QFont upright = m_font;
+            upright.setItalic(false);
+            return upright;
+        }
+        }
+    }
+    return m_font;
 }
 
 double ReportPrinter::columnUnit() const
@@ -129,9 +156,13 @@ void ReportPrinter::keepOnPage()
 ReportPrinter& ReportPrinter::text(const QString& text)
 {
     keepOnPage();
-    const QFontMetricsF metrics(m_font, &m_device);
-    if (!text.isEmpty())
+    const QFont font = fontFor(text);
+    const QFontMetricsF metrics(font, &m_device);
+    if (!text.isEmpty()) {
+        m_painter.setFont(font);
         m_painter.drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
+        m_painter.setFont(m_font);
+    }
     m_x += metrics.horizontalAdvance(text) / m_scale;
     m_lineHeight = std::max(m_lineHeight, metrics.height() / m_scale);
     return *this;

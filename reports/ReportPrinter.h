@@ -76,6 +76,8 @@ public:
 
 private:
     void applyFont();
+    // The font text prints in: the current one, upright for a script without italic faces.
+    QFont fontFor(const QString& text) const;
     void keepOnPage();
     double toDevice(double points) const { return points * m_scale; }
 

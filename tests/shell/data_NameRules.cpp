@@ -27,10 +27,18 @@ TEST(NameRules, SameNameAndLookAlikeKeys)
     };
     const Case cases[] = {
         {"Toluene", " TOLUENE ", true, false},
-        {"Toluene", "\xEF\xBC\xB4oluene", true, false},               // fullwidth T
-        {"\xE2\x84\xAB" "ngstr\xC3\xB6m", "\xC3\x85ngstr\xC3\xB6m", true, false}, // Angstrom sign
-        {"Original System", "\xD0\x9E" "riginal System", false, true}, // Cyrillic O
-        {"Kepone", "\xCE\x9A" "epone", false, true},                   // Greek Kappa
+        {"Toluene", "\xEF\xBC\xB4oluene", true, false}, // fullwidth T
+        {"\xE2\x84\xAB"
+         "ngstr\xC3\xB6m",
+         "\xC3\x85ngstr\xC3\xB6m", true, false}, // Angstrom sign
+        {"Original System",
+         "\xD0\x9E"
+         "riginal System",
+         false, true}, // Cyrillic O
+        {"Kepone",
+         "\xCE\x9A"
+         "epone",
+         false, true}, // Greek Kappa
         {"Benzene", "Benzol", false, false},
         {"\xD0\x91\xD0\xB5\xD0\xBD\xD0\xB7\xD0\xBE\xD0\xBB", "Benzol", false, false},
     };
