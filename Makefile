@@ -3,6 +3,10 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+# The Debian package is built in a folder of its own: the programs only, no tests or benchmarks.
+PACKAGE_BUILD ?= build-package
+# What bootstrap installs: everything, or what building the programs needs (for the package).
+BOOTSTRAP ?= all
 # The C++ files git tracks, checked against .clang-format.
 CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
 CLANG_FORMAT ?= clang-format-14
@@ -12,7 +16,7 @@ CLANG_FORMAT ?= clang-format-14
 all: build
 
 bootstrap:
-	@bash scripts/bootstrap.sh
+	@bash scripts/bootstrap.sh $(BOOTSTRAP)
 
 # CMake runs when the build folder has not been configured yet, and again whenever CMAKE_FLAGS
 # differ from the flags of its last configure (an empty CMAKE_FLAGS keeps what the folder has).
@@ -48,9 +52,12 @@ format:
 format-check:
 	@$(CLANG_FORMAT) --dry-run --Werror $(CXX_FILES) && echo "Formatting: all C++ files match .clang-format"
 
-# A Debian package of the installed programs, in $(BUILD)/.
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# A Debian package of the installed programs, in $(PACKAGE_BUILD)/: the programs and their files
+# only, built with the hardening flags and stripped; no test or benchmark tools are needed.
+package:
+	@$(MAKE) --no-print-directory build BUILD=$(PACKAGE_BUILD) BOOTSTRAP=package \
+	  CMAKE_FLAGS="-DFENDRA_TESTS=OFF -DFENDRA_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS)"
+	@cd $(PACKAGE_BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,23 +1,37 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `make package`: a Debian package of the installed layout. Its dependencies come from the
-# shared libraries the programs link (dpkg-shlibdeps), plus the Qt plugins they load at run time:
-# the SQLite driver of the model database and the platform plugins (fendra-cli draws reports on
-# the offscreen one).
+# `make package`: a Debian package of the installed layout, built in its own folder without tests
+# or benchmarks. Its dependencies come from the shared libraries the programs and the report
+# module link (dpkg-shlibdeps), plus the SQLite driver of the model database, a plugin Qt loads at
+# run time. The platform plugins (xcb, and offscreen for fendra-cli's reports) come with libqt6gui6.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fendra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+if(NOT "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}" STREQUAL FENDRA_PACKAGE_VERSION)
+  message(FATAL_ERROR "The package revision differs from FENDRA_PACKAGE_VERSION")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fate of a chemical in a sewage treatment plant")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "Fendra estimates, at steady state and with a fugacity mass balance, what happens to "
-       "one chemical in a sewage treatment plant of one to three tanks: how much is "
-       "biodegraded, volatilised, wasted with sludge and left in the effluent. The package "
-       "holds the desktop program fendra and its command-line companion fendra-cli.")
-set(CPACK_PACKAGE_CONTACT "The Fendra developers <fendra@localhost>")
+# The extended description, wrapped under 80 columns as dpkg shows it.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+       "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
+       "Fendra estimates, at steady state and with a fugacity mass balance, what\n"
+       "happens to one chemical in a sewage treatment plant of one to three tanks:\n"
+       "how much is biodegraded, volatilised, wasted with sludge and left in the\n"
+       "effluent. Chemicals and plants are kept in a model database; results are\n"
+       "shown as tables, flow diagrams and removal charts, saved as comma-separated\n"
+       "files and printed. Many chemicals can be screened in many plants, and a\n"
+       "Monte Carlo analysis shows the uncertainty of a simulation.\n"
+       ".\n"
+       "The package holds the desktop program fendra and its command-line companion\n"
+       "fendra-cli, which needs no display.")
+set(CPACK_PACKAGE_CONTACT "${FENDRA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FENDRA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 set(CPACK_STRIP_FILES ON)
 # Only the programs and their files: the build's test and benchmark programs are not installed.

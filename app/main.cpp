@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: one simulation state, the message service and the help viewer are made
 // here and handed to every window; the splash screen opens the main window after three seconds.
+// --help and --version print and exit, --db FILE opens another model database.
 #include "AppContext.h"
 #include "AppFolders.h"
 #include "DialogFrames.h"
+#include "FendraVersion.h"
 #include "HelpKey.h"
 #include "HelpViewer.h"
 #include "MessageService.h"
@@ -22,19 +24,99 @@
 #include "frmTreatParam.h"
 #include "frmTreatProp.h"
 #include "frmUncertainty.h"
+#include "modGeneral.h"
 #include "modSaveCode.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QPointer>
 #include <QScreen>
+#include <QTextStream>
 
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// The help of the command line: the program's options, then those the toolkit reads itself.
+const char* const HelpText =
+    "Usage: fendra [--db FILE] [Qt options]\n"
+    "The desktop program of Fendra: the steady-state fate of one chemical in a sewage treatment\n"
+    "plant of one to three tanks, by a fugacity mass balance.\n"
+    "\n"
+    "Options:\n"
+    "  --db FILE                  the model database to open instead of the standard one: a\n"
+    "                             writable DataFiles/dbFendra.mdb beside the program, else\n"
+    "                             dbFendra.mdb in the user's data folder ($XDG_DATA_HOME/Fendra "
+    "or\n"
+    "                             ~/.local/share/Fendra), made from the shipped database on first\n"
+    "                             start\n"
+    "  -h, --help                 prints this help and exits\n"
+    "  -v, --version              prints the version and exits\n"
+    "\n"
+    "Qt options (read by the toolkit before the program starts):\n"
+    "  -platform NAME[:OPTIONS]   the platform plugin, such as xcb, wayland or offscreen (also\n"
+    "                             QT_QPA_PLATFORM)\n"
+    "  -platformpluginpath PATH   a further folder of platform plugins\n"
+    "  -platformtheme NAME        the platform theme\n"
+    "  -plugin NAME               loads another input plugin\n"
+    "  -display DISPLAY           the X server display (xcb)\n"
+    "  -qwindowgeometry GEOMETRY  the main window's size and place, such as 1024x768+0+0\n"
+    "  -qwindowtitle TITLE        the title of the first window\n"
+    "  -qwindowicon FILE          the icon of the windows\n"
+    "  -style NAME                the widget style, such as Fusion\n"
+    "  -stylesheet FILE           a style sheet for the widgets\n"
+    "  -reverse                   lays the windows out right to left\n"
+    "  -session ID                restores the given session\n"
+    "  -widgetcount               prints the number of widgets left at the end\n"
+    "\n";
+
+bool given(int argc, char** argv, std::initializer_list<const char*> names)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* name : names) {
+            if (std::strcmp(argv[i], name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer without a display: no window system is needed for them.
+    const bool wantsHelp = given(argc, argv, {"-h", "--help", "-help", "--help-all"});
+    if (wantsHelp || given(argc, argv, {"-v", "--version"})) {
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
+        QTextStream out(stdout);
+        if (wantsHelp)
+            out << HelpText
+                << AppFolders::describe(AppFolders::chooseDatabase(
+                       QCoreApplication::applicationDirPath(), AppFolders::userDataFolder(), {}))
+                << "\n\n"
+                << modGeneral::LicenceSentence() << '\n';
+        else
+            out << modGeneral::VersionNotice(QStringLiteral("fendra"));
+        return 0;
+    }
+
     QApplication app(argc, argv);
-    // The user's data folder (~/.local/share/Fendra) and the desktop entry are named after it.
+    // The user's data folder (~/.local/share/Fendra) and the desktop entry are named after it;
+    // the X11 window class is "Fendra" too, which the desktop entry's StartupWMClass names.
     QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FENDRA_VERSION));
+    // What remains of the command line once the toolkit took its own options.
+    QCommandLineParser parser;
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("the model database"),
+                                      QStringLiteral("FILE"));
+    parser.addOption(dbOption);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+    const QString givenDatabase = parser.value(dbOption);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fendra.Fendra"));
     // Dialogs without minimise and maximise buttons, scrolling where larger than a small
     // screen; F1 opens the help of the focused window.
@@ -52,7 +134,7 @@ int main(int argc, char** argv)
 
     QString problem;
     const AppFolders::DatabaseChoice databaseFile =
-        AppFolders::modelDatabase(programDir, {}, &problem);
+        AppFolders::modelDatabase(programDir, givenDatabase, &problem);
     context.databaseInUse = AppFolders::describe(databaseFile);
     ModelDatabase database;
     // A file that another program holds is offered again until it is free or the user stops.

@@ -214,7 +214,7 @@ QString usageText()
     QString text = QStringLiteral("Usage:\n");
     for (const Command& command : commands())
         text += QLatin1String(command.usage);
-    return text + QStringLiteral("  fendra-cli --help\n");
+    return text + QStringLiteral("  fendra-cli --help | --version\n");
 }
 
 // The help, with the model database that a command without --db would use.
@@ -222,7 +222,10 @@ int help(QTextStream& out, const QString& appDir)
 {
     const AppFolders::DatabaseChoice database =
         AppFolders::chooseDatabase(appDir, AppFolders::userDataFolder(), {});
-    out << HelpText << '\n' << AppFolders::describe(database) << "\n\n" << usageText();
+    out << HelpText << '\n'
+        << AppFolders::describe(database) << "\n\n"
+        << usageText() << '\n'
+        << modGeneral::LicenceSentence() << '\n';
     return ExitOk;
 }
 
@@ -1287,6 +1290,20 @@ std::span<const Command> commands()
 
 } // namespace
 
+std::vector<CommandOptions> CommandTable()
+{
+    std::vector<CommandOptions> table;
+    for (const Command& command : commands()) {
+        CommandOptions row{QLatin1String(command.name), {}};
+        for (const Names* names : {&command.options, &command.flags}) {
+            for (const char* name : *names)
+                row.options << QLatin1String(name);
+        }
+        table.push_back(row);
+    }
+    return table;
+}
+
 int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
         const ReportWriters& writers)
 {
@@ -1296,6 +1313,10 @@ int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     if (name == QStringLiteral("--help") || name == QStringLiteral("-h") ||
         name == QStringLiteral("help"))
         return help(out, appDir);
+    if (name == QStringLiteral("--version") || name == QStringLiteral("-V")) {
+        out << modGeneral::VersionNotice(QStringLiteral("fendra-cli"));
+        return ExitOk;
+    }
     for (const Command& command : commands()) {
         if (name == QLatin1String(command.name))
             return runCommand(command, arguments.mid(1), appDir, out, err, writers);

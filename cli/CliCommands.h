@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QTextStream;
 struct SimulationState;
@@ -52,6 +53,15 @@ struct ReportWriters {
     PdfWriter simulation;
     UncertaintyPdfWriter uncertainty;
 };
+
+// A command of the command table with the options it takes, with and without a value, as written
+// without "--"; --db and --help, which every command takes, are not listed. The manual page is
+// checked against these.
+struct CommandOptions {
+    QString name;
+    QStringList options;
+};
+std::vector<CommandOptions> CommandTable();
 
 // Runs the command line (without the program name). appDir is the folder of the program, where
 // the default database lies. Results go to out, failures to err. Without a writer, --pdf is

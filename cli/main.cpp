@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // fendra-cli: lists the stored chemicals and plants and computes simulations without windows.
-// The drawing code (widgets, charts, printing) is loaded only when a PDF is asked for.
+// The drawing code (widgets, charts, printing) is loaded only when a PDF is asked for, from the
+// module beside the program or in the installation's private library folder.
 #include "CliCommands.h"
 #include "CliReportModule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -35,6 +37,18 @@ QString programFolder(const char* argv0)
     return QFileInfo(QFile::decodeName(argv0)).absolutePath();
 }
 
+// The drawing module: beside the program in the build folder (or a portable copy), else in the
+// installation's private folder lib/<multiarch>/fendra. FENDRA_MODULE_FROM_PROGRAM is that folder
+// relative to the installed program.
+QString reportModule(const QString& programDir)
+{
+    const QString file = QLatin1String(CliReportModuleFile);
+    const QString beside = programDir + u'/' + file;
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(programDir + QStringLiteral("/" FENDRA_MODULE_FROM_PROGRAM "/") + file);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -44,7 +58,7 @@ int main(int argc, char* argv[])
     CliCommands::ReportWriters writers;
     QString moduleProblem;
     if (asksForReport(argc, argv)) {
-        QLibrary module(programFolder(argv[0]) + u'/' + QLatin1String(CliReportModuleFile));
+        QLibrary module(reportModule(programFolder(argv[0])));
         const auto entry =
             reinterpret_cast<const CliReportFunctions* (*)()>(module.resolve(CliReportEntryPoint));
         if (entry != nullptr) {

@@ -110,7 +110,7 @@ private:
     void heading()
     {
         line(QStringLiteral("FENDRA MODEL"));
-        line(QString::fromStdString(m_general.VersionText + m_general.VersionDate));
+        line(QString::fromStdString(m_general.VersionText + ", " + m_general.VersionDate));
         line();
         line("Simulation ID:," + textCell(m_general.SimID));
         line("Addition Comments/Description:," + textCell(m_general.Comments));

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, running, testing and the format check need.
+# Installs the Debian packages that building, running, testing and the format check need
+# ("all", the default), or only what building the programs and their package needs ("package").
 # Safe to run again: apt is only called when something is missing.
 set -euo pipefail
 
+profile=${1:-all}
 packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6printsupport6
-  libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
-  clang-format-14 git
-  desktop-file-utils appstream groff-base dpkg-dev ccache
+  sqlite3 gzip dpkg-dev file git ccache
 )
+case $profile in
+  package) ;;
+  all)
+    packages+=(
+      libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
+      clang-format-14
+      desktop-file-utils appstream groff-base
+    )
+    ;;
+  *) echo "bootstrap.sh: unknown profile \"$profile\" (all or package)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

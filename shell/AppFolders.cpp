@@ -1,16 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace AppFolders {
 
 namespace {
 
 const QString DatabaseFile = QStringLiteral("dbFendra.mdb");
+
+// What a user whose data folder cannot be written can do instead.
+const QString OtherPlaces =
+    QStringLiteral(" Name another model database with --db FILE, or set XDG_DATA_HOME to a "
+                   "folder you can write.");
+
+// The permissions of a new file as the user's umask allows them (read and write at most).
+QFile::Permissions newFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFile::Permissions p;
+    const std::pair<mode_t, QFile::Permissions> bits[] = {
+        {S_IRUSR, QFile::ReadOwner | QFile::ReadUser},
+        {S_IWUSR, QFile::WriteOwner | QFile::WriteUser},
+        {S_IRGRP, QFile::ReadGroup},
+        {S_IWGRP, QFile::WriteGroup},
+        {S_IROTH, QFile::ReadOther},
+        {S_IWOTH, QFile::WriteOther}};
+    for (const auto& [bit, permission] : bits) {
+        if (mode & bit)
+            p |= permission;
+    }
+    return p;
+}
 
 } // namespace
 
@@ -38,9 +67,18 @@ QString templateDatabase(const QString& dataFolder)
     return QDir(dataFolder).filePath(QStringLiteral("DataFiles/") + DatabaseFile);
 }
 
+QString userDataFolder(const QString& xdgDataHome, const QString& home)
+{
+    // Only an absolute XDG_DATA_HOME counts; a relative one is ignored, as the XDG rules say.
+    const QString base = !xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome)
+                             ? xdgDataHome
+                             : QDir(home).filePath(QStringLiteral(".local/share"));
+    return QDir::cleanPath(QDir(base).filePath(QCoreApplication::applicationName()));
+}
+
 QString userDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return userDataFolder(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
 }
 
 bool isWritableFile(const QString& path)
@@ -86,7 +124,8 @@ QString prepareDatabase(const DatabaseChoice& choice)
     if (!QDir().mkpath(folder))
         return QStringLiteral("The model database \"%1\" could not be created: the folder "
                               "\"%2\" cannot be made.")
-            .arg(shown, QDir::toNativeSeparators(folder));
+                   .arg(shown, QDir::toNativeSeparators(folder)) +
+               OtherPlaces;
     // QFile::copy writes a temporary file in the folder and renames it, and never replaces an
     // existing file: a copy made meanwhile by the other program is kept.
     QFile source(choice.templatePath);
@@ -94,11 +133,17 @@ QString prepareDatabase(const DatabaseChoice& choice)
         if (QFileInfo::exists(choice.path))
             return {};
         return QStringLiteral("The model database \"%1\" could not be created from \"%2\": %3.")
-            .arg(shown, QDir::toNativeSeparators(choice.templatePath), source.errorString());
+                   .arg(shown, QDir::toNativeSeparators(choice.templatePath),
+                        source.errorString()) +
+               OtherPlaces;
     }
-    // The shipped file may be read-only; the user's copy is theirs to change.
-    QFile::setPermissions(choice.path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    // The copy carries the shipped file's permissions, often read-only; the user's copy is theirs
+    // to change, with the permissions their umask gives a new file.
+    if (!QFile::setPermissions(choice.path, newFilePermissions()))
+        return QStringLiteral("The model database \"%1\" was created, but its permissions could "
+                              "not be set.")
+                   .arg(shown) +
+               OtherPlaces;
     return {};
 }
 

@@ -32,8 +32,11 @@ QString dataFolder(const QString& programDir);
 // The shipped model database in a data folder.
 QString templateDatabase(const QString& dataFolder);
 
-// The user's data folder (QStandardPaths::AppDataLocation).
+// The user's data folder: Fendra in XDG_DATA_HOME when that is an absolute path, else in
+// ~/.local/share (a relative XDG_DATA_HOME is ignored, as the XDG rules say).
 QString userDataFolder();
+// The same for the given XDG_DATA_HOME (may be empty) and home folder.
+QString userDataFolder(const QString& xdgDataHome, const QString& home);
 
 // Whether any of the file's own permission bits (owner, group, others) allows writing, whoever
 // runs the program: a file without them is treated as read-only even by a user who could
@@ -51,8 +54,9 @@ DatabaseChoice chooseDatabase(const QString& programDir, const QString& userData
                               const QString& given,
                               const std::function<bool(const QString&)>& writable = isWritableFile);
 
-// Makes a user copy that does not exist yet from the template; an existing file is never
-// replaced. Returns "" or the reason the copy could not be made.
+// Makes a user copy that does not exist yet from the template, with the permissions the user's
+// umask gives a new file; an existing file is never replaced. Returns "" or the reason the copy
+// could not be made, which names --db and XDG_DATA_HOME as the ways out.
 QString prepareDatabase(const DatabaseChoice& choice);
 
 // The model database that this user's program runs on (chosen with the file system's answers and

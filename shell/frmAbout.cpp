@@ -4,6 +4,7 @@
 #include "AboutTexts.h"
 #include "AppContext.h"
 #include "UiBuilders.h"
+#include "modGeneral.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -33,10 +34,15 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent)
     auto* maker = new QLabel(tr("Fendra Modelling Group\n"
                                 "Environmental Modelling Laboratory\n"
                                 "12 Riverside Road, Harbour Town\n\n"
-                                "Programming: the Fendra development team"),
+                                "Programming: The Fendra developers"),
                              this);
     maker->setObjectName(QStringLiteral("lblMaker"));
     layout->addWidget(maker);
+
+    auto* licence = new QLabel(modGeneral::LicenceSentence().replace(u'\n', u' '), this);
+    licence->setObjectName(QStringLiteral("lblLicence"));
+    licence->setWordWrap(true);
+    layout->addWidget(licence);
 
     if (!context.databaseInUse.isEmpty()) {
         auto* database = new QLabel(context.databaseInUse, this);

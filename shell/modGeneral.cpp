@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modGeneral.h"
 
+#include "FendraVersion.h"
 #include "NumberText.h"
 
 #include <QDate>
@@ -15,9 +16,24 @@ QString FormatForDisplay(double value)
 
 void SetVersionTexts(GeneralValues& general)
 {
-    general.VersionText = "Version 2.11";
-    general.VersionDate = "June 2024";
-    general.CopyrightText = "Copyright \u00A9 2024 Fendra Modelling Group";
+    general.VersionText = "Version " FENDRA_VERSION;
+    general.VersionDate = FENDRA_RELEASE_MONTH;
+    general.CopyrightText = "Copyright \u00A9 " FENDRA_COPYRIGHT_YEARS " The Fendra developers";
+}
+
+QString VersionNotice(const QString& program)
+{
+    return program +
+           QStringLiteral(" " FENDRA_VERSION " (" FENDRA_RELEASE_MONTH ")\n"
+                          "Copyright (C) " FENDRA_COPYRIGHT_YEARS " The Fendra developers\n") +
+           LicenceSentence() + u'\n';
+}
+
+QString LicenceSentence()
+{
+    return QStringLiteral("Fendra is free software under the GNU General Public License, version 3 "
+                          "or later\n(GPL-3.0-or-later): you may change and share it under its "
+                          "terms. It comes with no warranty.");
 }
 
 void SetUnitSigns(GeneralValues& general)

@@ -15,6 +15,11 @@ QString FormatForDisplay(double value);
 void StampDateAndTime(GeneralValues& general);
 // The version texts of this release: VersionText, VersionDate, CopyrightText.
 void SetVersionTexts(GeneralValues& general);
+// What --version prints for the named program: its name and version with the release month, the
+// copyright line and the licence.
+QString VersionNotice(const QString& program);
+// The sentence naming the licence and the absence of warranty, in two lines for the help texts.
+QString LicenceSentence();
 // The unit signs: degree, superscript three and two, micro and copyright.
 void SetUnitSigns(GeneralValues& general);
 // A unit sign as the records carry it, or the character itself where they carry none yet (for

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, checks the installed layout, validates the desktop
-# entry and the metadata, and runs the installed fendra-cli as a user whose home is a fresh
-# temporary folder: their model database is made from the shipped one and kept afterwards.
+# entry, the metadata and the manual pages, and runs the installed programs as a user whose home
+# is a fresh temporary folder: their model database is made from the shipped one and kept
+# afterwards, and fendra-cli finds its report module in the installed layout. Also checks the
+# licence: the LICENSE file and the SPDX line of every source file.
 set -euo pipefail
 build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -19,23 +22,65 @@ for f in bin/fendra bin/fendra-cli \
     share/icons/hicolor/16x16/apps/org.fendra.Fendra.png \
     share/icons/hicolor/48x48/apps/org.fendra.Fendra.png \
     share/icons/hicolor/256x256/apps/org.fendra.Fendra.png \
-    share/man/man1/fendra-cli.1; do
+    share/man/man1/fendra.1.gz share/man/man1/fendra-cli.1.gz \
+    share/doc/fendra/copyright share/doc/fendra/changelog.Debian.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 [ ! -e "$prefix/bin/DataFiles" ] || fail "bin/DataFiles is installed"
+# The report module is a private library of fendra-cli, in lib/<multiarch>/fendra/.
+[ -z "$(ls "$prefix/bin" | grep -vx -e fendra -e fendra-cli)" ] ||
+  fail "bin/ holds more than the programs: $(ls "$prefix/bin")"
+module=$(find "$prefix/lib" -name fendra-cli-report.so)
+[[ $module == "$prefix"/lib/*/fendra/fendra-cli-report.so ]] ||
+  fail "the report module is not in lib/<multiarch>/fendra/: ${module:-missing}"
 
 desktop-file-validate "$prefix/share/applications/org.fendra.Fendra.desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/org.fendra.Fendra.metainfo.xml" >/dev/null ||
-  appstreamcli validate --no-net "$prefix/share/metainfo/org.fendra.Fendra.metainfo.xml"
-man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -ww -z "$prefix/share/man/man1/fendra-cli.1" 2>&1)
-[ -z "$man_warnings" ] || fail "manual page: $man_warnings"
+metainfo=$prefix/share/metainfo/org.fendra.Fendra.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null ||
+  { appstreamcli validate --pedantic --no-net "$metainfo"; fail "the metadata is not valid"; }
+for page in fendra fendra-cli; do
+  man_warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" |
+    LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -ww -z 2>&1)
+  [ -z "$man_warnings" ] || fail "manual page $page.1: $man_warnings"
+done
+
+# The licence: the GPL-3 text, and the SPDX line at the top of every source file.
+if [ -f /usr/share/common-licenses/GPL-3 ]; then
+  cmp -s "$source_dir/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL-3 text"
+else
+  grep -q "GNU GENERAL PUBLIC LICENSE" "$source_dir/LICENSE" || fail "LICENSE is not the GPL text"
+fi
+if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+  sources=$(git -C "$source_dir" ls-files '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' '*.sql' \
+    '*.1.in' '*.h.in' Makefile .ci/run scripts)
+  missing=$(cd "$source_dir" && while read -r f; do
+      head -n 3 "$f" | grep -q "SPDX-License-Identifier: GPL-3.0-or-later" || echo "$f"
+    done <<<"$sources")
+  [ -z "$missing" ] || fail "no SPDX line in: $missing"
+fi
 
 # The installation as users see it: nothing in it is writable.
 chmod -R a-w "$prefix"
 home=$tmp/home
 mkdir "$home"
 cli() { env -i HOME="$home" PATH=/usr/bin:/bin "$prefix/bin/fendra-cli" "$@"; }
+desktop() { env -i HOME="$home" PATH=/usr/bin:/bin "$prefix/bin/fendra" "$@"; }
 userdb=$home/.local/share/Fendra/dbFendra.mdb
+
+# Both programs give the version CMake builds, without a display.
+cmake_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$cmake_version" ] || fail "no project version in $build/CMakeCache.txt"
+for program in fendra fendra-cli; do
+  out=$(env -i HOME="$home" "$prefix/bin/$program" --version) || fail "$program --version exited with $?"
+  first=$(head -n 1 <<<"$out")
+  [ "$(cut -d' ' -f1-2 <<<"$first")" = "$program $cmake_version" ] ||
+    fail "$program --version says \"$first\", not version $cmake_version"
+  grep -qF "GPL-3.0-or-later" <<<"$out" || fail "$program --version does not name the licence"
+done
+help=$(desktop --help) || fail "fendra --help exited with $?"
+for text in "--db FILE" "-platform" "GPL-3.0-or-later"; do
+  grep -qF -- "$text" <<<"$help" || fail "fendra --help does not name $text"
+done
 
 out=$(cli list chemicals) || fail "list chemicals exited with $?"
 grep -qx Toluene <<<"$out" || fail "Toluene is not listed: $out"
@@ -50,4 +95,10 @@ sqlite3 "$userdb" "DELETE FROM Chemicals WHERE Name = 'Toluene'"
 out=$(cli list chemicals)
 ! grep -qx Toluene <<<"$out" || fail "the user's database was replaced"
 [ -n "$out" ] || fail "no chemicals listed after the change"
-echo "installed layout, desktop entry, metadata and the user's database: all as expected"
+# The report module is found from the installed layout.
+mkdir "$tmp/out"
+cli run --chemical Toluene --plant "Original System" --inflow 1 --pdf "$tmp/out/report.pdf" \
+  --db "$prefix/share/fendra/DataFiles/dbFendra.mdb" >/dev/null || fail "run --pdf exited with $?"
+[ "$(head -c 4 "$tmp/out/report.pdf")" = "%PDF" ] || fail "the installed fendra-cli wrote no PDF"
+echo "installed layout, licence, versions, desktop entry, metadata, manual pages, report module" \
+  "and the user's database: all as expected"

@@ -2,9 +2,11 @@
 // The simulation file: whole files for one, two and three tanks, the cells of the user's text,
 // the bubble line, the bytes on disk and a failed write.
 
+#include "FendraVersion.h"
 #include "FileFaults.h"
 #include "NumberText.h"
 #include "SampleSimulations.h"
+#include "modGeneral.h"
 #include "modSaveCode.h"
 
 #include <QDir>
@@ -22,7 +24,7 @@ SimulationState oneTank()
     GeneralValues& g = s.General;
     Samples::setUnitSigns(g);
     g.VersionText = "Version 2.11";
-    g.VersionDate = " (2024)";
+    g.VersionDate = "June 2024";
     g.SimID = "Run 1";
     g.SimTime = "10:15:00";
 
@@ -250,7 +252,7 @@ TEST(SimulationFile, WholeFiles)
 TEST(SimulationFile, WindowsBytesAndLineEnds)
 {
     const QByteArray file = fileOf(oneTank());
-    EXPECT_TRUE(file.startsWith("FENDRA MODEL\r\nVersion 2.11 (2024)\r\n\r\n"));
+    EXPECT_TRUE(file.startsWith("FENDRA MODEL\r\nVersion 2.11, June 2024\r\n\r\n"));
     EXPECT_TRUE(file.endsWith("Volatilization, 0 \r\n"));
     EXPECT_EQ(file.count("\n"), file.count("\r\n"));
     EXPECT_TRUE(file.contains("Data Temperature, 25 ,\xB0"
@@ -258,6 +260,16 @@ TEST(SimulationFile, WindowsBytesAndLineEnds)
     EXPECT_TRUE(file.contains("Area, 250 ,m\xB2\r\n"));
     EXPECT_TRUE(file.contains("Volume, 1000 ,m\xB3\r\n"));
     EXPECT_FALSE(file.contains("\xC2")); // no UTF-8 lead bytes
+}
+
+// The program's own version texts, made from the build's version and release date, give the
+// header "Version 2.11, June 2024": the version, a comma and the month of the release.
+TEST(SimulationFile, HeaderNamesTheReleaseOfTheProgram)
+{
+    SimulationState s = oneTank();
+    modGeneral::SetVersionTexts(s.General);
+    EXPECT_EQ(lineStarting(fileOf(s), "Version"),
+              QByteArray("Version " FENDRA_VERSION ", " FENDRA_RELEASE_MONTH));
 }
 
 TEST(SimulationFile, UnitSignsDefaultWhenUnset)

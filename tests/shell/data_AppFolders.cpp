@@ -4,12 +4,15 @@
 
 #include "AppFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using AppFolders::DatabasePlace;
 
@@ -125,4 +128,64 @@ TEST(AppFolders, UserCopyMadeOnceFromTheTemplate)
     const QString problem = AppFolders::prepareDatabase(noTemplate);
     EXPECT_TRUE(problem.contains(QStringLiteral("missing.mdb"))) << problem.toStdString();
     EXPECT_FALSE(QFileInfo::exists(noTemplate.path));
+}
+
+// The user's copy gets the permissions the umask gives a new file, whatever the shipped file's
+// are; a folder that cannot be made names the ways out, --db and XDG_DATA_HOME.
+TEST(AppFolders, UserCopyFollowsTheUmask)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir r(root.path());
+    const QString templateDb = r.filePath(QStringLiteral("share/dbFendra.mdb"));
+    makeFile(templateDb, "shipped");
+    QFile::setPermissions(templateDb, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    const struct {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {077, 0600}, {027, 0640}, {002, 0664}};
+    for (const auto& c : cases) {
+        const AppFolders::DatabaseChoice choice{
+            r.filePath(QStringLiteral("home%1/dbFendra.mdb").arg(c.umask, 0, 8)),
+            DatabasePlace::UserFolder, templateDb};
+        const mode_t before = ::umask(c.umask);
+        const QString problem = AppFolders::prepareDatabase(choice);
+        ::umask(before);
+        EXPECT_EQ(problem, QString());
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(choice.path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
+    }
+
+    // A data folder under a file cannot be made.
+    makeFile(r.filePath(QStringLiteral("plain")), "a file");
+    const AppFolders::DatabaseChoice blocked{
+        r.filePath(QStringLiteral("plain/Fendra/dbFendra.mdb")), DatabasePlace::UserFolder,
+        templateDb};
+    const QString problem = AppFolders::prepareDatabase(blocked);
+    EXPECT_TRUE(problem.contains(QStringLiteral("--db FILE")) &&
+                problem.contains(QStringLiteral("XDG_DATA_HOME")))
+        << problem.toStdString();
+}
+
+// XDG_DATA_HOME counts only as an absolute path; empty or relative, ~/.local/share is used.
+TEST(AppFolders, UserDataFolderFollowsTheXdgRules)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
+    const QString home = QStringLiteral("/home/u");
+    const QString own = QStringLiteral("/home/u/.local/share/");
+    const struct {
+        const char* xdg;
+        QString base;
+    } cases[] = {{"", own},
+                 {"/data/u", QStringLiteral("/data/u/")},
+                 {"data", own},
+                 {"./share", own},
+                 {"~/share", own}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(AppFolders::userDataFolder(QString::fromUtf8(c.xdg), home),
+                  c.base + QStringLiteral("Fendra"))
+            << c.xdg;
+    }
 }

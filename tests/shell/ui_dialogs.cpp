@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FendraVersion.h"
+#include "frmAbout.h"
 #include "frmChemInflow.h"
 #include "frmSimID.h"
 #include "frmSplash.h"
@@ -186,3 +188,23 @@ TEST(Splash, SetsTheVersionTextsAtOnceAndOpensTheMainWindowWhenItsTimeIsUp)
 }
 
 } // namespace
+
+// The About box shows the release's copyright line with its years and holder, and names the
+// licence.
+TEST(About, NamesTheCopyrightHolderAndTheLicence)
+{
+    TestContext t;
+    frmSplash::setVersionTexts(t.state.General);
+    frmAbout box(t.context);
+    QStringList texts;
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        texts << label->text();
+    const QString all = texts.join(u'\n');
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("Copyright \u00A9 " FENDRA_COPYRIGHT_YEARS " The Fendra developers")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Version " FENDRA_VERSION)));
+    EXPECT_TRUE(all.contains(QStringLiteral("GNU General Public License, version 3 or later")) &&
+                all.contains(QStringLiteral("GPL-3.0-or-later")))
+        << all.toStdString();
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package (`make package`) and checks it as a distribution would: lintian with
+# no error and no warning, hardened and stripped binaries (read-only relocations bound at start,
+# position-independent, stack protector, fortified C library functions) and the dependencies.
+# Needs dpkg-deb and lintian.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-package}
+fail() { echo "FAILED: $*" >&2; exit 1; }
+for tool in dpkg-deb lintian readelf; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+rm -f "$build"/fendra_*.deb
+make --no-print-directory package PACKAGE_BUILD="$build" JOBS="${JOBS:-$(nproc)}"
+debs=("$build"/fendra_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package in $build: ${debs[*]}"
+deb=${debs[0]}
+
+echo "lintian $deb"
+lintian --fail-on error,warning --info "$deb" || fail "lintian found errors or warnings"
+
+depends=$(dpkg-deb --field "$deb" Depends)
+[[ $depends != *qt6-qpa-plugins* ]] || fail "Depends lists qt6-qpa-plugins: $depends"
+[[ $depends == *libqt6sql6-sqlite* ]] || fail "Depends lacks the SQLite driver: $depends"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+dpkg-deb -x "$deb" "$tmp"
+binaries=("$tmp"/usr/bin/fendra "$tmp"/usr/bin/fendra-cli "$tmp"/usr/lib/*/fendra/fendra-cli-report.so)
+for f in "${binaries[@]}"; do
+  [ -f "$f" ] || fail "$f is not in the package"
+  name=${f#"$tmp"}
+  readelf -S "$f" | grep -q '\.symtab' && fail "$name is not stripped"
+  dynamic=$(readelf -d "$f")
+  grep -q 'BIND_NOW\|FLAGS_1.*NOW' <<<"$dynamic" || fail "$name is not bound at start (BIND_NOW)"
+  readelf -l "$f" | grep -q GNU_RELRO || fail "$name has no read-only relocations (RELRO)"
+  symbols=$(readelf --dyn-syms -W "$f")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name has no stack protector"
+  grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$name uses no fortified functions"
+done
+for f in "$tmp"/usr/bin/fendra "$tmp"/usr/bin/fendra-cli; do
+  readelf -h "$f" | grep -q 'DYN (' || fail "${f#"$tmp"} is not position-independent"
+done
+echo "package $(basename "$deb"): lintian clean, hardened and stripped binaries, Depends: $depends"
