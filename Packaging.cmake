@@ -11,9 +11,9 @@ if(NOT "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}" STREQUAL FENDRA_PACK
   message(FATAL_ERROR "The package revision differs from FENDRA_PACKAGE_VERSION")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fate of a chemical in a sewage treatment plant")
-# The extended description, wrapped under 80 columns as dpkg shows it.
+# The extended description, wrapped under 80 columns as dpkg shows it (CPack puts the summary
+# above it).
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-       "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
        "Fendra estimates, at steady state and with a fugacity mass balance, what\n"
        "happens to one chemical in a sewage treatment plant of one to three tanks:\n"
        "how much is biodegraded, volatilised, wasted with sludge and left in the\n"

@@ -28,6 +28,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
+fortified=
 binaries=("$tmp"/usr/bin/fendra "$tmp"/usr/bin/fendra-cli "$tmp"/usr/lib/*/fendra/fendra-cli-report.so)
 for f in "${binaries[@]}"; do
   [ -f "$f" ] || fail "$f is not in the package"
@@ -38,8 +39,11 @@ for f in "${binaries[@]}"; do
   readelf -l "$f" | grep -q GNU_RELRO || fail "$name has no read-only relocations (RELRO)"
   symbols=$(readelf --dyn-syms -W "$f")
   grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name has no stack protector"
-  grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$name uses no fortified functions"
+  fortified+=$(grep -o '__[a-z0-9_]*_chk@' <<<"$symbols" | grep -v __stack_chk || true)
 done
+# A binary calls a fortified function only where it has a call the compiler can check; lintian
+# (hardening-no-fortify-functions) names one that calls the unchecked form. At least one must.
+[ -n "$fortified" ] || fail "no binary uses fortified functions: built without _FORTIFY_SOURCE?"
 for f in "$tmp"/usr/bin/fendra "$tmp"/usr/bin/fendra-cli; do
   readelf -h "$f" | grep -q 'DYN (' || fail "${f#"$tmp"} is not position-independent"
 done

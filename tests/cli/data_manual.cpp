@@ -74,10 +74,10 @@ TEST(ManualPage, EveryOptionOfEveryCommandIsDescribed)
         const QString& text = sections[command.name];
         for (const QString& option : command.options) {
             // As roff writes it, and not only as the start of a longer option.
-            const QRegularExpression re(QRegularExpression::escape(
-                                            QStringLiteral("\\-\\-") +
-                                            QString(option).replace(u'-', QStringLiteral("\\-"))) +
-                                        QStringLiteral("(?![A-Za-z\\\\])"));
+            const QRegularExpression re(
+                QRegularExpression::escape(QStringLiteral("\\-\\-") +
+                                           QString(option).replace(u'-', QStringLiteral("\\-"))) +
+                QStringLiteral("(?![A-Za-z\\\\])"));
             EXPECT_TRUE(re.match(text).hasMatch())
                 << "fendra-cli.1.in does not describe --" << option.toStdString() << " of "
                 << command.name.toStdString();
