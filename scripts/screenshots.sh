@@ -55,4 +55,4 @@ key Return; key Escape           # Chemical Parameters
 key Return; key Escape           # Treatment Plant Parameters
 key Return; shoot Results results; key Escape
 key Return; shoot Diagrams diagram; key Escape
-key alt+u; key alt+r; sleep 10; shoot Uncertainty uncertainty
+key alt+u; key Return; sleep 15; key alt+t; shoot Uncertainty uncertainty # Run, then its Results tab
