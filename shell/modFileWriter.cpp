@@ -195,8 +195,11 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
     if (exists) {
         if (::fchmod(fd, old.st_mode & 07777) != 0)
             error = errno;
-        if (error == 0 && ::geteuid() == 0)
-            (void)::fchown(fd, old.st_uid, old.st_gid);
+        // Run as root, the new file keeps the old one's owner where the file system allows it;
+        // where it does not, the file is still written, owned by root.
+        if (error == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // best effort: the contents matter more than the owner
+        }
     }
     bool produced = true;
     if (error == 0) {
