@@ -25,6 +25,8 @@
 #include "frmTreatProp.h"
 #include "frmUncertainty.h"
 #include "modGeneral.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
 #include "modSaveCode.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextStream>
+#include <QSettings>
 
 #include <cstring>
 #include <memory>
@@ -180,6 +183,34 @@ int main(int argc, char** argv)
     openers.simulationFileOutside1252 = [&] {
         return modSaveCode::OutsideWindows1252(state).join(QLatin1Char(' '));
     };
+    // A saved document says whether its chemical and plant equal their stored rows.
+    openers.documentSources = [&] {
+        using modSimDocument::StoredState;
+        const auto stateOf = [&](const DbRead<StoredMatch>& match) {
+            if (!match.status.ok)
+                return StoredState::NotCompared;
+            switch (match.value) {
+            case StoredMatch::Same:
+                return StoredState::SameAsStored;
+            case StoredMatch::Differs:
+                return StoredState::DiffersFromStored;
+            case StoredMatch::NotStored:
+                break;
+            }
+            return StoredState::NotInDatabase;
+        };
+        modSimDocument::Sources sources;
+        sources.database = database.path();
+        if (database.isOpen()) {
+            sources.chemical = stateOf(modDBChemOps::CompareChemical(database, state.Chemical));
+            sources.plant = stateOf(modDBTreatOps::CompareSystem(database, state.Plant));
+        }
+        return sources;
+    };
+    // The recently opened documents are kept in the user's settings.
+    openers.settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                     QStringLiteral("Fendra"), QStringLiteral("Fendra"))
+                               .fileName();
     // The print dialog is made once and keeps its choices for the whole run. Its parent, the main
     // window, owns and deletes it; the pointer only finds it again.
     QPointer<frmPrint> printDialog;

@@ -14,11 +14,13 @@
 #include "modFileWriter.h"
 #include "modGeneral.h"
 #include "modSaveCode.h"
+#include "modSimDocument.h"
 #include "modSimulationInputs.h"
 #include "modSpreads.h"
 #include "modUncertainty.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -94,6 +96,16 @@ const char* const HelpText =
     "  --pdf FILE          also writes the printed report as a PDF file (no display needed)\n"
     "  --pages LIST        the report's pages, a comma-separated choice of tables, diagrams\n"
     "                      and charts; all three by default\n"
+    "  --save FILE         also writes the simulation document (FILE.fendra, UTF-8 JSON): the\n"
+    "                      ID, comments, inflow, every input of the chemical and the plant, the\n"
+    "                      database they came from and the results summary; the desktop program\n"
+    "                      opens it\n"
+    "  --open FILE         computes the simulation of a document instead, from the document\n"
+    "                      alone: no database is opened, and --chemical, --plant, --inflow,\n"
+    "                      --id, --comments and --db are not given. Its values pass the entry\n"
+    "                      rules of the dialogs; results that differ from those the document\n"
+    "                      saved are listed on standard error. With --save, the new document\n"
+    "                      keeps the sources of the one opened\n"
     "Options of batch:\n"
     "  --inflow G_PER_M3   as for run\n"
     "  --chemical NAME     a stored chemical; may be given several times; every stored chemical\n"
@@ -141,13 +153,17 @@ const char* const HelpText =
     "  2  the command line is wrong (the usage is printed), or an output would replace the\n"
     "     database, an input, another output of the run or something that is not a file, or\n"
     "     the spreads file is refused (its line is named), or an input file (the import file,\n"
-    "     the spreads file) is not a regular file or is larger than 256 MB\n"
+    "     the spreads file) is not a regular file or is larger than 256 MB, or the simulation\n"
+    "     document of --open cannot be read: not a file, malformed JSON (its line and column\n"
+    "     are named), not a simulation document, a newer format, a key missing or unknown\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing, is not a model database or cannot be read (a damaged\n"
     "     file is reported, never listed short)\n"
-    "  5  a stored value breaks the entry rules of the chemical or plant dialog, or the\n"
-    "     computation could not finish (the field, tank and value or the reason is printed)\n"
-    "  6  the simulation file or the report could not be written (the reason is printed);\n"
+    "  5  a stored value (or a value of the document of --open) breaks the entry rules of the\n"
+    "     chemical, plant or inflow dialog, or the computation could not finish (the field,\n"
+    "     tank and value or the reason is printed)\n"
+    "  6  the simulation file, the document or the report could not be written (the reason\n"
+    "     is printed);\n"
     "     an old file of that name is left as it was\n"
     "  7  the database file is in use by another program (it holds a lock); try again\n"
     "  8  import refused rows of the file (each is printed); nothing was stored\n";
@@ -627,6 +643,8 @@ bool checkOutputs(const Call& call, std::initializer_list<Output> outputs)
     QList<modFileWriter::Target> inputs;
     if (call.line.given("spreads"))
         inputs.append({call.line.value("spreads"), QStringLiteral("spreads file")});
+    if (call.line.given("open"))
+        inputs.append({call.line.value("open"), QStringLiteral("simulation document")});
     const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
         targets,
         AppFolders::chooseDatabase(call.appDir, AppFolders::userDataFolder(), call.line.value("db"))
@@ -690,11 +708,13 @@ bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
 // Opens the database for reading, loads the named chemical and plant and prepares them for the
 // computation; ExitOk or the exit code of the failure, which is reported.
 int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChemical,
-                 PlantRecord& preparedPlant)
+                 PlantRecord& preparedPlant, QString* databasePath = nullptr)
 {
     ModelDatabase db;
     if (const int failed = openDatabase(db, call))
         return failed;
+    if (databasePath)
+        *databasePath = db.path();
     const DbRead<ChemicalRecord> chemical = modDBChemOps::LoadChemical(db, pair.chemical);
     if (!chemical.status.ok)
         return databaseFailure(call.err, chemical.status);
@@ -744,10 +764,16 @@ struct RunRequest {
     Pair pair;
     QString id;
     QString comments;
-    std::optional<QString> csv; // the simulation file
-    std::optional<QString> pdf; // the printed report
+    std::optional<QString> open; // the simulation document computed instead of stored entries
+    std::optional<QString> csv;  // the simulation file
+    std::optional<QString> pdf;  // the printed report
+    std::optional<QString> save; // the simulation document written
     ReportPages pages;
     modSaveCode::FileEncoding encoding = modSaveCode::FileEncoding::Windows1252;
+    // Filled when the simulation is loaded: where its chemical and plant came from and, for a
+    // document, the results it saved.
+    modSimDocument::Sources sources;
+    std::optional<modSimDocument::Results> savedResults;
 };
 
 int readRunRequest(const Call& call, RunRequest& request)
@@ -760,12 +786,34 @@ int readRunRequest(const Call& call, RunRequest& request)
         if (!readPages(line.value("pages"), request.pages, problem))
             return usageError(call.err, problem);
     }
-    if (const int failed =
-            readPair(call, bool(call.writers.simulation),
-                     {{"csv", "simulation file"}, {"pdf", "PDF file"}}, request.pair))
-        return failed;
-    request.id = line.value("id");
-    request.comments = line.value("comments");
+    const std::initializer_list<Output> outputs = {
+        {"csv", "simulation file"}, {"pdf", "PDF file"}, {"save", "simulation document"}};
+    if (line.given("open")) {
+        // The document holds the whole simulation; nothing else may claim to give part of it.
+        for (const char* option : {"chemical", "plant", "inflow", "id", "comments", "db"}) {
+            if (line.given(option))
+                return usageError(call.err,
+                                  QStringLiteral("--%1 does not go with --open: the simulation "
+                                                 "document holds the whole simulation.")
+                                      .arg(QLatin1String(option)));
+        }
+        if (line.given("pdf") && !call.writers.simulation)
+            return usageError(call.err,
+                              QStringLiteral("This build of fendra-cli cannot write reports."));
+        if (!checkOutputs(call, outputs))
+            return ExitUsage;
+        request.open = line.value("open");
+    } else {
+        for (const char* required : {"chemical", "plant", "inflow"}) {
+            if (!line.given(required))
+                return usageError(call.err,
+                                  QStringLiteral("run needs --%1.").arg(QLatin1String(required)));
+        }
+        if (const int failed = readPair(call, bool(call.writers.simulation), outputs, request.pair))
+            return failed;
+        request.id = line.value("id");
+        request.comments = line.value("comments");
+    }
     request.csv = line.optional("csv");
     request.pdf = line.optional("pdf");
     if (line.given("encoding")) {
@@ -779,19 +827,63 @@ int readRunRequest(const Call& call, RunRequest& request)
                                                        "\"%1\".")
                                             .arg(line.value("encoding")));
     }
+    request.save = line.optional("save");
     return ExitOk;
 }
 
-// The simulation of the request from the stored chemical and plant, ready to compute.
-int loadSimulation(const Call& call, const RunRequest& request, SimulationState& state)
+// The simulation of a document, ready to compute; no database is opened.
+int loadDocument(const Call& call, RunRequest& request, SimulationState& state)
 {
-    if (const int failed = loadPrepared(call, request.pair, state.Chemical, state.Plant))
+    const modSimDocument::ReadResult read = modSimDocument::ReadFile(*request.open);
+    if (!read.status.ok) {
+        const bool impossible = read.status.refusal == modSimDocument::Refusal::ImpossibleValue;
+        return failure(call.err,
+                       QStringLiteral("The simulation document %1 cannot be %2: %3")
+                           .arg(*request.open,
+                                impossible ? QStringLiteral("computed") : QStringLiteral("read"),
+                                read.status.message),
+                       impossible ? ExitNotComputed : ExitUsage);
+    }
+    setGeneralTexts(state.General);
+    modSimDocument::Restore(read.document, state);
+    request.sources = read.document.sources;
+    request.savedResults = read.document.results;
+    return ExitOk;
+}
+
+// The simulation of the request from the stored chemical and plant, or from its document, ready
+// to compute.
+int loadSimulation(const Call& call, RunRequest& request, SimulationState& state)
+{
+    if (request.open)
+        return loadDocument(call, request, state);
+    QString databasePath;
+    if (const int failed =
+            loadPrepared(call, request.pair, state.Chemical, state.Plant, &databasePath))
         return failed;
     setGeneralTexts(state.General);
     state.General.SimID = request.id.toStdString();
     state.General.Comments = request.comments.toStdString();
     state.Totals.InflowChemConc_gm3 = request.pair.inflow;
+    // Both were loaded from their stored rows by their exact names.
+    request.sources = {databasePath, modSimDocument::StoredState::SameAsStored,
+                       modSimDocument::StoredState::SameAsStored};
     return ExitOk;
+}
+
+// Lists on err the results that differ from those a document saved.
+void reportDifferences(const Call& call, const modSimDocument::Results& saved,
+                       const SimulationState& state)
+{
+    const std::vector<modSimDocument::Difference> differences =
+        modSimDocument::CompareResults(saved, modSimDocument::ResultsOf(state.Plant, state.Totals));
+    if (differences.empty())
+        return;
+    call.err << "fendra-cli: The results differ from those saved in the document (an older "
+                "program or a changed model):\n";
+    for (const modSimDocument::Difference& d : differences)
+        call.err << "  " << d.what << ": saved " << NumberText::FormatForDisplay(d.saved)
+                 << ", now " << NumberText::FormatForDisplay(d.now) << '\n';
 }
 
 // Computes the simulation, prints its summary and writes the files asked for.
@@ -806,6 +898,8 @@ int computeSimulation(const Call& call, const RunRequest& request, SimulationSta
                        ExitNotComputed);
     modGeneral::StampDateAndTime(state.General);
     printSummary(state, call.out);
+    if (request.savedResults)
+        reportDifferences(call, *request.savedResults, state);
 
     if (request.csv) {
         const modSaveCode::SaveResult saved =
@@ -823,6 +917,16 @@ int computeSimulation(const Call& call, const RunRequest& request, SimulationSta
             return failure(call.err, failed, ExitFileNotWritten);
         }
         call.out << "\nReport written: " << *request.pdf << '\n';
+    }
+    if (request.save) {
+        const modSimDocument::Document document =
+            modSimDocument::FromState(state, request.sources, QDateTime::currentDateTime());
+        const BasicOutcome<QString> saved = modSimDocument::Save(*request.save, document);
+        if (!saved.ok) {
+            call.out.flush();
+            return failure(call.err, saved.message, ExitFileNotWritten);
+        }
+        call.out << "\nSimulation document written: " << *request.save << '\n';
     }
     return ExitOk;
 }
@@ -1259,11 +1363,12 @@ std::span<const Command> commands()
          .handler = importTable},
         {.name = "run",
          .options = {"chemical", "plant", "inflow", "id", "comments", "csv", "encoding", "pdf",
-                     "pages"},
-         .required = {"chemical", "plant", "inflow"},
+                     "pages", "save", "open"},
          .usage = "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
                   "                 [--id TEXT] [--comments TEXT] [--csv FILE [--encoding SET]]\n"
-                  "                 [--db FILE]\n"
+                  "                 [--save FILE] [--db FILE]\n"
+                  "                 [--pdf FILE [--pages tables,diagrams,charts]]\n"
+                  "  fendra-cli run --open FILE [--csv FILE [--encoding SET]] [--save FILE]\n"
                   "                 [--pdf FILE [--pages tables,diagrams,charts]]\n",
          .handler = run},
         {.name = "batch",

@@ -14,20 +14,28 @@
 #include "modGeneral.h"
 #include "modRecordCheck.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +43,23 @@
 namespace {
 
 constexpr int MarkSize = 32;
+// The most result differences an opened document lists; the rest are counted.
+constexpr int ListedDifferences = 10;
+const QString RecentKey = QStringLiteral("RecentSimulations");
+
+// A document's path: ".fendra" in any letter case counts as the extension; any other name has it
+// added.
+QString withDocumentSuffix(const QString& path)
+{
+    const QString suffix = QLatin1Char('.') + QLatin1String(modSimDocument::Suffix);
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
+// The inputs of the simulation in state, as a document would hold them.
+modSimDocument::Document inputsOf(const SimulationState& state)
+{
+    return modSimDocument::FromState(state, {}, QDateTime());
+}
 
 // Spacing between the groups, the least size of the buttons and the text size (relative to the
 // application's) for one desktop size. The design arrangement fits a 640 by 480 desktop.
@@ -75,6 +100,16 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
         m_openers.askSavePath = [this](QWidget* p, const QString& proposed) {
             return askSavePath(p, proposed);
         };
+    if (!m_openers.askOpenPath)
+        m_openers.askOpenPath = [this](QWidget* p, const QString& folder) {
+            return askOpenPath(p, folder);
+        };
+    if (!m_openers.askDocumentPath)
+        m_openers.askDocumentPath = [this](QWidget* p, const QString& proposed) {
+            return askDocumentPath(p, proposed);
+        };
+    // A new simulation has nothing unsaved until its inputs change.
+    m_savedDocument = inputsOf(context.state);
 
     buildLayout();
     // A build without the analysis windows shows no button that would open nothing.
@@ -97,6 +132,8 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
         mark->hide();
     }
     showSimulationSummary();
+    fillRecentMenu();
+    updateTitle();
     m_cmdSimID->setFocus();
     QApplication::restoreOverrideCursor();
 }
@@ -135,6 +172,17 @@ void frmMain::buildLayout()
     m_cmdNewSim = Ui::makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"), this);
     m_cmdPrintSim = Ui::makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"), this);
     m_cmdSaveSim = Ui::makeButton(QStringLiteral("cmdSaveSim"), tr("&Save To File"), this);
+    m_cmdOpenSim = Ui::makeButton(QStringLiteral("cmdOpenSim"), tr("&Open Simulation\u2026"), this);
+    m_cmdSaveDoc = Ui::makeButton(QStringLiteral("cmdSaveDoc"), tr("Sa&ve Simulation\u2026"), this);
+    // The recently opened documents, as a menu beside Open Simulation.
+    m_cmdRecentSim = new QToolButton(this);
+    m_cmdRecentSim->setObjectName(QStringLiteral("cmdRecentSim"));
+    m_cmdRecentSim->setArrowType(Qt::DownArrow);
+    m_cmdRecentSim->setPopupMode(QToolButton::InstantPopup);
+    m_cmdRecentSim->setToolTip(tr("Recent simulations"));
+    m_cmdRecentSim->setAccessibleName(tr("Recent simulations"));
+    m_cmdRecentSim->setMenu(new QMenu(m_cmdRecentSim));
+    m_cmdRecentSim->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
     m_cmdQuit = Ui::makeButton(QStringLiteral("cmdQuit"), tr("&Quit"), this);
     m_cmdAbout = Ui::makeButton(QStringLiteral("cmdAbout"), tr("&About ..."), this);
@@ -162,17 +210,25 @@ void frmMain::buildLayout()
         output->addWidget(b);
 
     auto makeTools = [this](const QString& name, const QString& caption,
-                            std::initializer_list<QPushButton*> buttons) {
+                            std::initializer_list<QWidget*> buttons) {
         auto* group = new QGroupBox(caption, this);
         group->setObjectName(name);
         auto* layout = new QVBoxLayout(group);
-        for (QPushButton* b : buttons)
+        for (QWidget* b : buttons)
             layout->addWidget(b);
         return group;
     };
+    auto* openRow = new QWidget(this);
+    openRow->setObjectName(QStringLiteral("openRow"));
+    auto* open = new QHBoxLayout(openRow);
+    open->setContentsMargins(0, 0, 0, 0);
+    open->setSpacing(2);
+    open->addWidget(m_cmdOpenSim, 1);
+    open->addWidget(m_cmdRecentSim);
     m_frameCalcs = makeTools(QStringLiteral("frameCalcs"), tr("Calculations"), {m_cmdCalcs});
-    m_frameSimTools = makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
-                                {m_cmdNewSim, m_cmdPrintSim, m_cmdSaveSim, m_cmdScreening});
+    m_frameSimTools = makeTools(
+        QStringLiteral("frameSimTools"), tr("Simulation Tools"),
+        {m_cmdNewSim, openRow, m_cmdSaveDoc, m_cmdPrintSim, m_cmdSaveSim, m_cmdScreening});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
 
@@ -229,6 +285,15 @@ void frmMain::buildLayout()
     connect(m_cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(10, this); });
     connect(m_cmdNewSim, &QPushButton::clicked, this, &frmMain::newSimulation);
     connect(m_cmdSaveSim, &QPushButton::clicked, this, &frmMain::saveToFile);
+    connect(m_cmdOpenSim, &QPushButton::clicked, this, &frmMain::openSimulation);
+    connect(m_cmdSaveDoc, &QPushButton::clicked, this, &frmMain::saveDocument);
+    connect(m_cmdRecentSim->menu(), &QMenu::aboutToShow, this, &frmMain::fillRecentMenu);
+    // Ctrl+O and Ctrl+S act while the main window is the active window; a disabled button
+    // ignores its click.
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, m_cmdOpenSim,
+            &QPushButton::click);
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, m_cmdSaveDoc,
+            &QPushButton::click);
     connect(m_cmdQuit, &QPushButton::clicked, this, &frmMain::quit);
     connect(m_cmdAbout, &QPushButton::clicked, this, &frmMain::about);
 }
@@ -249,6 +314,11 @@ void frmMain::arrangeForScreen(const QString& resolution)
         b->setMinimumWidth(b == m_cmdCompute ? chosen.buttonWidth * 2 / 3 : chosen.buttonWidth);
         b->setMinimumHeight(chosen.buttonHeight);
     }
+    // Open Simulation and its menu button share the width of one button.
+    const int arrowWidth = std::max(chosen.buttonHeight * 3 / 4, 20);
+    m_cmdRecentSim->setFixedWidth(arrowWidth);
+    m_cmdRecentSim->setMinimumHeight(chosen.buttonHeight);
+    m_cmdOpenSim->setMinimumWidth(std::max(0, chosen.buttonWidth - arrowWidth - 2));
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event)
@@ -278,20 +348,39 @@ void frmMain::changeEvent(QEvent* event)
         });
 }
 
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (!m_quitConfirmed && changedSinceSaved() &&
+        m_context.messages.show(
+            tr("Program Exit"),
+            tr("The simulation has changed since it was last saved; the changes will be "
+               "lost.\r\nDo you wish to exit the Fendra Program?"),
+            StyleCodeQuestion, this) != AnswerOK) {
+        event->ignore();
+        return;
+    }
+    m_quitConfirmed = false;
+    QMainWindow::closeEvent(event);
+}
+
 void frmMain::disableOutputs()
 {
     m_frameOutput->setEnabled(false);
-    for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
-                           m_cmdCharts, m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim})
+    for (QPushButton* b :
+         {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
+          m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(false);
+    updateTitle();
 }
 
 void frmMain::enableOutputs()
 {
     m_frameOutput->setEnabled(true);
-    for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
-                           m_cmdCharts, m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim})
+    for (QPushButton* b :
+         {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
+          m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(true);
+    updateTitle();
 }
 
 void frmMain::runStep(const std::function<bool(QWidget*)>& opener, QLabel* mark, QPushButton* next)
@@ -300,6 +389,7 @@ void frmMain::runStep(const std::function<bool(QWidget*)>& opener, QLabel* mark,
     disableOutputs();
     if (!opener || !opener(this))
         return;
+    updateTitle();
     if (mark == m_imgPoint)
         m_imgPoint->setPixmap(m_imgCheck[0]->pixmap());
     else
@@ -354,10 +444,12 @@ void frmMain::runView(const std::function<void(QWidget*)>& opener, QPushButton* 
     if (!opener)
         return;
     opener(this);
+    // The print dialog may have changed the simulation ID and comments.
+    updateTitle();
     focusAfter->setFocus();
 }
 
-void frmMain::compute()
+bool frmMain::compute()
 {
     SimulationState& s = m_context.state;
     disableOutputs();
@@ -374,13 +466,14 @@ void frmMain::compute()
         m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.message),
                                 StyleCodeWarning, this);
         m_cmdCompute->setFocus();
-        return;
+        return false;
     }
     enableOutputs();
     m_cmdChemParam->setFocus();
     showSimulationSummary();
 
     modGeneral::StampDateAndTime(s.General);
+    return true;
 }
 
 void frmMain::newSimulation()
@@ -408,6 +501,10 @@ void frmMain::newSimulation()
     modGeneral::ForgetChemicalEntry(s);
     modGeneral::ForgetPlantEntry(s);
     showSimulationSummary();
+    // The new simulation belongs to no document yet.
+    m_documentPath.clear();
+    m_savedDocument = inputsOf(s);
+    updateTitle();
     m_cmdSimID->setFocus();
 }
 
@@ -485,9 +582,208 @@ void frmMain::screening()
 
 void frmMain::quit()
 {
-    if (m_context.messages.show(tr("Program Exit"), tr("Do you wish to exit the Fendra Program?"),
-                                StyleCodeQuestion, this) == AnswerOK)
-        close();
+    QString text = tr("Do you wish to exit the Fendra Program?");
+    if (changedSinceSaved())
+        text = tr("The simulation has changed since it was last saved; the changes will be "
+                  "lost.\r\n") +
+               text;
+    if (m_context.messages.show(tr("Program Exit"), text, StyleCodeQuestion, this) != AnswerOK)
+        return;
+    m_quitConfirmed = true;
+    close();
+}
+
+bool frmMain::changedSinceSaved() const
+{
+    return !modSimDocument::SameInputs(inputsOf(m_context.state), m_savedDocument);
+}
+
+void frmMain::updateTitle()
+{
+    const QString mark = changedSinceSaved() ? QStringLiteral("*") : QString();
+    const QString caption = tr("Fendra Model");
+    setWindowTitle(m_documentPath.isEmpty() ? caption + mark
+                                            : QFileInfo(m_documentPath).fileName() + mark +
+                                                  QStringLiteral(" - ") + caption);
+}
+
+bool frmMain::mayDropChanges(const QString& title, const QString& question)
+{
+    if (!changedSinceSaved())
+        return true;
+    return m_context.messages.show(
+               title,
+               tr("The simulation has changed since it was last saved; the changes will be "
+                  "lost.\r\n") +
+                   question,
+               StyleCodeQuestion, this) == AnswerOK;
+}
+
+void frmMain::markAllSteps()
+{
+    m_imgPoint->setPixmap(m_imgCheck[0]->pixmap());
+    for (QLabel* mark : m_imgCheck)
+        mark->show();
+    for (QPushButton* b :
+         {m_cmdSimID, m_cmdChemProp, m_cmdTreatProp, m_cmdChemInflow, m_cmdCompute})
+        b->setEnabled(true);
+}
+
+void frmMain::openSimulation()
+{
+    const QString title = tr("Open Simulation");
+    if (!mayDropChanges(title, tr("Open another simulation?"))) {
+        m_cmdOpenSim->setFocus();
+        return;
+    }
+    const QString path = m_openers.askOpenPath
+                             ? m_openers.askOpenPath(this, FileChoice::startFolder(m_context))
+                             : QString();
+    if (path.isEmpty()) {
+        m_cmdOpenSim->setFocus();
+        return;
+    }
+    openDocument(path);
+}
+
+bool frmMain::openDocument(const QString& path)
+{
+    const QString title = tr("Open Simulation");
+    const modSimDocument::ReadResult read = modSimDocument::ReadFile(path);
+    if (!read.status.ok) {
+        m_context.messages.show(title,
+                                tr("The simulation document %1 cannot be opened.\r\n%2")
+                                    .arg(QDir::toNativeSeparators(path), read.status.message),
+                                StyleCodeWarning, this);
+        return false;
+    }
+    SimulationState& s = m_context.state;
+    modSimDocument::Restore(read.document, s);
+    m_simIdOpensEmpty = false;
+    m_documentPath = path;
+    m_savedDocument = read.document;
+    FileChoice::rememberFolder(m_context, path);
+    rememberRecent(path);
+    // Whether the chemical and plant equal their stored rows now, rather than when saved.
+    if (m_openers.documentSources) {
+        const modSimDocument::Sources now = m_openers.documentSources();
+        s.General.ChemicalStored = now.chemical == modSimDocument::StoredState::SameAsStored;
+        s.General.PlantStored = now.plant == modSimDocument::StoredState::SameAsStored;
+    }
+    markAllSteps();
+    showSimulationSummary();
+    FileChoice::announce(this, tr("Simulation opened from %1").arg(QDir::toNativeSeparators(path)));
+    if (!compute()) {
+        updateTitle();
+        return true;
+    }
+    updateTitle();
+
+    // An older program or a changed model may compute other results from the same inputs.
+    const std::vector<modSimDocument::Difference> differences = modSimDocument::CompareResults(
+        read.document.results, modSimDocument::ResultsOf(s.Plant, s.Totals));
+    if (!differences.empty()) {
+        QString text = tr("The results computed now differ from those saved in the document "
+                          "(an older program or a changed model):");
+        const int listed = std::min<int>(ListedDifferences, int(differences.size()));
+        for (int i = 0; i < listed; ++i) {
+            const modSimDocument::Difference& d = differences[static_cast<std::size_t>(i)];
+            text += tr("\r\n%1: saved %2, now %3")
+                        .arg(d.what, NumberText::EntryForm(d.saved), NumberText::EntryForm(d.now));
+        }
+        if (int(differences.size()) > listed)
+            text += tr("\r\nand %1 more.").arg(int(differences.size()) - listed);
+        m_context.messages.show(title, text, StyleCodeInformation, this);
+    }
+    return true;
+}
+
+void frmMain::saveDocument()
+{
+    const QString title = tr("Save Simulation");
+    const QString proposed =
+        m_documentPath.isEmpty()
+            ? QDir(FileChoice::startFolder(m_context))
+                  .filePath(FileChoice::proposedName(m_context.state.General.SimID,
+                                                     QLatin1String(modSimDocument::Suffix)))
+            : m_documentPath;
+    QString path;
+    for (;;) {
+        const QString chosen =
+            m_openers.askDocumentPath ? m_openers.askDocumentPath(this, proposed) : QString();
+        if (chosen.isEmpty())
+            return;
+        path = withDocumentSuffix(chosen);
+        const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
+            {{path, QStringLiteral("simulation document")}}, m_openers.databasePath);
+        if (checked.ok)
+            break;
+        m_context.messages.show(title, checked.message, StyleCodeWarning, this);
+    }
+    FileChoice::rememberFolder(m_context, path);
+    modSimDocument::Sources sources{m_openers.databasePath,
+                                    modSimDocument::StoredState::NotCompared,
+                                    modSimDocument::StoredState::NotCompared};
+    if (m_openers.documentSources)
+        sources = m_openers.documentSources();
+    const modSimDocument::Document document =
+        modSimDocument::FromState(m_context.state, sources, QDateTime::currentDateTime());
+    const BasicOutcome<QString> saved = modSimDocument::Save(path, document);
+    if (!saved.ok) {
+        m_context.messages.show(title, saved.message, StyleCodeWarning, this);
+        return;
+    }
+    m_documentPath = path;
+    m_savedDocument = document;
+    rememberRecent(path);
+    updateTitle();
+    FileChoice::announce(this, tr("Simulation saved to %1").arg(QDir::toNativeSeparators(path)));
+    m_cmdAbout->setFocus();
+}
+
+QStringList frmMain::recentDocuments() const
+{
+    if (m_openers.settingsFile.isEmpty())
+        return m_recent;
+    const QSettings settings(m_openers.settingsFile, QSettings::IniFormat);
+    return settings.value(RecentKey).toStringList().mid(0, MaxRecentDocuments);
+}
+
+void frmMain::rememberRecent(const QString& path)
+{
+    QStringList list = recentDocuments();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    list.removeAll(absolute);
+    list.prepend(absolute);
+    while (list.size() > MaxRecentDocuments)
+        list.removeLast();
+    m_recent = list;
+    if (!m_openers.settingsFile.isEmpty()) {
+        QSettings settings(m_openers.settingsFile, QSettings::IniFormat);
+        settings.setValue(RecentKey, list);
+    }
+    fillRecentMenu();
+}
+
+void frmMain::fillRecentMenu()
+{
+    QMenu* menu = m_cmdRecentSim->menu();
+    menu->clear();
+    const QStringList list = recentDocuments();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& path = list[i];
+        const QFileInfo file(path);
+        QAction* action = menu->addAction(
+            QStringLiteral("&%1  %2  (%3)")
+                .arg(i + 1)
+                .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+        action->setData(path);
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (mayDropChanges(tr("Open Simulation"), tr("Open another simulation?")))
+                openDocument(path);
+        });
+    }
+    m_cmdRecentSim->setEnabled(!list.isEmpty());
 }
 
 void frmMain::about()
@@ -508,6 +804,41 @@ bool frmMain::openChemInflow(QWidget* parent)
 {
     frmChemInflow dialog(m_context, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+QString frmMain::askOpenPath(QWidget* parent, const QString& startFolder)
+{
+    QFileDialog dialog(parent, tr("Open Simulation"), startFolder,
+                       tr("Fendra simulations (*.fendra);;All files (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString frmMain::askDocumentPath(QWidget* parent, const QString& proposedPath)
+{
+    const QFileInfo proposed(proposedPath);
+    QFileDialog dialog(parent, tr("Save Simulation"), proposed.absolutePath(),
+                       tr("Fendra simulations (*.fendra)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QLatin1String(modSimDocument::Suffix));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString selected = dialog.selectedFiles().constFirst();
+    const QString path = withDocumentSuffix(selected);
+    // The dialog asked about the name as typed; a name that gained ".fendra" is asked about here.
+    if (path != selected && QFileInfo::exists(path) &&
+        m_context.messages.show(
+            tr("Save Simulation"),
+            tr("%1 already exists.\r\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+            StyleCodeQuestion, parent) != AnswerOK)
+        return {};
+    return path;
 }
 
 QString frmMain::askSavePath(QWidget* parent, const QString& proposedPath)

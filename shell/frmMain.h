@@ -5,18 +5,22 @@
 // printed report. Every other window is opened modally from its buttons.
 
 #include "Outcome.h"
+#include "modSimDocument.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 
 class QGridLayout;
+class QCloseEvent;
 class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 struct AppContext;
 
 // How the main window opens the windows of its buttons; an opener left empty does nothing.
@@ -36,6 +40,19 @@ struct MainWindowOpeners {
     // blanks; empty when none.
     std::function<QString()> simulationFileOutside1252;
     QString databasePath; // the open model database, never written over by Save To File
+
+    // Simulation documents. The window fills askOpenPath and askDocumentPath with its own file
+    // dialogs when they are empty.
+    std::function<QString(QWidget* parent, const QString& startFolder)>
+        askOpenPath; // "" = cancelled
+    std::function<QString(QWidget* parent, const QString& proposedPath)>
+        askDocumentPath; // "" = cancelled
+    // How the simulation's chemical and plant compare with the model database now; without it a
+    // document says "not compared".
+    std::function<modSimDocument::Sources()> documentSources;
+    // The settings file that keeps the recently opened documents; "" keeps them for this run
+    // only.
+    QString settingsFile;
 };
 
 class frmMain : public QMainWindow {
@@ -46,6 +63,20 @@ public:
 
     MainWindowOpeners& openers() { return m_openers; }
 
+    // Opens the simulation document at path as "Open Simulation" does once a file is chosen:
+    // restores the simulation and what the dialogs remember, marks the steps, computes and says
+    // when the results differ from the saved ones. False when the document was refused (the
+    // user was told why) or the user kept the unsaved changes.
+    bool openDocument(const QString& path);
+    // The document the simulation was last saved to or opened from; "" when none.
+    QString documentPath() const { return m_documentPath; }
+    // The simulation's inputs differ from those last saved or opened (for a new simulation:
+    // from the empty start).
+    bool changedSinceSaved() const;
+    // The recently opened or saved documents, the latest first (at most MaxRecentDocuments).
+    QStringList recentDocuments() const;
+    static constexpr int MaxRecentDocuments = 5;
+
     // Places the groups for a desktop size such as "1024x768"; other sizes keep the design
     // arrangement.
     void arrangeForScreen(const QString& resolution);
@@ -55,6 +86,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The window stays maximised: a restore by the window manager maximises it again.
     void changeEvent(QEvent* event) override;
+    // Closing the window with unsaved changes asks first, as Quit does.
+    void closeEvent(QCloseEvent* event) override;
 
     // The chemical and the plant were taken into the simulation from elsewhere than their
     // dialogs (the screening window): the steps and marks change as after OK in both dialogs.
@@ -72,9 +105,19 @@ private:
     // An input step: outputs off, open the dialog, on OK mark the step and enable the next one.
     void runStep(const std::function<bool(QWidget*)>& opener, QLabel* mark, QPushButton* next);
     void runView(const std::function<void(QWidget*)>& opener, QPushButton* focusAfter);
-    void compute();
+    bool compute();
     void newSimulation();
     void saveToFile();
+    void openSimulation();
+    void saveDocument();
+    // Asks before unsaved changes are dropped; true when there are none or the user lets them go.
+    bool mayDropChanges(const QString& title, const QString& question);
+    // The title: the document's name, with "*" when the simulation changed since it was saved.
+    void updateTitle();
+    void rememberRecent(const QString& path);
+    void fillRecentMenu();
+    // Every step marked and open, as after OK in each input dialog.
+    void markAllSteps();
     void screening();
     void quit();
     void about();
@@ -82,10 +125,17 @@ private:
     bool openSimID(QWidget* parent);
     bool openChemInflow(QWidget* parent);
     QString askSavePath(QWidget* parent, const QString& proposedPath);
+    QString askOpenPath(QWidget* parent, const QString& startFolder);
+    QString askDocumentPath(QWidget* parent, const QString& proposedPath);
 
     AppContext& m_context;
     MainWindowOpeners m_openers;
     bool m_simIdOpensEmpty = false; // first Simulation ID dialog after New Simulation
+    QString m_documentPath;
+    // The simulation as last saved or opened; its inputs decide the changed mark.
+    modSimDocument::Document m_savedDocument;
+    QStringList m_recent;         // the recent documents when no settings file keeps them
+    bool m_quitConfirmed = false; // Quit asked already; closing asks nothing more
 
     QGroupBox* m_frameInput = nullptr;
     QGroupBox* m_frameOutput = nullptr;
@@ -110,6 +160,9 @@ private:
     QPushButton* m_cmdPrintSim = nullptr;
     QPushButton* m_cmdSaveSim = nullptr;
     QPushButton* m_cmdScreening = nullptr;
+    QPushButton* m_cmdOpenSim = nullptr;
+    QPushButton* m_cmdSaveDoc = nullptr;
+    QToolButton* m_cmdRecentSim = nullptr;
     QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdQuit = nullptr;
     QPushButton* m_cmdAbout = nullptr;

@@ -2,6 +2,8 @@
 #include "modDBChemOps.h"
 
 #include "DbSchema.h"
+#include "InputFields.h"
+#include "modGeneralRecords.h"
 
 namespace modDBChemOps {
 
@@ -119,6 +121,32 @@ DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, cons
             chem.value.reset();
     }
     return chem;
+}
+
+DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& chem)
+{
+    const auto found = FindChemicalFolded(db, QString::fromStdString(chem.Name));
+    DbRead<StoredMatch> match{StoredMatch::NotStored, found.status};
+    if (!found.status.ok || !found.value)
+        return match;
+    // The inputs the chemical's type and biodegradation choice use, on both sides.
+    ChemicalRecord stored, entry;
+    modGeneral::ResetChemical(stored);
+    modGeneral::ResetChemical(entry);
+    modGeneral::CopyChemicalInputs(stored, *found.value);
+    modGeneral::CopyChemicalInputs(entry, chem);
+    const bool same =
+        stored.Type == entry.Type && stored.MolarMass == entry.MolarMass &&
+        stored.DataTemperature_C == entry.DataTemperature_C &&
+        stored.WaterSolubility_g == entry.WaterSolubility_g &&
+        stored.VapourPressure == entry.VapourPressure && stored.logKow == entry.logKow &&
+        stored.Kaw == entry.Kaw && stored.Ksw == entry.Ksw && stored.Kwa == entry.Kwa &&
+        stored.Ksa == entry.Ksa &&
+        InputFields::on(stored.UseReadyTest) == InputFields::on(entry.UseReadyTest) &&
+        (InputFields::on(entry.UseReadyTest) ? stored.ReadyTestValue == entry.ReadyTestValue
+                                             : stored.HalfLife_h == entry.HalfLife_h);
+    match.value = same ? StoredMatch::Same : StoredMatch::Differs;
+    return match;
 }
 
 DbRead<bool> IsChemicalStored(ModelDatabase& db, const QString& name)

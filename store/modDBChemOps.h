@@ -28,5 +28,8 @@ DbRead<QStringList> ChemicalNames(ModelDatabase& db);
 // The first stored row whose name equals this one in lower case (any alphabet), if any.
 DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name);
 DbRead<bool> IsChemicalStored(ModelDatabase& db, const QString& name);
+// How a chemical compares with the table: the inputs its type and biodegradation choice use,
+// against the row whose name equals its name in lower case.
+DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& chem);
 
 } // namespace modDBChemOps

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The simulation document (NAME.fendra): one simulation kept as UTF-8 JSON so that it can be
+// reopened, checked and computed again later. It holds the format name and version, the program
+// that wrote it and when, the simulation ID and comments, the inflow, every input of the chemical
+// and of the plant by its database column ("MolarMass", "Area (Tank 0)"; numbers in the shortest
+// text that reads back to the same single), where the chemical and plant came from, and the
+// summary of the results.
+//
+// Reading a document applies the entry rules of the chemical, plant and inflow dialogs and the
+// stored-value checks of the database: a key the format does not know, or one the chemical or
+// plant does not use, is refused; so are a newer format version, malformed JSON (with its line
+// and column) and any value that breaks a rule (with its column and value). The desktop program
+// and fendra-cli share this module, and so can any window that compares documents.
+
+#include "Outcome.h"
+#include "SimulationState.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace modSimDocument {
+
+inline constexpr const char* FormatName = "fendra-simulation";
+inline constexpr int FormatVersion = 1;
+inline constexpr const char* Suffix = "fendra"; // the file name's extension, without the dot
+// The largest document read; a real one is a few kilobytes.
+inline constexpr qint64 MaxDocumentBytes = qint64(4) * 1024 * 1024;
+
+// How the chemical (or plant) of a simulation compared with its row of the model database when
+// the document was saved.
+enum class StoredState {
+    SameAsStored,      // "same as stored": every input equals the stored row of that name
+    DiffersFromStored, // "differs from stored": a row of that name holds other values
+    NotInDatabase,     // "not in database": no row of that name
+    NotCompared        // "not compared": the database could not be read
+};
+// The document's text of a state, and back; false when the text is none of them.
+const char* StoredStateText(StoredState state);
+bool StoredStateFromText(const QString& text, StoredState& state);
+
+// Where the chemical and the plant came from.
+struct Sources {
+    QString database; // the model database file they were chosen from; "" when none was open
+    StoredState chemical = StoredState::NotCompared;
+    StoredState plant = StoredState::NotCompared;
+};
+
+// The removal of the chemical in one tank, or in the whole plant.
+struct Removal {
+    float Biodegradation_pct = 0, Biodegradation_gh = 0;
+    float Volatilization_pct = 0, Volatilization_gh = 0;
+    float SludgeRemoval_pct = 0, SludgeRemoval_gh = 0;
+    float Losses_pct = 0, Losses_gh = 0; // the three together ("Overall Losses", "Total Removed")
+};
+
+// The summary of a computed simulation, in % of the influent load and in g/h.
+struct Results {
+    std::vector<Removal> tanks; // one per tank in use, in line order
+    Removal total;              // sums over the tanks
+    float Effluent_pct = 0, Effluent_gh = 0;
+    float Influent_gh = 0;
+};
+
+// One simulation as a document holds it.
+struct Document {
+    QString program; // the program that wrote it, e.g. "Fendra Version 2.11"
+    QString saved;   // when it was saved, ISO 8601 with the offset from UTC
+    std::string SimID;
+    std::string Comments;
+    float InflowChemConc_gm3 = 0;
+    // The inputs exactly as the simulation computes them: the chemical's inputs of its type and
+    // biodegradation choice (the Ready Test choice is UseReadyTest with ReadyTestValue), the
+    // plant's inputs with its tank types derived, every other field zero.
+    ChemicalRecord chemical;
+    PlantRecord plant;
+    Sources sources;
+    Results results;
+};
+
+// The document of the simulation in state, which has been computed: its inputs, the results
+// summary, the sources given and the time given as the saving time.
+Document FromState(const SimulationState& state, const Sources& sources, const QDateTime& saved);
+
+// The summary of the results held in the computed records.
+Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals);
+
+// The document as UTF-8 JSON text.
+QByteArray ToJson(const Document& document);
+
+// Writes the document at path through the checked file writer; a failure leaves an old file as
+// it was and gives the system's reason.
+BasicOutcome<QString> Save(const QString& path, const Document& document);
+
+// Why a document was refused.
+enum class Refusal {
+    None,
+    Unreadable,     // not a file, too large, malformed JSON, not a simulation document, a newer
+                    // format, a key missing, unknown or of the wrong kind
+    ImpossibleValue // a value that breaks an entry rule or the range of the stored values
+};
+
+struct ReadOutcome : BasicOutcome<QString> {
+    Refusal refusal = Refusal::None;
+    QString key; // the key at fault ("Area (Tank 0)"), empty when the document as a whole is
+};
+
+struct ReadResult {
+    Document document; // complete only when status.ok
+    ReadOutcome status;
+};
+
+// Reads a document from its bytes; on failure status.message is one sentence for the user.
+ReadResult Parse(const QByteArray& json);
+// Reads the document file at path: a regular file of at most MaxDocumentBytes. The sentences
+// do not name the path; the caller does.
+ReadResult ReadFile(const QString& path);
+
+// Makes the document the simulation of state: the simulation ID, comments and inflow, the
+// chemical and plant records, and what the dialogs remember (they show the document's values when
+// they open next). The results are left to the caller's Compute.
+void Restore(const Document& document, SimulationState& state);
+
+// The inputs of two documents are the same (simulation ID, comments, inflow, chemical, plant).
+bool SameInputs(const Document& a, const Document& b);
+
+// A result that differs between a saved summary and a recomputed one.
+struct Difference {
+    QString what; // "Tank 2 biodegradation (%)", "Effluent (g/h)"
+    float saved = 0;
+    float now = 0;
+};
+// The results that differ by more than relative (of the larger magnitude); a different number of
+// tanks is one difference.
+std::vector<Difference> CompareResults(const Results& saved, const Results& now,
+                                       double relative = 1e-6);
+
+} // namespace modSimDocument

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// fendra-cli and simulation documents: run --save writes the document of a run, run --open
+// computes a document alone, without a database, and refuses a document that is unreadable
+// (exit 2) or holds a value that breaks the entry rules (exit 5).
+
+#include "CliTestSupport.h"
+#include "DbTestSupport.h"
+#include "modSimDocument.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using clitest::args;
+using clitest::CliRun;
+
+class CliDocuments : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = path("dbFendra.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
+        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
+        // A chemical that only this database holds.
+        dbtest::RawConnection raw(m_db);
+        raw.exec(QStringLiteral(
+            "INSERT INTO \"Chemicals\" (\"Name\", \"Type\", \"MolarMass\", "
+            "\"DataTemperature_C\", \"Kaw\", \"Ksw\", \"UseReadyTest\", \"ReadyTestValue\") "
+            "VALUES ('Only here', 2, 150.5, 12.5, 0.003, 80, 1, 45)"));
+    }
+
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+    QString m_db;
+};
+
+QList<QByteArray> linesWithoutTimeStamp(const QString& file)
+{
+    QList<QByteArray> lines = dbtest::fileBytes(file).split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.startsWith("Date:,"); });
+    return lines;
+}
+
+QJsonObject jsonOf(const QString& file)
+{
+    return QJsonDocument::fromJson(dbtest::fileBytes(file)).object();
+}
+
+void writeFile(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// The document of a run, computed again from the document alone, writes the same simulation
+// file apart from the time stamp, and saves the same document apart from when it was saved.
+TEST_F(CliDocuments, OpenComputesTheDocumentAloneAndWritesTheSameSimulationFile)
+{
+    const QString first = path("first.csv"), document = path("Run 1.fendra");
+    const CliRun saved = clitest::runCommands(
+        args({"run", "--chemical", "Only here", "--plant", "Original System", "--inflow", "0.2",
+              "--id", "Run 1", "--comments", "kept, for audit", "--db"})
+        << m_db << QStringLiteral("--csv") << first << QStringLiteral("--save") << document);
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    EXPECT_TRUE(saved.out.contains(QStringLiteral("Simulation document written: ") + document));
+    const QJsonObject written = jsonOf(document);
+    EXPECT_EQ(written.value(QStringLiteral("format")).toString(),
+              QStringLiteral("fendra-simulation"));
+    EXPECT_EQ(written.value(QStringLiteral("version")).toInt(), 1);
+    const QJsonObject sources = written.value(QStringLiteral("sources")).toObject();
+    EXPECT_EQ(sources.value(QStringLiteral("database")).toString(), m_db);
+    EXPECT_EQ(sources.value(QStringLiteral("chemical")).toString(),
+              QStringLiteral("same as stored"));
+
+    // The database is gone: the document alone is computed, by the built program.
+    ASSERT_TRUE(QFile::remove(m_db));
+    const QString again = path("again.csv"), resaved = path("again.fendra");
+    const CliRun opened = clitest::runProgram(
+        QStringList{QStringLiteral("run"), QStringLiteral("--open"), document,
+                    QStringLiteral("--csv"), again, QStringLiteral("--save"), resaved});
+    ASSERT_EQ(opened.code, 0) << opened.err.toStdString();
+    EXPECT_TRUE(opened.err.isEmpty()) << opened.err.toStdString();
+    EXPECT_TRUE(opened.out.contains(QStringLiteral("Chemical: Only here")));
+    const QList<QByteArray> expected = linesWithoutTimeStamp(first);
+    EXPECT_EQ(linesWithoutTimeStamp(again), expected);
+    EXPECT_EQ(expected.size() + 1, dbtest::fileBytes(first).split('\n').size());
+
+    QJsonObject a = written, b = jsonOf(resaved);
+    a.remove(QStringLiteral("saved"));
+    b.remove(QStringLiteral("saved"));
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(CliDocuments, RefusedDocumentsAndOptionsGiveTheirExitCodes)
+{
+    const QString document = path("good.fendra");
+    ASSERT_EQ(clitest::runCommands(args({"run", "--chemical", "Only here", "--plant",
+                                         "Original System", "--inflow", "1", "--db"})
+                                   << m_db << QStringLiteral("--save") << document)
+                  .code,
+              0);
+    const QByteArray good = dbtest::fileBytes(document);
+    const auto edited = [&](const char* from, const char* to) {
+        QByteArray bytes = good;
+        EXPECT_TRUE(bytes.contains(from)) << from;
+        return bytes.replace(from, to);
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"NegativeArea", edited("\"Area (Tank 0)\": ", "\"Area (Tank 0)\": -"), 5,
+         "cannot be computed: The treatment plant \"Original System\" of the document cannot be "
+         "computed: Tank 1: the area is -"},
+        {"UnknownKey", edited("\"Ksw\":", "\"Kws\":"), 2,
+         "cannot be read: The key \"Kws\" in the document's chemical is not part of a simulation "
+         "document."},
+        {"NewerVersion", edited("\"version\": 1", "\"version\": 3"), 2,
+         "cannot be read: The document is in format version 3"},
+        {"MalformedJson", edited("\"format\": ", "\"format\" "), 2,
+         "cannot be read: The document is not valid JSON: missing name separator at line "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("edited.fendra");
+        writeFile(file, c.bytes);
+        const CliRun o = clitest::runCommands(
+            args({"run", "--open"}) << file << QStringLiteral("--csv") << path("never.csv"));
+        EXPECT_EQ(o.code, c.code);
+        EXPECT_TRUE(o.err.startsWith(QStringLiteral("fendra-cli: The simulation document ") + file +
+                                     u' ' + QString::fromUtf8(c.says)))
+            << o.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("never.csv")));
+    }
+
+    // A document that is not a file, and options that do not go with --open.
+    const struct {
+        QStringList line;
+        const char* says;
+    } usage[] = {
+        {args({"run", "--open"}) << m_dir.path(), "The file is a folder"},
+        {args({"run", "--open"}) << document << QStringLiteral("--chemical")
+                                 << QStringLiteral("Toluene"),
+         "--chemical does not go with --open"},
+        {args({"run", "--open"}) << document << QStringLiteral("--db") << m_db,
+         "--db does not go with --open"},
+        {args({"run", "--open"}) << document << QStringLiteral("--save") << document,
+         "is the simulation document that the run reads"},
+        {args({"run", "--plant", "Original System", "--inflow", "1"}), "run needs --chemical."},
+    };
+    for (const auto& u : usage) {
+        SCOPED_TRACE(u.says);
+        const CliRun o = clitest::runCommands(u.line);
+        EXPECT_EQ(o.code, 2);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(u.says))) << o.err.toStdString();
+    }
+    EXPECT_EQ(dbtest::fileBytes(document), good);
+
+    const CliRun help = clitest::runCommands(args({"run", "--help"}));
+    for (const char* text : {"--save FILE", "--open FILE", "no database is opened"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(text))) << text;
+}
+
+// Results that differ from the saved ones are listed with both values; the run still ends well.
+TEST_F(CliDocuments, ResultsThatDifferFromTheSavedOnesAreListed)
+{
+    const QString document = path("older.fendra");
+    ASSERT_EQ(clitest::runCommands(args({"run", "--chemical", "Only here", "--plant",
+                                         "Original System", "--inflow", "1", "--db"})
+                                   << m_db << QStringLiteral("--save") << document)
+                  .code,
+              0);
+    QJsonObject root = jsonOf(document);
+    QJsonObject results = root.value(QStringLiteral("results")).toObject();
+    QJsonObject total = results.value(QStringLiteral("total")).toObject();
+    total.insert(QStringLiteral("Influent_gh"), 999);
+    results.insert(QStringLiteral("total"), total);
+    root.insert(QStringLiteral("results"), results);
+    writeFile(document, QJsonDocument(root).toJson());
+
+    const CliRun o = clitest::runCommands(args({"run", "--open"}) << document);
+    EXPECT_EQ(o.code, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("The results differ from those saved in the "
+                                              "document")));
+    EXPECT_TRUE(o.err.contains(QStringLiteral("  Influent (g/h): saved 999, now 1000")))
+        << o.err.toStdString();
+}

@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The simulation document: a saved simulation reads back to the same records and computes the
+// same results; a hand-edited document is read with the entry rules of the dialogs, and every
+// kind of refusal names what is wrong.
+
+#include "InputFields.h"
+#include "SampleSimulations.h"
+#include "modFendraCalcs.h"
+#include "modSimDocument.h"
+#include "modSimulationInputs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+namespace {
+
+using modSimDocument::Document;
+using modSimDocument::Refusal;
+
+// A simulation of a stored chemical and plant, prepared as the dialogs hand them over and
+// computed.
+SimulationState computed(const ChemicalRecord& chemical, const PlantRecord& plant, float inflow)
+{
+    SimulationState s;
+    EXPECT_TRUE(modSimulationInputs::PrepareChemical(chemical, s.Chemical).ok);
+    EXPECT_TRUE(modSimulationInputs::PreparePlant(plant, s.Plant).ok);
+    s.General.SimID = "Run \"7\", a/b";
+    s.General.Comments = "Audit copy \u00E9\u00B3 \u4E2D";
+    s.Totals.InflowChemConc_gm3 = inflow;
+    const auto result = modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
+                                                          s.General.ReadyTestHalfLives);
+    EXPECT_TRUE(result.ok) << result.message;
+    return s;
+}
+
+const QDateTime SavedAt(QDate(2025, 3, 4), QTime(5, 6, 7), QTimeZone(3600));
+
+modSimDocument::Sources sampleSources()
+{
+    return {QStringLiteral("/data/dbFendra.mdb"), modSimDocument::StoredState::SameAsStored,
+            modSimDocument::StoredState::NotInDatabase};
+}
+
+QByteArray jsonOf(const SimulationState& s)
+{
+    return modSimDocument::ToJson(modSimDocument::FromState(s, sampleSources(), SavedAt));
+}
+
+struct RoundTrip {
+    const char* name;
+    ChemicalRecord chemical;
+    PlantRecord plant;
+    float inflow;
+};
+
+class DocumentRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+// Saved, read back and computed again, a simulation has the same inputs in every record and in
+// what the dialogs remember, and the same results.
+TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSameResults)
+{
+    const RoundTrip& c = GetParam();
+    const SimulationState original = computed(c.chemical, c.plant, c.inflow);
+    const QByteArray json = jsonOf(original);
+
+    const modSimDocument::ReadResult read = modSimDocument::Parse(json);
+    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
+    const Document& d = read.document;
+    EXPECT_EQ(d.saved, QStringLiteral("2025-03-04T05:06:07+01:00"));
+    EXPECT_TRUE(d.program.startsWith(QStringLiteral("Fendra Version ")));
+    EXPECT_EQ(d.sources.database, QStringLiteral("/data/dbFendra.mdb"));
+    EXPECT_EQ(d.sources.chemical, modSimDocument::StoredState::SameAsStored);
+    EXPECT_EQ(d.sources.plant, modSimDocument::StoredState::NotInDatabase);
+    EXPECT_EQ(d.chemical.UseReadyTest, c.chemical.UseReadyTest);
+
+    SimulationState again;
+    modSimDocument::Restore(d, again);
+    const auto result = modFendraCalcs::ComputeSimulation(again.Chemical, again.Plant, again.Totals,
+                                                          again.General.ReadyTestHalfLives);
+    ASSERT_TRUE(result.ok) << result.message;
+
+    EXPECT_EQ(again.General.SimID, original.General.SimID);
+    EXPECT_EQ(again.General.Comments, original.General.Comments);
+    EXPECT_EQ(again.Totals.InflowChemConc_gm3, c.inflow);
+    // The dialogs show the document's values when they open.
+    EXPECT_EQ(again.Dialogs.RememberedSimID, original.General.SimID);
+    EXPECT_EQ(again.Dialogs.RememberedComments, original.General.Comments);
+    EXPECT_EQ(again.Dialogs.RememberedInflow, c.inflow);
+    EXPECT_EQ(again.General.WorkingChemical.Name, c.chemical.Name);
+    EXPECT_EQ(again.Dialogs.AcceptedChemical.Name, c.chemical.Name);
+    EXPECT_EQ(again.General.PlantTableCopy.Name, c.plant.Name);
+    EXPECT_EQ(again.Dialogs.AcceptedPlant.NumberOfTanks, c.plant.NumberOfTanks);
+
+    // Every input, to the bit: names, choices and numbers of the chemical, the plant and each
+    // tank slot.
+    EXPECT_EQ(again.Chemical.Name, original.Chemical.Name);
+    EXPECT_EQ(again.Chemical.Type, original.Chemical.Type);
+    EXPECT_EQ(again.Chemical.UseReadyTest, original.Chemical.UseReadyTest);
+    EXPECT_EQ(again.Plant.Name, original.Plant.Name);
+    EXPECT_EQ(again.Plant.NumberOfTanks, original.Plant.NumberOfTanks);
+    for (const InputFields::NumberInput& input : InputFields::NumberInputs()) {
+        const float a = input.of(original.Chemical, original.Plant);
+        const float b = input.of(again.Chemical, again.Plant);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << input.name << ": " << a << " / " << b;
+    }
+    for (int t = 0; t < TankSlots; ++t) {
+        const TankRecord& a = original.Plant.Tanks[t];
+        const TankRecord& b = again.Plant.Tanks[t];
+        EXPECT_EQ(a.Type, b.Type) << t;
+        EXPECT_EQ(a.UseAeration, b.UseAeration) << t;
+        EXPECT_EQ(a.UseRecycle, b.UseRecycle) << t;
+        EXPECT_EQ(a.UseRemove, b.UseRemove) << t;
+        // The computed tank, result by result.
+        for (float TankRecord::*r :
+             {&TankRecord::Fugacity, &TankRecord::Biodegradation_gh, &TankRecord::Volatilization_gh,
+              &TankRecord::RemoveFlux_gh, &TankRecord::OutflowFlux_gh, &TankRecord::Amount_g,
+              &TankRecord::RecycleWaterFlow, &TankRecord::BiosolidsRetentionTime_h})
+            EXPECT_EQ(a.*r, b.*r) << "tank " << t;
+    }
+    EXPECT_EQ(again.Chemical.HalfLife_h, original.Chemical.HalfLife_h);
+    EXPECT_EQ(again.Chemical.ZBiosolids, original.Chemical.ZBiosolids);
+    EXPECT_EQ(again.Totals.Effluent_gh, original.Totals.Effluent_gh);
+    EXPECT_EQ(again.Plant.TotalLosses_pct, original.Plant.TotalLosses_pct);
+    EXPECT_TRUE(modSimDocument::CompareResults(
+                    d.results, modSimDocument::ResultsOf(again.Plant, again.Totals), 0)
+                    .empty());
+
+    // Saved again, the document is the same text.
+    EXPECT_EQ(jsonOf(again), json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Simulations, DocumentRoundTrip,
+    ::testing::Values(
+        RoundTrip{"TypeOneInOneTank", Samples::typeOneChemical(), Samples::onePrimaryTank(), 0.01f},
+        RoundTrip{"TypeTwoInTwoLagoons", Samples::typeTwoChemical(), Samples::twoLagoons(), 1.5f},
+        RoundTrip{"ReadyTestInThreeTanksWithRecycle", Samples::typeThreeReadyTest(),
+                  Samples::activatedSludge(), 0.3f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every number is written in the shortest text that reads back to the same single, and reads
+// back to that single, over the whole entry range.
+TEST(DocumentNumbers, ShortestTextReadsBackToTheSameSingle)
+{
+    SimulationState s = computed(Samples::typeTwoChemical(), Samples::onePrimaryTank(), 1);
+    const QByteArray tenth = jsonOf(s);
+    EXPECT_TRUE(tenth.contains("\"MTC Liquid\": 0.1,")) << tenth.constData();
+    EXPECT_TRUE(tenth.contains("\"Kaw\": 0.01,")) << tenth.constData();
+
+    std::mt19937 random(20250304);
+    std::uniform_real_distribution<float> exponent(-37.9f, 37.9f);
+    std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
+    for (int i = 0; i < 3000; ++i) {
+        const float value = mantissa(random) * std::pow(10.0f, std::floor(exponent(random)));
+        if (!InputFields::Passes(InputFields::EntryRule::Positive, value))
+            continue;
+        s.Chemical.MolarMass = value;
+        const modSimDocument::ReadResult read = modSimDocument::Parse(jsonOf(s));
+        ASSERT_TRUE(read.status.ok) << value << read.status.message.toStdString();
+        ASSERT_EQ(read.document.chemical.MolarMass, value) << InputFields::ShortestText(value);
+    }
+}
+
+// A valid document of the three-tank plant, to change one thing in.
+QJsonObject validDocument()
+{
+    const SimulationState s =
+        computed(Samples::typeOneChemical(), Samples::activatedSludge(), 0.5f);
+    return QJsonDocument::fromJson(jsonOf(s)).object();
+}
+
+QByteArray withChange(const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject root = validDocument();
+    change(root);
+    return QJsonDocument(root).toJson();
+}
+
+// Sets key of the section to value.
+std::function<void(QJsonObject&)> setting(const char* section, const char* key, QJsonValue value)
+{
+    return [=](QJsonObject& root) {
+        QJsonObject o = root.value(QLatin1String(section)).toObject();
+        o.insert(QLatin1String(key), value);
+        root.insert(QLatin1String(section), o);
+    };
+}
+
+std::function<void(QJsonObject&)> removing(const char* section, const char* key)
+{
+    return [=](QJsonObject& root) {
+        QJsonObject o = root.value(QLatin1String(section)).toObject();
+        o.remove(QLatin1String(key));
+        root.insert(QLatin1String(section), o);
+    };
+}
+
+struct Refused {
+    const char* name;
+    QByteArray document;
+    Refusal refusal;
+    const char* key;
+    const char* says;
+};
+
+TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
+{
+    const Refused cases[] = {
+        {"NegativeArea", withChange(setting("plant", "Area (Tank 1)", -3)),
+         Refusal::ImpossibleValue, "Area (Tank 1)",
+         "The treatment plant \"Activated sludge\" of the document cannot be computed: Tank 2: "
+         "the area is -3 m\u00B2; it must be above zero."},
+        {"UnknownKey", withChange(setting("chemical", "Colour", QStringLiteral("red"))),
+         Refusal::Unreadable, "Colour",
+         "The key \"Colour\" in the document's chemical is not part of a simulation document."},
+        {"UnknownSection", withChange([](QJsonObject& r) { r.insert(QStringLiteral("notes"), 1); }),
+         Refusal::Unreadable, "notes", "is not part of a simulation document"},
+        {"ColumnOfAnotherType", withChange(setting("chemical", "Kaw", 0.5)), Refusal::Unreadable,
+         "Kaw", "holds \"Kaw\", which a chemical of type 1 with half-lives does not use."},
+        {"TankThePlantHasNot", withChange(setting("plant", "Number of Tanks", 2)),
+         Refusal::Unreadable, "Area (Tank 2)",
+         "which this plant of 2 tank(s) with these options does not use."},
+        {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 2); }),
+         Refusal::Unreadable, "version",
+         "this program reads format version 1. Open it with a newer version of Fendra."},
+        {"MalformedJson", QByteArray("{\n  \"format\": \"fendra-simulation\",\n  \"version\" 1\n}"),
+         Refusal::Unreadable, "",
+         "is not valid JSON: missing name separator at line 3, column 13."},
+        {"NotADocument", QByteArray("[1, 2]"), Refusal::Unreadable, "format",
+         "The file is not a simulation document"},
+        {"MissingValue", withChange(removing("chemical", "MolarMass")), Refusal::Unreadable,
+         "MolarMass", "The document's chemical has no \"MolarMass\"."},
+        {"NumberAsText", withChange(setting("chemical", "MolarMass", QStringLiteral("128.2"))),
+         Refusal::Unreadable, "MolarMass",
+         "The value of \"MolarMass\" in the document's chemical is text; it must be a number."},
+        {"BeyondTheSingles", withChange(setting("plant", "Influent Flow", 1e39)),
+         Refusal::ImpossibleValue, "Influent Flow",
+         "is 1e+39; it must be within 1E-38 to 1E+38 in magnitude, or zero."},
+        {"TooSmallToStore", withChange(setting("plant", "MTC Gas", 1e-40)),
+         Refusal::ImpossibleValue, "MTC Gas", "is 1e-40; it must be within 1E-38"},
+        {"FlagNotYesOrNo", withChange(setting("plant", "useAeration (Tank 1)", 2)),
+         Refusal::ImpossibleValue, "useAeration (Tank 1)", "must be 0 (no) or 1 (yes)."},
+        {"ChemicalTypeFour", withChange(setting("chemical", "Type", 4)), Refusal::ImpossibleValue,
+         "Type", "is 4; it must be a whole number from 1 to 3."},
+        {"LogKowOutOfRange", withChange(setting("chemical", "logKow", 13)),
+         Refusal::ImpossibleValue, "logKow", "The log Kow is 13; it must be from -3 to 12."},
+        {"ZeroInflow", withChange(setting("simulation", "InflowChemConc_gm3", 0)),
+         Refusal::ImpossibleValue, "InflowChemConc_gm3",
+         "The inflow concentration of the document is 0 g/m\u00B3; it must be above zero."},
+        {"BlankName", withChange(setting("chemical", "Name", QStringLiteral("  "))),
+         Refusal::ImpossibleValue, "Name", "The chemical has no name."},
+        {"TooFewTankResults", withChange([](QJsonObject& r) {
+             QJsonObject results = r.value(QStringLiteral("results")).toObject();
+             QJsonArray tanks = results.value(QStringLiteral("tanks")).toArray();
+             tanks.removeLast();
+             results.insert(QStringLiteral("tanks"), tanks);
+             r.insert(QStringLiteral("results"), results);
+         }),
+         Refusal::Unreadable, "tanks", "The document's results list 2 tank(s); its plant has 3."},
+        {"UnknownSource", withChange(setting("sources", "plant", QStringLiteral("copied"))),
+         Refusal::Unreadable, "plant", "The document's sources say \"copied\" for the plant"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        const modSimDocument::ReadResult read = modSimDocument::Parse(c.document);
+        EXPECT_FALSE(read.status.ok);
+        EXPECT_EQ(read.status.refusal, c.refusal);
+        EXPECT_EQ(read.status.key, QString::fromUtf8(c.key));
+        EXPECT_TRUE(read.status.message.contains(QString::fromUtf8(c.says)))
+            << read.status.message.toStdString();
+    }
+}
+
+// What a person may leave in a hand-edited document: a byte order mark, other white space,
+// keys in another order.
+TEST(DocumentReading, AnEditorsByteOrderMarkAndLayoutAreRead)
+{
+    const QJsonObject root = validDocument();
+    const QByteArray compact = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    for (const QByteArray& bytes : {compact, QByteArray("\xEF\xBB\xBF\r\n") + compact}) {
+        const modSimDocument::ReadResult read = modSimDocument::Parse(bytes);
+        EXPECT_TRUE(read.status.ok) << read.status.message.toStdString();
+        EXPECT_EQ(read.document.plant.NumberOfTanks, 3);
+    }
+}
+
+TEST(DocumentReading, OnlyARegularFileOfAFewMegabytesIsRead)
+{
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.fendra"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(modSimDocument::MaxDocumentBytes + 1));
+    }
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {dir.path(), "The file is a folder, not a simulation document."},
+        {dir.filePath(QStringLiteral("missing.fendra")), "The file cannot be read: "},
+        {large, "The file is larger than 4 MB"},
+    };
+    for (const auto& c : cases) {
+        const modSimDocument::ReadResult read = modSimDocument::ReadFile(c.path);
+        EXPECT_FALSE(read.status.ok);
+        EXPECT_EQ(read.status.refusal, Refusal::Unreadable);
+        EXPECT_TRUE(read.status.message.startsWith(QString::fromUtf8(c.says)))
+            << read.status.message.toStdString();
+    }
+
+    // A document saved through the checked writer reads back whole.
+    const QString saved = dir.filePath(QStringLiteral("Run 7.fendra"));
+    const SimulationState s = computed(Samples::typeTwoChemical(), Samples::twoLagoons(), 2);
+    ASSERT_TRUE(
+        modSimDocument::Save(saved, modSimDocument::FromState(s, sampleSources(), SavedAt)).ok);
+    const modSimDocument::ReadResult read = modSimDocument::ReadFile(saved);
+    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
+    EXPECT_EQ(read.document.plant.Name, "Two lagoons");
+}
+
+TEST(DocumentResults, DifferencesAboveOneMillionthAreListedWithBothValues)
+{
+    const SimulationState s =
+        computed(Samples::typeOneChemical(), Samples::activatedSludge(), 0.5f);
+    const modSimDocument::Results saved = modSimDocument::ResultsOf(s.Plant, s.Totals);
+    EXPECT_TRUE(modSimDocument::CompareResults(saved, saved).empty());
+
+    modSimDocument::Results now = saved;
+    now.tanks[1].Biodegradation_pct = saved.tanks[1].Biodegradation_pct * (1 + 3e-6f);
+    now.Effluent_gh = saved.Effluent_gh * (1 + 2e-7f); // within a millionth
+    const auto differences = modSimDocument::CompareResults(saved, now);
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_EQ(differences[0].what, QStringLiteral("Tank 2 biodegradation (%)"));
+    EXPECT_EQ(differences[0].saved, saved.tanks[1].Biodegradation_pct);
+    EXPECT_EQ(differences[0].now, now.tanks[1].Biodegradation_pct);
+
+    // The totals are the sums over the tanks, and the plant's own total removal.
+    float biodegradation = 0;
+    for (const auto& t : saved.tanks)
+        biodegradation += t.Biodegradation_gh;
+    EXPECT_NEAR(saved.total.Biodegradation_gh, biodegradation, 1e-4 * biodegradation);
+    EXPECT_EQ(saved.total.Losses_pct, s.Plant.TotalLosses_pct);
+    EXPECT_NEAR(saved.total.Losses_pct + saved.Effluent_pct, 100, 1e-3);
+}
+
+} // namespace

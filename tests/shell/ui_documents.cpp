@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Simulation documents in the main window: Save Simulation and Open Simulation, the document's
+// name and the changed mark in the title, the questions before unsaved changes are dropped, the
+// recent documents and the dialogs that show the opened values.
+
+#include "NumberText.h"
+#include "SampleSimulations.h"
+#include "frmChemInflow.h"
+#include "frmMain.h"
+#include "frmSimID.h"
+#include "modSimDocument.h"
+#include "modSimulationInputs.h"
+#include "ui_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString Changed = QStringLiteral(
+    "The simulation has changed since it was last saved; the changes will be lost.\r\n");
+
+class MainWindowDocuments : public ::testing::Test {
+protected:
+    MainWindowDocuments()
+    {
+        // The input steps confirm what the test put into the records.
+        for (auto* step :
+             {&openers.simID, &openers.chemProp, &openers.treatProp, &openers.chemInflow})
+            *step = [](QWidget*) { return true; };
+        openers.askOpenPath = [this](QWidget*, const QString&) {
+            ++openDialogs;
+            return openPath;
+        };
+        openers.askDocumentPath = [this](QWidget*, const QString& proposed) {
+            proposedPaths.push_back(proposed);
+            return savePath;
+        };
+        openers.documentSources = [] {
+            return modSimDocument::Sources{QStringLiteral("/data/dbFendra.mdb"),
+                                           modSimDocument::StoredState::SameAsStored,
+                                           modSimDocument::StoredState::DiffersFromStored};
+        };
+        openers.settingsFile = dir.filePath(QStringLiteral("settings.ini"));
+        makeWindow();
+    }
+
+    void makeWindow()
+    {
+        window = std::make_unique<frmMain>(t.context, openers);
+        window->show();
+    }
+
+    QPushButton* button(const char* name)
+    {
+        return window->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void click(const char* name) { button(name)->click(); }
+    QString file(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    // The steps as the dialogs would confirm them, then Compute: the three-tank plant with
+    // recycle and a chemical whose biodegradation is a Ready Test result.
+    void enterAndCompute()
+    {
+        t.state.General.SimID = "Run 1";
+        t.state.General.Comments = "first";
+        ASSERT_TRUE(
+            modSimulationInputs::PrepareChemical(Samples::typeThreeReadyTest(), t.state.Chemical)
+                .ok);
+        ASSERT_TRUE(
+            modSimulationInputs::PreparePlant(Samples::activatedSludge(), t.state.Plant).ok);
+        t.state.Totals.InflowChemConc_gm3 = t.state.Dialogs.RememberedInflow = 0.25f;
+        for (const char* name : {"cmdSimID", "cmdChemProp", "cmdTreatProp", "cmdChemInflow"})
+            click(name);
+        click("cmdCompute");
+        ASSERT_TRUE(button("cmdSaveDoc")->isEnabled());
+    }
+
+    QTemporaryDir dir;
+    TestContext t;
+    MainWindowOpeners openers;
+    std::unique_ptr<frmMain> window;
+    QString openPath, savePath;
+    int openDialogs = 0;
+    std::vector<QString> proposedPaths;
+};
+
+TEST_F(MainWindowDocuments, TitleMarksChangesSinceSavingAndQuitAsksBeforeDroppingThem)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Fendra Model"));
+    EXPECT_FALSE(button("cmdSaveDoc")->isEnabled());
+    enterAndCompute();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Fendra Model*"));
+
+    // Saved under a name without the extension, which is added.
+    savePath = file("Run 1");
+    click("cmdSaveDoc");
+    ASSERT_EQ(proposedPaths.size(), 1u);
+    EXPECT_TRUE(proposedPaths[0].endsWith(QStringLiteral("/Run 1.fendra")));
+    const QString saved = file("Run 1.fendra");
+    ASSERT_TRUE(QFile::exists(saved));
+    EXPECT_EQ(window->documentPath(), saved);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Run 1.fendra - Fendra Model"));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QStringLiteral("Simulation saved to ") + saved);
+    const modSimDocument::ReadResult read = modSimDocument::ReadFile(saved);
+    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
+    EXPECT_EQ(read.document.sources.plant, modSimDocument::StoredState::DiffersFromStored);
+    EXPECT_EQ(read.document.InflowChemConc_gm3, 0.25f);
+
+    // Nothing changed: Quit asks its usual question.
+    t.answer = AnswerCancel;
+    click("cmdQuit");
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].text, QStringLiteral("Do you wish to exit the Fendra Program?"));
+
+    // Computing again changes nothing; a confirmed step with another value does.
+    click("cmdCompute");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Run 1.fendra - Fendra Model"));
+    t.state.Plant.Tanks[0].Area = 401;
+    click("cmdTreatProp");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Run 1.fendra* - Fendra Model"));
+    EXPECT_TRUE(window->changedSinceSaved());
+
+    t.shown.clear();
+    click("cmdQuit");
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].title, QStringLiteral("Program Exit"));
+    EXPECT_EQ(t.shown[0].text, Changed + QStringLiteral("Do you wish to exit the Fendra Program?"));
+    EXPECT_TRUE(window->isVisible());
+    // Closing the window asks too.
+    window->close();
+    EXPECT_EQ(t.shown.size(), 2u);
+    EXPECT_TRUE(window->isVisible());
+
+    // Open asks first; Cancel keeps the simulation and opens no file dialog.
+    t.shown.clear();
+    click("cmdOpenSim");
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].title, QStringLiteral("Open Simulation"));
+    EXPECT_EQ(t.shown[0].text, Changed + QStringLiteral("Open another simulation?"));
+    EXPECT_EQ(openDialogs, 0);
+    EXPECT_EQ(t.state.Plant.Tanks[0].Area, 401);
+
+    // OK drops the change: the saved simulation comes back, computed, without the mark.
+    t.answer = AnswerOK;
+    openPath = saved;
+    click("cmdOpenSim");
+    EXPECT_EQ(openDialogs, 1);
+    EXPECT_EQ(t.state.Plant.Tanks[0].Area, 400);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Run 1.fendra - Fendra Model"));
+    EXPECT_TRUE(button("cmdResults")->isEnabled());
+
+    t.shown.clear();
+    click("cmdQuit");
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].text, QStringLiteral("Do you wish to exit the Fendra Program?"));
+    EXPECT_FALSE(window->isVisible());
+}
+
+// Opening restores the records and what every dialog remembers, marks every step and computes;
+// results that differ from the saved ones are shown with both values.
+TEST_F(MainWindowDocuments, OpeningRestoresTheStepsTheDialogsAndTheResults)
+{
+    enterAndCompute();
+    const float effluent = t.state.Totals.Effluent_gh;
+    const modSimDocument::Document saved =
+        modSimDocument::FromState(t.state, {}, QDateTime::currentDateTime());
+    // As an older program would have saved it: another effluent.
+    QJsonObject root = QJsonDocument::fromJson(modSimDocument::ToJson(saved)).object();
+    QJsonObject results = root.value(QStringLiteral("results")).toObject();
+    QJsonObject total = results.value(QStringLiteral("total")).toObject();
+    total.insert(QStringLiteral("Effluent_gh"), 2.5);
+    results.insert(QStringLiteral("total"), total);
+    root.insert(QStringLiteral("results"), results);
+    const QString path = file("older.fendra");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(root).toJson());
+    }
+
+    // A fresh window and state, as after starting the program.
+    window.reset();
+    t.state = SimulationState{};
+    makeWindow();
+    t.shown.clear();
+    ASSERT_TRUE(window->openDocument(path));
+
+    EXPECT_EQ(t.state.General.SimID, "Run 1");
+    EXPECT_EQ(t.state.Chemical.Name, "Type three");
+    EXPECT_EQ(t.state.Plant.NumberOfTanks, 3);
+    EXPECT_EQ(t.state.Totals.Effluent_gh, effluent);
+    EXPECT_EQ(t.state.Dialogs.AcceptedChemical.ReadyTestValue, 85);
+    EXPECT_EQ(t.state.General.PlantTableCopy.Tanks[2].RecycleFlow, 0.5f);
+    for (const char* name : {"cmdSimID", "cmdChemProp", "cmdTreatProp", "cmdChemInflow",
+                             "cmdCompute", "cmdResults", "cmdSaveDoc", "cmdSaveSim"})
+        EXPECT_TRUE(button(name)->isEnabled()) << name;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("imgCheck(%1)").arg(i))->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("older.fendra - Fendra Model"));
+
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].title, QStringLiteral("Open Simulation"));
+    EXPECT_EQ(t.shown[0].style, StyleCodeInformation);
+    EXPECT_TRUE(t.shown[0].text.startsWith(
+        QStringLiteral("The results computed now differ from those saved in the document")));
+    EXPECT_TRUE(t.shown[0].text.endsWith(QStringLiteral("\r\nEffluent (g/h): saved 2.5, now ") +
+                                         NumberText::EntryForm(effluent)))
+        << t.shown[0].text.toStdString();
+
+    // The Simulation ID and inflow dialogs show the document's values.
+    frmSimID simId(t.context);
+    EXPECT_EQ(simId.findChild<QLineEdit*>(QStringLiteral("txtSimID"))->text(),
+              QStringLiteral("Run 1"));
+    EXPECT_EQ(simId.findChild<QLineEdit*>(QStringLiteral("txtAddComments"))->text(),
+              QStringLiteral("first"));
+    frmChemInflow inflow(t.context);
+    EXPECT_EQ(inflow.findChild<QLineEdit*>(QStringLiteral("txtInflow"))->text(),
+              QStringLiteral("0.25"));
+}
+
+TEST_F(MainWindowDocuments, ARefusedDocumentLeavesTheSimulationAsItWas)
+{
+    enterAndCompute();
+    const QString path = file("edited.fendra");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"format\": \"fendra-simulation\", \"version\": 1, }");
+    }
+    t.shown.clear();
+    EXPECT_FALSE(window->openDocument(path));
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].style, StyleCodeWarning);
+    EXPECT_TRUE(t.shown[0].text.startsWith(
+        QStringLiteral("The simulation document %1 cannot be opened.\r\nThe document is not "
+                       "valid JSON: ")
+            .arg(path)))
+        << t.shown[0].text.toStdString();
+    EXPECT_TRUE(t.shown[0].text.contains(QStringLiteral("at line 1, column ")));
+    EXPECT_EQ(t.state.General.SimID, "Run 1");
+    EXPECT_TRUE(button("cmdResults")->isEnabled());
+    EXPECT_TRUE(window->documentPath().isEmpty());
+}
+
+// The five latest documents are kept in the settings, the latest first, and open from the menu
+// beside Open Simulation; Ctrl+S saves.
+TEST_F(MainWindowDocuments, RecentDocumentsAreKeptAndOpenFromTheirMenu)
+{
+    auto* recent = window->findChild<QToolButton*>(QStringLiteral("cmdRecentSim"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->isEnabled());
+    enterAndCompute();
+    for (int i = 1; i <= 6; ++i) {
+        savePath = file("run") + QString::number(i) + QStringLiteral(".FENDRA");
+        if (i == 6) {
+            QApplication::setActiveWindow(window.get());
+            QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            click("cmdSaveDoc");
+        }
+        ASSERT_TRUE(QFile::exists(savePath)) << i;
+    }
+    const QStringList expected = {file("run6.FENDRA"), file("run5.FENDRA"), file("run4.FENDRA"),
+                                  file("run3.FENDRA"), file("run2.FENDRA")};
+    EXPECT_EQ(window->recentDocuments(), expected);
+
+    // A new window (the next start of the program) finds them in the settings.
+    window.reset();
+    makeWindow();
+    EXPECT_EQ(window->recentDocuments(), expected);
+    recent = window->findChild<QToolButton*>(QStringLiteral("cmdRecentSim"));
+    EXPECT_TRUE(recent->isEnabled());
+    const QList<QAction*> actions = recent->menu()->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_TRUE(actions[2]->text().startsWith(QStringLiteral("&3  run4.FENDRA  (")));
+    actions[2]->trigger();
+    EXPECT_EQ(window->documentPath(), file("run4.FENDRA"));
+    EXPECT_EQ(window->recentDocuments().front(), file("run4.FENDRA"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("run4.FENDRA - Fendra Model"));
+}
+
+} // namespace
