@@ -179,6 +179,8 @@ void frmMain::buildLayout()
     m_cmdRecentSim->setObjectName(QStringLiteral("cmdRecentSim"));
     m_cmdRecentSim->setArrowType(Qt::DownArrow);
     m_cmdRecentSim->setPopupMode(QToolButton::InstantPopup);
+    // The arrow says that a menu opens; the style's second, smaller arrow is left out.
+    m_cmdRecentSim->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_cmdRecentSim->setToolTip(tr("Recent simulations"));
     m_cmdRecentSim->setAccessibleName(tr("Recent simulations"));
     m_cmdRecentSim->setMenu(new QMenu(m_cmdRecentSim));
