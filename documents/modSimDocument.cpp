@@ -2,6 +2,7 @@
 #include "modSimDocument.h"
 
 #include "InputFields.h"
+#include "NameRules.h"
 #include "modFileWriter.h"
 #include "modGeneral.h"
 #include "modRecordCheck.h"
@@ -431,18 +432,16 @@ public:
         return static_cast<float>(d);
     }
 
-    // A name of the chemical or plant: not blank (the record check says so) and not longer than
-    // the tables take.
+    // A name of the chemical or plant, in the form the tables store it, under the same name
+    // rules: not blank, no control character, not longer than the tables take.
     std::string name(const QJsonObject& o, const QString& where, const QString& k)
     {
-        const QString n = text(o, where, k);
-        if (n.size() > modRecordCheck::MaxNameLength)
+        const QString n = NameRules::Tidy(text(o, where, k));
+        if (failed())
+            return {};
+        if (const QString problem = NameRules::Problem(n); !problem.isEmpty())
             refuse(Refusal::ImpossibleValue, k,
-                   QStringLiteral("The name in the document's %1 has %2 characters; at most %3 "
-                                  "are allowed.")
-                       .arg(where)
-                       .arg(n.size())
-                       .arg(modRecordCheck::MaxNameLength));
+                   QStringLiteral("The document's %1 cannot be used: %2").arg(where, problem));
         return n.toStdString();
     }
 

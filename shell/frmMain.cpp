@@ -69,14 +69,15 @@ struct Arrangement {
     int buttonWidth;
     int buttonHeight;
     double textScale;
+    bool compactTools; // the tool groups' buttons close together, so the column fits 480 pixels
 };
 
-constexpr Arrangement DesignArrangement{"", 4, 0, 24, 0.85};
+constexpr Arrangement DesignArrangement{"", 4, 0, 24, 0.85, true};
 constexpr std::array<Arrangement, 4> ScreenArrangements = {{
-    {"800x600", 8, 0, 28, 1.0},
-    {"1024x768", 20, 190, 34, 1.0},
-    {"1152x864", 28, 200, 38, 1.1},
-    {"1280x1024", 36, 220, 42, 1.2},
+    {"800x600", 8, 0, 28, 1.0, false},
+    {"1024x768", 20, 190, 34, 1.0, false},
+    {"1152x864", 28, 200, 38, 1.1, false},
+    {"1280x1024", 36, 220, 42, 1.2, false},
 }};
 
 } // namespace
@@ -228,6 +229,7 @@ void frmMain::buildLayout()
     open->addWidget(m_cmdOpenSim, 1);
     open->addWidget(m_cmdRecentSim);
     m_frameCalcs = makeTools(QStringLiteral("frameCalcs"), tr("Calculations"), {m_cmdCalcs});
+    m_toolMargins = m_frameCalcs->layout()->contentsMargins();
     m_frameSimTools = makeTools(
         QStringLiteral("frameSimTools"), tr("Simulation Tools"),
         {m_cmdNewSim, openRow, m_cmdSaveDoc, m_cmdPrintSim, m_cmdSaveSim, m_cmdScreening});
@@ -321,6 +323,13 @@ void frmMain::arrangeForScreen(const QString& resolution)
     m_cmdRecentSim->setFixedWidth(arrowWidth);
     m_cmdRecentSim->setMinimumHeight(chosen.buttonHeight);
     m_cmdOpenSim->setMinimumWidth(std::max(0, chosen.buttonWidth - arrowWidth - 2));
+    for (QGroupBox* group : {m_frameCalcs, m_frameSimTools, m_frameProgTools}) {
+        QLayout* layout = group->layout();
+        layout->setSpacing(chosen.compactTools ? 2 : -1);
+        layout->setContentsMargins(chosen.compactTools
+                                       ? QMargins(m_toolMargins.left(), 3, m_toolMargins.right(), 3)
+                                       : m_toolMargins);
+    }
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@
 #include "modSimDocument.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 
@@ -143,6 +144,7 @@ private:
     QGroupBox* m_frameSimTools = nullptr;
     QGroupBox* m_frameProgTools = nullptr;
     QGridLayout* m_grid = nullptr;
+    QMargins m_toolMargins; // the style's margins of the tool groups' layouts
 
     QPushButton* m_cmdSimID = nullptr;
     QPushButton* m_cmdChemProp = nullptr;

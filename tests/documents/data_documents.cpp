@@ -262,7 +262,10 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
          Refusal::ImpossibleValue, "InflowChemConc_gm3",
          "The inflow concentration of the document is 0 g/m\u00B3; it must be above zero."},
         {"BlankName", withChange(setting("chemical", "Name", QStringLiteral("  "))),
-         Refusal::ImpossibleValue, "Name", "The chemical has no name."},
+         Refusal::ImpossibleValue, "Name",
+         "The document's chemical cannot be used: The name is blank."},
+        {"NameWithALineBreak", withChange(setting("plant", "Name", QStringLiteral("Two\nlines"))),
+         Refusal::ImpossibleValue, "Name", "contains a control character"},
         {"TooFewTankResults", withChange([](QJsonObject& r) {
              QJsonObject results = r.value(QStringLiteral("results")).toObject();
              QJsonArray tanks = results.value(QStringLiteral("tanks")).toArray();
