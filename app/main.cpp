@@ -24,17 +24,17 @@
 #include "frmTreatParam.h"
 #include "frmTreatProp.h"
 #include "frmUncertainty.h"
-#include "modGeneral.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
+#include "modGeneral.h"
 #include "modSaveCode.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPointer>
 #include <QScreen>
-#include <QTextStream>
 #include <QSettings>
+#include <QTextStream>
 
 #include <cstring>
 #include <memory>
