@@ -82,6 +82,7 @@ struct PairResult {
     bool finished = false;
     ResultValues values{}; // zero when not finished
     std::string failure;   // the sentence naming why the pair was not computed
+    std::string warnings;  // the plausibility warnings of a computed pair, ";" between them
 };
 
 struct BatchResult {
@@ -140,6 +141,7 @@ struct UncertaintyResult {
     bool cancelled = false;
     std::string failure; // why the unvaried inputs cannot be computed
     ResultValues deterministic{};
+    std::vector<std::string> warnings; // the plausibility warnings of the unvaried inputs
     std::vector<std::string> inputNames; // varied inputs, by their spreads field names
     std::vector<float> deterministicInputs;
     std::vector<Spread> inputSpreads; // the spread each varied input was drawn from

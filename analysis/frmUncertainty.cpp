@@ -596,6 +596,20 @@ bool frmUncertainty::loadSpreads()
     return true;
 }
 
+std::vector<Analysis::SpreadOverride> frmUncertainty::changedSpreads() const
+{
+    // Only the rows changed from their defaults: a line for one input takes it out of the
+    // factor it otherwise shares with others.
+    std::vector<Analysis::SpreadOverride> spreads;
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const Analysis::Spread& a = m_rows[row].spread;
+        const Analysis::Spread& b = m_defaults[row].spread;
+        if (a.distribution != b.distribution || a.p1 != b.p1 || a.p2 != b.p2)
+            spreads.push_back({m_rows[row].field.name, a});
+    }
+    return spreads;
+}
+
 bool frmUncertainty::saveSpreads()
 {
     if (running() || !askSpreadsSavePath)
@@ -609,9 +623,7 @@ bool frmUncertainty::saveSpreads()
         warn(tr("Save Spreads"), checked.message);
         return false;
     }
-    std::vector<Analysis::SpreadOverride> spreads;
-    for (const modSpreads::VariedInput& row : m_rows)
-        spreads.push_back({row.field.name, row.spread});
+    const std::vector<Analysis::SpreadOverride> spreads = changedSpreads();
     const modFileWriter::WriteResult written =
         modFileWriter::WriteFile(path, QByteArray::fromStdString(modSpreads::SpreadsCsv(spreads)));
     if (!written.ok) {
@@ -655,8 +667,7 @@ bool frmUncertainty::run()
     input.samples = static_cast<std::size_t>(samples);
     input.seed = static_cast<std::uint64_t>(seed);
     input.latinHypercube = m_chkLatinHypercube->isChecked();
-    for (const modSpreads::VariedInput& row : m_rows)
-        input.overrides.push_back({row.field.name, row.spread});
+    input.overrides = changedSpreads();
     m_runInput = std::move(input);
 
     m_cancel = false;

@@ -77,6 +77,8 @@ private:
     void finishRun(Analysis::UncertaintyResult result);
     void setRunning(bool on);
     void warn(const QString& title, const QString& text);
+    // The rows whose spread differs from the default: the spreads a run and a spreads file take.
+    std::vector<Analysis::SpreadOverride> changedSpreads() const;
 
     AppContext& m_context;
     QString m_databasePath;

@@ -17,7 +17,17 @@ void AppendNumber(std::string& out, double value)
 {
     if (std::isnan(value))
         return;
-    out += InputFields::ShortestText(static_cast<float>(value));
+    // A single holds about 7 significant digits; more would print noise of the rounding.
+    const float single = static_cast<float>(value);
+    if (!std::isfinite(single)) {
+        out += InputFields::ShortestText(single);
+        return;
+    }
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, double(single),
+                                   std::chars_format::general, SignificantDigits)
+                         .ptr;
+    out.append(buffer, end);
 }
 
 void AppendDouble(std::string& out, double value)
@@ -47,6 +57,46 @@ void AppendTextCell(std::string& out, std::string_view text)
     out += modSpreadsheetText::TextCell(text);
 }
 
+std::vector<std::string> BatchValueColumns()
+{
+    return {ResultNames.begin(), ResultNames.end()};
+}
+
+std::vector<std::string> BatchColumns()
+{
+    std::vector<std::string> columns = {"chemical", "plant", "status"};
+    for (std::string& c : BatchValueColumns())
+        columns.push_back(std::move(c));
+    columns.emplace_back("warnings");
+    return columns;
+}
+
+std::string BatchHeader()
+{
+    std::string header;
+    for (const std::string& c : BatchColumns()) {
+        if (!header.empty())
+            header.push_back(',');
+        header += c;
+    }
+    return header;
+}
+
+namespace {
+
+// The value cells of one pair, each after its comma, in the order of BatchValueColumns; empty
+// cells for a pair that was not computed.
+void appendValueCells(std::string& out, const PairResult& r)
+{
+    for (float v : r.values) {
+        out.push_back(',');
+        if (r.finished)
+            AppendNumber(out, v);
+    }
+}
+
+} // namespace
+
 std::string BatchCsv(const BatchInput& input, const BatchResult& result, const RunControl& control)
 {
     const std::size_t plants = input.plants.size();
@@ -74,26 +124,24 @@ std::string BatchCsv(const BatchInput& input, const BatchResult& result, const R
                 out.push_back(',');
                 out += plantCells[p];
                 out.push_back(',');
-                if (r.finished) {
+                if (r.finished)
                     out += "ok";
-                    for (float v : r.values) {
-                        out.push_back(',');
-                        AppendNumber(out, v);
-                    }
-                } else {
+                else
                     AppendTextCell(out, r.failure);
-                    out.append(ResultCount, ',');
-                }
+                appendValueCells(out, r);
+                out.push_back(',');
+                AppendTextCell(out, r.warnings);
                 out.push_back('\n');
             }
         }
     });
-    std::size_t size = std::string_view(BatchHeader).size() + 1;
+    const std::string header = BatchHeader();
+    std::size_t size = header.size() + 1;
     for (const std::string& b : blocks)
         size += b.size();
     std::string text;
     text.reserve(size);
-    text += BatchHeader;
+    text += header;
     text.push_back('\n');
     for (std::string& b : blocks) {
         text += b;

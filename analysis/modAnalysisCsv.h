@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analysis files: CSV per RFC 4180 in UTF-8 with LF line ends, a header row, "." decimals
-// and numbers in the shortest form that reads back to the same single. Also the reader of the
+// and numbers in at most 7 significant digits. Also the reader of the
 // spreads file.
 
 #include "AnalysisRecords.h"
@@ -12,7 +12,11 @@
 
 namespace modAnalysisCsv {
 
-// The shortest text that reads back to the same single ("0.5", "1e+11"); empty for NaN.
+// The significant digits of a number in the batch, screening and uncertainty files: what a
+// single holds.
+inline constexpr int SignificantDigits = 7;
+// A result in at most SignificantDigits significant digits, trailing zeros dropped ("0.5",
+// "1e+11", "33.33333"); empty for NaN.
 void AppendNumber(std::string& out, double value);
 // The shortest text that reads back to the same double (spread parameters, which are doubles).
 void AppendDouble(std::string& out, double value);
@@ -23,13 +27,17 @@ void AppendCell(std::string& out, std::string_view text);
 // that starts like a formula is shown as text (modSpreadsheetText).
 void AppendTextCell(std::string& out, std::string_view text);
 
-// The header of a batch file.
-inline constexpr const char* BatchHeader =
-    "chemical,plant,status,biodegradation_pct,volatilization_pct,sludge_removal_pct,"
-    "effluent_pct,total_removed_pct,effluent_g_h";
+// The columns of a batch file, in order: the pair and its status, the value columns (the six
+// results; a column added to the file goes at the end of this list and of AppendValueCells),
+// and last the plausibility warnings.
+std::vector<std::string> BatchValueColumns();
+std::vector<std::string> BatchColumns();
+// The header line of a batch file (without its line end).
+std::string BatchHeader();
 
 // One row per pair, chemicals in their order and for each the plants in theirs; status "ok" or
-// the pair's failure sentence with empty number cells. Rows are formatted on the run's threads.
+// the pair's failure sentence with empty number cells; warnings the ";"-separated plausibility
+// warnings, empty when none. Rows are formatted on the run's threads.
 std::string BatchCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,
                      const Analysis::RunControl& control = {});
 

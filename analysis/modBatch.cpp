@@ -3,10 +3,27 @@
 
 #include "modFendraCalcs.h"
 #include "modParallel.h"
+#include "modPlausibility.h"
 
 namespace modBatch {
 
 using namespace Analysis;
+
+namespace {
+
+// A share summed over the tanks in double; one within ShareSlack percentage points outside
+// 0..100 % (the rounding of the tanks' singles) is the bound itself.
+float share(double pct)
+{
+    constexpr double ShareSlack = 1E-4;
+    if (pct < 0 && pct >= -ShareSlack)
+        return 0;
+    if (pct > 100 && pct <= 100 + ShareSlack)
+        return 100;
+    return static_cast<float>(pct);
+}
+
+} // namespace
 
 ResultValues CollectResults(const PlantRecord& plant, const MassBalanceTotals& totals)
 {
@@ -17,17 +34,18 @@ ResultValues CollectResults(const PlantRecord& plant, const MassBalanceTotals& t
         sludge += plant.Tanks[t].SludgeRemoval_pct;
     }
     ResultValues v;
-    v[ResultBiodegradation] = static_cast<float>(biodegradation);
-    v[ResultVolatilization] = static_cast<float>(volatilization);
-    v[ResultSludgeRemoval] = static_cast<float>(sludge);
-    v[ResultEffluent] = totals.Effluent_pct;
-    v[ResultTotalRemoved] = plant.TotalLosses_pct;
+    v[ResultBiodegradation] = share(biodegradation);
+    v[ResultVolatilization] = share(volatilization);
+    v[ResultSludgeRemoval] = share(sludge);
+    v[ResultEffluent] = share(totals.Effluent_pct);
+    v[ResultTotalRemoved] = share(plant.TotalLosses_pct);
     v[ResultEffluentLoad] = totals.Effluent_gh;
     return v;
 }
 
 bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, float inflowConc_gm3,
-                    ResultValues& values, std::string* failure)
+                    ResultValues& values, std::string* failure,
+                    std::vector<std::string>* warnings)
 {
     ChemicalRecord c = chemical;
     PlantRecord p = plant;
@@ -43,6 +61,8 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
         return false;
     }
     values = CollectResults(p, totals);
+    if (warnings != nullptr)
+        *warnings = modPlausibility::Check(p, totals);
     return true;
 }
 
@@ -76,9 +96,12 @@ BatchResult RunBatch(const BatchInput& input, const RunControl& control)
                     r.failure = input.chemicals[c].problem;
                 else if (!input.plants[p].problem.empty())
                     r.failure = input.plants[p].problem;
-                else
+                else {
+                    std::vector<std::string> warnings;
                     r.finished = ComputeResults(chemicals[c], plantRecords[p], input.inflowConc_gm3,
-                                                r.values, &r.failure);
+                                                r.values, &r.failure, &warnings);
+                    r.warnings = modPlausibility::Joined(warnings);
+                }
             }
         });
     out.cancelled = !complete;

@@ -6,14 +6,17 @@
 #include "AnalysisRecords.h"
 
 #include <string>
+#include <vector>
 
 namespace modBatch {
 
 // Computes one chemical in one plant (both as prepared for the computation) on copies of the
 // records and collects the six results. On failure values are zero and failure (when given)
-// receives the model's sentence.
+// receives the model's sentence. warnings (when given) receives the plausibility warnings of the
+// computed plant.
 bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, float inflowConc_gm3,
-                    Analysis::ResultValues& values, std::string* failure = nullptr);
+                    Analysis::ResultValues& values, std::string* failure = nullptr,
+                    std::vector<std::string>* warnings = nullptr);
 
 // The six results of a computed simulation.
 Analysis::ResultValues CollectResults(const PlantRecord& plant, const MassBalanceTotals& totals);

@@ -86,6 +86,10 @@ std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecor
         return ofType ? std::optional(logNormal(2)) : std::nullopt;
     }
     case InputFields::Owner::HalfLife:
+        // "No degradation" is a statement, not a measured quantity.
+        if (chemical.HalfLife_h[static_cast<std::size_t>(field.field->halfLife)] >=
+            NoDegradationHalfLife)
+            return std::nullopt;
         for (int t = 0; t < plant.NumberOfTanks; ++t)
             if (plant.Tanks[t].Type == field.field->halfLife)
                 return logNormal(3);
@@ -124,22 +128,38 @@ std::vector<VariedInput> VariedInputs(const ChemicalRecord& chemical, const Plan
                                       std::vector<std::string>* ignored)
 {
     const std::vector<InputField> fields = AllFields();
+    Spread halfLifeFactor = logNormal(3);
+    for (const Analysis::SpreadOverride& o : overrides)
+        if (o.field == SharedHalfLivesName)
+            halfLifeFactor = o.spread;
     std::vector<VariedInput> varied;
     for (const InputField& f : fields) {
         std::optional<Spread> spread = DefaultSpread(f, chemical, plant);
+        int group = NoGroup;
+        if (spread && f.owner == InputFields::Owner::HalfLife) {
+            group = HalfLifeGroup;
+            spread = halfLifeFactor;
+        } else if (spread && f.owner == InputFields::Owner::Tank &&
+                   (f.field->tank == &TankRecord::BiosolidsFraction ||
+                    f.field->tank == &TankRecord::OutflowVSSConc) &&
+                   on(plant.Tanks[static_cast<std::size_t>(f.tank)].UseAeration)) {
+            group = MixedLiquorGroup(f.tank);
+        }
         for (const Analysis::SpreadOverride& o : overrides) {
             if (o.field != f.name)
                 continue;
-            if (spread)
+            if (spread) {
                 spread = o.spread;
-            else if (ignored != nullptr)
+                group = NoGroup;
+            } else if (ignored != nullptr) {
                 ignored->push_back(o.field);
+            }
         }
         if (!spread || spread->distribution == Distribution::Fixed)
             continue;
         ChemicalRecord c = chemical;
         PlantRecord p = plant;
-        varied.push_back({f, *spread, FieldOf(f, c, p)});
+        varied.push_back({f, *spread, FieldOf(f, c, p), group});
     }
     return varied;
 }
@@ -214,7 +234,13 @@ std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOver
             return line + "a spread has the four fields field,distribution,p1,p2.";
         cells.resize(4);
         const std::string& name = cells[0];
-        const std::optional<InputField> field = FindField(name);
+        std::optional<InputField> field = FindField(name);
+        if (!field && name == SharedHalfLivesName) {
+            // The factor itself: a positive number around 1.
+            field = InputField{};
+            field->name = name;
+            field->rule = EntryRule::Positive;
+        }
         if (!field) {
             if (name == "ReadyTestValue")
                 return line + "ReadyTestValue is not varied; the half-lives derived from it are "

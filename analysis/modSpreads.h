@@ -5,17 +5,27 @@
 // spreads file that overrides the defaults.
 //
 // Default spreads (the stored value is the median of a log-normal and the mean of a normal):
-//   half-lives                                  log-normal, geometric sd 3
+//   half-lives                                  one shared log-normal factor, geometric sd 3
+//                                               (a half-life of 1E+11 h, no degradation, is
+//                                               never varied)
 //   water solubility, vapour pressure, Kaw, Ksw,
 //   Kwa, Ksa                                    log-normal, geometric sd 2
 //   logKow                                      normal, sd 0.3 log units
 //   MTC Liquid, MTC Gas                         log-normal, geometric sd 1.5
 //   Influent Flow, Recycle Flow, Remove Flow    normal, 10 % relative sd
 //   Influent VSS Conc, Outflow VSS Conc, Sludge
-//   Conc, Biosolids Fraction, Aeration Rate     normal, 20 % relative sd
+//   Conc, Biosolids Fraction, Aeration Rate     normal, 20 % relative sd; in an aerated tank the
+//                                               Biosolids Fraction and the Outflow VSS Conc
+//                                               share one factor (the same mixed liquor)
 //   MolarMass, DataTemperature_C, Area, Depth   fixed
 // A drawn value that fails the field's entry rule (fractions within 0..1, positive quantities
 // above zero, logKow within -3..12) is drawn again within the rule.
+//
+// A shared factor multiplies every member by one draw per sample (median or mean 1, the
+// members' spread): the half-lives of a chemical describe one biodegradability, the solids of an
+// aerated tank one mixed liquor. A spreads line for a member takes it out of its group: it then
+// varies alone. The line "HalfLives" sets the distribution of the half-lives' factor ("fixed"
+// leaves the half-lives unvaried).
 
 #include "AnalysisRecords.h"
 #include "InputFields.h"
@@ -57,10 +67,25 @@ inline float& FieldOf(const InputField& field, ChemicalRecord& chemical, PlantRe
 std::optional<Analysis::Spread>
 DefaultSpread(const InputField& field, const ChemicalRecord& chemical, const PlantRecord& plant);
 
+// The spreads file's name of the half-lives' shared factor.
+inline constexpr const char* SharedHalfLivesName = "HalfLives";
+// The half-life that stands for "no degradation"; it is never varied.
+inline constexpr float NoDegradationHalfLife = 1E+11f;
+
+// The groups of inputs drawn with one shared factor.
+inline constexpr int NoGroup = -1;
+inline constexpr int HalfLifeGroup = 0;
+inline constexpr int MixedLiquorGroup(int tank)
+{
+    return 1 + tank;
+}
+inline constexpr int GroupCount = 4;
+
 struct VariedInput {
     InputField field;
-    Analysis::Spread spread;
-    float stored = 0; // the unvaried value
+    Analysis::Spread spread; // the member's own spread, or its group's factor's
+    float stored = 0;        // the unvaried value
+    int group = NoGroup;     // the shared factor it is drawn with, NoGroup when alone
 };
 
 // The inputs of this chemical and plant that vary under the defaults and the overrides, in field
@@ -81,7 +106,7 @@ const char* DistributionName(Analysis::Distribution distribution);
 std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads);
 
 // Reads a spreads file: CSV lines "field,distribution,p1,p2" (an optional header line of exactly
-// these names). Fails with the first refusal as a sentence beginning with "Line N: ".
+// these names); field is an input's name or HalfLives. Fails with the first refusal as a sentence beginning with "Line N: ".
 Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
 
 } // namespace modSpreads

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace modUncertainty {
 
@@ -37,6 +38,61 @@ float drawInput(const modSpreads::VariedInput& in, std::uint64_t seed, std::size
             return static_cast<float>(v);
     }
     return in.stored;
+}
+
+// The streams of the shared factors lie beyond those of the inputs.
+constexpr std::uint64_t FactorStream = std::uint64_t{1} << 32;
+
+// A group of inputs drawn with one factor: its spread (around 1) and the range of factors that
+// keeps every member within its entry rule.
+struct SharedFactor {
+    Spread spread;
+    std::vector<std::size_t> members;
+    double low = 0, high = std::numeric_limits<double>::infinity();
+};
+
+std::vector<SharedFactor> sharedFactors(const std::vector<modSpreads::VariedInput>& varied)
+{
+    std::vector<SharedFactor> factors(modSpreads::GroupCount);
+    for (std::size_t j = 0; j < varied.size(); ++j) {
+        const modSpreads::VariedInput& in = varied[j];
+        if (in.group == modSpreads::NoGroup)
+            continue;
+        SharedFactor& f = factors[static_cast<std::size_t>(in.group)];
+        f.spread = in.spread;
+        f.members.push_back(j);
+        double low = 0, high = 0;
+        modSpreads::RuleInterval(in.field.rule, low, high);
+        if (in.stored > 0) {
+            f.low = std::max(f.low, low / double(in.stored));
+            f.high = std::min(f.high, high / double(in.stored));
+        }
+    }
+    return factors;
+}
+
+// Draws one sample's factor of a group and puts its members' values in values (by input); a
+// factor that leaves a member outside its entry rule as a single is drawn again, the last resort
+// is factor 1 (the stored values).
+void drawFactor(const SharedFactor& f, const std::vector<modSpreads::VariedInput>& varied,
+                std::uint64_t seed, std::size_t sample, std::size_t group,
+                const std::vector<std::uint32_t>* strata, std::size_t samples, float* values)
+{
+    for (std::uint32_t attempt = 0; attempt < RedrawAttempts; ++attempt) {
+        double u = modSampling::UnitDraw(seed, sample, FactorStream + group, attempt);
+        if (strata != nullptr)
+            u = (double((*strata)[sample]) + u) / double(samples);
+        const double factor = modSampling::SpreadQuantile(f.spread, 1.0, false, u, f.low, f.high);
+        bool passes = true;
+        for (const std::size_t j : f.members) {
+            values[j] = static_cast<float>(double(varied[j].stored) * factor);
+            passes = passes && modSpreads::PassesEntryRule(varied[j].field.rule, values[j]);
+        }
+        if (passes)
+            return;
+    }
+    for (const std::size_t j : f.members)
+        values[j] = varied[j].stored;
 }
 
 void summarise(UncertaintyResult& out, std::size_t samples, const RunControl& control)
@@ -124,7 +180,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
     SamplingBase(chemical, plant);
 
     if (!modBatch::ComputeResults(chemical, plant, input.inflowConc_gm3, out.deterministic,
-                                  &out.failure))
+                                  &out.failure, &out.warnings))
         return out;
 
     const std::vector<modSpreads::VariedInput> varied =
@@ -137,16 +193,26 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
         out.inputSpreads.push_back(v.spread);
     }
 
+    const std::vector<SharedFactor> factors = sharedFactors(varied);
+    // Latin hypercube strata of each input and each factor (after the inputs).
     std::vector<std::vector<std::uint32_t>> strata;
     if (input.latinHypercube) {
-        strata.resize(inputs);
+        strata.resize(inputs + factors.size());
         RunControl quiet;
         quiet.threads = control.threads;
-        modParallel::ForEachRange(inputs, quiet, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t j = begin; j < end; ++j)
-                strata[j] = modSampling::StrataOrder(input.seed, j, samples);
+        modParallel::ForEachRange(strata.size(), quiet, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t j = begin; j < end; ++j) {
+                const bool member = j < inputs && varied[j].group != modSpreads::NoGroup;
+                const bool unused = j >= inputs && factors[j - inputs].members.empty();
+                if (!member && !unused)
+                    strata[j] = modSampling::StrataOrder(
+                        input.seed, j < inputs ? j : FactorStream + (j - inputs), samples);
+            }
         });
     }
+    const auto strataOf = [&strata](std::size_t k) {
+        return strata.empty() ? nullptr : &strata[k];
+    };
 
     out.sampleInputs.assign(samples * inputs, 0);
     out.sampleResults.assign(samples, ResultValues{});
@@ -158,11 +224,16 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
             for (std::size_t s = begin; s < end; ++s) {
                 c = chemical;
                 p = plant;
+                float* values = out.sampleInputs.data() + s * inputs;
+                for (std::size_t g = 0; g < factors.size(); ++g)
+                    if (!factors[g].members.empty())
+                        drawFactor(factors[g], varied, input.seed, s, g, strataOf(inputs + g),
+                                   samples, values);
                 for (std::size_t j = 0; j < inputs; ++j) {
-                    const float v = drawInput(varied[j], input.seed, s, j,
-                                              strata.empty() ? nullptr : &strata[j], samples);
-                    out.sampleInputs[s * inputs + j] = v;
-                    modSpreads::FieldOf(varied[j].field, c, p) = v;
+                    if (varied[j].group == modSpreads::NoGroup)
+                        values[j] =
+                            drawInput(varied[j], input.seed, s, j, strataOf(j), samples);
+                    modSpreads::FieldOf(varied[j].field, c, p) = values[j];
                 }
                 out.sampleFinished[s] =
                     modBatch::ComputeResults(c, p, input.inflowConc_gm3, out.sampleResults[s]);

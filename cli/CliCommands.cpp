@@ -17,6 +17,7 @@
 #include "modSimDocument.h"
 #include "modSimulationInputs.h"
 #include "modSpreads.h"
+#include "modPlausibility.h"
 #include "modUncertainty.h"
 
 #include <QDate>
@@ -116,7 +117,8 @@ const char* const HelpText =
     "                      biodegradation_pct, volatilization_pct, sludge_removal_pct (sums over\n"
     "                      the tanks), effluent_pct, total_removed_pct, effluent_g_h; one row per\n"
     "                      pair, chemicals in table order, for each the plants in table order;\n"
-    "                      status is ok or the sentence why the pair was not computed\n"
+    "                      status is ok or the sentence why the pair was not computed; the\n"
+    "                      last column, warnings, holds the pair's plausibility warnings\n"
     "Options of uncertainty:\n"
     "  --chemical, --plant, --inflow   as for run\n"
     "  --samples N         samples to compute (default 10000, at most 10000000)\n"
@@ -137,6 +139,22 @@ const char* const HelpText =
     "  coefficients log-normal (1.5); flows normal (10 %); solids, biosolids fraction and\n"
     "  aeration rate normal (20 %); molar mass, temperature and tank sizes fixed. A drawn value\n"
     "  outside the entry rules is drawn again within them. HelpFiles/Analysis.rtf says why.\n"
+    "  Shared factors: all half-lives of the chemical (those a Ready Test result gives too) are\n"
+    "  multiplied by one log-normal factor per sample (geometric sd 3), as they describe one\n"
+    "  biodegradability; the line HalfLives in the spreads file sets that factor's distribution\n"
+    "  (fixed: the half-lives do not vary). In an aerated tank the biosolids fraction and the\n"
+    "  outflow VSS concentration describe one mixed liquor and share one normal factor (20 %).\n"
+    "  A spreads line for one of these inputs varies that input alone. A half-life of 1E+11 h\n"
+    "  (no degradation) is never varied.\n"
+    "  Files: numbers in at most 7 significant digits (the results are single precision).\n"
+    "Checks of a computed plant (run, batch, uncertainty): a tank sending out more than 5 %\n"
+    "  more VSS than it receives; a hydraulic retention time outside the usual range of its\n"
+    "  tank type (Primary 0.5 to 6 h, Aeration 1 to 48 h, Settling 0.5 to 8 h, Lagoon - A 1\n"
+    "  to 30 d, Lagoon - F 5 to 180 d); a sludge age of an aeration vessel and the tanks after\n"
+    "  it outside 2 to 50 d; a dissolved concentration in a tank above the influent's. They\n"
+    "  are warnings, never refusals: \"warning:\" lines on the standard error (batch: the\n"
+    "  count of pairs with warnings), and the last column of a batch file, warnings, lists\n"
+    "  a pair's warnings separated by \";\" (empty when none).\n"
     "Options of batch and uncertainty:\n"
     "  --threads N         worker threads (default: every core); results never depend on it\n"
     "Option of every command:\n"
@@ -886,6 +904,18 @@ void reportDifferences(const Call& call, const modSimDocument::Results& saved,
                  << ", now " << NumberText::FormatForDisplay(d.now) << '\n';
 }
 
+// The plausibility warnings of a computed plant, one "warning:" line each on the error stream,
+// after what the output stream holds so far.
+void printWarnings(const Call& call, const std::vector<std::string>& warnings)
+{
+    if (warnings.empty())
+        return;
+    call.out.flush();
+    for (const std::string& w : warnings)
+        call.err << "warning: " << QString::fromStdString(w) << '\n';
+    call.err.flush();
+}
+
 // Computes the simulation, prints its summary and writes the files asked for.
 int computeSimulation(const Call& call, const RunRequest& request, SimulationState& state)
 {
@@ -900,6 +930,7 @@ int computeSimulation(const Call& call, const RunRequest& request, SimulationSta
     printSummary(state, call.out);
     if (request.savedResults)
         reportDifferences(call, *request.savedResults, state);
+    printWarnings(call, modPlausibility::Check(state.Plant, state.Totals));
 
     if (request.csv) {
         const modSaveCode::SaveResult saved =
@@ -1103,6 +1134,15 @@ int computeBatch(const Call& call, const BatchRequest& request, const Analysis::
         return ExitFileNotWritten;
     call.out << result.pairs.size() << " pairs, " << result.failures << " failed, "
              << seconds(progress.seconds()) << '\n';
+    std::size_t warned = 0;
+    for (const Analysis::PairResult& pair : result.pairs)
+        warned += pair.warnings.empty() ? 0 : 1;
+    if (warned > 0) {
+        call.out.flush();
+        call.err << "warning: " << warned << (warned == 1 ? " pair has" : " pairs have")
+                 << " plausibility warnings; the warnings column of " << request.out
+                 << " names them.\n";
+    }
     return ExitOk;
 }
 
@@ -1235,6 +1275,7 @@ int computeUncertainty(const Call& call, const UncertaintyRequest& request,
                            QString::fromStdString(result.failure),
                        ExitNotComputed);
 
+    printWarnings(call, result.warnings);
     if (!writeText(request.out, modAnalysisCsv::SummaryCsv(result), "summary file", call.out,
                    call.err))
         return ExitFileNotWritten;

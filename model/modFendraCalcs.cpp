@@ -626,6 +626,7 @@ void ComputeRemoval(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
     plant.TotalLosses_pct = 0;
     const double mm = c.MolarMass;
     const char* noLoad = "the removal in percent, because the influent load is zero";
+    double totalGh = 0, totalMolh = 0, totalPct = 0;
     auto percentOf = [&](double part, double load) {
         return calc.divide(part * 100, load, noLoad);
     };
@@ -650,13 +651,14 @@ void ComputeRemoval(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
         calc.store(k.Losses_pct,
                    double(k.SludgeRemoval_pct) + k.Biodegradation_pct + k.Volatilization_pct,
                    "the overall losses", t);
-        calc.store(plant.TotalLosses_gh, double(plant.TotalLosses_gh) + k.Losses_gh,
-                   "the total removed");
-        calc.store(plant.TotalLosses_molh, double(plant.TotalLosses_molh) + k.Losses_molh,
-                   "the total removed");
-        calc.store(plant.TotalLosses_pct, double(plant.TotalLosses_pct) + k.Losses_pct,
-                   "the total removed");
+        // The plant's totals are summed in double and rounded once.
+        totalGh += k.Losses_gh;
+        totalMolh += k.Losses_molh;
+        totalPct += k.Losses_pct;
     }
+    calc.store(plant.TotalLosses_gh, totalGh, "the total removed");
+    calc.store(plant.TotalLosses_molh, totalMolh, "the total removed");
+    calc.store(plant.TotalLosses_pct, totalPct, "the total removed");
 }
 
 void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTotals& m)

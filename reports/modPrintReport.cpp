@@ -8,6 +8,7 @@
 #include "frmChartPrint.h"
 #include "modFileWriter.h"
 #include "modGeneral.h"
+#include "modPlausibility.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -552,6 +553,13 @@ void PrintMassBalance(ReportPrinter& rp, const SimulationState& state)
     balance("Influent", m.Influent_gh, m.Influent_molh, m.Influent_pct);
     balance("Effluent", m.Effluent_gh, m.Effluent_molh, m.Effluent_pct);
     balance("Total Removed", p.TotalLosses_gh, p.TotalLosses_molh, p.TotalLosses_pct);
+    rp.endLine();
+    const std::vector<std::string> warnings = modPlausibility::Check(p, m);
+    rp.margin().wrappedText(
+        QStringLiteral("Checks: ") +
+            (warnings.empty() ? QStringLiteral("none")
+                              : QString::fromStdString(modPlausibility::Joined(warnings, "; "))),
+        false);
     rp.endLine();
 }
 

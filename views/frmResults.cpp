@@ -5,6 +5,7 @@
 #include "GridBuilders.h"
 #include "UiBuilders.h"
 #include "modGeneral.h"
+#include "modPlausibility.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -174,6 +175,18 @@ QWidget* frmResults::buildMassBalancePage()
                                        QStringLiteral("lblMassBalanceTotalValue"));
     byTank->addSpacing(12);
     byTank->addWidget(overall, 0, Qt::AlignRight);
+    // The plausibility checks of the computed plant: warnings, the numbers stand.
+    const std::vector<std::string> warnings =
+        modPlausibility::Check(m_context.state.Plant, m_context.state.Totals);
+    auto* checks = new QLabel(
+        QStringLiteral("Checks: ") +
+            (warnings.empty() ? QStringLiteral("none")
+                              : QString::fromStdString(modPlausibility::Joined(warnings, "; "))),
+        page);
+    checks->setObjectName(QStringLiteral("lblChecks"));
+    checks->setWordWrap(true);
+    byTank->addSpacing(8);
+    byTank->addWidget(checks);
     byTank->addStretch();
 
     QGroupBox* units = Grids::makeUnitsOptions(

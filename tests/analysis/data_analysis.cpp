@@ -100,7 +100,7 @@ TEST(Batch, OneAndFourThreadsWriteTheSameFile)
     const std::string a = modAnalysisCsv::BatchCsv(in, modBatch::RunBatch(in, one), one);
     const std::string b = modAnalysisCsv::BatchCsv(in, modBatch::RunBatch(in, four), four);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a.substr(0, a.find('\n')), modAnalysisCsv::BatchHeader);
+    EXPECT_EQ(a.substr(0, a.find('\n')), modAnalysisCsv::BatchHeader());
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 13);
     // A failing pair: its sentence as the status, the six number cells empty.
     EXPECT_NE(a.find("Type two,Removes more than it gets,Tank 1: the outflow water flow is "),

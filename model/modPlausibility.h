@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What an engineer checks on a computed plant before trusting its numbers: that no tank sends out
+// more solids than it receives, that retention times and the sludge age lie in the usual ranges
+// of the tank types, and that no tank holds more chemical dissolved than the influent brings.
+// The findings are warnings: the computation stands, the user is told.
+
+#include "SimulationRecords.h"
+
+#include <string>
+#include <vector>
+
+namespace modPlausibility {
+
+// A tank may send out this much more VSS than it receives (fraction) before it is named.
+inline constexpr double VssExcess = 0.05;
+
+// The usual range of a tank type's hydraulic retention time, hours.
+struct Range {
+    double low = 0;
+    double high = 0;
+};
+Range UsualRetentionTime_h(int tankType);
+// The usual sludge age of an activated sludge plant (aeration vessel and what follows), days.
+inline constexpr Range UsualSludgeAge_d = {2, 50};
+
+// The warnings of a computed plant, in tank order, each one sentence without a closing full stop
+// and without ";" ("Tank 3 sends out 3.84e6 g/h VSS but receives 3.74e6 g/h"). Empty when none.
+std::vector<std::string> Check(const PlantRecord& plant, const MassBalanceTotals& totals);
+
+// The warnings as one cell of a batch file: joined by ";", empty when none.
+std::string Joined(const std::vector<std::string>& warnings, const char* separator = ";");
+
+// A number in three significant digits as the warnings write it: "3.84e6", "2.4", "0.0123".
+std::string Short(double value);
+
+} // namespace modPlausibility
