@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Analysis {
@@ -119,6 +120,15 @@ struct UncertaintyInput {
     std::uint64_t seed = 1;
     bool latinHypercube = false;
     std::vector<SpreadOverride> overrides; // replace the default spreads of their fields
+    // Whether the run works out the rank correlations of the inputs with the results.
+    bool sensitivity = true;
+    // Whether the result keeps every sample's drawn inputs (sampleInputs). A run that streams
+    // its samples file and needs no sensitivity then holds only a slice of them at a time.
+    bool keepSampleInputs = true;
+    // When set, the samples file (SamplesCsv's text) is handed over in order while the run goes,
+    // its header first, a slice of samples at a time; false from it stops the run, which then
+    // reports sinkFailed.
+    std::function<bool(std::string_view text)> samplesSink;
 };
 
 // Summary of one result over the samples that finished.
@@ -139,13 +149,15 @@ struct Sensitivity {
 struct UncertaintyResult {
     bool finished = false; // false: the unvaried inputs cannot be computed, or cancelled
     bool cancelled = false;
+    bool sinkFailed = false; // the samples sink refused a slice: the run stopped there
     std::string failure; // why the unvaried inputs cannot be computed
     ResultValues deterministic{};
     std::vector<std::string> warnings; // the plausibility warnings of the unvaried inputs
     std::vector<std::string> inputNames; // varied inputs, by their spreads field names
     std::vector<float> deterministicInputs;
     std::vector<Spread> inputSpreads; // the spread each varied input was drawn from
-    // Sample by sample: the varied inputs (inputNames.size() values each) and the results.
+    // Sample by sample: the varied inputs (inputNames.size() values each; empty when the input
+    // asked not to keep them) and the results.
     std::vector<float> sampleInputs;
     std::vector<ResultValues> sampleResults;
     std::vector<char> sampleFinished;

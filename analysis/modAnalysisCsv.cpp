@@ -181,10 +181,10 @@ std::string SensitivityCsv(const UncertaintyResult& result)
     return out;
 }
 
-std::string SamplesCsv(const UncertaintyResult& result)
+std::string SamplesHeader(const std::vector<std::string>& inputNames)
 {
     std::string out = "sample";
-    for (const std::string& name : result.inputNames) {
+    for (const std::string& name : inputNames) {
         out.push_back(',');
         AppendTextCell(out, name);
     }
@@ -193,20 +193,33 @@ std::string SamplesCsv(const UncertaintyResult& result)
         out += name;
     }
     out.push_back('\n');
-    const std::size_t inputs = result.inputNames.size();
-    for (std::size_t s = 0; s < result.sampleResults.size(); ++s) {
-        out += std::to_string(s + 1);
-        for (std::size_t j = 0; j < inputs; ++j) {
-            out.push_back(',');
-            AppendNumber(out, result.sampleInputs[s * inputs + j]);
-        }
-        for (float v : result.sampleResults[s]) {
-            out.push_back(',');
-            if (result.sampleFinished[s])
-                AppendNumber(out, v);
-        }
-        out.push_back('\n');
+    return out;
+}
+
+void AppendSampleRow(std::string& out, std::size_t sample, const float* inputs, std::size_t count,
+                     const ResultValues& results, bool finished)
+{
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, sample + 1).ptr);
+    for (std::size_t j = 0; j < count; ++j) {
+        out.push_back(',');
+        AppendNumber(out, inputs[j]);
     }
+    for (float v : results) {
+        out.push_back(',');
+        if (finished)
+            AppendNumber(out, v);
+    }
+    out.push_back('\n');
+}
+
+std::string SamplesCsv(const UncertaintyResult& result)
+{
+    std::string out = SamplesHeader(result.inputNames);
+    const std::size_t inputs = result.inputNames.size();
+    for (std::size_t s = 0; s < result.sampleResults.size(); ++s)
+        AppendSampleRow(out, s, result.sampleInputs.data() + s * inputs, inputs,
+                        result.sampleResults[s], result.sampleFinished[s] != 0);
     return out;
 }
 

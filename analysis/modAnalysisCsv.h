@@ -45,8 +45,14 @@ std::string BatchCsv(const Analysis::BatchInput& input, const Analysis::BatchRes
 std::string SummaryCsv(const Analysis::UncertaintyResult& result);
 // input,result,spearman; in the order of result.sensitivity.
 std::string SensitivityCsv(const Analysis::UncertaintyResult& result);
-// sample, the varied inputs, the six results; failed samples have empty result cells.
+// sample, the varied inputs, the six results; failed samples have empty result cells. Needs the
+// result's sampleInputs.
 std::string SamplesCsv(const Analysis::UncertaintyResult& result);
+// The samples file's header line and one row (sample counts from 0, written from 1): the pieces
+// of SamplesCsv, for a run that writes the file while it goes.
+std::string SamplesHeader(const std::vector<std::string>& inputNames);
+void AppendSampleRow(std::string& out, std::size_t sample, const float* inputs, std::size_t count,
+                     const Analysis::ResultValues& results, bool finished);
 
 struct CsvRecord {
     std::size_t line = 0; // line number of the record's first line, from 1

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modUncertainty.h"
 
+#include "modAnalysisCsv.h"
 #include "modBatch.h"
 #include "modFendraCalcs.h"
 #include "modParallel.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace modUncertainty {
 
@@ -95,61 +97,124 @@ void drawFactor(const SharedFactor& f, const std::vector<modSpreads::VariedInput
         values[j] = varied[j].stored;
 }
 
-void summarise(UncertaintyResult& out, std::size_t samples, const RunControl& control)
+// The samples computed at a time when the samples file is written while the run goes: their text
+// is handed on before the next slice is drawn.
+constexpr std::size_t StreamSlice = std::size_t{1} << 16;
+
+// Ranks 1..n of values, written over the values themselves; tied values share the mean of their
+// ranks. Single precision holds the ranks of up to 2^24 values exactly (halves up to 2^23).
+void rankInPlace(std::vector<float>& values)
+{
+    const std::size_t n = values.size();
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&values](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+    for (std::size_t i = 0; i < n;) {
+        const float value = values[order[i]];
+        std::size_t j = i + 1;
+        while (j < n && values[order[j]] == value)
+            ++j;
+        const double shared = (double(i) + double(j - 1)) / 2 + 1; // mean of ranks i+1 .. j
+        for (std::size_t k = i; k < j; ++k)
+            values[order[k]] = static_cast<float>(shared);
+        i = j;
+    }
+}
+
+// Pearson correlation of two rank series of n values (ranks 1..n, mean (n + 1) / 2).
+double rankCorrelation(const std::vector<float>& x, const std::vector<float>& y)
+{
+    const double mean = (double(x.size()) + 1) / 2;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double dx = x[i] - mean, dy = y[i] - mean;
+        sxy += dx * dy;
+        sxx += dx * dx;
+        syy += dy * dy;
+    }
+    if (sxx == 0 || syy == 0)
+        return std::nan("");
+    return sxy / std::sqrt(sxx * syy);
+}
+
+// The statistics of the finished samples, in single precision as the samples are, one column at
+// a time, so that a run of millions of samples holds little beyond its samples.
+void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity,
+               const RunControl& control)
 {
     const std::size_t inputs = out.inputNames.size();
-    std::vector<std::size_t> finished;
+    std::vector<std::uint32_t> finished;
     finished.reserve(samples);
     for (std::size_t s = 0; s < samples; ++s)
         if (out.sampleFinished[s])
-            finished.push_back(s);
+            finished.push_back(static_cast<std::uint32_t>(s));
     const std::size_t n = finished.size();
-
-    // Columns over the finished samples: results first, then the inputs. Each column's ranks
-    // are worked out on the run's threads.
-    const std::size_t columns = ResultCount + inputs;
-    std::vector<std::vector<double>> values(columns), ranks(columns);
     RunControl quiet;
     quiet.threads = control.threads;
-    modParallel::ForEachRange(columns, quiet, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t col = begin; col < end; ++col) {
-            std::vector<double>& v = values[col];
-            v.resize(n);
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::size_t s = finished[i];
-                v[i] = col < ResultCount ? double(out.sampleResults[s][col])
-                                         : double(out.sampleInputs[s * inputs + col - ResultCount]);
-            }
-            ranks[col] = modStatistics::Ranks(v);
-            if (col < ResultCount)
-                std::sort(v.begin(), v.end());
-        }
-    });
 
+    // The results: summary, then (for the correlations) their ranks.
+    std::vector<std::vector<float>> resultRanks(sensitivity && n >= 2 ? ResultCount : 0);
     for (std::size_t r = 0; r < ResultCount; ++r) {
+        std::vector<float> column(n);
+        double sum = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            column[i] = out.sampleResults[finished[i]][r];
+            sum += column[i];
+        }
         ResultSummary& s = out.summary[r];
         s.deterministic = out.deterministic[r];
         s.failed = samples - n;
-        const std::vector<double>& sorted = values[r];
-        s.mean = modStatistics::Mean(sorted);
-        s.sd = n >= 2 ? modStatistics::StandardDeviation(sorted) : std::nan("");
-        s.p5 = modStatistics::Percentile(sorted, 5);
-        s.p25 = modStatistics::Percentile(sorted, 25);
-        s.p50 = modStatistics::Percentile(sorted, 50);
-        s.p75 = modStatistics::Percentile(sorted, 75);
-        s.p95 = modStatistics::Percentile(sorted, 95);
+        s.mean = n > 0 ? sum / double(n) : std::nan("");
+        double squares = 0;
+        for (float v : column)
+            squares += (double(v) - s.mean) * (double(v) - s.mean);
+        s.sd = n >= 2 ? std::sqrt(squares / double(n - 1)) : std::nan("");
+        if (!resultRanks.empty()) {
+            resultRanks[r] = column;
+            rankInPlace(resultRanks[r]);
+        }
+        std::sort(column.begin(), column.end());
+        const auto percentile = [&column](double p) {
+            if (column.empty())
+                return std::nan("");
+            const double position = p / 100 * double(column.size() - 1);
+            const auto below = static_cast<std::size_t>(std::floor(position));
+            if (below + 1 >= column.size())
+                return double(column.back());
+            const double fraction = position - double(below);
+            return double(column[below]) +
+                   fraction * (double(column[below + 1]) - double(column[below]));
+        };
+        s.p5 = percentile(5);
+        s.p25 = percentile(25);
+        s.p50 = percentile(50);
+        s.p75 = percentile(75);
+        s.p95 = percentile(95);
     }
 
     out.sensitivity.clear();
+    if (!sensitivity)
+        return;
+    // Each input's ranks against every result's; one input column at a time on each thread.
+    std::vector<double> rho(inputs * ResultCount, std::nan(""));
+    if (n >= 2) {
+        modParallel::ForEachRange(inputs, quiet, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t j = begin; j < end; ++j) {
+                std::vector<float> column(n);
+                for (std::size_t i = 0; i < n; ++i)
+                    column[i] = out.sampleInputs[std::size_t{finished[i]} * inputs + j];
+                rankInPlace(column);
+                for (std::size_t r = 0; r < ResultCount; ++r)
+                    rho[j * ResultCount + r] = rankCorrelation(column, resultRanks[r]);
+            }
+        });
+    }
     for (int r = 0; r < ResultCount; ++r) {
         const std::size_t first = out.sensitivity.size();
-        for (std::size_t j = 0; j < inputs; ++j) {
-            const double rho = n >= 2
-                                   ? modStatistics::Correlation(ranks[ResultCount + j],
-                                                                ranks[static_cast<std::size_t>(r)])
-                                   : std::nan("");
-            out.sensitivity.push_back({static_cast<int>(j), r, rho});
-        }
+        for (std::size_t j = 0; j < inputs; ++j)
+            out.sensitivity.push_back(
+                {static_cast<int>(j), r, rho[j * ResultCount + static_cast<std::size_t>(r)]});
         // Largest correlation first; those that cannot be worked out last; ties by input order.
         std::stable_sort(out.sensitivity.begin() + static_cast<std::ptrdiff_t>(first),
                          out.sensitivity.end(), [](const Sensitivity& a, const Sensitivity& b) {
@@ -214,36 +279,86 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
         return strata.empty() ? nullptr : &strata[k];
     };
 
-    out.sampleInputs.assign(samples * inputs, 0);
+    // Every sample's inputs are kept when the result keeps them or the correlations need them;
+    // otherwise only the slice being written.
+    const bool keepInputs = input.keepSampleInputs || input.sensitivity;
+    const bool streaming = bool(input.samplesSink);
+    const std::size_t slice = streaming ? StreamSlice : std::max<std::size_t>(samples, 1);
+    std::vector<float> sliceInputs;
+    if (keepInputs)
+        out.sampleInputs.assign(samples * inputs, 0);
+    else
+        sliceInputs.assign(std::min(slice, samples) * inputs, 0);
     out.sampleResults.assign(samples, ResultValues{});
     out.sampleFinished.assign(samples, 0);
-    const bool complete =
-        modParallel::ForEachRange(samples, control, [&](std::size_t begin, std::size_t end) {
-            ChemicalRecord c;
-            PlantRecord p;
-            for (std::size_t s = begin; s < end; ++s) {
-                c = chemical;
-                p = plant;
-                float* values = out.sampleInputs.data() + s * inputs;
-                for (std::size_t g = 0; g < factors.size(); ++g)
-                    if (!factors[g].members.empty())
-                        drawFactor(factors[g], varied, input.seed, s, g, strataOf(inputs + g),
-                                   samples, values);
-                for (std::size_t j = 0; j < inputs; ++j) {
-                    if (varied[j].group == modSpreads::NoGroup)
-                        values[j] =
-                            drawInput(varied[j], input.seed, s, j, strataOf(j), samples);
-                    modSpreads::FieldOf(varied[j].field, c, p) = values[j];
-                }
-                out.sampleFinished[s] =
-                    modBatch::ComputeResults(c, p, input.inflowConc_gm3, out.sampleResults[s]);
-            }
-        });
-    if (!complete) {
-        out.cancelled = true;
+    if (streaming && !input.samplesSink(modAnalysisCsv::SamplesHeader(out.inputNames))) {
+        out.sinkFailed = out.cancelled = true;
         return out;
     }
-    summarise(out, samples, control);
+
+    RunControl sliceControl = control;
+    for (std::size_t start = 0; start < samples; start += slice) {
+        const std::size_t count = std::min(slice, samples - start);
+        float* const base = keepInputs ? out.sampleInputs.data() + start * inputs
+                                       : sliceInputs.data();
+        if (control.progress)
+            sliceControl.progress = [&control, start, samples](std::size_t done, std::size_t) {
+                control.progress(start + done, samples);
+            };
+        const bool complete =
+            modParallel::ForEachRange(count, sliceControl, [&](std::size_t begin, std::size_t end) {
+                ChemicalRecord c;
+                PlantRecord p;
+                for (std::size_t k = begin; k < end; ++k) {
+                    const std::size_t s = start + k;
+                    c = chemical;
+                    p = plant;
+                    float* values = base + k * inputs;
+                    for (std::size_t g = 0; g < factors.size(); ++g)
+                        if (!factors[g].members.empty())
+                            drawFactor(factors[g], varied, input.seed, s, g, strataOf(inputs + g),
+                                       samples, values);
+                    for (std::size_t j = 0; j < inputs; ++j) {
+                        if (varied[j].group == modSpreads::NoGroup)
+                            values[j] =
+                                drawInput(varied[j], input.seed, s, j, strataOf(j), samples);
+                        modSpreads::FieldOf(varied[j].field, c, p) = values[j];
+                    }
+                    out.sampleFinished[s] =
+                        modBatch::ComputeResults(c, p, input.inflowConc_gm3, out.sampleResults[s]);
+                }
+            });
+        if (!complete) {
+            out.cancelled = true;
+            return out;
+        }
+        if (streaming) {
+            // The slice's rows, formatted on the run's threads, handed on in order.
+            const unsigned parts = modParallel::ThreadCount(control.threads, count);
+            std::vector<std::string> texts(parts);
+            RunControl quiet;
+            quiet.threads = control.threads;
+            modParallel::ForEachRange(parts, quiet, [&](std::size_t first, std::size_t last) {
+                for (std::size_t part = first; part < last; ++part) {
+                    const std::size_t from = count * part / parts, to = count * (part + 1) / parts;
+                    std::string& text = texts[part];
+                    text.reserve((to - from) * (16 + 14 * (inputs + ResultCount)));
+                    for (std::size_t k = from; k < to; ++k)
+                        modAnalysisCsv::AppendSampleRow(text, start + k, base + k * inputs, inputs,
+                                                        out.sampleResults[start + k],
+                                                        out.sampleFinished[start + k] != 0);
+                }
+            });
+            for (const std::string& text : texts)
+                if (!input.samplesSink(text)) {
+                    out.sinkFailed = out.cancelled = true;
+                    return out;
+                }
+        }
+    }
+    summarise(out, samples, input.sensitivity, control);
+    if (!input.keepSampleInputs)
+        std::vector<float>().swap(out.sampleInputs);
     out.finished = true;
     return out;
 }

@@ -1267,13 +1267,37 @@ int computeUncertainty(const Call& call, const UncertaintyRequest& request,
     CliProgress progress(stderr, "samples");
     call.err.flush();
     const Analysis::RunControl control = withProgress(request.threads, progress);
-    const Analysis::UncertaintyResult result = modUncertainty::RunUncertainty(input, control);
+    // Only what the files asked for is kept: the correlations for the sensitivity file and the
+    // report's tornado chart; the samples go to their file while the run goes.
+    Analysis::UncertaintyInput run = input;
+    run.sensitivity = request.sensitivity.has_value() || request.pdf.has_value();
+    run.keepSampleInputs = false;
+    Analysis::UncertaintyResult result;
+    modFileWriter::WriteResult samplesWritten;
+    if (request.samplesOut) {
+        samplesWritten = modFileWriter::WriteFile(*request.samplesOut, [&](QIODevice& device) {
+            run.samplesSink = [&device](std::string_view text) {
+                const auto size = static_cast<qint64>(text.size());
+                return device.write(text.data(), size) == size;
+            };
+            result = modUncertainty::RunUncertainty(run, control);
+            return result.finished;
+        });
+    } else {
+        result = modUncertainty::RunUncertainty(run, control);
+    }
     progress.finish();
-    if (!result.finished)
+    if (!result.finished && !result.sinkFailed)
         return failure(call.err,
                        QStringLiteral("The computation could not finish: ") +
                            QString::fromStdString(result.failure),
                        ExitNotComputed);
+    if (request.samplesOut && !samplesWritten.ok) {
+        call.out.flush();
+        call.err << "fendra-cli: The samples file " << *request.samplesOut
+                 << " could not be written: " << samplesWritten.message << '\n';
+        return ExitFileNotWritten;
+    }
 
     printWarnings(call, result.warnings);
     if (!writeText(request.out, modAnalysisCsv::SummaryCsv(result), "summary file", call.out,
@@ -1283,9 +1307,8 @@ int computeUncertainty(const Call& call, const UncertaintyRequest& request,
         !writeText(*request.sensitivity, modAnalysisCsv::SensitivityCsv(result), "sensitivity file",
                    call.out, call.err))
         return ExitFileNotWritten;
-    if (request.samplesOut && !writeText(*request.samplesOut, modAnalysisCsv::SamplesCsv(result),
-                                         "samples file", call.out, call.err))
-        return ExitFileNotWritten;
+    if (request.samplesOut)
+        call.out << "The samples file was written: " << *request.samplesOut << '\n';
     if (request.pdf) {
         if (const int failed = writeUncertaintyReport(call, request, result))
             return failed;
