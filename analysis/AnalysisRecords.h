@@ -150,9 +150,9 @@ struct UncertaintyResult {
     bool finished = false; // false: the unvaried inputs cannot be computed, or cancelled
     bool cancelled = false;
     bool sinkFailed = false; // the samples sink refused a slice: the run stopped there
-    std::string failure; // why the unvaried inputs cannot be computed
+    std::string failure;     // why the unvaried inputs cannot be computed
     ResultValues deterministic{};
-    std::vector<std::string> warnings; // the plausibility warnings of the unvaried inputs
+    std::vector<std::string> warnings;   // the plausibility warnings of the unvaried inputs
     std::vector<std::string> inputNames; // varied inputs, by their spreads field names
     std::vector<float> deterministicInputs;
     std::vector<Spread> inputSpreads; // the spread each varied input was drawn from

@@ -44,8 +44,7 @@ ResultValues CollectResults(const PlantRecord& plant, const MassBalanceTotals& t
 }
 
 bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, float inflowConc_gm3,
-                    ResultValues& values, std::string* failure,
-                    std::vector<std::string>* warnings)
+                    ResultValues& values, std::string* failure, std::vector<std::string>* warnings)
 {
     ChemicalRecord c = chemical;
     PlantRecord p = plant;

@@ -106,7 +106,8 @@ const char* DistributionName(Analysis::Distribution distribution);
 std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads);
 
 // Reads a spreads file: CSV lines "field,distribution,p1,p2" (an optional header line of exactly
-// these names); field is an input's name or HalfLives. Fails with the first refusal as a sentence beginning with "Line N: ".
+// these names); field is an input's name or HalfLives. Fails with the first refusal as a sentence
+// beginning with "Line N: ".
 Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
 
 } // namespace modSpreads

@@ -299,8 +299,8 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
     RunControl sliceControl = control;
     for (std::size_t start = 0; start < samples; start += slice) {
         const std::size_t count = std::min(slice, samples - start);
-        float* const base = keepInputs ? out.sampleInputs.data() + start * inputs
-                                       : sliceInputs.data();
+        float* const base =
+            keepInputs ? out.sampleInputs.data() + start * inputs : sliceInputs.data();
         if (control.progress)
             sliceControl.progress = [&control, start, samples](std::size_t done, std::size_t) {
                 control.progress(start + done, samples);

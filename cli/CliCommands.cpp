@@ -13,11 +13,11 @@
 #include "modFendraCalcs.h"
 #include "modFileWriter.h"
 #include "modGeneral.h"
+#include "modPlausibility.h"
 #include "modSaveCode.h"
 #include "modSimDocument.h"
 #include "modSimulationInputs.h"
 #include "modSpreads.h"
-#include "modPlausibility.h"
 #include "modUncertainty.h"
 
 #include <QDate>

@@ -70,8 +70,8 @@ std::vector<std::string> Check(const PlantRecord& plant, const MassBalanceTotals
         const double in = double(k.InflowVSSFlow) + k.ReturnedVSSFlow;
         const double out = double(k.OutflowVSSFlow) + k.RecycleVSSFlow + k.RemoveVSSFlow;
         if (out > in * (1 + VssExcess))
-            warnings.push_back(tankName(t) + " sends out " + Short(out) +
-                               " g/h VSS but receives " + Short(in) + " g/h");
+            warnings.push_back(tankName(t) + " sends out " + Short(out) + " g/h VSS but receives " +
+                               Short(in) + " g/h");
 
         const Range usual = UsualRetentionTime_h(k.Type);
         const double hrt = k.HydraulicRetentionTime_h;

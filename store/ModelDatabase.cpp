@@ -442,6 +442,13 @@ DbRead<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, co
 
 DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name)
 {
+    QSqlQuery q;
+    return matchName(table, name, q);
+}
+
+DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name,
+                                                         QSqlQuery& q)
+{
     DbRead<NameMatch> match;
     if (!isOpen()) {
         match.status = notOpen();
@@ -453,11 +460,12 @@ DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, con
     // the "*" rows. Those few candidates are then compared with the program's own keys.
     const QString key = NameRules::Key(name);
     const QString lookAlike = NameRules::LookAlikeKey(name);
-    QSqlQuery q = prepare(
-        QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, ?, '*') ORDER BY rowid")
-            .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
-    q.addBindValue(key);
-    q.addBindValue(lookAlike);
+    if (q.lastQuery().isEmpty())
+        q = prepare(
+            QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, ?, '*') ORDER BY rowid")
+                .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
+    q.bindValue(0, key);
+    q.bindValue(1, lookAlike);
     if (execute(q, match.status)) {
         while (nextRow(q, match.status)) {
             if (!checkStoredName(q.value(1), table, match.status))
@@ -472,6 +480,7 @@ DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, con
                 break;
         }
     }
+    q.finish(); // ready to run again
     if (!match.status.ok)
         match.value = {};
     return match;

@@ -90,6 +90,9 @@ public:
     // NameRules::Problem, not the name of a stored row and not reading like one.
     DbStatus insertNamed(const char* table, const QString& name, const QString& sql,
                          const std::function<void(QSqlQuery&)>& bind);
+    // The same, through the statement in reuse: prepared on the first call, then run again, for
+    // matching many names in one go.
+    DbRead<NameMatch> matchName(const char* table, const QString& name, QSqlQuery& reuse);
     // Every "Name" of the table, in table order.
     DbRead<QStringList> names(const char* table);
 

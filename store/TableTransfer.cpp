@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace TableTransfer {
 
@@ -97,8 +98,33 @@ QString storedText(const QVariant& value, Kind kind)
     return value.toString();
 }
 
-// The values of one row, by column name; a null value for an empty field or a missing column.
-using RowValues = QHash<QString, QVariant>;
+// The values of one row in column order, found by column name through the table's index of
+// columns; a null value for an empty field or a missing column. One list a row, handed on whole
+// to the row that is stored, so that a large file makes no small allocations per value.
+class RowValues {
+public:
+    RowValues(const QHash<QString, qsizetype>& index, qsizetype columns)
+        : m_index(index), m_values(columns)
+    {
+    }
+    QVariant value(const QString& column) const
+    {
+        const auto at = m_index.constFind(column);
+        return at == m_index.cend() ? QVariant() : m_values[*at];
+    }
+    const QVariant& at(qsizetype column) const { return m_values[column]; }
+    void set(qsizetype column, QVariant value) { m_values[column] = std::move(value); }
+    void insert(const QString& column, QVariant value)
+    {
+        if (const auto at = m_index.constFind(column); at != m_index.cend())
+            m_values[*at] = std::move(value);
+    }
+    QVariantList take() { return std::move(m_values); }
+
+private:
+    const QHash<QString, qsizetype>& m_index;
+    QVariantList m_values;
+};
 
 std::optional<int> whole(const RowValues& v, const QString& column)
 {
@@ -207,7 +233,17 @@ struct Pending {
     QString name;
     QVariantList values;         // in column order
     std::optional<qint64> rowid; // the stored row it replaces
+    qint64 stored = 0;           // the row it was added as
 };
+
+// The entry rules of the chemical dialog, on the chemical in row rowid as the program reads it.
+modRecordCheck::RecordOutcome checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid,
+                                            DbStatus& status)
+{
+    const auto chem = reader.read(rowid);
+    status = chem.status;
+    return modRecordCheck::CheckChemical(chem.value);
+}
 
 } // namespace
 
@@ -278,14 +314,20 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
     if (!refused.isEmpty())
         return result;
 
+    QHash<QString, qsizetype> columnIndex;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        columnIndex.insert(columns[i].name, i);
     QList<Pending> pending;
     struct NamedLine {
         int line;
         QString name;
     };
     QHash<QString, NamedLine> lineOfName; // names of the file by look-alike key, to their line
+    pending.reserve(records.size() - 1);
+    lineOfName.reserve(records.size() - 1);
     for (qsizetype r = 1; r < records.size(); ++r) {
-        const CsvText::Record& record = records[r];
+        // The record's cells are let go once read, so the file is held about once.
+        const CsvText::Record record = std::exchange(records[r], {});
         const int line = record.line;
         const auto refuse = [&](const QString& column, const QString& reason) {
             refused.append({line, column, reason});
@@ -296,9 +338,10 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
                            .arg(header.cells.size()));
             continue;
         }
-        RowValues values;
+        RowValues values(columnIndex, columns.size());
         bool readable = true;
-        for (const Column& c : columns) {
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const Column& c = columns[i];
             const auto field = fieldOf.constFind(c.name);
             if (field == fieldOf.cend())
                 continue;
@@ -308,7 +351,7 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
                 refuse(c.name, problem);
                 readable = false;
             }
-            values.insert(c.name, value);
+            values.set(i, std::move(value));
         }
         if (!readable)
             continue;
@@ -355,10 +398,7 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         }
         lineOfName.insert(lookAlike, {line, name});
 
-        Pending row{line, name, {}, {}};
-        for (const Column& c : columns)
-            row.values << values.value(c.name);
-        pending << row;
+        pending.append(Pending{line, name, values.take(), {}});
     }
 
     // Inside one write transaction, so that no other writer can store a name between the check
@@ -382,9 +422,11 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         // A busy file runs this again from the start.
         refused = fileRefusals;
         result.added = result.replaced = 0;
-        QList<const Pending*> storing;
+        QList<Pending*> storing;
+        // Each statement is prepared once and run for every row.
+        QSqlQuery folded;
         for (Pending& row : pending) {
-            const auto found = db.matchName(tableName(table), row.name);
+            const auto found = db.matchName(tableName(table), row.name, folded);
             if (!found.status.ok)
                 return found.status;
             row.rowid = found.value.sameRow;
@@ -419,19 +461,33 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
             }
             storing << &row;
         }
-        for (const Pending* row : storing) {
-            QSqlQuery q = db.prepare(row->rowid ? replace : insert);
+        QSqlQuery inserting = db.prepare(insert);
+        QSqlQuery replacing;
+        for (Pending* row : storing) {
+            if (row->rowid && replacing.lastQuery().isEmpty())
+                replacing = db.prepare(replace);
+            QSqlQuery& q = row->rowid ? replacing : inserting;
+            int i = 0;
             for (const QVariant& v : row->values)
-                q.addBindValue(v);
+                q.bindValue(i++, v);
             if (row->rowid)
-                q.addBindValue(*row->rowid);
+                q.bindValue(i, *row->rowid);
             if (!q.exec())
                 return db.writeFailure(q.lastError());
             ++(row->rowid ? result.replaced : result.added);
+            if (!row->rowid)
+                row->stored = q.lastInsertId().toLongLong();
+            q.finish();
         }
+        std::optional<modDBChemOps::ChemicalRowReader> chemicals;
+        if (table == Table::Chemicals)
+            chemicals.emplace(db);
         for (const Pending* row : storing) {
             DbStatus status;
-            const modRecordCheck::RecordOutcome checked = checkStored(db, table, row->name, status);
+            // The chemicals are read back by the row each was stored in; a plant by its name.
+            const modRecordCheck::RecordOutcome checked =
+                chemicals ? checkChemical(*chemicals, row->rowid ? *row->rowid : row->stored, status)
+                          : checkStored(db, table, row->name, status);
             if (!status.ok)
                 return status;
             if (!checked.ok)

@@ -80,6 +80,26 @@ DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
     return chem;
 }
 
+ChemicalRowReader::ChemicalRowReader(ModelDatabase& db)
+    : m_db(db),
+      m_query(db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                             .arg(DbSchema::columnNames(chemicalColumns()),
+                                  DbSchema::quoted(DbSchema::ChemicalsTable))))
+{
+}
+
+DbRead<ChemicalRecord> ChemicalRowReader::read(qint64 rowid)
+{
+    DbRead<ChemicalRecord> chem;
+    m_query.bindValue(0, rowid);
+    if (m_db.execute(m_query, chem.status) && m_db.nextRow(m_query, chem.status))
+        chem.value = readChemical(m_query);
+    m_query.finish();
+    if (!chem.status.ok)
+        chem.value = {};
+    return chem;
+}
+
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
     return db.insertNamed(DbSchema::ChemicalsTable, QString::fromStdString(chem.Name),

@@ -15,6 +15,17 @@ namespace modDBChemOps {
 // The record stored under exactly this name (letter case counts); an all-zero record with an
 // empty Name when none is. Only the table's eighteen columns are filled.
 DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name);
+// Reads stored chemicals by their rowid through one prepared statement, as LoadChemical reads
+// them: for reading back many rows in one go.
+class ChemicalRowReader {
+public:
+    explicit ChemicalRowReader(ModelDatabase& db);
+    DbRead<ChemicalRecord> read(qint64 rowid);
+
+private:
+    ModelDatabase& m_db;
+    QSqlQuery m_query;
+};
 // Appends a row with all eighteen columns from the record.
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem);
 // Overwrites every column of the row whose Name equals the record's Name exactly; no such row

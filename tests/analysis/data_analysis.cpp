@@ -4,6 +4,7 @@
 #include "modAnalysisCsv.h"
 #include "modBatch.h"
 #include "modSpreads.h"
+#include "modStatistics.h"
 #include "modUncertainty.h"
 
 #include <gtest/gtest.h>
@@ -233,5 +234,139 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
     for (const auto& c : refused) {
         const std::string problem = modSpreads::ParseSpreads(c.text, out).message;
         EXPECT_EQ(problem.rfind(c.refusal, 0), 0u) << c.text << " -> " << problem;
+    }
+}
+
+namespace {
+
+// The rank correlation of two inputs over the samples of a run.
+double inputCorrelation(const UncertaintyResult& r, const std::string& a, const std::string& b)
+{
+    const auto column = [&r](const std::string& name) {
+        const auto at = std::find(r.inputNames.begin(), r.inputNames.end(), name);
+        EXPECT_NE(at, r.inputNames.end()) << name;
+        const std::size_t j = static_cast<std::size_t>(at - r.inputNames.begin());
+        std::vector<double> v;
+        for (std::size_t s = 0; s < r.sampleResults.size(); ++s)
+            v.push_back(r.sampleInputs[s * r.inputNames.size() + j]);
+        return v;
+    };
+    return modStatistics::Spearman(column(a), column(b));
+}
+
+} // namespace
+
+TEST(Uncertainty, HalfLivesShareOneFactorAndMixedLiquorVariesOnce)
+{
+    UncertaintyInput in = activatedSludgeRun(2000);
+    const UncertaintyResult shared = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(shared.finished) << shared.failure;
+    EXPECT_NEAR(inputCorrelation(shared, "HalfLife_h(Aeration)", "HalfLife_h(Settling)"), 1, 1e-9);
+    // The aerated tank's solids are one mixed liquor.
+    EXPECT_NEAR(
+        inputCorrelation(shared, "Biosolids Fraction (Tank 1)", "Outflow VSS Conc (Tank 1)"), 1,
+        1e-9);
+
+    // A line for one half-life varies it alone, drawn from its own stream.
+    in.overrides = {{"HalfLife_h(Settling)", {Distribution::LogNormal, 3, 0}}};
+    const UncertaintyResult apart = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(apart.finished) << apart.failure;
+    EXPECT_LT(std::fabs(inputCorrelation(apart, "HalfLife_h(Aeration)", "HalfLife_h(Settling)")),
+              0.1);
+
+    // HalfLives fixed: no half-life varies.
+    in.overrides = {{"HalfLives", {Distribution::Fixed, 0, 0}}};
+    const UncertaintyResult fixed = modUncertainty::RunUncertainty(in);
+    for (const std::string& name : fixed.inputNames)
+        EXPECT_NE(name.rfind("HalfLife_h(", 0), 0u) << name;
+}
+
+TEST(Uncertainty, NoDegradationIsNeverVaried)
+{
+    UncertaintyInput in = activatedSludgeRun(200);
+    in.chemical.HalfLife_h[TankAeration] = 1E+11f;
+    in.overrides = {{"HalfLife_h(Aeration)", {Distribution::LogNormal, 3, 0}}};
+    std::vector<std::string> ignored;
+    modSpreads::VariedInputs(in.chemical, in.plant, in.overrides, &ignored);
+    EXPECT_EQ(ignored, std::vector<std::string>{"HalfLife_h(Aeration)"});
+    const UncertaintyResult r = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(r.finished) << r.failure;
+    EXPECT_EQ(std::count(r.inputNames.begin(), r.inputNames.end(), "HalfLife_h(Aeration)"), 0);
+    EXPECT_EQ(std::count(r.inputNames.begin(), r.inputNames.end(), "HalfLife_h(Settling)"), 1);
+}
+
+TEST(Uncertainty, StreamedSamplesMatchTheSamplesFile)
+{
+    UncertaintyInput in = activatedSludgeRun(70000); // more than one slice
+    const UncertaintyResult whole = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(whole.finished);
+    std::string streamed;
+    in.keepSampleInputs = false;
+    in.sensitivity = false;
+    in.samplesSink = [&streamed](std::string_view text) {
+        streamed += text;
+        return true;
+    };
+    const UncertaintyResult lean = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(lean.finished);
+    EXPECT_TRUE(lean.sampleInputs.empty());
+    EXPECT_TRUE(lean.sensitivity.empty());
+    EXPECT_TRUE(streamed == modAnalysisCsv::SamplesCsv(whole));
+    for (int k = 0; k < ResultCount; ++k)
+        EXPECT_EQ(lean.summary[k].p50, whole.summary[k].p50);
+
+    // A sink that refuses stops the run.
+    in.samplesSink = [](std::string_view) { return false; };
+    const UncertaintyResult refused = modUncertainty::RunUncertainty(in);
+    EXPECT_FALSE(refused.finished);
+    EXPECT_TRUE(refused.sinkFailed);
+}
+
+TEST(AnalysisFiles, NumbersHoldSevenDigitsAndSharesStayWithinTheirBounds)
+{
+    const struct {
+        double value;
+        const char* text;
+    } numbers[] = {{0.5, "0.5"},
+                   {1E+11, "1e+11"},
+                   {100.00001, "100"},
+                   {33.333336, "33.33334"},
+                   {1.23456789e-5, "1.234568e-05"},
+                   {-2.5, "-2.5"},
+                   {std::nan(""), ""}};
+    for (const auto& n : numbers) {
+        std::string out;
+        modAnalysisCsv::AppendNumber(out, n.value);
+        EXPECT_EQ(out, n.text) << n.value;
+    }
+
+    // Three tanks that each degrade a third: the sum of their singles is the bound.
+    PlantRecord plant = Samples::equalTanks(3);
+    for (int t = 0; t < 3; ++t)
+        plant.Tanks[t].Biodegradation_pct = 33.333336f;
+    MassBalanceTotals totals;
+    totals.Effluent_pct = -0.00001f;
+    plant.TotalLosses_pct = 100.00005f;
+    const ResultValues v = modBatch::CollectResults(plant, totals);
+    EXPECT_EQ(v[ResultBiodegradation], 100.0f);
+    EXPECT_EQ(v[ResultEffluent], 0.0f);
+    EXPECT_EQ(v[ResultTotalRemoved], 100.0f);
+
+    // The batch file: warnings last, and every number in at most seven digits.
+    const BatchInput in = smallTable();
+    const std::string csv = modAnalysisCsv::BatchCsv(in, modBatch::RunBatch(in));
+    EXPECT_EQ(modAnalysisCsv::BatchColumns().back(), "warnings");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), modAnalysisCsv::BatchHeader());
+    std::vector<modAnalysisCsv::CsvRecord> records;
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(csv, records), "");
+    for (const modAnalysisCsv::CsvRecord& r : records) {
+        ASSERT_EQ(r.cells.size(), modAnalysisCsv::BatchColumns().size());
+        for (std::size_t c = 3; c + 1 < r.cells.size(); ++c) {
+            // The significant digits: those of the mantissa after its leading zeros.
+            const std::string& cell = r.cells[c];
+            std::string mantissa = cell.substr(0, cell.find('e'));
+            mantissa.erase(0, mantissa.find_first_not_of("-0."));
+            EXPECT_LE(std::count_if(mantissa.begin(), mantissa.end(), ::isdigit), 7) << cell;
+        }
     }
 }

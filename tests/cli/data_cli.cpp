@@ -919,3 +919,29 @@ TEST_F(FendraCli, UncertaintyReportShowsTheSummaryAndIsGuardedLikeTheOtherOutput
         EXPECT_TRUE(no.err.contains(QString::fromLatin1(c.says))) << no.err.toStdString();
     }
 }
+
+TEST_F(FendraCli, SharedHalfLivesWidenTheBandOfTolueneBiodegradation)
+{
+    // The 5 to 95 % band of the total biodegradation, from a summary file.
+    const auto band = [this](const QString& summary) {
+        const QStringList cells = readLines(summary).value(1).split(u',');
+        return cells.value(8).toDouble() - cells.value(4).toDouble();
+    };
+    const QStringList pair =
+        args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System", "--inflow", "1",
+              "--samples", "4000", "--lhs"});
+    const CliRun shared = run(QStringList(pair) << QStringLiteral("--out") << path("shared.csv"));
+    ASSERT_EQ(shared.code, 0) << shared.err.toStdString();
+    // Each half-life named on its own line: drawn independently.
+    QFile spreads(path("apart.csv"));
+    ASSERT_TRUE(spreads.open(QIODevice::WriteOnly));
+    spreads.write("HalfLife_h(Primary),lognormal,3,\nHalfLife_h(Aeration),lognormal,3,\n"
+                  "HalfLife_h(Settling),lognormal,3,\n");
+    spreads.close();
+    const CliRun apart = run(QStringList(pair) << QStringLiteral("--spreads") << path("apart.csv")
+                                               << QStringLiteral("--out") << path("apart-out.csv"));
+    ASSERT_EQ(apart.code, 0) << apart.err.toStdString();
+    EXPECT_GT(band(path("shared.csv")), band(path("apart-out.csv")));
+    // The reference plant passes the plausibility checks.
+    EXPECT_FALSE(shared.err.contains(QStringLiteral("warning:"))) << shared.err.toStdString();
+}

@@ -390,3 +390,59 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
 }
 
 } // namespace
+
+namespace {
+
+// A chemicals file of many rows: both ways of giving biodegradation, "no degradation" half-lives,
+// numbers of every magnitude.
+QByteArray manyChemicals(int rows)
+{
+    QByteArray csv = ChemicalHeader.toUtf8() + "\r\n";
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i % 3 == 0)
+            csv += "Ready " + n + ",2,1" + n + ".5,20,,,,0.0" + n + ",3" + n + ",,,1,7" +
+                   QByteArray::number(i % 30) + ",,,,,\r\n";
+        else
+            csv += "Substance " + n + ",1,9" + n + ",25,1.5e-" + QByteArray::number(i % 9) +
+                   ",0." + n + ",3.2,,,,,0,,4" + n + ",1" + n + ",1E+11,200,1E+11\r\n";
+    }
+    return csv;
+}
+
+} // namespace
+
+TEST_F(Transfer, ManyRowsAtOnceStoreWhatSingleImportsStore)
+{
+    constexpr int Rows = 20000;
+    constexpr int Step = 50; // the rows also imported one by one
+    const QByteArray csv = manyChemicals(Rows);
+    const QString whole = emptyDatabase(path("whole.mdb"));
+    const QString single = emptyDatabase(path("single.mdb"));
+    const CliRun all = run({QStringLiteral("import"), QStringLiteral("chemicals"),
+                            writeFile("many.csv", csv)},
+                           whole);
+    ASSERT_EQ(all.code, 0) << all.err.toStdString();
+    const QList<QByteArray> lines = csv.split('\n');
+    for (int i = 0; i < Rows; i += Step) {
+        const CliRun one = run({QStringLiteral("import"), QStringLiteral("chemicals"),
+                                writeFile("one.csv", lines[0] + '\n' + lines[1 + i])},
+                               single);
+        ASSERT_EQ(one.code, 0) << one.err.toStdString();
+    }
+    const QList<QVariantList> stored = rows(whole, "Chemicals");
+    const QList<QVariantList> singles = rows(single, "Chemicals");
+    ASSERT_EQ(stored.size(), Rows);
+    ASSERT_EQ(singles.size(), Rows / Step);
+    for (int k = 0; k < singles.size(); ++k)
+        ASSERT_EQ(stored[k * Step], singles[k]) << k;
+
+    // Every name again, replacing: the same table.
+    const CliRun again = run({QStringLiteral("import"), QStringLiteral("chemicals"),
+                              QStringLiteral("--update"), path("many.csv")},
+                             whole);
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("0 chemicals added, 20000 replaced")))
+        << again.out.toStdString();
+    EXPECT_EQ(rows(whole, "Chemicals"), stored);
+}

@@ -7,6 +7,7 @@
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 #include "modFendraCalcs.h"
+#include "modPlausibility.h"
 #include "modTankTypes.h"
 
 #include <cmath>
@@ -140,6 +141,8 @@ TEST_F(SampleDatabase, EveryChemicalComputesInEveryPlant)
                 EXPECT_GE(plant.Tanks[n].Losses_gh, 0) << n;
                 EXPECT_GT(plant.Tanks[n].OutflowWaterFlow, 0) << n;
             }
+            // The shipped plants are what an engineer would accept: no plausibility warning.
+            EXPECT_EQ(modPlausibility::Joined(modPlausibility::Check(plant, totals), "\n"), "");
         }
     }
 }
