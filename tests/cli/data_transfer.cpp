@@ -401,8 +401,8 @@ QByteArray manyChemicals(int rows)
     for (int i = 0; i < rows; ++i) {
         const QByteArray n = QByteArray::number(i);
         if (i % 3 == 0)
-            csv += "Ready " + n + ",2,1" + n + ".5,20,,,,0.0" + n + ",3" + n + ",,,1,7" +
-                   QByteArray::number(i % 30) + ",,,,,\r\n";
+            csv += "Ready " + n + ",2,1" + n + ".5,20,,,,0." + n + "1,3" + n + ",,,1," +
+                   QByteArray::number(i % 101) + ",,,,,\r\n";
         else
             csv += "Substance " + n + ",1,9" + n + ",25,1.5e-" + QByteArray::number(i % 9) +
                    ",0." + n + ",3.2,,,,,0,,4" + n + ",1" + n + ",1E+11,200,1E+11\r\n";
