@@ -7,6 +7,7 @@
 #include "FileChoice.h"
 #include "GridBuilders.h"
 #include "ModelDatabase.h"
+#include "NameChecklist.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
 #include "modAnalysisCsv.h"
@@ -26,7 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -69,11 +70,14 @@ private:
 
 constexpr int PairRole = Qt::UserRole + 1;
 
-QListWidget* makeCheckList(const QString& name, QWidget* parent)
+QListView* makeCheckList(const QString& name, NameChecklist* names, QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new QListView(parent);
     list->setObjectName(name);
     list->setMinimumHeight(120);
+    // Rows of one height: the view lays out a hundred thousand names without measuring them.
+    list->setUniformItemSizes(true);
+    list->setModel(names);
     return list;
 }
 
@@ -109,42 +113,37 @@ void frmScreening::buildWindow()
     outer->addWidget(Ui::makeTitleStrip(tr("Screening of Chemicals in Treatment Plants"), this));
 
     // The two lists, each with its filter and All / None.
-    auto makeListGroup = [this](const QString& caption, const QString& prefix, QListWidget*& list,
-                                QLineEdit*& filter) {
+    auto makeListGroup = [this](const QString& caption, const QString& prefix, QListView*& list,
+                                NameChecklist*& names, QLineEdit*& filter) {
         auto* group = new QGroupBox(caption, this);
         auto* layout = new QGridLayout(group);
         filter = new QLineEdit(group);
         filter->setObjectName(QStringLiteral("txt%1Filter").arg(prefix));
         filter->setPlaceholderText(tr("Filter"));
         filter->setClearButtonEnabled(true);
+        names = new NameChecklist(this);
         list = makeCheckList(QStringLiteral("lst%1").arg(prefix == QLatin1String("Chem")
                                                              ? QStringLiteral("Chemicals")
                                                              : QStringLiteral("Plants")),
-                             group);
+                             names, group);
         auto* all = Ui::makeButton(QStringLiteral("cmd%1All").arg(prefix), tr("All"), group);
         auto* none = Ui::makeButton(QStringLiteral("cmd%1None").arg(prefix), tr("None"), group);
         layout->addWidget(filter, 0, 0, 1, 2);
         layout->addWidget(list, 1, 0, 1, 2);
         layout->addWidget(all, 2, 0);
         layout->addWidget(none, 2, 1);
-        QListWidget* l = list;
-        auto checkShown = [l](Qt::CheckState state) {
-            for (int i = 0; i < l->count(); ++i) {
-                if (!l->item(i)->isHidden())
-                    l->item(i)->setCheckState(state);
-            }
-        };
-        connect(all, &QPushButton::clicked, this, [checkShown] { checkShown(Qt::Checked); });
-        connect(none, &QPushButton::clicked, this, [checkShown] { checkShown(Qt::Unchecked); });
+        NameChecklist* n = names;
+        connect(all, &QPushButton::clicked, this, [n] { n->setShownChecked(true); });
+        connect(none, &QPushButton::clicked, this, [n] { n->setShownChecked(false); });
         connect(filter, &QLineEdit::textChanged, this,
-                [this, l](const QString& text) { applyListFilter(l, text); });
+                [n](const QString& text) { n->setFilter(text); });
         return group;
     };
     auto* lists = new QHBoxLayout;
-    lists->addWidget(
-        makeListGroup(tr("Chemicals"), QStringLiteral("Chem"), m_lstChemicals, m_txtChemFilter));
+    lists->addWidget(makeListGroup(tr("Chemicals"), QStringLiteral("Chem"), m_lstChemicals,
+                                   m_chemicals, m_txtChemFilter));
     lists->addWidget(makeListGroup(tr("Treatment Plants"), QStringLiteral("Plant"), m_lstPlants,
-                                   m_txtPlantFilter));
+                                   m_plants, m_txtPlantFilter));
     outer->addLayout(lists, 1);
 
     // Inflow, Run, progress and Cancel.
@@ -239,20 +238,8 @@ void frmScreening::fillLists()
                                 storedChemicals.status.ok ? storedPlants.status.message
                                                           : storedChemicals.status.message,
                                 StyleCodeWarning, this);
-    for (const auto& [list, names] :
-         {std::pair{m_lstChemicals, chemicals}, std::pair{m_lstPlants, plants}}) {
-        for (const QString& name : names) {
-            auto* item = new QListWidgetItem(name, list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-        }
-    }
-}
-
-void frmScreening::applyListFilter(QListWidget* list, const QString& text)
-{
-    for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setHidden(!list->item(i)->text().contains(text, Qt::CaseInsensitive));
+    m_chemicals->setNames(chemicals);
+    m_plants->setNames(plants);
 }
 
 void frmScreening::applyResultFilter()
@@ -289,23 +276,23 @@ bool frmScreening::run()
     // stored values fail the entry rules fails its pairs with the loader's sentence.
     Analysis::BatchInput input;
     input.inflowConc_gm3 = NumberText::ReadEntry(m_txtInflow->text());
-    for (int i = 0; i < m_lstChemicals->count(); ++i) {
-        if (m_lstChemicals->item(i)->checkState() != Qt::Checked)
+    for (int i = 0; i < m_chemicals->nameCount(); ++i) {
+        if (!m_chemicals->isChecked(i))
             continue;
-        const auto stored = modDBChemOps::LoadChemical(m_db, m_lstChemicals->item(i)->text());
+        const auto stored = modDBChemOps::LoadChemical(m_db, m_chemicals->name(i));
         const DbStatus& status = stored.status;
         Analysis::BatchChemical chemical;
         modGeneral::ResetChemical(chemical.record);
         modGeneral::CopyChemicalInputs(chemical.record, stored.value);
-        chemical.record.Name = Ui::ss(m_lstChemicals->item(i)->text());
+        chemical.record.Name = Ui::ss(m_chemicals->name(i));
         if (!status.ok)
             chemical.problem = Ui::ss(status.message);
         input.chemicals.push_back(std::move(chemical));
     }
-    for (int i = 0; i < m_lstPlants->count(); ++i) {
-        if (m_lstPlants->item(i)->checkState() != Qt::Checked)
+    for (int i = 0; i < m_plants->nameCount(); ++i) {
+        if (!m_plants->isChecked(i))
             continue;
-        auto loaded = modDBTreatOps::LoadSystem(m_db, m_lstPlants->item(i)->text());
+        auto loaded = modDBTreatOps::LoadSystem(m_db, m_plants->name(i));
         const DbStatus& status = loaded.status;
         PlantRecord& stored = loaded.value;
         Analysis::BatchPlant plant;
@@ -313,7 +300,7 @@ bool frmScreening::run()
             modTankTypes::PrepareForSimulation(stored);
         modGeneral::ResetPlant(plant.record);
         modGeneral::CopyPlantInputs(plant.record, stored);
-        plant.record.Name = Ui::ss(m_lstPlants->item(i)->text());
+        plant.record.Name = Ui::ss(m_plants->name(i));
         if (!status.ok)
             plant.problem = Ui::ss(status.message);
         input.plants.push_back(std::move(plant));

@@ -14,7 +14,8 @@
 
 class ModelDatabase;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class NameChecklist;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -47,7 +48,6 @@ Q_SIGNALS:
 private:
     void buildWindow();
     void fillLists();
-    void applyListFilter(QListWidget* list, const QString& text);
     void applyResultFilter();
     void showResults();
     void finishRun(Analysis::BatchResult result);
@@ -56,8 +56,10 @@ private:
     AppContext& m_context;
     ModelDatabase& m_db;
 
-    QListWidget* m_lstChemicals = nullptr;
-    QListWidget* m_lstPlants = nullptr;
+    QListView* m_lstChemicals = nullptr;
+    QListView* m_lstPlants = nullptr;
+    NameChecklist* m_chemicals = nullptr; // the lists' names and checks
+    NameChecklist* m_plants = nullptr;
     QLineEdit* m_txtChemFilter = nullptr;
     QLineEdit* m_txtPlantFilter = nullptr;
     QLineEdit* m_txtInflow = nullptr;

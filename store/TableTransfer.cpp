@@ -486,8 +486,9 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
             DbStatus status;
             // The chemicals are read back by the row each was stored in; a plant by its name.
             const modRecordCheck::RecordOutcome checked =
-                chemicals ? checkChemical(*chemicals, row->rowid ? *row->rowid : row->stored, status)
-                          : checkStored(db, table, row->name, status);
+                chemicals
+                    ? checkChemical(*chemicals, row->rowid ? *row->rowid : row->stored, status)
+                    : checkStored(db, table, row->name, status);
             if (!status.ok)
                 return status;
             if (!checked.ok)

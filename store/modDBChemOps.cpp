@@ -81,10 +81,9 @@ DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
 }
 
 ChemicalRowReader::ChemicalRowReader(ModelDatabase& db)
-    : m_db(db),
-      m_query(db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                             .arg(DbSchema::columnNames(chemicalColumns()),
-                                  DbSchema::quoted(DbSchema::ChemicalsTable))))
+    : m_db(db), m_query(db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                       .arg(DbSchema::columnNames(chemicalColumns()),
+                                            DbSchema::quoted(DbSchema::ChemicalsTable))))
 {
 }
 

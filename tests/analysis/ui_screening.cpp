@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -110,11 +110,24 @@ TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
     }
 
     // Only the checked names run; "None" over a filtered list unchecks only what it shows.
-    auto* list = window.findChild<QListWidget*>(QStringLiteral("lstChemicals"));
-    window.findChild<QLineEdit*>(QStringLiteral("txtChemFilter"))->setText(list->item(0)->text());
+    QAbstractItemModel* list =
+        window.findChild<QListView*>(QStringLiteral("lstChemicals"))->model();
+    const auto checkOf = [list](int row) {
+        return list->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    };
+    auto* chemFilter = window.findChild<QLineEdit*>(QStringLiteral("txtChemFilter"));
+    const int allChemicals = list->rowCount();
+    chemFilter->setText(list->index(0, 0).data().toString());
+    EXPECT_LT(list->rowCount(), allChemicals);
     window.findChild<QPushButton*>(QStringLiteral("cmdChemNone"))->click();
-    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(list->item(list->count() - 1)->checkState(), Qt::Checked);
+    chemFilter->clear();
+    ASSERT_EQ(list->rowCount(), allChemicals);
+    EXPECT_EQ(checkOf(0), Qt::Unchecked);
+    EXPECT_EQ(checkOf(allChemicals - 1), Qt::Checked);
+    // A check box of the list checks its name again and unchecks it.
+    EXPECT_TRUE(list->setData(list->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(checkOf(0), Qt::Checked);
+    EXPECT_TRUE(list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
     window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->clear();
     runAndWait(window);
     EXPECT_EQ(g->rowCount(), (chemicals - 1) * plants);

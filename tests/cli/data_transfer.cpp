@@ -404,8 +404,8 @@ QByteArray manyChemicals(int rows)
             csv += "Ready " + n + ",2,1" + n + ".5,20,,,,0." + n + "1,3" + n + ",,,1," +
                    QByteArray::number(i % 101) + ",,,,,\r\n";
         else
-            csv += "Substance " + n + ",1,9" + n + ",25,1.5e-" + QByteArray::number(i % 9) +
-                   ",0." + n + ",3.2,,,,,0,,4" + n + ",1" + n + ",1E+11,200,1E+11\r\n";
+            csv += "Substance " + n + ",1,9" + n + ",25,1.5e-" + QByteArray::number(i % 9) + ",0." +
+                   n + ",3.2,,,,,0,,4" + n + ",1" + n + ",1E+11,200,1E+11\r\n";
     }
     return csv;
 }
@@ -419,9 +419,8 @@ TEST_F(Transfer, ManyRowsAtOnceStoreWhatSingleImportsStore)
     const QByteArray csv = manyChemicals(Rows);
     const QString whole = emptyDatabase(path("whole.mdb"));
     const QString single = emptyDatabase(path("single.mdb"));
-    const CliRun all = run({QStringLiteral("import"), QStringLiteral("chemicals"),
-                            writeFile("many.csv", csv)},
-                           whole);
+    const CliRun all = run(
+        {QStringLiteral("import"), QStringLiteral("chemicals"), writeFile("many.csv", csv)}, whole);
     ASSERT_EQ(all.code, 0) << all.err.toStdString();
     const QList<QByteArray> lines = csv.split('\n');
     for (int i = 0; i < Rows; i += Step) {

@@ -12,9 +12,9 @@ namespace {
 
 struct PlausibilityCase {
     const char* name;
-    std::function<void(PlantRecord&)> plant;           // changes before the computation
+    std::function<void(PlantRecord&)> plant;          // changes before the computation
     std::function<void(SimulationState&)> afterwards; // changes of the computed records
-    std::string expected;                              // the warnings, "\n" between them
+    std::string expected;                             // the warnings, "\n" between them
 };
 
 PlantRecord balancedActivatedSludge()
@@ -62,8 +62,8 @@ TEST(Plausibility, NamesWhatAnEngineerWouldQuestion)
         ASSERT_TRUE(sim.result.ok) << sim.result.message;
         if (c.afterwards)
             c.afterwards(sim.state);
-        EXPECT_EQ(modPlausibility::Joined(
-                      modPlausibility::Check(sim.state.Plant, sim.state.Totals), "\n"),
+        EXPECT_EQ(modPlausibility::Joined(modPlausibility::Check(sim.state.Plant, sim.state.Totals),
+                                          "\n"),
                   c.expected);
     }
 }

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Inventories at full scale: the table import of 100,000 chemicals into a new database, and the
+// Screening window with 100,000 stored chemicals: opening it and filtering its list of names.
+// The window runs on Qt's offscreen platform.
+#include "AppContext.h"
+#include "MessageService.h"
+#include "ModelDatabase.h"
+#include "NameChecklist.h"
+#include "SimulationState.h"
+#include "TableTransfer.h"
+#include "frmScreening.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int Chemicals = 100000;
+
+QByteArray chemicalsFile(int rows)
+{
+    QByteArray csv = "Name,Type,MolarMass,DataTemperature_C,WaterSolubility_g,VapourPressure,"
+                     "logKow,Kaw,Ksw,Kwa,Ksa,UseReadyTest,ReadyTestValue,HalfLife_h(Primary),"
+                     "HalfLife_h(Aeration),HalfLife_h(Settling),HalfLife_h(LagoonAerated),"
+                     "HalfLife_h(LagoonFacultative)\r\n";
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        csv += "Substance " + n + ",1,9" + n + ".5,25,1.5e-" + QByteArray::number(i % 9) +
+               ",0." + n + ",3.2,,,,,0,,4" + n + ",1" + n + ",48,200,1E+11\r\n";
+    }
+    return csv;
+}
+
+void BM_ImportChemicals(benchmark::State& state)
+{
+    const QByteArray csv = chemicalsFile(Chemicals);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        ModelDatabase db;
+        db.open(dir.filePath(QStringLiteral("import.mdb")));
+        state.ResumeTiming();
+        const TableTransfer::ImportResult r =
+            TableTransfer::ImportTable(db, TableTransfer::Table::Chemicals, csv, {});
+        if (!r.status.ok || !r.refusals.isEmpty() || r.added != Chemicals)
+            state.SkipWithError("the import did not store every row");
+    }
+}
+BENCHMARK(BM_ImportChemicals)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+QStringList manyNames()
+{
+    QStringList names;
+    names.reserve(Chemicals);
+    for (int i = 0; i < Chemicals; ++i)
+        names << QStringLiteral("Substance %1 of the inventory").arg(i);
+    return names;
+}
+
+void BM_ScreeningListFilter(benchmark::State& state)
+{
+    NameChecklist list;
+    list.setNames(manyNames());
+    int k = 0;
+    for (auto _ : state) {
+        list.setFilter(QStringLiteral("%1 OF").arg(k++ % 1000));
+        benchmark::DoNotOptimize(list.rowCount());
+    }
+}
+BENCHMARK(BM_ScreeningListFilter)->Unit(benchmark::kMillisecond);
+
+// A database holding the chemicals of the file, made once.
+class StoredInventory {
+public:
+    StoredInventory()
+    {
+        m_db.open(m_dir.filePath(QStringLiteral("inventory.mdb")));
+        TableTransfer::ImportTable(m_db, TableTransfer::Table::Chemicals,
+                                   chemicalsFile(Chemicals), {});
+    }
+    ModelDatabase& db() { return m_db; }
+
+private:
+    QTemporaryDir m_dir;
+    ModelDatabase m_db;
+};
+
+void BM_ScreeningOpen(benchmark::State& state)
+{
+    static StoredInventory inventory;
+    SimulationState simulation;
+    MessageService messages(simulation.General);
+    AppContext context{simulation, messages, QDir::tempPath(), {}};
+    for (auto _ : state) {
+        frmScreening window(context, inventory.db());
+        window.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ScreeningOpen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}
