@@ -56,8 +56,7 @@ bool NameChecklist::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || index.row() >= rowCount() || role != Qt::CheckStateRole)
         return false;
     const int i = nameOfRow(index.row());
-    m_checked[static_cast<std::size_t>(i)] =
-        value.value<Qt::CheckState>() == Qt::Checked ? 1 : 0;
+    m_checked[static_cast<std::size_t>(i)] = value.value<Qt::CheckState>() == Qt::Checked ? 1 : 0;
     Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

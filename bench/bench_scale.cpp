@@ -30,8 +30,8 @@ QByteArray chemicalsFile(int rows)
                      "HalfLife_h(LagoonFacultative)\r\n";
     for (int i = 0; i < rows; ++i) {
         const QByteArray n = QByteArray::number(i);
-        csv += "Substance " + n + ",1,9" + n + ".5,25,1.5e-" + QByteArray::number(i % 9) +
-               ",0." + n + ",3.2,,,,,0,,4" + n + ",1" + n + ",48,200,1E+11\r\n";
+        csv += "Substance " + n + ",1,9" + n + ".5,25,1.5e-" + QByteArray::number(i % 9) + ",0." +
+               n + ",3.2,,,,,0,,4" + n + ",1" + n + ",48,200,1E+11\r\n";
     }
     return csv;
 }
@@ -80,8 +80,8 @@ public:
     StoredInventory()
     {
         m_db.open(m_dir.filePath(QStringLiteral("inventory.mdb")));
-        TableTransfer::ImportTable(m_db, TableTransfer::Table::Chemicals,
-                                   chemicalsFile(Chemicals), {});
+        TableTransfer::ImportTable(m_db, TableTransfer::Table::Chemicals, chemicalsFile(Chemicals),
+                                   {});
     }
     ModelDatabase& db() { return m_db; }
 

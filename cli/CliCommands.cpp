@@ -1269,22 +1269,22 @@ int computeUncertainty(const Call& call, const UncertaintyRequest& request,
     const Analysis::RunControl control = withProgress(request.threads, progress);
     // Only what the files asked for is kept: the correlations for the sensitivity file and the
     // report's tornado chart; the samples go to their file while the run goes.
-    Analysis::UncertaintyInput run = input;
-    run.sensitivity = request.sensitivity.has_value() || request.pdf.has_value();
-    run.keepSampleInputs = false;
+    Analysis::UncertaintyInput asked = input;
+    asked.sensitivity = request.sensitivity.has_value() || request.pdf.has_value();
+    asked.keepSampleInputs = false;
     Analysis::UncertaintyResult result;
     modFileWriter::WriteResult samplesWritten;
     if (request.samplesOut) {
         samplesWritten = modFileWriter::WriteFile(*request.samplesOut, [&](QIODevice& device) {
-            run.samplesSink = [&device](std::string_view text) {
+            asked.samplesSink = [&device](std::string_view text) {
                 const auto size = static_cast<qint64>(text.size());
                 return device.write(text.data(), size) == size;
             };
-            result = modUncertainty::RunUncertainty(run, control);
+            result = modUncertainty::RunUncertainty(asked, control);
             return result.finished;
         });
     } else {
-        result = modUncertainty::RunUncertainty(run, control);
+        result = modUncertainty::RunUncertainty(asked, control);
     }
     progress.finish();
     if (!result.finished && !result.sinkFailed)

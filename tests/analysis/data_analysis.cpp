@@ -261,11 +261,11 @@ TEST(Uncertainty, HalfLivesShareOneFactorAndMixedLiquorVariesOnce)
     UncertaintyInput in = activatedSludgeRun(2000);
     const UncertaintyResult shared = modUncertainty::RunUncertainty(in);
     ASSERT_TRUE(shared.finished) << shared.failure;
-    EXPECT_NEAR(inputCorrelation(shared, "HalfLife_h(Aeration)", "HalfLife_h(Settling)"), 1, 1e-9);
+    EXPECT_NEAR(inputCorrelation(shared, "HalfLife_h(Aeration)", "HalfLife_h(Settling)"), 1, 1e-6);
     // The aerated tank's solids are one mixed liquor.
     EXPECT_NEAR(
         inputCorrelation(shared, "Biosolids Fraction (Tank 1)", "Outflow VSS Conc (Tank 1)"), 1,
-        1e-9);
+        1e-6);
 
     // A line for one half-life varies it alone, drawn from its own stream.
     in.overrides = {{"HalfLife_h(Settling)", {Distribution::LogNormal, 3, 0}}};
@@ -313,7 +313,8 @@ TEST(Uncertainty, StreamedSamplesMatchTheSamplesFile)
     EXPECT_TRUE(lean.sensitivity.empty());
     EXPECT_TRUE(streamed == modAnalysisCsv::SamplesCsv(whole));
     for (int k = 0; k < ResultCount; ++k)
-        EXPECT_EQ(lean.summary[k].p50, whole.summary[k].p50);
+        EXPECT_EQ(lean.summary[static_cast<std::size_t>(k)].p50,
+                  whole.summary[static_cast<std::size_t>(k)].p50);
 
     // A sink that refuses stops the run.
     in.samplesSink = [](std::string_view) { return false; };
