@@ -103,10 +103,10 @@ TEST(Batch, OneAndFourThreadsWriteTheSameFile)
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.substr(0, a.find('\n')), modAnalysisCsv::BatchHeader());
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 13);
-    // A failing pair: its sentence as the status, the six number cells empty.
+    // A failing pair: its sentence as the status, the six number cells and the warnings empty.
     EXPECT_NE(a.find("Type two,Removes more than it gets,Tank 1: the outflow water flow is "),
               std::string::npos);
-    EXPECT_NE(a.find(" lower the recycle or removal fractions.,,,,,,\n"), std::string::npos);
+    EXPECT_NE(a.find(" lower the recycle or removal fractions.,,,,,,,\n"), std::string::npos);
 }
 
 TEST(Uncertainty, SameSeedSameFilesForAnyThreadCount)

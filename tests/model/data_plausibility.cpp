@@ -19,9 +19,11 @@ struct PlausibilityCase {
 
 PlantRecord balancedActivatedSludge()
 {
-    // The settler returns and wastes what it receives: 985 m3/h at 15 g/m3 plus 510 m3/h at
-    // 7300 g/m3 against 1495 m3/h at 2500 g/m3.
+    // The primary clarifier wastes 5 m3/h at 12000 g/m3 and passes 995 m3/h at 90 g/m3 of the
+    // 1000 m3/h at 150 g/m3 it receives; the settler returns and wastes what it receives: 985 m3/h
+    // at 15 g/m3 plus 510 m3/h at 7300 g/m3 against 1495 m3/h at 2500 g/m3.
     PlantRecord p = Samples::activatedSludge();
+    p.Tanks[0].SludgeConc = 12000;
     p.Tanks[2].SludgeConc = 7300;
     return p;
 }
@@ -39,14 +41,15 @@ TEST(Plausibility, NamesWhatAnEngineerWouldQuestion)
         {"primary clarifier of a day",
          [](PlantRecord& p) { p.Tanks[0].Area = 8000; },
          {},
-         "Tank 1 (Primary) has a hydraulic retention time of 24 h, outside the usual 0.5 to 6 h"},
+         "Tank 1 (Primary) has a hydraulic retention time of 23.9 h, outside the usual 0.5 to 6 h"},
         {"sludge hardly wasted",
          [](PlantRecord& p) {
-             p.Tanks[2].RemoveFlow = 0.0005f;
-             p.Tanks[2].SludgeConc = 7480; // still balanced
+             p.Tanks[2].RemoveFlow = 0.0001f;
+             p.Tanks[2].OutflowVSSConc = 2;
+             p.Tanks[2].SludgeConc = 7456; // still balanced
          },
          {},
-         "The aerated tanks have a sludge age of 56.5 d, outside the usual 2 to 50 d"},
+         "The aerated tanks have a sludge age of 186 d, outside the usual 2 to 50 d"},
         {"more dissolved than the influent brings",
          {},
          [](SimulationState& s) { s.Plant.Tanks[1].ConcWater_gm3 = 2.5f; },
