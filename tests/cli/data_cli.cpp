@@ -789,10 +789,11 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("chemical,plant,status,biodegradation_pct,"
                                        "volatilization_pct,sludge_removal_pct,effluent_pct,"
-                                       "total_removed_pct,effluent_g_h"));
+                                       "total_removed_pct,effluent_g_h,warnings"));
     for (int c = 0; c < 2; ++c) {
         const QStringList ok = lines[1 + 2 * c].split(u',');
-        ASSERT_EQ(ok.size(), 9);
+        ASSERT_EQ(ok.size(), 10);
+        EXPECT_EQ(ok[9], QString()); // the reference plant passes the plausibility checks
         EXPECT_EQ(ok[0], chemicals[c]);
         EXPECT_EQ(ok[1], QStringLiteral("Original System"));
         EXPECT_EQ(ok[2], QStringLiteral("ok"));
@@ -811,7 +812,7 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
         EXPECT_TRUE(failed.startsWith(
             chemicals[c] + QStringLiteral(",No gas transfer,\"Cannot compute the overall")))
             << failed.toStdString();
-        EXPECT_TRUE(failed.endsWith(QStringLiteral(".\",,,,,,"))); // quoted: it holds a comma
+        EXPECT_TRUE(failed.endsWith(QStringLiteral(".\",,,,,,,"))); // quoted: it holds a comma
     }
 }
 
