@@ -125,6 +125,9 @@ struct UncertaintyInput {
     // Whether the result keeps every sample's drawn inputs (sampleInputs). A run that streams
     // its samples file and needs no sensitivity then holds only a slice of them at a time.
     bool keepSampleInputs = true;
+    // Whether the result keeps every sample's results (sampleResults) as computed; when not, a
+    // run with sensitivity puts the results' ranks in their place (sampleResultsRanked).
+    bool keepSampleResults = true;
     // When set, the samples file (SamplesCsv's text) is handed over in order while the run goes,
     // its header first, a slice of samples at a time; false from it stops the run, which then
     // reports sinkFailed.
@@ -161,6 +164,7 @@ struct UncertaintyResult {
     std::vector<float> sampleInputs;
     std::vector<ResultValues> sampleResults;
     std::vector<char> sampleFinished;
+    bool sampleResultsRanked = false; // sampleResults hold the ranks of the results
     std::array<ResultSummary, ResultCount> summary{};
     // By result, then by the size of the correlation, largest first.
     std::vector<Sensitivity> sensitivity;

@@ -122,13 +122,14 @@ void rankInPlace(std::vector<float>& values)
     }
 }
 
-// Pearson correlation of two rank series of n values (ranks 1..n, mean (n + 1) / 2).
-double rankCorrelation(const std::vector<float>& x, const std::vector<float>& y)
+// Pearson correlation of two rank series of n values (ranks 1..n, mean (n + 1) / 2); y(i) gives
+// the i-th rank of the second.
+template <typename Ranks> double rankCorrelation(const std::vector<float>& x, const Ranks& y)
 {
     const double mean = (double(x.size()) + 1) / 2;
     double sxy = 0, sxx = 0, syy = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const double dx = x[i] - mean, dy = y[i] - mean;
+        const double dx = x[i] - mean, dy = y(i) - mean;
         sxy += dx * dy;
         sxx += dx * dx;
         syy += dy * dy;
@@ -140,26 +141,36 @@ double rankCorrelation(const std::vector<float>& x, const std::vector<float>& y)
 
 // The statistics of the finished samples, in single precision as the samples are, one column at
 // a time, so that a run of millions of samples holds little beyond its samples.
-void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity,
+// When the results need not be kept, their ranks replace them, sample by sample.
+void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bool keepResults,
                const RunControl& control)
 {
     const std::size_t inputs = out.inputNames.size();
-    std::vector<std::uint32_t> finished;
-    finished.reserve(samples);
+    // The finished samples: every sample (no list held) unless some failed.
+    std::vector<std::uint32_t> failedOut;
+    std::size_t n = 0;
     for (std::size_t s = 0; s < samples; ++s)
-        if (out.sampleFinished[s])
-            finished.push_back(static_cast<std::uint32_t>(s));
-    const std::size_t n = finished.size();
+        n += out.sampleFinished[s] ? 1 : 0;
+    if (n < samples) {
+        failedOut.reserve(n);
+        for (std::size_t s = 0; s < samples; ++s)
+            if (out.sampleFinished[s])
+                failedOut.push_back(static_cast<std::uint32_t>(s));
+    }
+    const auto sampleOf = [&failedOut](std::size_t i) -> std::size_t {
+        return failedOut.empty() ? i : failedOut[i];
+    };
     RunControl quiet;
     quiet.threads = control.threads;
 
     // The results: summary, then (for the correlations) their ranks.
-    std::vector<std::vector<float>> resultRanks(sensitivity && n >= 2 ? ResultCount : 0);
+    const bool ranked = sensitivity && n >= 2;
+    std::vector<std::vector<float>> resultRanks(ranked && keepResults ? ResultCount : 0);
     for (std::size_t r = 0; r < ResultCount; ++r) {
         std::vector<float> column(n);
         double sum = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            column[i] = out.sampleResults[finished[i]][r];
+            column[i] = out.sampleResults[sampleOf(i)][r];
             sum += column[i];
         }
         ResultSummary& s = out.summary[r];
@@ -170,10 +181,6 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity,
         for (float v : column)
             squares += (double(v) - s.mean) * (double(v) - s.mean);
         s.sd = n >= 2 ? std::sqrt(squares / double(n - 1)) : std::nan("");
-        if (!resultRanks.empty()) {
-            resultRanks[r] = column;
-            rankInPlace(resultRanks[r]);
-        }
         std::sort(column.begin(), column.end());
         const auto percentile = [&column](double p) {
             if (column.empty())
@@ -191,7 +198,19 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity,
         s.p50 = percentile(50);
         s.p75 = percentile(75);
         s.p95 = percentile(95);
+        if (ranked) {
+            for (std::size_t i = 0; i < n; ++i)
+                column[i] = out.sampleResults[sampleOf(i)][r];
+            rankInPlace(column);
+            if (keepResults)
+                resultRanks[r] = std::move(column);
+            else
+                for (std::size_t i = 0; i < n; ++i)
+                    out.sampleResults[sampleOf(i)][r] = column[i];
+        }
     }
+    if (ranked && !keepResults)
+        out.sampleResultsRanked = true;
 
     out.sensitivity.clear();
     if (!sensitivity)
@@ -203,10 +222,15 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity,
             for (std::size_t j = begin; j < end; ++j) {
                 std::vector<float> column(n);
                 for (std::size_t i = 0; i < n; ++i)
-                    column[i] = out.sampleInputs[std::size_t{finished[i]} * inputs + j];
+                    column[i] = out.sampleInputs[sampleOf(i) * inputs + j];
                 rankInPlace(column);
                 for (std::size_t r = 0; r < ResultCount; ++r)
-                    rho[j * ResultCount + r] = rankCorrelation(column, resultRanks[r]);
+                    rho[j * ResultCount + r] =
+                        keepResults ? rankCorrelation(
+                                          column, [&](std::size_t i) { return resultRanks[r][i]; })
+                                    : rankCorrelation(column, [&](std::size_t i) {
+                                          return out.sampleResults[sampleOf(i)][r];
+                                      });
             }
         });
     }
@@ -356,7 +380,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
                 }
         }
     }
-    summarise(out, samples, input.sensitivity, control);
+    summarise(out, samples, input.sensitivity, input.keepSampleResults, control);
     if (!input.keepSampleInputs)
         std::vector<float>().swap(out.sampleInputs);
     out.finished = true;

@@ -1272,6 +1272,7 @@ int computeUncertainty(const Call& call, const UncertaintyRequest& request,
     Analysis::UncertaintyInput asked = input;
     asked.sensitivity = request.sensitivity.has_value() || request.pdf.has_value();
     asked.keepSampleInputs = false;
+    asked.keepSampleResults = request.pdf.has_value(); // the report's histograms
     Analysis::UncertaintyResult result;
     modFileWriter::WriteResult samplesWritten;
     if (request.samplesOut) {

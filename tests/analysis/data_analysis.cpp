@@ -316,6 +316,18 @@ TEST(Uncertainty, StreamedSamplesMatchTheSamplesFile)
         EXPECT_EQ(lean.summary[static_cast<std::size_t>(k)].p50,
                   whole.summary[static_cast<std::size_t>(k)].p50);
 
+    // The results' ranks in place of the results: the same correlations.
+    in.sensitivity = true;
+    in.keepSampleResults = false;
+    const UncertaintyResult ranked = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(ranked.finished);
+    EXPECT_TRUE(ranked.sampleResultsRanked);
+    ASSERT_EQ(ranked.sensitivity.size(), whole.sensitivity.size());
+    for (std::size_t k = 0; k < whole.sensitivity.size(); ++k) {
+        EXPECT_EQ(ranked.sensitivity[k].input, whole.sensitivity[k].input);
+        EXPECT_DOUBLE_EQ(ranked.sensitivity[k].spearman, whole.sensitivity[k].spearman);
+    }
+
     // A sink that refuses stops the run.
     in.samplesSink = [](std::string_view) { return false; };
     const UncertaintyResult refused = modUncertainty::RunUncertainty(in);
