@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace TableTransfer {
 
@@ -228,13 +230,52 @@ modRecordCheck::RecordOutcome checkStored(ModelDatabase& db, Table table, const 
 }
 
 // A row that passed the checks of the file, ready to store.
+// Its values are held compactly, as a large file has many: numbers (whole numbers and yes/no
+// too, exactly) as doubles with NaN for an empty field, texts apart.
 struct Pending {
     int line = 0;
     QString name;
-    QVariantList values;         // in column order
+    std::vector<double> numbers; // in column order; NaN for an empty field or a text column
+    QStringList texts;           // the text columns' values, in column order
     std::optional<qint64> rowid; // the stored row it replaces
     qint64 stored = 0;           // the row it was added as
+
+    // The values to store, in column order.
+    void bind(QSqlQuery& q, const QList<Column>& columns) const
+    {
+        int text = 0;
+        for (int i = 0; i < columns.size(); ++i) {
+            const double v = numbers[static_cast<std::size_t>(i)];
+            switch (columns[i].kind) {
+            case Kind::Text:
+                q.bindValue(i, texts[text++]);
+                break;
+            case Kind::Integer:
+            case Kind::YesNo:
+                q.bindValue(i, std::isnan(v) ? QVariant() : QVariant(static_cast<int>(v)));
+                break;
+            case Kind::Real:
+                q.bindValue(i, std::isnan(v) ? QVariant() : QVariant(v));
+                break;
+            }
+        }
+    }
 };
+
+Pending pendingRow(int line, const QString& name, const QVariantList& values,
+                   const QList<Column>& columns)
+{
+    Pending row{
+        line, name, std::vector<double>(static_cast<std::size_t>(columns.size()), NAN), {}, {}};
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant& v = values[i];
+        if (columns[i].kind == Kind::Text)
+            row.texts << v.toString();
+        else if (!v.isNull())
+            row.numbers[static_cast<std::size_t>(i)] = v.toDouble();
+    }
+    return row;
+}
 
 // The entry rules of the chemical dialog, on the chemical in row rowid as the program reads it.
 modRecordCheck::RecordOutcome checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid,
@@ -398,7 +439,7 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         }
         lineOfName.insert(lookAlike, {line, name});
 
-        pending.append(Pending{line, name, values.take(), {}});
+        pending.append(pendingRow(line, name, values.take(), columns));
     }
 
     // Inside one write transaction, so that no other writer can store a name between the check
@@ -418,6 +459,15 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
     const QString nameOfRow = QStringLiteral("SELECT \"Name\" FROM %1 WHERE rowid = ?")
                                   .arg(DbSchema::quoted(tableName(table)));
     const QString nameColumn = QStringLiteral("Name");
+    // A large file changes many pages of the table and its indexes: a page cache that holds
+    // them (up to 8 MB) spares writing each out and reading it back many times before the
+    // commit. The connection's own size is put back afterwards.
+    QSqlQuery cache = db.prepare(QStringLiteral("PRAGMA cache_size"));
+    const QVariant ownCacheSize =
+        cache.exec() && cache.next() ? cache.value(0) : QVariant(qlonglong{-2000});
+    cache.finish();
+    const qlonglong importCacheKiB = std::min<qlonglong>(8192, 64 + pending.size() / 4);
+    db.prepare(QStringLiteral("PRAGMA cache_size = -%1").arg(importCacheKiB)).exec();
     result.status = db.transaction([&](bool& keep) {
         // A busy file runs this again from the start.
         refused = fileRefusals;
@@ -467,11 +517,9 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
             if (row->rowid && replacing.lastQuery().isEmpty())
                 replacing = db.prepare(replace);
             QSqlQuery& q = row->rowid ? replacing : inserting;
-            int i = 0;
-            for (const QVariant& v : row->values)
-                q.bindValue(i++, v);
+            row->bind(q, columns);
             if (row->rowid)
-                q.bindValue(i, *row->rowid);
+                q.bindValue(static_cast<int>(columns.size()), *row->rowid);
             if (!q.exec())
                 return db.writeFailure(q.lastError());
             ++(row->rowid ? result.replaced : result.added);
@@ -498,6 +546,7 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         keep = refused.isEmpty() && !options.dryRun;
         return DbStatus::success();
     });
+    db.prepare(QStringLiteral("PRAGMA cache_size = %1").arg(ownCacheSize.toLongLong())).exec();
     std::stable_sort(refused.begin(), refused.end(),
                      [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
     return result;
