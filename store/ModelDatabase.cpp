@@ -447,7 +447,7 @@ DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, con
 }
 
 DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name,
-                                                         QSqlQuery& q)
+                                                          QSqlQuery& q)
 {
     DbRead<NameMatch> match;
     if (!isOpen()) {
