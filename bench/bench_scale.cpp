@@ -31,7 +31,7 @@ QByteArray chemicalsFile(int rows)
     for (int i = 0; i < rows; ++i) {
         const QByteArray n = QByteArray::number(i);
         csv += "Substance " + n + ",1,9" + n + ".5,25,1.5e-" + QByteArray::number(i % 9) + ",0." +
-               n + ",3.2,,,,,0,,4" + n + ",1" + n + ",48,200,1E+11\r\n";
+               n + "1,3.2,,,,,0,,4" + n + ",1" + n + ",48,200,1E+11\r\n";
     }
     return csv;
 }
@@ -80,9 +80,11 @@ public:
     StoredInventory()
     {
         m_db.open(m_dir.filePath(QStringLiteral("inventory.mdb")));
-        TableTransfer::ImportTable(m_db, TableTransfer::Table::Chemicals, chemicalsFile(Chemicals),
-                                   {});
+        const TableTransfer::ImportResult r = TableTransfer::ImportTable(
+            m_db, TableTransfer::Table::Chemicals, chemicalsFile(Chemicals), {});
+        stored = r.status.ok && r.refusals.isEmpty() && r.added == Chemicals;
     }
+    bool stored = false;
     ModelDatabase& db() { return m_db; }
 
 private:
@@ -93,6 +95,10 @@ private:
 void BM_ScreeningOpen(benchmark::State& state)
 {
     static StoredInventory inventory;
+    if (!inventory.stored) {
+        state.SkipWithError("the inventory was not stored");
+        return;
+    }
     SimulationState simulation;
     MessageService messages(simulation.General);
     AppContext context{simulation, messages, QDir::tempPath(), {}};
