@@ -561,6 +561,7 @@ void PrintMassBalance(ReportPrinter& rp, const SimulationState& state)
                               : QString::fromStdString(modPlausibility::Joined(warnings, "; "))),
         false);
     rp.endLine();
+    rp.endLine();
 }
 
 void PrintResultsTanks(ReportPrinter& rp, const SimulationState& state)
