@@ -7,7 +7,10 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -40,18 +43,77 @@ QString kindOf(mode_t mode)
     return {};
 }
 
-// The file a write to path lands in: a link is followed to the file it names, so that the link
-// stays a link and its file gets the new content.
-QString resolvedTarget(const QString& path)
+// Where a write to a path lands, with every link on the way followed by the writer itself.
+struct Resolved {
+    QString path;    // absolute, without links; "" when refused
+    QString refusal; // why the path is refused: "it is a link owned by another user ..."
+};
+
+QString ownedByAnotherUser()
 {
-    QString target = QFileInfo(path).absoluteFilePath();
-    for (int depth = 0; depth < 40; ++depth) {
-        const QFileInfo info(target);
-        if (!info.isSymLink())
+    return QStringLiteral("it is a link owned by another user in a shared folder");
+}
+
+// Follows the links of path one name at a time, as the system does when it opens a file, and
+// applies the system's rule for shared folders whatever the system's own setting: in a folder
+// that everyone may write to and that keeps each entry to its owner (the sticky bit), a link is
+// followed only when it belongs to the caller or to the folder's owner. Anyone else could have
+// planted it there to make the caller replace a file of their choosing. A chain of more than
+// 40 links (a loop) is refused too, instead of the last link being replaced.
+Resolved resolveLinks(const QString& path)
+{
+    constexpr int MaxLinks = 40;
+    // Taken as written, not cleaned: "link/.." is the folder above the link's file.
+    const QString absolute = path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path;
+    QStringList pending = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString resolved;
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            resolved.truncate(std::max<qsizetype>(0, resolved.lastIndexOf(u'/')));
+            continue;
+        }
+        const QString candidate = resolved + u'/' + part;
+        const QByteArray name = QFile::encodeName(candidate);
+        struct stat entry {};
+        if (::lstat(name.constData(), &entry) != 0) {
+            // A missing name ends the walk: what follows it cannot exist either, and the system
+            // reports that when the file is made.
+            resolved = candidate;
             break;
-        target = info.symLinkTarget();
+        }
+        if (!S_ISLNK(entry.st_mode)) {
+            resolved = candidate;
+            continue;
+        }
+        if (++links > MaxLinks)
+            return {{}, QStringLiteral("it is a link loop (its links never reach a file)")};
+        const QByteArray folderName =
+            QFile::encodeName(resolved.isEmpty() ? QStringLiteral("/") : resolved);
+        struct stat folder {};
+        if (::stat(folderName.constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 &&
+            (folder.st_mode & S_IWOTH) != 0 && entry.st_uid != ::geteuid() &&
+            entry.st_uid != folder.st_uid)
+            return {{}, ownedByAnotherUser()};
+        QByteArray target(qsizetype(entry.st_size > 0 ? entry.st_size : 4096) + 1,
+                          Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (length < 0 || length >= target.size()) {
+            resolved = candidate; // changed while read: the system decides when the file is made
+            continue;
+        }
+        target.truncate(qsizetype(length));
+        const QString to = QFile::decodeName(target);
+        if (to.startsWith(u'/'))
+            resolved.clear();
+        pending = to.split(u'/', Qt::SkipEmptyParts) + pending;
     }
-    return target;
+    for (const QString& rest : pending)
+        resolved += u'/' + rest;
+    return {resolved.isEmpty() ? QStringLiteral("/") : resolved, {}};
 }
 
 // A hidden name in the target's folder that keeps within the file system's name length.
@@ -129,12 +191,66 @@ void syncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
+// The temporary files of the writes in progress, for a signal handler that removes them before
+// the program ends. A slot is free (0), being changed (1) or holds a path (2); the handler only
+// reads the slots that hold one.
+constexpr int PendingSlots = 8;
+constexpr std::size_t MaxPendingPath = 4096;
+struct PendingFile {
+    std::atomic<int> state{0};
+    char path[MaxPendingPath] = {};
+};
+PendingFile g_pending[PendingSlots];
+std::atomic<int> g_filesWritten{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Holds the temporary file's name in a slot while the write is in progress.
+class PendingRegistration {
+public:
+    explicit PendingRegistration(const QByteArray& path)
+    {
+        if (std::size_t(path.size()) >= MaxPendingPath)
+            return;
+        for (int i = 0; i < PendingSlots && m_slot < 0; ++i) {
+            int free = 0;
+            if (g_pending[i].state.compare_exchange_strong(free, 1)) {
+                std::memcpy(g_pending[i].path, path.constData(), std::size_t(path.size()) + 1);
+                g_pending[i].state.store(2);
+                m_slot = i;
+            }
+        }
+    }
+    ~PendingRegistration()
+    {
+        if (m_slot >= 0)
+            g_pending[m_slot].state.store(0);
+    }
+    PendingRegistration(const PendingRegistration&) = delete;
+    PendingRegistration& operator=(const PendingRegistration&) = delete;
+
+private:
+    int m_slot = -1;
+};
+
 WriteResult failure(int error)
 {
     return {false, systemReason(error)};
 }
 
 } // namespace
+
+void RemoveTemporaryFiles() noexcept
+{
+    for (PendingFile& pending : g_pending) {
+        if (pending.state.load() == 2)
+            ::unlink(pending.path);
+    }
+}
+
+bool AnyFileWritten() noexcept
+{
+    return g_filesWritten.load() > 0;
+}
 
 SystemCalls RealSystemCalls()
 {
@@ -169,7 +285,10 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
 {
     if (path.isEmpty())
         return failure(ENOENT);
-    const QString target = resolvedTarget(path);
+    const Resolved resolved = resolveLinks(path);
+    if (!resolved.refusal.isEmpty())
+        return {false, resolved.refusal};
+    const QString& target = resolved.path;
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
 
@@ -190,6 +309,7 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
     }
     if (fd < 0)
         return failure(errno);
+    const PendingRegistration pending(temporary);
 
     int error = 0;
     if (exists) {
@@ -224,6 +344,7 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
             return failure(error);
         return {false, QStringLiteral("the content could not be made")};
     }
+    g_filesWritten.fetch_add(1);
     syncFolder(folder);
     return {};
 }
@@ -242,20 +363,14 @@ struct FileIdentity {
 FileIdentity identify(const QString& path)
 {
     FileIdentity id;
+    const Resolved resolved = resolveLinks(path);
+    id.path = resolved.path;
     struct stat st {};
-    const QFileInfo info(path);
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (!id.path.isEmpty() && ::stat(QFile::encodeName(id.path).constData(), &st) == 0) {
         id.exists = true;
         id.device = st.st_dev;
         id.inode = st.st_ino;
-        id.path = info.canonicalFilePath();
-        return id;
     }
-    const QString target = resolvedTarget(path);
-    const QFileInfo targetInfo(target);
-    const QString folder = QFileInfo(targetInfo.absolutePath()).canonicalFilePath();
-    id.path = (folder.isEmpty() ? targetInfo.absolutePath() : folder) + QLatin1Char('/') +
-              targetInfo.fileName();
     return id;
 }
 
@@ -276,12 +391,27 @@ WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePa
         read << identify(input.path);
     QList<FileIdentity> database;
     if (!databasePath.isEmpty()) {
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            database << identify(databasePath + QLatin1String(suffix));
+        // The database keeps its journals beside the file its name leads to, so a database
+        // named through a link has them under the linked file's name.
+        const QString linked = resolveLinks(databasePath).path;
+        for (const QString& name : {databasePath, linked}) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+                if (!name.isEmpty())
+                    database << identify(name + QLatin1String(suffix));
+            }
+        }
     }
     QList<FileIdentity> seen;
     for (const Target& target : targets) {
+        if (target.path.isEmpty())
+            return WriteResult::failure(
+                QStringLiteral("The %1 has no file name; choose a file.").arg(target.what));
         const QString shown = QDir::toNativeSeparators(target.path);
+        if (const QString refusal = resolveLinks(target.path).refusal; !refusal.isEmpty())
+            return WriteResult::failure(
+                QStringLiteral("The %1 \"%2\" is refused: %3; choose another "
+                               "name.")
+                    .arg(target.what, shown, refusal));
         const FileIdentity id = identify(target.path);
         for (const FileIdentity& db : database) {
             if (sameFile(id, db))

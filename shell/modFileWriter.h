@@ -10,6 +10,10 @@
 // Before a run writes its outputs, CheckTargets refuses targets that would destroy something:
 // the open model database, the same file named twice, or an existing target that is not a
 // regular file (a folder, device, FIFO or socket).
+//
+// The writer follows links itself, one at a time, and refuses a link that another user planted
+// in a shared folder (one that everyone may write to, with the sticky bit) and a loop of links,
+// whatever the system's own rule for such links says.
 
 #include "Outcome.h"
 
@@ -62,10 +66,17 @@ struct Target {
 // model database (or one of its journal files), must not be the same file as another target
 // (compared after following links, so two names of one file count as one), and when it exists
 // it must be a regular file; nor may it be one of the run's inputs, which are read after the
-// check. Fails with one sentence naming the first target refused and why. databasePath may be
-// empty.
+// check. A target without a name, a link planted by another user in a shared folder and a loop
+// of links are refused too. Fails with one sentence naming the first target refused and why.
+// databasePath may be empty.
 WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath,
                          const QList<Target>& inputs = {});
+
+// For a signal handler of a program that ends on a signal: removes the temporary file of every
+// write in progress (none of them replaced its target), and says whether this process
+// completed any write. Both only read fixed memory and call unlink, so they are safe there.
+void RemoveTemporaryFiles() noexcept;
+bool AnyFileWritten() noexcept;
 
 // What the file at path is when it exists and is not a regular file: "a folder", "a device",
 // "a FIFO (named pipe)", "a socket"; "" for a regular file or no file.

@@ -209,3 +209,70 @@ TEST(CheckTargets, RefusesTheDatabaseAnotherOutputAndWhatIsNotAFile)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(bytesOf(db), QByteArrayLiteral("SQLite format 3"));
 }
+
+// The writer follows links itself: a link that another user planted in a shared folder (sticky,
+// everyone may write) and a loop of links are refused and left as they are; the caller's own
+// link there is followed. A signal handler can remove the temporary file of a write in progress.
+TEST(WriteFile, RefusesPlantedLinksAndLoopsAndLetsAHandlerRemoveItsTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    ASSERT_TRUE(writeBytes(victim, "owner only"));
+    const QString planted = shared + QStringLiteral("/planted.csv");
+    const QString own = shared + QStringLiteral("/own.csv");
+    const QString loop = dir.filePath(QStringLiteral("a.csv"));
+    ASSERT_TRUE(QFile::link(victim, planted));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("own target")), own));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("b.csv")), loop));
+    ASSERT_TRUE(QFile::link(loop, dir.filePath(QStringLiteral("b.csv"))));
+    const bool asRoot = ::geteuid() == 0; // only the superuser can give a link away
+    if (asRoot) {
+        ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    }
+
+    const struct {
+        QString path;
+        const char* refused; // "" = written
+    } cases[] = {
+        {planted, asRoot ? "it is a link owned by another user in a shared folder" : ""},
+        {own, ""},
+        {loop, "it is a link loop"},
+        {shared + QStringLiteral("/../shared/own.csv"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const WriteResult result = WriteFile(c.path, QByteArrayLiteral("new"));
+        EXPECT_EQ(result.ok, *c.refused == 0) << result.message.toStdString();
+        if (*c.refused != 0) {
+            EXPECT_TRUE(result.message.startsWith(QString::fromLatin1(c.refused)))
+                << result.message.toStdString();
+            const WriteResult checked = CheckTargets({{c.path, QStringLiteral("batch file")}}, {});
+            EXPECT_TRUE(checked.message.contains(QString::fromLatin1(c.refused)))
+                << checked.message.toStdString();
+        }
+    }
+    EXPECT_EQ(bytesOf(victim), asRoot ? QByteArray("owner only") : QByteArray("new"));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("own target"))), QByteArray("new"));
+    for (const QString& link : {planted, own, loop}) {
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+    }
+
+    // As a handler would on a signal: the temporary file goes, the target stays.
+    const QString target = dir.filePath(QStringLiteral("target.csv"));
+    ASSERT_TRUE(writeBytes(target, "old"));
+    QStringList during;
+    const WriteResult abandoned = WriteFile(target, [&](QIODevice& out) {
+        out.write("partial");
+        RemoveTemporaryFiles();
+        during = entries(dir);
+        return false;
+    });
+    EXPECT_FALSE(abandoned.ok);
+    EXPECT_FALSE(during.join(u' ').contains(QStringLiteral(".part")))
+        << during.join(u' ').toStdString();
+    EXPECT_EQ(bytesOf(target), QByteArray("old"));
+    EXPECT_TRUE(AnyFileWritten());
+}
