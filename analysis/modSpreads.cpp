@@ -2,6 +2,7 @@
 #include "modSpreads.h"
 
 #include "modAnalysisCsv.h"
+#include "modSampling.h"
 
 #include <algorithm>
 #include <charconv>
@@ -216,6 +217,9 @@ namespace {
 // The first refusal of a spreads file as its sentence, "" when there is none.
 std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
 {
+    // A spreadsheet saves UTF-8 text with a byte-order mark first.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     std::vector<modAnalysisCsv::CsvRecord> records;
     std::string problem = modAnalysisCsv::ReadCsv(text, records);
     if (!problem.empty())
@@ -307,6 +311,48 @@ Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride
 {
     std::string refusal = firstRefusal(text, out);
     return refusal.empty() ? Outcome::success() : Outcome::failure(std::move(refusal));
+}
+
+std::vector<std::string> SpreadWarnings(const std::vector<VariedInput>& inputs,
+                                        const std::vector<Analysis::SpreadOverride>& overrides)
+{
+    std::vector<std::string> warnings;
+    for (const VariedInput& in : inputs) {
+        const bool given = std::any_of(overrides.begin(), overrides.end(),
+                                       [&](const auto& o) { return o.field == in.field.name; });
+        if (!given || in.spread.distribution == Distribution::Fixed)
+            continue;
+        const std::string& name = in.field.name;
+        if (in.spread.distribution == Distribution::Normal && in.spread.p1 > MaxSensibleRelativeSd)
+            warnings.push_back(
+                name + ": a standard deviation of " + InputFields::ShortestText(in.spread.p1) +
+                (in.field.rule == EntryRule::LogKow ? " log units" : " times the value") +
+                " is above 10; most draws fall outside the values it may take "
+                "and are drawn again.");
+        // Every draw lands on one value (cut to the values the field may take): the spread
+        // varies nothing.
+        double low = 0, high = 0;
+        RuleInterval(in.field.rule, low, high);
+        const bool absoluteSd = in.field.rule == EntryRule::LogKow;
+        const auto at = [&](double u) {
+            return modSampling::SpreadQuantile(in.spread, in.stored, absoluteSd, u, low, high);
+        };
+        const double first = at(0.0001);
+        if (first == at(0.5) && first == at(0.9999)) {
+            // A value that fails the rule is drawn again and in the end replaced by the stored
+            // value.
+            std::string where;
+            if (!PassesEntryRule(in.field.rule, first))
+                where = InputFields::ShortestText(in.stored) + ", its stored value,";
+            else if (first == low || first == high)
+                where = InputFields::ShortestText(first) + ", the end of the values it may take,";
+            else
+                where = InputFields::ShortestText(first);
+            warnings.push_back(name + ": the spread leaves it fixed at " + where +
+                               " in every sample.");
+        }
+    }
+    return warnings;
 }
 
 } // namespace modSpreads

@@ -110,4 +110,14 @@ std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads);
 // beginning with "Line N: ".
 Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
 
+// A normal spread wider than this many times the value (log units for logKow) is warned of.
+inline constexpr double MaxSensibleRelativeSd = 10;
+
+// Warnings about spreads of a file that are allowed but make little sense, one sentence each
+// starting with the field's name: a normal spread with a standard deviation above
+// MaxSensibleRelativeSd, and a spread that leaves its input at one value (often an end of the
+// values it may take) in every sample. Only the inputs the overrides name are looked at.
+std::vector<std::string> SpreadWarnings(const std::vector<VariedInput>& inputs,
+                                        const std::vector<Analysis::SpreadOverride>& overrides);
+
 } // namespace modSpreads

@@ -3,6 +3,7 @@
 
 #include "AppFolders.h"
 #include "CliProgress.h"
+#include "CliSignals.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
 #include "TableTransfer.h"
@@ -76,12 +77,18 @@ const char* const HelpText =
     "                      stored whole or not at all: any refused row is reported with its\n"
     "                      line, column and reason, and nothing is stored\n"
     "\n"
+    "What the commands change: import is the only command that changes the model database\n"
+    "(import --dry-run does not); list, export, run, batch and uncertainty only read it. export,\n"
+    "batch and uncertainty write the files named by their options, run only those of --csv and\n"
+    "--pdf; list writes no file.\n"
+    "\n"
     "Options of export and import:\n"
     "  --out FILE          the CSV file export writes (an old file is replaced only once the\n"
     "                      new one is complete)\n"
     "  --update            a name already stored replaces that stored row (never the plant\n"
     "                      \"Original System\")\n"
-    "  --dry-run           checks the file and reports, storing nothing\n"
+    "  --dry-run           checks the file and reports, storing nothing; it also works on a\n"
+    "                      database that may not be written\n"
     "\n"
     "Options of run:\n"
     "  --chemical NAME     the stored chemical, by its exact name (letter case counts)\n"
@@ -161,8 +168,10 @@ const char* const HelpText =
     "  --db FILE           the model database; by default DataFiles/dbFendra.mdb beside the\n"
     "                      program when it is there and writable, else dbFendra.mdb in the\n"
     "                      user's data folder, made from the shipped database on first start.\n"
-    "                      A missing --db file is reported, never created; the commands only\n"
-    "                      read the database, never change it.\n"
+    "                      A missing --db file is reported, never created. A command that only\n"
+    "                      reads leaves the file byte for byte as it was; only when an earlier\n"
+    "                      change was interrupted (its journal is still there) does it first\n"
+    "                      undo that change, if the file may be written, and say so.\n"
     "Options may also be written as --name=value; each option may be given once.\n"
     "Input files (the import file, the spreads file) must be regular files of at most 256 MB.\n"
     "\n"
@@ -176,15 +185,19 @@ const char* const HelpText =
     "     are named), not a simulation document, a newer format, a key missing or unknown\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing, is not a model database or cannot be read (a damaged\n"
-    "     file is reported, never listed short)\n"
+    "     file is reported, never listed short; a file whose interrupted change cannot be\n"
+    "     undone here is read again after its next change)\n"
     "  5  a stored value (or a value of the document of --open) breaks the entry rules of the\n"
     "     chemical, plant or inflow dialog, or the computation could not finish (the field,\n"
     "     tank and value or the reason is printed)\n"
-    "  6  the simulation file, the document or the report could not be written (the reason\n"
-    "     is printed);\n"
-    "     an old file of that name is left as it was\n"
+    "  6  an output file (the simulation file, the document, the report or another) could not be\n"
+    "     written, or import could not store into the database (the system's reason is printed,\n"
+    "     e.g. a full disk or a file size limit); an old file of that name is left as it was, no\n"
+    "     temporary file is left, nothing is stored\n"
     "  7  the database file is in use by another program (it holds a lock); try again\n"
-    "  8  import refused rows of the file (each is printed); nothing was stored\n";
+    "  8  import refused rows of the file (each is printed); nothing was stored\n"
+    "  130, 143  interrupted (SIGINT, SIGTERM): the file being written is removed and a line\n"
+    "     says what was not written or stored\n";
 
 // Option names as the command table writes them, without "--".
 using Names = std::vector<const char*>;
@@ -417,6 +430,8 @@ int openDatabase(ModelDatabase& db, const Call& call, Access access = Access::Re
         return failure(call.err, QStringLiteral("The model database %1 does not exist.").arg(path),
                        ExitDatabase);
     const DbStatus status = access == Access::Read ? db.openReadOnly(path) : db.open(path);
+    if (!db.notice().isEmpty())
+        call.err << "fendra-cli: " << db.notice() << '\n';
     return status.ok ? ExitOk : databaseFailure(call.err, status);
 }
 
@@ -699,6 +714,14 @@ int readPair(const Call& call, bool canWritePdf, std::initializer_list<Output> o
     return ExitOk;
 }
 
+// Reports a stored entry that cannot be computed and why.
+int notComputed(QTextStream& err, const char* what, const QString& name, const QString& why)
+{
+    err << "fendra-cli: The stored " << what << " \"" << name << "\" cannot be computed: " << why
+        << '\n';
+    return ExitNotComputed;
+}
+
 // The records as the chemical, plant and inflow dialogs hand them to the computation; a stored
 // value that fails the entry rules is reported and nothing is computed.
 bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
@@ -715,8 +738,8 @@ bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
         {"treatment plant", plant.Name, modSimulationInputs::PreparePlant(plant, preparedPlant)}};
     for (const auto& c : checks) {
         if (!c.checked.ok) {
-            err << "fendra-cli: The stored " << c.what << " \"" << QString::fromStdString(c.name)
-                << "\" cannot be computed: " << QString::fromStdString(c.checked.message) << '\n';
+            notComputed(err, c.what, QString::fromStdString(c.name),
+                        QString::fromStdString(c.checked.message));
             return false;
         }
     }
@@ -734,11 +757,15 @@ int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChe
     if (databasePath)
         *databasePath = db.path();
     const DbRead<ChemicalRecord> chemical = modDBChemOps::LoadChemical(db, pair.chemical);
+    if (chemical.impossibleValue)
+        return notComputed(call.err, "chemical", pair.chemical, chemical.status.message);
     if (!chemical.status.ok)
         return databaseFailure(call.err, chemical.status);
     DbRead<PlantRecord> plant;
     if (!chemical.value.Name.empty()) {
         plant = modDBTreatOps::LoadSystem(db, pair.plant);
+        if (plant.impossibleValue)
+            return notComputed(call.err, "treatment plant", pair.plant, plant.status.message);
         if (!plant.status.ok)
             return databaseFailure(call.err, plant.status);
     }
@@ -1104,19 +1131,29 @@ int loadBatch(const Call& call, const BatchRequest& request, Analysis::BatchInpu
         return ExitNotFound;
 
     input.inflowConc_gm3 = request.inflow;
+    // A stored value that is not what its column holds fails its pairs, as one that breaks the
+    // entry rules does.
     for (const QString& name : *chemicalNames) {
         const DbRead<ChemicalRecord> stored = modDBChemOps::LoadChemical(db, name);
-        if (!stored.status.ok)
+        if (!stored.status.ok && !stored.impossibleValue)
             return databaseFailure(call.err, stored.status);
         Analysis::BatchChemical& c = input.chemicals.emplace_back();
         c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record).message;
+        if (stored.impossibleValue) {
+            c.record.Name = name.toStdString();
+            c.problem = stored.status.message.toStdString();
+        }
     }
     for (const QString& name : *plantNames) {
         const DbRead<PlantRecord> stored = modDBTreatOps::LoadSystem(db, name);
-        if (!stored.status.ok)
+        if (!stored.status.ok && !stored.impossibleValue)
             return databaseFailure(call.err, stored.status);
         Analysis::BatchPlant& p = input.plants.emplace_back();
         p.problem = modSimulationInputs::PreparePlant(stored.value, p.record).message;
+        if (stored.impossibleValue) {
+            p.record.Name = name.toStdString();
+            p.problem = stored.status.message.toStdString();
+        }
     }
     return ExitOk;
 }
@@ -1229,10 +1266,14 @@ int loadUncertainty(const Call& call, const UncertaintyRequest& request,
     input.seed = request.seed;
     input.latinHypercube = request.latinHypercube;
     std::vector<std::string> ignored;
-    modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
+    const std::vector<modSpreads::VariedInput> varied =
+        modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
     for (const std::string& field : ignored)
         call.err << "fendra-cli: The spreads file names " << QString::fromStdString(field)
                  << ", which is not an input of this chemical and plant; it is left out.\n";
+    for (const std::string& warning : modSpreads::SpreadWarnings(varied, input.overrides))
+        call.err << "fendra-cli: Warning (spreads file): " << QString::fromStdString(warning)
+                 << '\n';
     return ExitOk;
 }
 
@@ -1387,13 +1428,22 @@ int importTable(const Call& call)
     TableTransfer::ImportOptions options;
     options.update = call.line.flag("update");
     options.dryRun = call.line.flag("dry-run");
-    const TableTransfer::ImportResult result =
-        TableTransfer::ImportTable(db, call.line.table, csv, options);
-    if (!result.status.ok)
-        return failure(call.err,
-                       result.status.message +
-                           QStringLiteral(" Nothing of %1 was stored.").arg(path),
-                       result.status.busy ? ExitDatabaseBusy : ExitDatabase);
+    TableTransfer::ImportResult result;
+    {
+        const CliSignals::DatabaseChange changing;
+        result = TableTransfer::ImportTable(db, call.line.table, csv, options);
+    }
+    if (!result.status.ok) {
+        // A change that could not be made or stored (a read-only file, a full disk, a size
+        // limit) is a failure to write; a file that cannot be read or is damaged is the
+        // database's.
+        const int code = result.status.busy                                  ? ExitDatabaseBusy
+                         : db.lastFailure() == ModelDatabase::Failure::Write ? ExitFileNotWritten
+                                                                             : ExitDatabase;
+        return failure(
+            call.err,
+            result.status.message + QStringLiteral(" Nothing of %1 was stored.").arg(path), code);
+    }
     if (!result.refusals.isEmpty())
         return reportRefusals(call.err, result.refusals);
     const QString& what = call.line.positional[0];

@@ -25,7 +25,7 @@ enum ExitCode {
     ExitNotFound = 3,       // a chemical or plant name is not stored
     ExitDatabase = 4,       // the database file is missing, damaged or cannot be read
     ExitNotComputed = 5,    // a stored value breaks the entry rules, or the computation failed
-    ExitFileNotWritten = 6, // the simulation file or the report could not be written
+    ExitFileNotWritten = 6, // an output file could not be written, or import could not store
     ExitDatabaseBusy = 7,   // another program holds the database file; trying again may work
     ExitRefusedRows = 8     // import refused rows of the file; nothing was stored
 };

@@ -4,6 +4,7 @@
 // module beside the program or in the installation's private library folder.
 #include "CliCommands.h"
 #include "CliReportModule.h"
+#include "CliSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,6 +54,7 @@ QString reportModule(const QString& programDir)
 
 int main(int argc, char* argv[])
 {
+    CliSignals::Install();
     std::optional<QTemporaryDir> runtimeDir; // made with owner-only access, removed at the end
     std::unique_ptr<QCoreApplication> app;
     CliCommands::ReportWriters writers;

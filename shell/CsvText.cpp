@@ -51,7 +51,7 @@ QChar separatorOf(const QString& text)
 
 } // namespace
 
-QString read(const QByteArray& bytes, QList<Record>& records)
+QString read(const QByteArray& bytes, QList<Record>& records, QChar* usedSeparator)
 {
     records.clear();
     QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -61,6 +61,8 @@ QString read(const QByteArray& bytes, QList<Record>& records)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     const QChar separator = separatorOf(text);
+    if (usedSeparator)
+        *usedSeparator = separator;
 
     int line = 1;
     Record current{line, {}};

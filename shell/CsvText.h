@@ -24,7 +24,8 @@ struct Record {
 
 // Splits a file into records; the first is the header. Lines that hold nothing are skipped.
 // Returns "" or a sentence naming the line where the text cannot be read (not UTF-8, a quote
-// that is never closed, a quote inside an unquoted field).
-QString read(const QByteArray& bytes, QList<Record>& records);
+// that is never closed, a quote inside an unquoted field). separator, when given, receives the
+// separator the file uses (',' or ';').
+QString read(const QByteArray& bytes, QList<Record>& records, QChar* separator = nullptr);
 
 } // namespace CsvText

@@ -80,6 +80,61 @@ inline VbBool storedBoolean(const QVariant& v)
     return v.toLongLong() != 0 ? VbTrue : VbFalse;
 }
 
+// A stored whole number (a type, a count) or yes/no value, read exactly as what it is. A column
+// without a value reads as 0. A whole number must be an integer from low to high (what the
+// record holds), a yes/no value 0 or 1; any other value (a fraction, a number beyond the range,
+// text) would change when the record takes it, so it is refused: problem receives the sentence
+// that names the field, its column and the stored value, and 0 is returned. tank is the tank
+// index of a tank field, otherwise -1.
+inline qint64 storedWhole(const QVariant& v, const Column& field, int tank, qint64 low, qint64 high,
+                          QString& problem)
+{
+    if (v.isNull())
+        return 0;
+    const bool flag = field.rule == InputFields::EntryRule::Flag;
+    if (flag) {
+        low = 0;
+        high = 1;
+    }
+    bool whole = false;
+    qint64 value = 0;
+    QString shown;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        value = v.toLongLong(&whole);
+        shown = v.toString();
+        break;
+    case QMetaType::Double: {
+        // A whole number stored as a real (a column made elsewhere) is still that number.
+        const double d = v.toDouble();
+        whole = std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15;
+        value = whole ? qint64(d) : 0;
+        shown = QString::fromStdString(InputFields::ShortestText(d));
+        break;
+    }
+    default:
+        shown = QLatin1Char('"') + v.toString() + QLatin1Char('"');
+        break;
+    }
+    if (whole && value >= low && value <= high)
+        return value;
+    if (problem.isEmpty()) {
+        const QString column = tank >= 0 ? tankColumn(int(&field - TankColumnPrefixes.data()), tank)
+                                         : QString::fromLatin1(field.column);
+        const QString where =
+            tank >= 0 ? QStringLiteral("Tank %1: the ").arg(tank + 1) : QStringLiteral("The ");
+        problem = where + QLatin1String(field.caption) +
+                  QStringLiteral(" (\"%1\") is stored as %2; ").arg(column, shown) +
+                  (flag    ? QStringLiteral("it must be 0 (no) or 1 (yes).")
+                   : whole ? QStringLiteral("it is far outside any value it may take.")
+                           : QStringLiteral("it must be a whole number."));
+    }
+    return 0;
+}
+
 // Column names joined for SQL: "A", "B", ...
 inline QString columnNames(const QStringList& columns)
 {

@@ -38,16 +38,19 @@ QList<std::pair<QString, QString>> systemsColumns()
     return columns;
 }
 
-QStringList tableStatements()
+// The statements that make the two tables; temporary makes them as private tables of one
+// connection, which hide the file's own until they are dropped.
+QStringList tableStatements(bool temporary = false)
 {
     QStringList systems;
     for (const auto& [name, type] : systemsColumns())
         systems << DbSchema::quoted(name) + QLatin1Char(' ') + type;
-    return {
-        QStringLiteral("CREATE TABLE %1 (%2)")
-            .arg(DbSchema::quoted(DbSchema::ChemicalsTable), columnList(DbSchema::ChemicalColumns)),
-        QStringLiteral("CREATE TABLE %1 (%2)")
-            .arg(DbSchema::quoted(DbSchema::SystemsTable), systems.join(QLatin1String(", ")))};
+    const QString create = temporary ? QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                                     : QStringLiteral("CREATE TABLE %1 (%2)");
+    return {QString(create).arg(DbSchema::quoted(DbSchema::ChemicalsTable),
+                                columnList(DbSchema::ChemicalColumns)),
+            QString(create).arg(DbSchema::quoted(DbSchema::SystemsTable),
+                                systems.join(QLatin1String(", ")))};
 }
 
 // One index for exact names and one for names in lower case, per table. They live beside the
@@ -120,6 +123,21 @@ bool isDamage(const QSqlError& error)
     return number && ((code & 0xFF) == 11 || (code & 0xFF) == 26);
 }
 
+// SQLITE_READONLY_ROLLBACK: a connection for reading only found the journal of a change that was
+// interrupted (a hot journal) and may not roll it back. Where only the primary code is given
+// (SQLITE_READONLY), the journal beside the file the database's name leads to tells.
+bool isInterruptedChange(const QSqlError& error, const QString& path)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    if (!number)
+        return false;
+    if (code == (8 | (3 << 8)))
+        return true;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return code == 8 && !file.isEmpty() && QFileInfo(file + QLatin1String("-journal")).size() > 0;
+}
+
 // Every connection checks each cell's size against its page as it reads, so a page whose cells
 // point outside it is reported as damage instead of being read as empty values.
 void checkCellsOnRead(QSqlDatabase& db)
@@ -167,6 +185,7 @@ QString ModelDatabase::defaultPath(const QString& appDir)
 DbStatus ModelDatabase::open(const QString& path, bool* created)
 {
     close();
+    m_notice.clear();
     m_path = path;
     m_readOnly = false;
     if (created)
@@ -210,6 +229,7 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
 DbStatus ModelDatabase::openReadOnly(const QString& path)
 {
     close();
+    m_notice.clear();
     m_path = path;
     m_readOnly = true;
     if (!connection().isValid())
@@ -220,6 +240,53 @@ DbStatus ModelDatabase::openReadOnly(const QString& path)
         return {false, QStringLiteral("The database file \"%1\" does not exist.")
                            .arg(QDir::toNativeSeparators(path))};
     return openExisting(path, true);
+}
+
+// A change that was interrupted (the program killed, the disk full, a size limit) leaves its
+// journal beside the file; the next connection that may write rolls it back before it reads. A
+// connection for reading only may not, and every read would fail. So when the file itself may
+// be written, a connection that may write is opened for that moment only, reads once (which
+// rolls the change back and removes the journal) and is closed again; the database is then as
+// it was before the interrupted change. Otherwise reading must wait for the next change.
+DbStatus ModelDatabase::restoreInterruptedChange(QSqlDatabase& db)
+{
+    QSqlQuery probe(db);
+    if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next())
+        return {};
+    const QSqlError error = probe.lastError();
+    probe.finish();
+    if (!isInterruptedChange(error, m_path))
+        return {}; // the check of the tables reports it
+    const QString shown = QDir::toNativeSeparators(m_path);
+    const DbStatus waits{false, QStringLiteral("The database file \"%1\" cannot be read now: an "
+                                               "earlier change was interrupted; the database will "
+                                               "be restored at its next change.")
+                                    .arg(shown)};
+    if (!AppFolders::isWritableFile(m_path))
+        return waits;
+    db.close();
+    db.setConnectOptions();
+    DbStatus status;
+    if (db.open()) {
+        QSqlQuery restore(db);
+        if (!restore.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !restore.next())
+            status = isBusy(restore.lastError()) ? busyFailure() : waits;
+        restore.finish();
+        db.close();
+    } else {
+        status = waits;
+    }
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!db.open())
+        return {false, QStringLiteral("The file \"%1\" cannot be opened (%2).")
+                           .arg(shown, reason(db.lastError()))};
+    checkCellsOnRead(db);
+    if (status.ok)
+        m_notice = QStringLiteral("The database file \"%1\": an earlier change was interrupted; it "
+                                  "was undone now, so the database holds what it held before "
+                                  "that change.")
+                       .arg(shown);
+    return status;
 }
 
 DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
@@ -258,7 +325,9 @@ DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
     DbStatus status;
     do {
-        status = checkTables(db);
+        status = m_readOnly ? restoreInterruptedChange(db) : DbStatus::success();
+        if (status.ok)
+            status = checkTables(db);
     } while (retry(status));
     if (!status.ok) {
         close();
@@ -274,6 +343,7 @@ bool ModelDatabase::retry(const DbStatus& status) const
 
 DbStatus ModelDatabase::busyFailure() const
 {
+    m_lastFailure = Failure::Busy;
     DbStatus status{false,
                     QStringLiteral("The database file \"%1\" is in use by another program; try "
                                    "again.")
@@ -385,6 +455,7 @@ bool ModelDatabase::nextRow(QSqlQuery& q, DbStatus& status) const
 
 DbStatus ModelDatabase::damaged(const QString& what) const
 {
+    m_lastFailure = Failure::Damage;
     return {false, QStringLiteral("The database file \"%1\" is damaged: %2.")
                        .arg(QDir::toNativeSeparators(m_path), what)};
 }
@@ -404,6 +475,7 @@ DbStatus ModelDatabase::readFailure(const QSqlError& error) const
         return busyFailure();
     if (isDamage(error))
         return damaged(reason(error));
+    m_lastFailure = Failure::Read;
     return {false, QStringLiteral("The database file \"%1\" could not be read: %2.")
                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
@@ -414,6 +486,7 @@ DbStatus ModelDatabase::writeFailure(const QSqlError& error) const
         return busyFailure();
     if (isDamage(error))
         return damaged(reason(error) + QStringLiteral(", so nothing was changed"));
+    m_lastFailure = Failure::Write;
     return {false, QStringLiteral("The database file \"%1\" was not changed: %2.")
                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
@@ -541,14 +614,86 @@ DbStatus ModelDatabase::transaction(const Work& work)
 {
     if (!isOpen())
         return notOpen();
-    if (m_readOnly)
+    if (m_readOnly) {
+        m_lastFailure = Failure::Write;
         return DbStatus::failure(QStringLiteral("The database file \"%1\" is open for reading "
                                                 "only, so nothing was changed.")
                                      .arg(QDir::toNativeSeparators(m_path)));
+    }
     DbStatus status;
     do {
         status = transactionOnce(work);
     } while (retry(status));
+    return status;
+}
+
+DbStatus ModelDatabase::rehearsal(const Work& work)
+{
+    const Work rehearsed = [&work](bool& keep) {
+        const DbStatus status = work(keep);
+        keep = false;
+        return status;
+    };
+    if (!isOpen())
+        return notOpen();
+    if (!m_readOnly)
+        return transaction(rehearsed);
+    DbStatus status;
+    do {
+        status = rehearsalOnReadOnly(rehearsed);
+    } while (retry(status));
+    return status;
+}
+
+// The two tables are copied, row numbers and all, into private tables of this connection inside
+// one read transaction; work changes the copies, and the rollback drops them with their changes.
+DbStatus ModelDatabase::rehearsalOnReadOnly(const Work& work)
+{
+    QSqlDatabase db = connection();
+    QSqlQuery control(db);
+    if (!control.exec(QStringLiteral("BEGIN")))
+        return readFailure(control.lastError());
+    DbStatus status;
+    const auto run = [&](const QString& sql) {
+        if (status.ok && !control.exec(sql))
+            status = readFailure(control.lastError());
+    };
+    // Read first, so that the copies are taken from one state of the file.
+    run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    control.finish();
+    const QStringList creates = tableStatements(true);
+    const QList<std::pair<const char*, QStringList>> tables = {
+        {DbSchema::ChemicalsTable,
+         [] {
+             QStringList c;
+             for (const auto& column : DbSchema::ChemicalColumns)
+                 c << QString::fromLatin1(column.column);
+             return c;
+         }()},
+        {DbSchema::SystemsTable, [] {
+             QStringList c;
+             for (const auto& column : systemsColumns())
+                 c << column.first;
+             return c;
+         }()}};
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const QString table = DbSchema::quoted(tables[i].first);
+        const QString columns = DbSchema::columnNames(tables[i].second);
+        run(creates[i]);
+        run(QStringLiteral("INSERT INTO temp.%1 (rowid, %2) SELECT rowid, %2 FROM main.%1")
+                .arg(table, columns));
+        run(QStringLiteral("CREATE INDEX temp.%1 ON %2 (%3)")
+                .arg(DbSchema::quoted(QString::fromLatin1(tables[i].first) +
+                                      QLatin1String(" by folded name")),
+                     table, QLatin1String(DbSchema::FoldedNameKey)));
+    }
+    bool keep = false;
+    if (status.ok)
+        status = work(keep);
+    control.exec(QStringLiteral("ROLLBACK"));
+    for (const auto& table : tables)
+        control.exec(
+            QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(DbSchema::quoted(table.first)));
     return status;
 }
 

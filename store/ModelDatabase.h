@@ -24,6 +24,10 @@ using DbStatus = BasicOutcome<QString>;
 template <class T> struct [[nodiscard]] DbRead {
     T value{};
     DbStatus status;
+    // The row was read, but one of its stored whole numbers or yes/no values is not what its
+    // column holds (a fraction, a number beyond its range, text); status names the field and
+    // the value. Like other stored values that break the entry rules, it is not computed.
+    bool impossibleValue = false;
 };
 
 // How an entry compares with its table: a row whose name equals the entry's name in lower case
@@ -43,9 +47,14 @@ public:
     // wrong. Opening writes nothing to an existing file; only change() does.
     DbStatus open(const QString& path, bool* created = nullptr);
     // Opens an existing file for reading only: nothing is ever written to it, no journal file
-    // is made, and its bytes and time stay as they were. change() is refused.
+    // is made, and its bytes and time stay as they were. change() is refused. The one exception
+    // is a change that was interrupted earlier: its journal is rolled back first when the file
+    // may be written (notice() then says so); when it may not, the file cannot be read until
+    // its next change, and the status says that.
     DbStatus openReadOnly(const QString& path);
     bool isOpen() const;
+    // What opening found and did that the user should know although it succeeded; "" mostly.
+    QString notice() const { return m_notice; }
 
     // Asked, with the busy sentence, when another program holds the file; true tries the step
     // again. Without it a busy file is reported at once (after the driver's own wait).
@@ -105,6 +114,11 @@ public:
     // is refused before work runs.
     using Work = std::function<DbStatus(bool& keep)>;
     DbStatus transaction(const Work& work);
+    // Runs work as transaction() does and then rolls it back whatever keep says: a check of a
+    // change that is never made (a dry run). On a file open for reading only, work runs
+    // against private copies of the two tables that this connection alone sees, so the check
+    // works there too and the file is not touched.
+    DbStatus rehearsal(const Work& work);
     // Runs one statement that changes the file as its own transaction; bind adds its values.
     // When notFound is given, a statement that changes no row is reported with that sentence.
     DbStatus change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
@@ -121,17 +135,26 @@ public:
     // The sentence for a file that another program holds.
     DbStatus busyFailure() const;
 
+    // What the last failure reported by this database was: a read, a write (a change that
+    // could not be made or stored), a damaged file or a file that another program holds.
+    enum class Failure { None, Read, Write, Damage, Busy };
+    Failure lastFailure() const { return m_lastFailure; }
+
 private:
     DbStatus openExisting(const QString& path, bool readOnly);
+    DbStatus restoreInterruptedChange(QSqlDatabase& db);
     DbStatus notOpen() const;
     DbStatus checkTables(QSqlDatabase& db) const;
     DbStatus createTables(QSqlDatabase& db) const;
     DbStatus transactionOnce(const Work& work);
+    DbStatus rehearsalOnReadOnly(const Work& work);
     bool retry(const DbStatus& status) const;
     void close();
 
     QString m_connectionName;
     QString m_path;
     bool m_readOnly = false;
+    QString m_notice;
+    mutable Failure m_lastFailure = Failure::None;
     std::function<bool(const QString&)> m_askRetry;
 };

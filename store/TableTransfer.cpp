@@ -178,8 +178,10 @@ bool isUsed(Table table, const Column& c, const RowValues& v)
     return true;
 }
 
-// Reads one field as its column's type; returns the reason when it cannot.
-QString readField(const QString& text, const Column& c, QVariant& value)
+// Reads one field as its column's type; returns the reason when it cannot. decimalComma: the
+// file is separated by ";", as spreadsheets save it where the comma is the decimal sign, so a
+// number with one comma and no point reads the comma as the decimal sign.
+QString readField(const QString& text, const Column& c, bool decimalComma, QVariant& value)
 {
     value = QVariant();
     if (c.kind == Kind::Text) {
@@ -200,8 +202,11 @@ QString readField(const QString& text, const Column& c, QVariant& value)
         value = number;
         return {};
     }
+    QString written = trimmed;
+    if (decimalComma && written.count(u',') == 1 && !written.contains(u'.'))
+        written.replace(u',', u'.');
     double number = 0;
-    switch (NumberText::CheckEntryText(trimmed, InputFields::EntryRule::Any, &number)) {
+    switch (NumberText::CheckEntryText(written, InputFields::EntryRule::Any, &number)) {
     case NumberText::EntryCheck::Passed:
         // Stored as written, so that an exported table comes back exactly; the program reads it
         // as the nearest single, as it reads every stored value.
@@ -219,12 +224,24 @@ QString readField(const QString& text, const Column& c, QVariant& value)
 modRecordCheck::RecordOutcome checkStored(ModelDatabase& db, Table table, const QString& name,
                                           DbStatus& status)
 {
+    // A stored value that is not what its column holds refuses the row, as the entry rules do.
+    const auto impossible = [&status](const DbStatus& read) {
+        status = DbStatus::success();
+        modRecordCheck::RecordOutcome refused;
+        refused.ok = false;
+        refused.message = read.message.toStdString();
+        return refused;
+    };
     if (table == Table::Chemicals) {
         const auto chem = modDBChemOps::LoadChemical(db, name);
+        if (chem.impossibleValue)
+            return impossible(chem.status);
         status = chem.status;
         return modRecordCheck::CheckChemical(chem.value);
     }
     const auto plant = modDBTreatOps::LoadSystem(db, name);
+    if (plant.impossibleValue)
+        return impossible(plant.status);
     status = plant.status;
     return modRecordCheck::CheckPlant(plant.value);
 }
@@ -324,7 +341,8 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
     const QString quotedTable = u'"' + QString::fromLatin1(tableName(table)) + u'"';
 
     QList<CsvText::Record> records;
-    const QString unreadable = CsvText::read(csv, records);
+    QChar separator;
+    const QString unreadable = CsvText::read(csv, records, &separator);
     if (!unreadable.isEmpty()) {
         refused.append({0, {}, unreadable});
         return result;
@@ -387,7 +405,7 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
             if (field == fieldOf.cend())
                 continue;
             QVariant value;
-            const QString problem = readField(record.cells[*field], c, value);
+            const QString problem = readField(record.cells[*field], c, separator == u';', value);
             if (!problem.isEmpty()) {
                 refuse(c.name, problem);
                 readable = false;
@@ -468,7 +486,7 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
     cache.finish();
     const qlonglong importCacheKiB = std::min<qlonglong>(8192, 64 + pending.size() / 4);
     db.prepare(QStringLiteral("PRAGMA cache_size = -%1").arg(importCacheKiB)).exec();
-    result.status = db.transaction([&](bool& keep) {
+    const ModelDatabase::Work work = [&](bool& keep) {
         // A busy file runs this again from the start.
         refused = fileRefusals;
         result.added = result.replaced = 0;
@@ -545,7 +563,9 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         }
         keep = refused.isEmpty() && !options.dryRun;
         return DbStatus::success();
-    });
+    };
+    // A dry run is a rehearsal, which also works on a file open for reading only.
+    result.status = options.dryRun ? db.rehearsal(work) : db.transaction(work);
     db.prepare(QStringLiteral("PRAGMA cache_size = %1").arg(ownCacheSize.toLongLong())).exec();
     std::stable_sort(refused.begin(), refused.end(),
                      [](const Refusal& a, const Refusal& b) { return a.line < b.line; });

@@ -5,6 +5,8 @@
 #include "InputFields.h"
 #include "modGeneralRecords.h"
 
+#include <cstdint>
+
 namespace modDBChemOps {
 
 namespace {
@@ -31,32 +33,46 @@ void bindChemical(QSqlQuery& q, const ChemicalRecord& c)
         q.addBindValue(DbSchema::real(h));
 }
 
-ChemicalRecord readChemical(const QSqlQuery& q)
+// The chemical of the query's row; problem receives the sentence for a stored whole number or
+// yes/no value that is not one.
+ChemicalRecord readChemical(const QSqlQuery& q, QString& problem)
 {
+    using InputFields::ChemicalFields;
     ChemicalRecord c;
     int i = 0;
     auto single = [&] { return DbSchema::storedSingle(q.value(i++)); };
     c.Name = q.value(i++).toString().toStdString();
-    c.Type = q.value(i++).toInt();
+    c.Type = std::int32_t(DbSchema::storedWhole(q.value(i++), ChemicalFields[InputFields::ChemType],
+                                                -1, INT32_MIN, INT32_MAX, problem));
     for (float* v : {&c.MolarMass, &c.DataTemperature_C, &c.WaterSolubility_g, &c.VapourPressure,
                      &c.logKow, &c.Kaw, &c.Ksw, &c.Kwa, &c.Ksa})
         *v = single();
-    c.UseReadyTest = DbSchema::storedBoolean(q.value(i++));
+    c.UseReadyTest =
+        DbSchema::storedWhole(q.value(i++), ChemicalFields[InputFields::ChemUseReadyTest], -1, 0, 1,
+                              problem) != 0
+            ? VbTrue
+            : VbFalse;
     c.ReadyTestValue = single();
     for (float& h : c.HalfLife_h)
         h = single();
     return c;
 }
 
-// The chemical in row rowid; an empty record when there is none.
-ChemicalRecord loadRow(ModelDatabase& db, qint64 rowid, DbStatus& status)
+// The chemical in row rowid; an empty record when there is none or it cannot be read.
+ChemicalRecord loadRow(ModelDatabase& db, qint64 rowid, DbStatus& status, bool& impossible)
 {
     QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                                  .arg(DbSchema::columnNames(chemicalColumns()),
                                       DbSchema::quoted(DbSchema::ChemicalsTable)));
     q.addBindValue(rowid);
-    if (db.execute(q, status) && db.nextRow(q, status))
-        return readChemical(q);
+    if (db.execute(q, status) && db.nextRow(q, status)) {
+        QString problem;
+        ChemicalRecord chem = readChemical(q, problem);
+        if (problem.isEmpty())
+            return chem;
+        status = DbStatus::failure(problem);
+        impossible = true;
+    }
     return {};
 }
 
@@ -74,7 +90,7 @@ DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
     const auto row = db.findRow(DbSchema::ChemicalsTable, name);
     DbRead<ChemicalRecord> chem{{}, row.status};
     if (row.value)
-        chem.value = loadRow(db, *row.value, chem.status);
+        chem.value = loadRow(db, *row.value, chem.status, chem.impossibleValue);
     if (!chem.status.ok)
         chem.value = {};
     return chem;
@@ -135,7 +151,7 @@ DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, cons
     const auto row = db.findRowFolded(DbSchema::ChemicalsTable, name);
     DbRead<std::optional<ChemicalRecord>> chem{{}, row.status};
     if (row.value) {
-        chem.value = loadRow(db, *row.value, chem.status);
+        chem.value = loadRow(db, *row.value, chem.status, chem.impossibleValue);
         if (!chem.status.ok)
             chem.value.reset();
     }

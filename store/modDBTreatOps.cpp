@@ -5,6 +5,7 @@
 #include "NameRules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace modDBTreatOps {
 
@@ -59,22 +60,29 @@ void bindPlant(QSqlQuery& q, const PlantRecord& p)
     }
 }
 
-// The twelve tank columns starting at column i of the query.
-TankRecord readTank(const QSqlQuery& q, int i)
+// The twelve tank columns of tank n starting at column i of the query; problem receives the
+// sentence for a stored whole number or yes/no value that is not one.
+TankRecord readTank(const QSqlQuery& q, int i, int n, QString& problem)
 {
+    using InputFields::TankFields;
     TankRecord t;
     auto single = [&] { return DbSchema::storedSingle(q.value(i++)); };
-    auto boolean = [&] { return DbSchema::storedBoolean(q.value(i++)); };
-    t.Type = q.value(i++).toInt();
+    auto boolean = [&](InputFields::TankColumn column) {
+        return DbSchema::storedWhole(q.value(i++), TankFields[column], n, 0, 1, problem) != 0
+                   ? VbTrue
+                   : VbFalse;
+    };
+    t.Type = std::int32_t(DbSchema::storedWhole(
+        q.value(i++), TankFields[InputFields::TankTypeColumn], n, INT32_MIN, INT32_MAX, problem));
     t.Area = single();
     t.Depth = single();
     t.OutflowVSSConc = single();
-    t.UseAeration = boolean();
+    t.UseAeration = boolean(InputFields::TankUseAeration);
     t.AerationRate = single();
     t.BiosolidsFraction = single();
-    t.UseRecycle = boolean();
+    t.UseRecycle = boolean(InputFields::TankUseRecycle);
     t.RecycleFlow = single();
-    t.UseRemove = boolean();
+    t.UseRemove = boolean(InputFields::TankUseRemove);
     t.RemoveFlow = single();
     t.SludgeConc = single();
     return t;
@@ -149,17 +157,25 @@ DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
     QSqlQuery q(db.connection());
     if (selectRow(db, q, columns, *row.value, plant.status)) {
         PlantRecord& p = plant.value;
+        QString problem;
         p.Name = q.value(0).toString().toStdString();
         // A stored number of tanks outside 1 to 3 stays in the record, so that the entry check
-        // names it; only the stored tanks are read.
-        const int storedTanks = q.value(1).toInt();
-        p.NumberOfTanks = std::uint8_t(std::clamp(storedTanks, 0, 255));
+        // names it; only the stored tanks are read. One the record cannot hold is refused here.
+        const int storedTanks = int(DbSchema::storedWhole(
+            q.value(1), InputFields::PlantFields[InputFields::PlantNumberOfTanks], -1, 0, 255,
+            problem));
+        p.NumberOfTanks = std::uint8_t(storedTanks);
         p.InfluentFlow = DbSchema::storedSingle(q.value(2));
         p.InfluentVSSConc = DbSchema::storedSingle(q.value(3));
         p.MTCLiquid = DbSchema::storedSingle(q.value(4));
         p.MTCGas = DbSchema::storedSingle(q.value(5));
         for (int n = 0; n < tanksInUse(storedTanks); ++n)
-            p.Tanks[n] = readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount);
+            p.Tanks[n] =
+                readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n, problem);
+        if (!problem.isEmpty()) {
+            plant.status = DbStatus::failure(problem);
+            plant.impossibleValue = true;
+        }
     }
     if (!plant.status.ok)
         plant.value = emptyPlant();
@@ -214,10 +230,14 @@ DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
                     DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
                     DbSchema::storedSingle(q.value(5)) == plant.MTCGas &&
                     q.value(1).toLongLong() == plant.NumberOfTanks;
+        // A stored value that is not a whole number or yes/no value differs from any entry.
+        QString problem;
         for (int n = 0; same && n < tanks; ++n)
             same = sameTankInputs(
-                readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount),
-                plant.Tanks[n]);
+                       readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n,
+                                problem),
+                       plant.Tanks[n]) &&
+                   problem.isEmpty();
         match.value = same ? StoredMatch::Same : StoredMatch::Differs;
     }
     if (!match.status.ok)

@@ -62,7 +62,8 @@ inline CliRun runProgram(const QStringList& arguments, rlim_t fileSizeLimit = 0)
     QProcess process;
     if (fileSizeLimit > 0) {
         process.setChildProcessModifier([fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            // The program must itself keep the limit's signal from ending it.
+            std::signal(SIGXFSZ, SIG_DFL);
             rlimit limit{fileSizeLimit, fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         });

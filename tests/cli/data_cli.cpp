@@ -579,6 +579,21 @@ TEST_F(FendraCli, StoredValuesThatBreakTheEntryRulesAreNamedNotComputed)
         {"Systems", "Remove Flow (Tank 0)", "-0.3", "Tank 1: the removed fraction is -0.3"},
         {"Systems", "Biosolids Fraction (Tank 1)", "-0.5", "Tank 2: the biomass fraction"},
         {"Systems", "Number of Tanks", "4", "The number of tanks is 4; it must be 1, 2 or 3."},
+        // Whole numbers and yes/no values are read as what they are, never cut to fit.
+        {"Systems", "Number of Tanks", "4294967298",
+         "The number of tanks (\"Number of Tanks\") is stored as 4294967298; it is far outside"},
+        {"Chemicals", "Type", "4294967297",
+         "The chemical type (\"Type\") is stored as 4294967297; it is far outside"},
+        {"Systems", "Type (Tank 1)", "2.7",
+         "Tank 2: the tank type (\"Type (Tank 1)\") is stored as 2.7; it must be a whole number."},
+        {"Chemicals", "UseReadyTest", "2",
+         "The Ready Test choice (\"UseReadyTest\") is stored as 2; it must be 0 (no) or 1 (yes)."},
+        {"Systems", "useRecycle (Tank 0)", "7",
+         "Tank 1: the recycle choice (\"useRecycle (Tank 0)\") is stored as 7; it must be 0 (no) "
+         "or 1 (yes)."},
+        {"Systems", "Type (Tank 0)", "'two'",
+         "Tank 1: the tank type (\"Type (Tank 0)\") is stored as \"two\"; it must be a whole "
+         "number."},
     };
     for (const auto& c : cases) {
         const QString db = path("stored.mdb");
