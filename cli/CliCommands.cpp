@@ -966,7 +966,7 @@ int computeSimulation(const Call& call, const RunRequest& request, SimulationSta
             call.out.flush();
             return failure(call.err, saved.message, ExitFileNotWritten);
         }
-        call.out << "\nSimulation file written: " << *request.csv << '\n';
+        call.out << "\nSimulation file written: " << *request.csv << '\n' << Qt::flush;
     }
     if (request.pdf) {
         const QString failed = call.writers.simulation(*request.pdf, state, request.pages);
@@ -974,7 +974,7 @@ int computeSimulation(const Call& call, const RunRequest& request, SimulationSta
             call.out.flush();
             return failure(call.err, failed, ExitFileNotWritten);
         }
-        call.out << "\nReport written: " << *request.pdf << '\n';
+        call.out << "\nReport written: " << *request.pdf << '\n' << Qt::flush;
     }
     if (request.save) {
         const modSimDocument::Document document =
@@ -1043,7 +1043,8 @@ bool writeText(const QString& path, std::string_view text, const char* what, QTe
 {
     if (!writeWhole(path, text, what, out, err))
         return false;
-    out << "The " << what << " was written: " << path << '\n';
+    // At once, so that a program interrupted later has still said which files are complete.
+    out << "The " << what << " was written: " << path << '\n' << Qt::flush;
     return true;
 }
 
@@ -1297,7 +1298,7 @@ int writeUncertaintyReport(const Call& call, const UncertaintyRequest& request,
         call.out.flush();
         return failure(call.err, failed, ExitFileNotWritten);
     }
-    call.out << "The report was written: " << *request.pdf << '\n';
+    call.out << "The report was written: " << *request.pdf << '\n' << Qt::flush;
     return ExitOk;
 }
 

@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -130,22 +131,30 @@ TEST_F(CliFiles, PlantedLinksLoopsAndJournalsAreRefusedBeforeAnyWrite)
 // file "not a model database".
 TEST_F(CliFiles, AnInterruptedChangeIsUndoneOrNamedByCommandsThatRead)
 {
-    // The journal of a change in progress, copied with the database while the change is open:
-    // no program holds the copies, as after a kill.
+    // A change in progress that has already written into the file: with a cache of one page
+    // the changed pages spill into the database, so its journal is complete (its header
+    // written) and the file holds the unfinished change. The two files are copied while the
+    // change is open; no program holds the copies, as after a kill.
     const QString stopped = path(QStringLiteral("stopped.mdb"));
+    const QString journal = stopped + QStringLiteral("-journal");
     {
         dbtest::RawConnection raw(m_db);
+        raw.exec(QStringLiteral("PRAGMA cache_size = 1"));
         raw.exec(QStringLiteral("BEGIN"));
         raw.exec(QStringLiteral("UPDATE \"Chemicals\" SET \"MolarMass\" = 1"));
+        raw.exec(QStringLiteral("CREATE TABLE \"Filler\" (\"Bytes\")"));
+        raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 40) INSERT INTO \"Filler\" SELECT zeroblob(3000) "
+                                "FROM n"));
         ASSERT_TRUE(QFile::copy(m_db, stopped));
-        ASSERT_TRUE(
-            QFile::copy(m_db + QStringLiteral("-journal"), stopped + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::copy(m_db + QStringLiteral("-journal"), journal));
         raw.exec(QStringLiteral("ROLLBACK"));
     }
-    const QString journal = stopped + QStringLiteral("-journal");
-    ASSERT_GT(QFileInfo(journal).size(), 0);
     const QByteArray database = filefaults::bytesOf(stopped);
     const QByteArray journalBytes = filefaults::bytesOf(journal);
+    // A journal whose header is still blank is no unfinished change: the file was not touched.
+    ASSERT_NE(journalBytes.left(8), QByteArray(8, '\0'));
+    ASSERT_NE(database, filefaults::bytesOf(m_db));
     const QString names = run(args({"list", "chemicals"})).out;
     ASSERT_FALSE(names.isEmpty());
 
@@ -192,13 +201,18 @@ TEST_F(CliFiles, ASizeLimitOrASignalLeavesNoTemporaryFile)
     for (int i = 0; i < 200; ++i)
         rows += "Imported " + QByteArray::number(i) + ",2,100,25,0.001,12,1,50\n";
     const QString import = writeFile(QStringLiteral("import.csv"), rows);
+    const QString summary = path(QStringLiteral("summary/summary.csv"));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("summary"))));
     const QByteArray database = filefaults::bytesOf(m_db);
     const QStringList before = files();
     const QStringList lines[] = {
         args({"batch", "--inflow", "1", "--out"}) << old,
         args({"export", "chemicals", "--out"}) << old,
+        // The summary is smaller than the limit and goes to a folder of its own; the file
+        // of every sample is larger.
         QStringList(Uncertainty) << QStringLiteral("--samples") << QStringLiteral("200")
-                                 << QStringLiteral("--out") << old,
+                                 << QStringLiteral("--out") << summary
+                                 << QStringLiteral("--samples-out") << old,
         args({"run", "--chemical", "Toluene", "--plant", "Original System", "--inflow", "1",
               "--csv"})
             << old,
@@ -219,6 +233,57 @@ TEST_F(CliFiles, ASizeLimitOrASignalLeavesNoTemporaryFile)
     }
     EXPECT_EQ(filefaults::bytesOf(old), QByteArray("old\n"));
     EXPECT_EQ(filefaults::bytesOf(m_db), database);
+
+    // Interrupted while the temporary file of a large samples file is on the disk: the
+    // program is frozen as soon as that file appears, so the interruption lands while it is
+    // being written, never after it replaced its target.
+    const QDir samples(path(QStringLiteral("samples")));
+    ASSERT_TRUE(QDir().mkdir(samples.path()));
+    const QString samplesFile = samples.filePath(QStringLiteral("samples.csv"));
+    const auto inProgress = [&samples] {
+        return samples.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
+    };
+    bool caught = false;
+    for (int attempt = 0; attempt < 3 && !caught; ++attempt) {
+        QProcess process;
+        process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"),
+                      QStringList(Uncertainty)
+                          << QStringLiteral("--samples") << QStringLiteral("100000")
+                          << QStringLiteral("--threads") << QStringLiteral("1")
+                          << QStringLiteral("--out") << summary << QStringLiteral("--samples-out")
+                          << samplesFile << QStringLiteral("--db") << m_db);
+        ASSERT_TRUE(process.waitForStarted());
+        const pid_t pid = pid_t(process.processId());
+        // Watches the folder until the temporary file appears or the program has ended (the
+        // program is not reaped here, so that the process object still collects it).
+        while (inProgress().isEmpty()) {
+            siginfo_t ended{};
+            if (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                ended.si_pid == pid)
+                break;
+        }
+        ::kill(pid, SIGSTOP);
+        caught = !inProgress().isEmpty();
+        if (caught)
+            ::kill(pid, SIGINT);
+        ::kill(pid, SIGCONT);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        if (!caught) {
+            QFile::remove(samplesFile);
+            continue;
+        }
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 130);
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput())
+                        .contains(QStringLiteral("The summary file was written")));
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                        .contains(QStringLiteral("Interrupted; the file being written was not "
+                                                 "written (the files reported as written are "
+                                                 "complete).")));
+        const QStringList left = samples.entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(caught) << "the samples file was never seen being written";
 
     // Interrupted while it waits for a database that this test holds locked.
     dbtest::RawConnection holder(m_db);
