@@ -1430,9 +1430,11 @@ int importTable(const Call& call)
     options.update = call.line.flag("update");
     options.dryRun = call.line.flag("dry-run");
     TableTransfer::ImportResult result;
+    bool sizeLimit = false;
     {
         const CliSignals::DatabaseChange changing;
         result = TableTransfer::ImportTable(db, call.line.table, csv, options);
+        sizeLimit = changing.passedSizeLimit();
     }
     if (!result.status.ok) {
         // A change that could not be made or stored (a read-only file, a full disk, a size
@@ -1441,9 +1443,15 @@ int importTable(const Call& call)
         const int code = result.status.busy                                  ? ExitDatabaseBusy
                          : db.lastFailure() == ModelDatabase::Failure::Write ? ExitFileNotWritten
                                                                              : ExitDatabase;
-        return failure(
-            call.err,
-            result.status.message + QStringLiteral(" Nothing of %1 was stored.").arg(path), code);
+        // The database names a write past the file size limit only as an I/O error.
+        const QString limit =
+            sizeLimit
+                ? QStringLiteral(" The system's reason: %1.").arg(CliSignals::SizeLimitReason())
+                : QString();
+        return failure(call.err,
+                       result.status.message + limit +
+                           QStringLiteral(" Nothing of %1 was stored.").arg(path),
+                       code);
     }
     if (!result.refusals.isEmpty())
         return reportRefusals(call.err, result.refusals);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace CliSignals {
@@ -14,6 +15,7 @@ namespace CliSignals {
 namespace {
 
 std::atomic<int> g_databaseChanges{0};
+std::atomic<int> g_sizeLimitHits{0};
 
 extern "C" void onInterrupt(int signal)
 {
@@ -25,6 +27,13 @@ extern "C" void onInterrupt(int signal)
     (void)!::write(STDERR_FILENO, line, std::strlen(line));
     errno = saved;
     ::_exit(128 + signal);
+}
+
+// A write that would pass the file size limit fails with EFBIG once this returns; the count
+// lets a failure that comes back only as the database's own words name the limit.
+extern "C" void onSizeLimit(int)
+{
+    g_sizeLimitHits.fetch_add(1);
 }
 
 } // namespace
@@ -42,7 +51,11 @@ const char* InterruptionLine() noexcept
 
 void Install()
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction sizeLimit {};
+    sizeLimit.sa_handler = onSizeLimit;
+    sizeLimit.sa_flags = SA_RESTART;
+    sigemptyset(&sizeLimit.sa_mask);
+    ::sigaction(SIGXFSZ, &sizeLimit, nullptr);
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
@@ -52,9 +65,24 @@ void Install()
         ::sigaction(signal, &action, nullptr);
 }
 
-DatabaseChange::DatabaseChange()
+DatabaseChange::DatabaseChange() : m_sizeLimitHits(g_sizeLimitHits.load())
 {
     g_databaseChanges.fetch_add(1);
+}
+
+bool DatabaseChange::passedSizeLimit() const
+{
+    return g_sizeLimitHits.load() != m_sizeLimitHits;
+}
+
+QString SizeLimitReason()
+{
+    QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        reason += QStringLiteral(" (this program may write files of at most %1 bytes)")
+                      .arg(quint64(limit.rlim_cur));
+    return reason;
 }
 
 DatabaseChange::~DatabaseChange()

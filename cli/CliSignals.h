@@ -2,9 +2,13 @@
 #pragma once
 // How fendra-cli ends on a signal. A file larger than the process may write makes the write
 // fail (EFBIG) instead of killing the program, so the writer reports it and removes its
-// temporary file. Interrupt and terminate (SIGINT, SIGTERM) remove the temporary file of the
-// write in progress, say on standard error what was and was not written or stored, and end the
-// program with 128 plus the signal's number (130, 143).
+// temporary file; the signal is counted, so that a failed change of the database, which the
+// database reports only as an I/O error, can name the limit. Interrupt and terminate (SIGINT,
+// SIGTERM) remove the temporary file of the write in progress, say on standard error what was
+// and was not written or stored, and end the program with 128 plus the signal's number (130,
+// 143).
+
+#include <QString>
 
 namespace CliSignals {
 
@@ -19,7 +23,17 @@ public:
     ~DatabaseChange();
     DatabaseChange(const DatabaseChange&) = delete;
     DatabaseChange& operator=(const DatabaseChange&) = delete;
+
+    // Whether a write since this change began was refused for passing the file size limit.
+    bool passedSizeLimit() const;
+
+private:
+    int m_sizeLimitHits;
 };
+
+// The system's reason for a write past the file size limit, with the limit when it is known,
+// e.g. "File too large (this program may write files of at most 1024 bytes)".
+QString SizeLimitReason();
 
 // The line an interruption prints now, without the program's name.
 const char* InterruptionLine() noexcept;

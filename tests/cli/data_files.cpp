@@ -223,11 +223,10 @@ TEST_F(CliFiles, ASizeLimitOrASignalLeavesNoTemporaryFile)
         const CliRun o =
             clitest::runProgram(QStringList(line) << QStringLiteral("--db") << m_db, 1024);
         EXPECT_EQ(o.code, 6) << o.err.toStdString();
-        // The database gives its own words for a refused write of its journal.
-        if (line[0] != QStringLiteral("import")) {
-            EXPECT_TRUE(o.err.contains(QStringLiteral("File too large"))) << o.err.toStdString();
-        } else {
-            EXPECT_TRUE(o.err.contains(QStringLiteral("Nothing of"))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("File too large"))) << o.err.toStdString();
+        if (line[0] == QStringLiteral("import")) {
+            EXPECT_TRUE(o.err.contains(QStringLiteral("at most 1024 bytes). Nothing of")))
+                << o.err.toStdString();
         }
         EXPECT_EQ(files(), before);
     }
