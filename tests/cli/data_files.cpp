@@ -8,6 +8,7 @@
 #include "FileFaults.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -62,6 +63,24 @@ protected:
     QTemporaryDir m_dir;
     QString m_db;
 };
+
+// Waits until the process pid has file open; false when it has not within a minute.
+bool hasOpen(pid_t pid, const QString& file)
+{
+    const QString target = QFileInfo(file).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        for (const QFileInfo& fd :
+             descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (fd.symLinkTarget() == target)
+                return true;
+        }
+        QThread::msleep(5);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -299,7 +318,9 @@ TEST_F(CliFiles, ASizeLimitOrASignalLeavesNoTemporaryFile)
                       args({"batch", "--inflow", "1", "--out"})
                           << old << QStringLiteral("--db") << m_db);
         ASSERT_TRUE(process.waitForStarted());
-        QThread::msleep(1000);
+        // Once the program has the database open, its handlers are in place and it waits for
+        // the lock (for some seconds before it gives up).
+        ASSERT_TRUE(hasOpen(pid_t(process.processId()), m_db));
         ::kill(pid_t(process.processId()), s.signal);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
