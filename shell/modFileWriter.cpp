@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -192,8 +194,10 @@ void syncFolder(const QByteArray& folder)
 }
 
 // The temporary files of the writes in progress, for a signal handler that removes them before
-// the program ends. A slot is free (0), being changed (1) or holds a path (2); the handler only
-// reads the slots that hold one.
+// the program ends. A slot is free (0), settling (1: its file is being made, or is taking its
+// target's place) or holds the path of a temporary file that exists (2). The handler removes
+// the files of the slots that hold one and waits for a settling slot, which another thread is
+// changing with its signals held.
 constexpr int PendingSlots = 8;
 constexpr std::size_t MaxPendingPath = 4096;
 struct PendingFile {
@@ -204,29 +208,68 @@ PendingFile g_pending[PendingSlots];
 std::atomic<int> g_filesWritten{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// Holds the temporary file's name in a slot while the write is in progress.
+// Holds this thread's signals back while it lives, so that a temporary file never exists
+// without its name in a slot, nor a name stays in a slot once its file has replaced the target.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &m_before);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_before;
+};
+
+// The slot of one write's temporary file. Every change is made with the signals held.
 class PendingRegistration {
 public:
-    explicit PendingRegistration(const QByteArray& path)
+    PendingRegistration() = default;
+    ~PendingRegistration() { release(); }
+    PendingRegistration(const PendingRegistration&) = delete;
+    PendingRegistration& operator=(const PendingRegistration&) = delete;
+
+    // Takes a free slot (or keeps this one) for path, settling; false when none is free or the
+    // path is too long, and the file is then made without a slot.
+    bool settle(const QByteArray& path)
     {
         if (std::size_t(path.size()) >= MaxPendingPath)
-            return;
+            return false;
         for (int i = 0; i < PendingSlots && m_slot < 0; ++i) {
             int free = 0;
-            if (g_pending[i].state.compare_exchange_strong(free, 1)) {
-                std::memcpy(g_pending[i].path, path.constData(), std::size_t(path.size()) + 1);
-                g_pending[i].state.store(2);
+            if (g_pending[i].state.compare_exchange_strong(free, 1))
                 m_slot = i;
-            }
         }
+        if (m_slot < 0)
+            return false;
+        g_pending[m_slot].state.store(1);
+        std::memcpy(g_pending[m_slot].path, path.constData(), std::size_t(path.size()) + 1);
+        return true;
     }
-    ~PendingRegistration()
+    // The file of the settling slot exists now.
+    void exists()
+    {
+        if (m_slot >= 0)
+            g_pending[m_slot].state.store(2);
+    }
+    // The file of the slot is gone (or was never made): the slot is free again.
+    void release()
     {
         if (m_slot >= 0)
             g_pending[m_slot].state.store(0);
+        m_slot = -1;
     }
-    PendingRegistration(const PendingRegistration&) = delete;
-    PendingRegistration& operator=(const PendingRegistration&) = delete;
+    // Marks the slot settling while its file takes the target's place.
+    void settling()
+    {
+        if (m_slot >= 0)
+            g_pending[m_slot].state.store(1);
+    }
 
 private:
     int m_slot = -1;
@@ -242,7 +285,10 @@ WriteResult failure(int error)
 void RemoveTemporaryFiles() noexcept
 {
     for (PendingFile& pending : g_pending) {
-        if (pending.state.load() == 2)
+        int state = pending.state.load();
+        while (state == 1)
+            state = pending.state.load();
+        if (state == 2)
             ::unlink(pending.path);
     }
 }
@@ -301,15 +347,25 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
 
     QByteArray temporary;
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryName(folder, QFile::encodeName(QFileInfo(target).fileName()));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    int openError = 0;
+    PendingRegistration pending;
+    {
+        const SignalsHeld held;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temporary = temporaryName(folder, QFile::encodeName(QFileInfo(target).fileName()));
+            pending.settle(temporary);
+            fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            openError = errno;
+            if (fd < 0 && openError != EEXIST)
+                break;
+        }
+        if (fd >= 0)
+            pending.exists();
+        else
+            pending.release();
     }
     if (fd < 0)
-        return failure(errno);
-    const PendingRegistration pending(temporary);
+        return failure(openError);
 
     int error = 0;
     if (exists) {
@@ -335,16 +391,28 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
         error = errno != 0 ? errno : EIO;
     if (::close(fd) != 0 && error == 0 && produced)
         error = errno;
-    if (error == 0 && produced && calls.rename(temporary.constData(), targetName.constData()) != 0)
-        error = errno != 0 ? errno : EIO;
+    if (error == 0 && produced) {
+        const SignalsHeld held;
+        pending.settling();
+        if (calls.rename(temporary.constData(), targetName.constData()) != 0) {
+            error = errno != 0 ? errno : EIO;
+            pending.exists();
+        } else {
+            g_filesWritten.fetch_add(1);
+            pending.release();
+        }
+    }
 
     if (error != 0 || !produced) {
-        ::unlink(temporary.constData());
+        {
+            const SignalsHeld held;
+            ::unlink(temporary.constData());
+            pending.release();
+        }
         if (error != 0)
             return failure(error);
         return {false, QStringLiteral("the content could not be made")};
     }
-    g_filesWritten.fetch_add(1);
     syncFolder(folder);
     return {};
 }

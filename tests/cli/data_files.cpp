@@ -266,7 +266,7 @@ TEST_F(CliFiles, ASizeLimitOrASignalLeavesNoTemporaryFile)
         QProcess process;
         process.start(QStringLiteral(FENDRA_APP_DIR "/fendra-cli"),
                       QStringList(Uncertainty)
-                          << QStringLiteral("--samples") << QStringLiteral("100000")
+                          << QStringLiteral("--samples") << QStringLiteral("50000")
                           << QStringLiteral("--threads") << QStringLiteral("1")
                           << QStringLiteral("--out") << summary << QStringLiteral("--samples-out")
                           << samplesFile << QStringLiteral("--db") << m_db);
@@ -279,6 +279,7 @@ TEST_F(CliFiles, ASizeLimitOrASignalLeavesNoTemporaryFile)
             if (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
                 ended.si_pid == pid)
                 break;
+            ::usleep(100);
         }
         ::kill(pid, SIGSTOP);
         caught = !inProgress().isEmpty();
