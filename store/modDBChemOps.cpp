@@ -107,8 +107,14 @@ DbRead<ChemicalRecord> ChemicalRowReader::read(qint64 rowid)
 {
     DbRead<ChemicalRecord> chem;
     m_query.bindValue(0, rowid);
-    if (m_db.execute(m_query, chem.status) && m_db.nextRow(m_query, chem.status))
-        chem.value = readChemical(m_query);
+    if (m_db.execute(m_query, chem.status) && m_db.nextRow(m_query, chem.status)) {
+        QString problem;
+        chem.value = readChemical(m_query, problem);
+        if (!problem.isEmpty()) {
+            chem.status = DbStatus::failure(problem);
+            chem.impossibleValue = true;
+        }
+    }
     m_query.finish();
     if (!chem.status.ok)
         chem.value = {};

@@ -289,18 +289,20 @@ TEST_F(CliFiles, ASizeLimitOrASignalLeavesNoTemporaryFile)
         ASSERT_TRUE(process.waitForFinished(120000));
         if (!caught) {
             QFile::remove(samplesFile);
+            QFile::remove(summary);
             continue;
         }
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 130);
-        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput())
-                        .contains(QStringLiteral("The summary file was written")));
+        // The samples file is written while the run goes, before the summary: nothing was
+        // reported written, nothing is left.
+        EXPECT_FALSE(QString::fromUtf8(process.readAllStandardOutput())
+                         .contains(QStringLiteral("was written")));
         EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
-                        .contains(QStringLiteral("Interrupted; the file being written was not "
-                                                 "written (the files reported as written are "
-                                                 "complete).")));
+                        .contains(QStringLiteral("Interrupted; nothing was written.")));
         const QStringList left = samples.entryList(QDir::Files | QDir::Hidden);
         EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+        EXPECT_FALSE(QFile::exists(summary));
     }
     EXPECT_TRUE(caught) << "the samples file was never seen being written";
 
