@@ -31,7 +31,7 @@ namespace {
 
 // The separator: a comma, or ";" when the header row (up to its first line end outside quotes)
 // holds a semicolon and no comma, as spreadsheets save where the comma is the decimal sign.
-QChar separatorOf(const QString& text)
+QChar separatorOf(QStringView text)
 {
     bool quoted = false;
     bool comma = false;
@@ -51,83 +51,107 @@ QChar separatorOf(const QString& text)
 
 } // namespace
 
+Reader::Reader(const QByteArray& bytes)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    m_text = decode(bytes);
+    if (decode.hasError()) {
+        m_problem = QStringLiteral("The file is not UTF-8 text.");
+        m_text.clear();
+        return;
+    }
+    if (m_text.startsWith(QChar(0xFEFF)))
+        m_at = 1;
+    m_separator = separatorOf(QStringView(m_text).mid(m_at));
+}
+
+bool Reader::next(Record& record)
+{
+    const QString& text = m_text;
+    const qsizetype n = text.size();
+    while (m_problem.isEmpty() && m_at < n) {
+        record = Record{m_line, {}};
+        QString field;
+        bool quoted = false;    // inside a quoted field
+        bool wasQuoted = false; // the current field was quoted (only the separator or a line
+                                // end may follow its closing quote)
+        bool fieldStarted = false;
+        bool ended = false;
+        const auto endField = [&] {
+            record.cells << field;
+            field.clear();
+            wasQuoted = false;
+            fieldStarted = false;
+        };
+        qsizetype i = m_at;
+        for (; i < n && !ended; ++i) {
+            const QChar c = text[i];
+            if (quoted) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        field += c;
+                        ++i;
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == QLatin1Char('\n'))
+                        ++m_line;
+                    field += c;
+                }
+                continue;
+            }
+            if (c == m_separator) {
+                endField();
+            } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                ++m_line;
+                ended = true;
+            } else if (c == QLatin1Char('"')) {
+                if (fieldStarted || wasQuoted) {
+                    m_problem = QStringLiteral("Line %1: a quote stands inside a field that does "
+                                               "not begin with one.")
+                                    .arg(m_line);
+                    return false;
+                }
+                quoted = true;
+                wasQuoted = true;
+                fieldStarted = true;
+            } else {
+                if (wasQuoted) {
+                    m_problem =
+                        QStringLiteral("Line %1: text follows the closing quote of a field.")
+                            .arg(m_line);
+                    return false;
+                }
+                field += c;
+                fieldStarted = true;
+            }
+        }
+        m_at = i;
+        if (quoted) {
+            m_problem = QStringLiteral("Line %1: a quoted field is never closed.").arg(record.line);
+            return false;
+        }
+        endField();
+        // A line that holds nothing is no record.
+        if (!(record.cells.size() == 1 && record.cells.front().isEmpty()))
+            return true;
+    }
+    return false;
+}
+
 QString read(const QByteArray& bytes, QList<Record>& records, QChar* usedSeparator)
 {
     records.clear();
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
-    if (decode.hasError())
-        return QStringLiteral("The file is not UTF-8 text.");
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QChar separator = separatorOf(text);
+    Reader reader(bytes);
     if (usedSeparator)
-        *usedSeparator = separator;
-
-    int line = 1;
-    Record current{line, {}};
-    QString field;
-    bool quoted = false;    // inside a quoted field
-    bool wasQuoted = false; // the current field was quoted (only the separator or a line end
-                            // may follow its closing quote)
-    bool fieldStarted = false;
-    const auto endField = [&] {
-        current.cells << field;
-        field.clear();
-        wasQuoted = false;
-        fieldStarted = false;
-    };
-    const auto endRecord = [&] {
-        endField();
-        if (!(current.cells.size() == 1 && current.cells.front().isEmpty()))
-            records << current;
-        current = Record{line, {}};
-    };
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == separator) {
-            endField();
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            ++line;
-            endRecord();
-        } else if (c == QLatin1Char('"')) {
-            if (fieldStarted || wasQuoted)
-                return QStringLiteral("Line %1: a quote stands inside a field that does not "
-                                      "begin with one.")
-                    .arg(line);
-            quoted = true;
-            wasQuoted = true;
-            fieldStarted = true;
-        } else {
-            if (wasQuoted)
-                return QStringLiteral("Line %1: text follows the closing quote of a field.")
-                    .arg(line);
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (quoted)
-        return QStringLiteral("Line %1: a quoted field is never closed.").arg(current.line);
-    endRecord();
-    return {};
+        *usedSeparator = reader.separator();
+    Record record;
+    while (reader.next(record))
+        records << std::move(record);
+    return reader.problem();
 }
 
 } // namespace CsvText

@@ -22,10 +22,30 @@ struct Record {
     QStringList cells;
 };
 
-// Splits a file into records; the first is the header. Lines that hold nothing are skipped.
-// Returns "" or a sentence naming the line where the text cannot be read (not UTF-8, a quote
-// that is never closed, a quote inside an unquoted field). separator, when given, receives the
-// separator the file uses (',' or ';').
+// Reads a file one record at a time, so that a large file is never held as cells all at once;
+// the first record is the header. Lines that hold nothing are skipped.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes);
+    // The separator the file uses: ',' or ';' (when the header holds a ';' and no comma).
+    QChar separator() const { return m_separator; }
+    // The next record; false at the end of the file or when the text cannot be read further
+    // (then problem() says why).
+    bool next(Record& record);
+    // "" or a sentence naming the line where the text cannot be read (not UTF-8, a quote that is
+    // never closed, a quote inside an unquoted field).
+    const QString& problem() const { return m_problem; }
+
+private:
+    QString m_text;
+    qsizetype m_at = 0;
+    int m_line = 1;
+    QChar m_separator = QLatin1Char(',');
+    QString m_problem;
+};
+
+// Splits a whole file into records; the first is the header. Returns "" or the reader's
+// problem. separator, when given, receives the separator the file uses (',' or ';').
 QString read(const QByteArray& bytes, QList<Record>& records, QChar* separator = nullptr);
 
 } // namespace CsvText

@@ -83,10 +83,30 @@ const QHash<char32_t, char32_t>& latinLookAlikes()
     return map;
 }
 
+// Whether the name is printable ASCII with no white space at an end or in a run: then it is its
+// own tidy form, NFKC leaves it as it is, no letter of it reads like another and case folding is
+// lowering its ASCII letters. Most names are such, and a large import asks for every name's keys.
+bool plainAscii(const QString& name)
+{
+    const qsizetype n = name.size();
+    if (n == 0 || name.front() == u' ' || name.back() == u' ')
+        return false;
+    char16_t previous = 0;
+    for (const QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if (c < 0x20 || c > 0x7E || (c == u' ' && previous == u' '))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
 } // namespace
 
 QString Tidy(const QString& name)
 {
+    if (plainAscii(name))
+        return name;
     // Control characters are kept (Problem refuses them), so a tab is never silently made a
     // space; every other run of white space becomes one space, none at either end.
     QString tidy;
@@ -107,11 +127,15 @@ QString Tidy(const QString& name)
 
 QString Key(const QString& name)
 {
+    if (plainAscii(name))
+        return name.toLower();
     return Tidy(name).normalized(QString::NormalizationForm_KC).toCaseFolded();
 }
 
 QString LookAlikeKey(const QString& name)
 {
+    if (plainAscii(name))
+        return name.toLower();
     const QString folded = Tidy(name).normalized(QString::NormalizationForm_KC);
     const auto& map = latinLookAlikes();
     QString latin;

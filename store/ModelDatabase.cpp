@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray SqliteHeader("SQLite format 3\0", 16);
@@ -513,14 +515,23 @@ DbRead<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, co
     return {match.value.sameRow, match.status};
 }
 
-DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name)
+namespace {
+
+// Meets one candidate of a name's match, candidates in rowid order: the first row that is the
+// same name, the first that reads like it. Returns true when both are found.
+bool meet(ModelDatabase::NameMatch& match, qint64 rowid, const QString& stored, const QString& key,
+          const QString& lookAlike)
 {
-    QSqlQuery q;
-    return matchName(table, name, q);
+    if (!match.sameRow && NameRules::Key(stored) == key)
+        match.sameRow = rowid;
+    else if (match.readsLike.isEmpty() && NameRules::LookAlikeKey(stored) == lookAlike)
+        match.readsLike = stored;
+    return match.sameRow && !match.readsLike.isEmpty();
 }
 
-DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name,
-                                                          QSqlQuery& q)
+} // namespace
+
+DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name)
 {
     DbRead<NameMatch> match;
     if (!isOpen()) {
@@ -533,30 +544,77 @@ DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, con
     // the "*" rows. Those few candidates are then compared with the program's own keys.
     const QString key = NameRules::Key(name);
     const QString lookAlike = NameRules::LookAlikeKey(name);
-    if (q.lastQuery().isEmpty())
-        q = prepare(
-            QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, ?, '*') ORDER BY rowid")
-                .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
+    QSqlQuery q = prepare(
+        QStringLiteral("SELECT rowid, \"Name\" FROM %1 WHERE %2 IN (?, ?, '*') ORDER BY rowid")
+            .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
     q.bindValue(0, key);
     q.bindValue(1, lookAlike);
     if (execute(q, match.status)) {
         while (nextRow(q, match.status)) {
-            if (!checkStoredName(q.value(1), table, match.status))
-                break;
-            const QString stored = q.value(1).toString();
-            if (!match.value.sameRow && NameRules::Key(stored) == key)
-                match.value.sameRow = q.value(0).toLongLong();
-            else if (match.value.readsLike.isEmpty() &&
-                     NameRules::LookAlikeKey(stored) == lookAlike)
-                match.value.readsLike = stored;
-            if (match.value.sameRow && !match.value.readsLike.isEmpty())
+            if (!checkStoredName(q.value(1), table, match.status) ||
+                meet(match.value, q.value(0).toLongLong(), q.value(1).toString(), key, lookAlike))
                 break;
         }
     }
-    q.finish(); // ready to run again
+    q.finish();
     if (!match.status.ok)
         match.value = {};
     return match;
+}
+
+DbRead<ModelDatabase::StoredNames> ModelDatabase::storedNames(const char* table)
+{
+    DbRead<StoredNames> names;
+    if (!isOpen()) {
+        names.status = notOpen();
+        return names;
+    }
+    QSqlQuery q =
+        prepare(QStringLiteral("SELECT rowid, \"Name\", %2 FROM %1 ORDER BY rowid")
+                    .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
+    if (execute(q, names.status)) {
+        while (nextRow(q, names.status) && checkStoredName(q.value(1), table, names.status)) {
+            StoredNames::Row row{q.value(0).toLongLong(), q.value(1).toString()};
+            const QString folded = q.value(2).toString();
+            if (folded == QLatin1String("*"))
+                names.value.m_others.append(std::move(row));
+            else
+                names.value.m_byFoldedKey[folded].append(std::move(row));
+        }
+    }
+    q.finish();
+    if (!names.status.ok)
+        names.value = {};
+    return names;
+}
+
+ModelDatabase::NameMatch ModelDatabase::StoredNames::match(const QString& name) const
+{
+    const QString key = NameRules::Key(name);
+    const QString lookAlike = NameRules::LookAlikeKey(name);
+    // The candidates matchName's look-up finds: rows whose folded key is the name's key or
+    // look-alike key, and every "*" row, in rowid order.
+    QList<const Row*> candidates;
+    const auto add = [&](const QString& folded) {
+        if (const auto rows = m_byFoldedKey.constFind(folded); rows != m_byFoldedKey.cend()) {
+            for (const Row& row : *rows)
+                candidates.append(&row);
+        }
+    };
+    add(key);
+    if (lookAlike != key)
+        add(lookAlike);
+    for (const Row& row : m_others)
+        candidates.append(&row);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Row* a, const Row* b) { return a->rowid < b->rowid; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    NameMatch found;
+    for (const Row* row : candidates) {
+        if (meet(found, row->rowid, row->name, key, lookAlike))
+            break;
+    }
+    return found;
 }
 
 DbStatus ModelDatabase::insertNamed(const char* table, const QString& name, const QString& sql,

@@ -6,6 +6,8 @@
 
 #include "Outcome.h"
 
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -99,9 +101,23 @@ public:
     // NameRules::Problem, not the name of a stored row and not reading like one.
     DbStatus insertNamed(const char* table, const QString& name, const QString& sql,
                          const std::function<void(QSqlQuery&)>& bind);
-    // The same, through the statement in reuse: prepared on the first call, then run again, for
-    // matching many names in one go.
-    DbRead<NameMatch> matchName(const char* table, const QString& name, QSqlQuery& reuse);
+    // The stored names of a table, read once, for matching many names as matchName matches one
+    // (an import of a whole file): held by their folded-name key, so that each match meets the
+    // same few candidates as matchName's look-up, in the same order.
+    class StoredNames {
+    public:
+        NameMatch match(const QString& name) const;
+
+    private:
+        friend class ModelDatabase;
+        struct Row {
+            qint64 rowid = 0;
+            QString name;
+        };
+        QHash<QString, QList<Row>> m_byFoldedKey; // printable ASCII names by lower case
+        QList<Row> m_others;                      // every other name (folded key "*")
+    };
+    DbRead<StoredNames> storedNames(const char* table);
     // Every "Name" of the table, in table order.
     DbRead<QStringList> names(const char* table);
 

@@ -26,10 +26,37 @@ namespace {
 
 enum class Kind { Text, Integer, YesNo, Real };
 
+// Which choice of a chemical row a column serves.
+enum class ChemicalUse {
+    Always,
+    Type1,     // partitioning from solubility, vapour pressure and log Kow
+    Type2,     // Kaw and Ksw given
+    Type3,     // Kwa and Ksa given
+    ReadyTest, // biodegradation from a Ready Test result
+    HalfLives, // biodegradation from half-lives
+};
+
+ChemicalUse chemicalUseOf(const QString& n)
+{
+    if (n == QLatin1String("WaterSolubility_g") || n == QLatin1String("VapourPressure") ||
+        n == QLatin1String("logKow"))
+        return ChemicalUse::Type1;
+    if (n == QLatin1String("Kaw") || n == QLatin1String("Ksw"))
+        return ChemicalUse::Type2;
+    if (n == QLatin1String("Kwa") || n == QLatin1String("Ksa"))
+        return ChemicalUse::Type3;
+    if (n == QLatin1String("ReadyTestValue"))
+        return ChemicalUse::ReadyTest;
+    if (n.startsWith(QLatin1String("HalfLife_h(")))
+        return ChemicalUse::HalfLives;
+    return ChemicalUse::Always;
+}
+
 struct Column {
     QString name;
     Kind kind = Kind::Real;
     int tank = -1; // the tank of a plant's tank column, from 0
+    ChemicalUse use = ChemicalUse::Always;
 };
 
 Kind kindOf(const InputFields::Field& field)
@@ -52,7 +79,8 @@ QList<Column> columnsOf(Table table)
     QList<Column> columns;
     if (table == Table::Chemicals) {
         for (const auto& c : DbSchema::ChemicalColumns)
-            columns.append({QString::fromLatin1(c.column), kindOf(c)});
+            columns.append({QString::fromLatin1(c.column), kindOf(c), -1,
+                            chemicalUseOf(QString::fromLatin1(c.column))});
         return columns;
     }
     for (const auto& c : DbSchema::SystemColumns)
@@ -141,25 +169,23 @@ std::optional<int> whole(const RowValues& v, const QString& column)
 // row is refused for that choice).
 bool isUsed(Table table, const Column& c, const RowValues& v)
 {
-    const QString& n = c.name;
     if (table == Table::Chemicals) {
-        const std::optional<int> type = whole(v, QStringLiteral("Type"));
-        const std::optional<int> readyTest = whole(v, QStringLiteral("UseReadyTest"));
-        if (n == QLatin1String("WaterSolubility_g") || n == QLatin1String("VapourPressure") ||
-            n == QLatin1String("logKow"))
-            return type == 1;
-        if (n == QLatin1String("Kaw") || n == QLatin1String("Ksw"))
-            return type == 2;
-        if (n == QLatin1String("Kwa") || n == QLatin1String("Ksa"))
-            return type == 3;
-        if (n == QLatin1String("ReadyTestValue"))
-            return readyTest == 1;
-        if (n.startsWith(QLatin1String("HalfLife_h(")))
-            return readyTest == 0;
-        return true;
+        switch (c.use) {
+        case ChemicalUse::Always:
+            return true;
+        case ChemicalUse::Type1:
+        case ChemicalUse::Type2:
+        case ChemicalUse::Type3:
+            return whole(v, QStringLiteral("Type")) == 1 + int(c.use) - int(ChemicalUse::Type1);
+        case ChemicalUse::ReadyTest:
+            return whole(v, QStringLiteral("UseReadyTest")) == 1;
+        case ChemicalUse::HalfLives:
+            return whole(v, QStringLiteral("UseReadyTest")) == 0;
+        }
     }
     if (c.tank < 0)
         return true;
+    const QString& n = c.name;
     const std::optional<int> tanks = whole(v, QStringLiteral("Number of Tanks"));
     if (!tanks || c.tank >= *tanks)
         return false;
@@ -191,14 +217,15 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const QString quoted = u'"' + text + u'"';
+    // The value as the reasons quote it, made only for a reason.
+    const auto quoted = [&text] { return u'"' + text + u'"'; };
     if (c.kind == Kind::Integer || c.kind == Kind::YesNo) {
         bool ok = false;
         const int number = trimmed.toInt(&ok);
         if (!ok)
-            return QStringLiteral("The value %1 is not a whole number.").arg(quoted);
+            return QStringLiteral("The value %1 is not a whole number.").arg(quoted());
         if (c.kind == Kind::YesNo && number != 0 && number != 1)
-            return QStringLiteral("The value %1 is not 0 (no) or 1 (yes).").arg(quoted);
+            return QStringLiteral("The value %1 is not 0 (no) or 1 (yes).").arg(quoted());
         value = number;
         return {};
     }
@@ -214,9 +241,9 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
         return {};
     case NumberText::EntryCheck::Overflow:
     case NumberText::EntryCheck::OutOfRange:
-        return QStringLiteral("The value %1 is outside 1E-38 to 1E+38 in magnitude.").arg(quoted);
+        return QStringLiteral("The value %1 is outside 1E-38 to 1E+38 in magnitude.").arg(quoted());
     default:
-        return QStringLiteral("The value %1 is not a number.").arg(quoted);
+        return QStringLiteral("The value %1 is not a number.").arg(quoted());
     }
 }
 
@@ -340,20 +367,24 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
     const QString word = thing(table);
     const QString quotedTable = u'"' + QString::fromLatin1(tableName(table)) + u'"';
 
-    QList<CsvText::Record> records;
-    QChar separator;
-    const QString unreadable = CsvText::read(csv, records, &separator);
-    if (!unreadable.isEmpty()) {
-        refused.append({0, {}, unreadable});
+    // The file is read one record at a time, so that only the rows' values are held, never all
+    // of its cells at once.
+    CsvText::Reader reader(csv);
+    const QChar separator = reader.separator();
+    // The text cannot be read: that one sentence is the whole report.
+    const auto unreadable = [&] {
+        refused = {{0, {}, reader.problem()}};
         return result;
-    }
-    if (records.isEmpty()) {
+    };
+    CsvText::Record header;
+    if (!reader.next(header)) {
+        if (!reader.problem().isEmpty())
+            return unreadable();
         refused.append({1, {}, QStringLiteral("The file is empty; it needs a header row.")});
         return result;
     }
 
     // The header: every column known and named once; the columns the file leaves out.
-    const CsvText::Record& header = records.front();
     QHash<QString, int> fieldOf; // column name to field index
     for (int i = 0; i < header.cells.size(); ++i) {
         const QString& name = header.cells[i];
@@ -382,11 +413,12 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         QString name;
     };
     QHash<QString, NamedLine> lineOfName; // names of the file by look-alike key, to their line
-    pending.reserve(records.size() - 1);
-    lineOfName.reserve(records.size() - 1);
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        // The record's cells are let go once read, so the file is held about once.
-        const CsvText::Record record = std::exchange(records[r], {});
+    // About a row a line: room for them at once rather than growing by copies.
+    const qsizetype lines = csv.count('\n');
+    pending.reserve(lines);
+    lineOfName.reserve(lines);
+    CsvText::Record record;
+    while (reader.next(record)) {
         const int line = record.line;
         const auto refuse = [&](const QString& column, const QString& reason) {
             refused.append({line, column, reason});
@@ -459,6 +491,8 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
 
         pending.append(pendingRow(line, name, values.take(), columns));
     }
+    if (!reader.problem().isEmpty())
+        return unreadable();
 
     // Inside one write transaction, so that no other writer can store a name between the check
     // and the write: each row is looked up by its name in lower case, then the rows that may be
@@ -491,16 +525,17 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
         refused = fileRefusals;
         result.added = result.replaced = 0;
         QList<Pending*> storing;
-        // Each statement is prepared once and run for every row.
-        QSqlQuery folded;
+        // The stored names are read once, each row matched against them as a single write
+        // would be; each statement is prepared once and run for every row.
+        const auto stored = db.storedNames(tableName(table));
+        if (!stored.status.ok)
+            return stored.status;
         for (Pending& row : pending) {
-            const auto found = db.matchName(tableName(table), row.name, folded);
-            if (!found.status.ok)
-                return found.status;
-            row.rowid = found.value.sameRow;
-            if (!row.rowid && !found.value.readsLike.isEmpty()) {
+            const ModelDatabase::NameMatch found = stored.value.match(row.name);
+            row.rowid = found.sameRow;
+            if (!row.rowid && !found.readsLike.isEmpty()) {
                 refused.append({row.line, nameColumn,
-                                NameRules::ReadsLikeSentence(row.name, found.value.readsLike)});
+                                NameRules::ReadsLikeSentence(row.name, found.readsLike)});
                 continue;
             }
             if (row.rowid) {
@@ -545,21 +580,63 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
                 row->stored = q.lastInsertId().toLongLong();
             q.finish();
         }
-        std::optional<modDBChemOps::ChemicalRowReader> chemicals;
-        if (table == Table::Chemicals)
-            chemicals.emplace(db);
-        for (const Pending* row : storing) {
+        const auto refuseUnless = [&](const Pending& row,
+                                      const modRecordCheck::RecordOutcome& checked) {
+            if (!checked.ok)
+                refused.append({row.line, QString::fromStdString(checked.column),
+                                QString::fromStdString(checked.message)});
+        };
+        // The rows still to read back and check.
+        std::vector<const Pending*> unchecked(storing.begin(), storing.end());
+        if (table == Table::Chemicals) {
+            modDBChemOps::ChemicalRowReader chemicals(db);
+            // The chemicals added are read back in one sweep of the table from the first of
+            // them, in the order of their rows; a replaced row, or an added one that the sweep
+            // does not meet, is read by its row.
+            std::vector<const Pending*> added, single;
+            for (const Pending* row : unchecked)
+                (row->rowid ? single : added).push_back(row);
+            std::sort(added.begin(), added.end(),
+                      [](const Pending* a, const Pending* b) { return a->stored < b->stored; });
+            std::size_t next = 0;
+            DbStatus read;
+            if (!added.empty()) {
+                const DbStatus swept = chemicals.readFrom(
+                    added.front()->stored, [&](qint64 rowid, DbRead<ChemicalRecord>&& chem) {
+                        while (next < added.size() && added[next]->stored < rowid)
+                            single.push_back(added[next++]);
+                        if (next < added.size() && added[next]->stored == rowid) {
+                            if (!chem.status.ok) {
+                                read = chem.status;
+                                return false;
+                            }
+                            refuseUnless(*added[next++], modRecordCheck::CheckChemical(chem.value));
+                        }
+                        return next < added.size();
+                    });
+                if (!swept.ok)
+                    return swept;
+                if (!read.ok)
+                    return read;
+            }
+            single.insert(single.end(), added.begin() + static_cast<std::ptrdiff_t>(next),
+                          added.end());
+            for (const Pending* row : single) {
+                const modRecordCheck::RecordOutcome checked =
+                    checkChemical(chemicals, row->rowid ? *row->rowid : row->stored, read);
+                if (!read.ok)
+                    return read;
+                refuseUnless(*row, checked);
+            }
+            unchecked.clear();
+        }
+        for (const Pending* row : unchecked) {
+            // A plant is read back by its name.
             DbStatus status;
-            // The chemicals are read back by the row each was stored in; a plant by its name.
-            const modRecordCheck::RecordOutcome checked =
-                chemicals
-                    ? checkChemical(*chemicals, row->rowid ? *row->rowid : row->stored, status)
-                    : checkStored(db, table, row->name, status);
+            const modRecordCheck::RecordOutcome checked = checkStored(db, table, row->name, status);
             if (!status.ok)
                 return status;
-            if (!checked.ok)
-                refused.append({row->line, QString::fromStdString(checked.column),
-                                QString::fromStdString(checked.message)});
+            refuseUnless(*row, checked);
         }
         keep = refused.isEmpty() && !options.dryRun;
         return DbStatus::success();

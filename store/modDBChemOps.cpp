@@ -33,13 +33,13 @@ void bindChemical(QSqlQuery& q, const ChemicalRecord& c)
         q.addBindValue(DbSchema::real(h));
 }
 
-// The chemical of the query's row; problem receives the sentence for a stored whole number or
-// yes/no value that is not one.
-ChemicalRecord readChemical(const QSqlQuery& q, QString& problem)
+// The chemical of the query's row, its columns from firstColumn on; problem receives the sentence
+// for a stored whole number or yes/no value that is not one.
+ChemicalRecord readChemical(const QSqlQuery& q, QString& problem, int firstColumn = 0)
 {
     using InputFields::ChemicalFields;
     ChemicalRecord c;
-    int i = 0;
+    int i = firstColumn;
     auto single = [&] { return DbSchema::storedSingle(q.value(i++)); };
     c.Name = q.value(i++).toString().toStdString();
     c.Type = std::int32_t(DbSchema::storedWhole(q.value(i++), ChemicalFields[InputFields::ChemType],
@@ -119,6 +119,34 @@ DbRead<ChemicalRecord> ChemicalRowReader::read(qint64 rowid)
     if (!chem.status.ok)
         chem.value = {};
     return chem;
+}
+
+DbStatus
+ChemicalRowReader::readFrom(qint64 first,
+                            const std::function<bool(qint64, DbRead<ChemicalRecord>&&)>& seen)
+{
+    QSqlQuery q = m_db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY "
+                                              "rowid")
+                                   .arg(DbSchema::columnNames(chemicalColumns()),
+                                        DbSchema::quoted(DbSchema::ChemicalsTable)));
+    q.addBindValue(first);
+    DbStatus status;
+    if (!m_db.execute(q, status))
+        return status;
+    while (m_db.nextRow(q, status)) {
+        DbRead<ChemicalRecord> chem;
+        QString problem;
+        chem.value = readChemical(q, problem, 1);
+        if (!problem.isEmpty()) {
+            chem.status = DbStatus::failure(problem);
+            chem.impossibleValue = true;
+            chem.value = {};
+        }
+        if (!seen(q.value(0).toLongLong(), std::move(chem)))
+            break;
+    }
+    q.finish();
+    return status;
 }
 
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem)

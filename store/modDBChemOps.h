@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace modDBChemOps {
@@ -21,6 +22,10 @@ class ChemicalRowReader {
 public:
     explicit ChemicalRowReader(ModelDatabase& db);
     DbRead<ChemicalRecord> read(qint64 rowid);
+    // Reads every row from rowid first on in rowid order through one statement, handing each
+    // to seen; stops early when seen returns false. Returns a failure of the database.
+    DbStatus readFrom(qint64 first,
+                      const std::function<bool(qint64 rowid, DbRead<ChemicalRecord>&& chem)>& seen);
 
 private:
     ModelDatabase& m_db;

@@ -39,8 +39,8 @@ TEST(Assessment, FiguresFromTheLoadsAndFlows)
 
 TEST(Assessment, ComputedPlantAgreesWithItsTotals)
 {
-    const auto sim = Samples::computeSimulation(Samples::typeOneChemical(),
-                                                Samples::activatedSludge(), 2.0f);
+    const auto sim =
+        Samples::computeSimulation(Samples::typeOneChemical(), Samples::activatedSludge(), 2.0f);
     ASSERT_TRUE(sim.result.ok);
     const PlantRecord& p = sim.state.Plant;
     const modAssessment::Figures f = modAssessment::Compute(p, sim.state.Totals);

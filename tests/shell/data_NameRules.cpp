@@ -47,6 +47,22 @@ TEST(NameRules, SameNameAndLookAlikeKeys)
         EXPECT_EQ(NameRules::Key(u(c.a)) == NameRules::Key(u(c.b)), c.same);
         EXPECT_EQ(NameRules::ReadsLike(u(c.a), u(c.b)), c.readsLike);
     }
+
+    // Printable ASCII names take a shorter way to their keys: the keys must be the same as the
+    // general way's (tidy, NFKC, case folded), for every such character and for names that are
+    // not tidy yet.
+    QString ascii;
+    for (char16_t c = 0x21; c <= 0x7E; ++c)
+        ascii += QChar(c);
+    const std::pair<QString, QString> keys[] = {
+        {ascii, ascii.normalized(QString::NormalizationForm_KC).toCaseFolded()},
+        {QStringLiteral("Aa Zz"), QStringLiteral("aa zz")},
+        {QStringLiteral(" Aa  Zz "), QStringLiteral("aa zz")},
+    };
+    for (const auto& [name, key] : keys) {
+        EXPECT_EQ(NameRules::Key(name), key);
+        EXPECT_EQ(NameRules::LookAlikeKey(name), key);
+    }
 }
 
 TEST(NameRules, ProblemsAndShownForm)
