@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UncertaintyCharts.h"
 
+#include "InputFields.h"
+
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
@@ -55,6 +58,51 @@ QChart* freshChart(QChartView* view, bool compact)
 } // namespace
 
 namespace UncertaintyCharts {
+
+namespace {
+
+// A name shortened to width: the part before its qualifier (", tank 3 (g/m³)", " (Pa)") is cut
+// at its end and the qualifier kept whole, so that the label still says which tank and unit;
+// a qualifier too wide by itself shortens the whole name in the middle.
+QString shortened(const QString& name, const QFontMetricsF& metrics, qreal width)
+{
+    if (metrics.horizontalAdvance(name) <= width)
+        return name;
+    qsizetype cut = name.indexOf(QLatin1String(", "));
+    if (cut < 0)
+        cut = name.lastIndexOf(QLatin1String(" ("));
+    const QString qualifier = cut > 0 ? name.mid(cut) : QString();
+    const qreal room = width - metrics.horizontalAdvance(qualifier);
+    if (cut <= 0 || room < 4 * metrics.averageCharWidth())
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    return metrics.elidedText(name.left(cut), Qt::ElideRight, room) + qualifier;
+}
+
+} // namespace
+
+QStringList distinctLabels(const QStringList& names, const QFontMetricsF& metrics, qreal width)
+{
+    QList<qreal> widths(names.size(), width);
+    QStringList labels;
+    for (int round = 0; round < 64; ++round) {
+        labels.clear();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            labels << shortened(names[i], metrics, widths[i]);
+        bool repeated = false;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            for (qsizetype j = i + 1; j < labels.size(); ++j) {
+                if (labels[i] == labels[j] && names[i] != names[j]) {
+                    widths[i] *= 1.15;
+                    widths[j] *= 1.15;
+                    repeated = true;
+                }
+            }
+        }
+        if (!repeated)
+            break;
+    }
+    return labels;
+}
 
 QString resultTitle(int result)
 {
@@ -218,7 +266,8 @@ void TornadoChart::setResult(const Analysis::UncertaintyResult& run, int result,
         if (s.result != result || std::isnan(s.spearman) ||
             m_correlations.size() >= static_cast<std::size_t>(maxInputs))
             continue;
-        m_inputs << QString::fromStdString(run.inputNames[static_cast<std::size_t>(s.input)]);
+        m_inputs << QString::fromStdString(
+            InputFields::ShownName(run.inputNames[static_cast<std::size_t>(s.input)]));
         m_correlations.push_back(s.spearman);
     }
 
@@ -230,10 +279,18 @@ void TornadoChart::setResult(const Analysis::UncertaintyResult& run, int result,
     lowers->setColor(LowersColour);
     raises->setBorderColor(RaisesColour.darker(130));
     lowers->setBorderColor(LowersColour.darker(130));
+    // Input names are long: a size smaller than the chart's other texts, and names shortened to
+    // the room the chart gives its labels, keep the bars wide and every label whole.
+    QFont small = chartFont(true);
+    small.setPointSizeF(m_compact ? 6.5 : 8);
+    m_labelFont = small;
+    const QFontMetricsF metrics(small);
+    m_labels =
+        UncertaintyCharts::distinctLabels(m_inputs, metrics, 22 * metrics.averageCharWidth());
     QStringList categories;
     for (int i = int(m_inputs.size()) - 1; i >= 0; --i) {
         const double rho = m_correlations[static_cast<std::size_t>(i)];
-        categories << m_inputs[i];
+        categories << m_labels[i];
         raises->append(rho > 0 ? rho : 0);
         lowers->append(rho < 0 ? rho : 0);
     }
@@ -246,9 +303,6 @@ void TornadoChart::setResult(const Analysis::UncertaintyResult& run, int result,
     auto* names = new QBarCategoryAxis(chart);
     names->append(categories);
     styleAxis(names, tr("Varied input"), m_compact);
-    // Input names are long; a size smaller than the chart's other texts keeps them whole.
-    QFont small = chartFont(true);
-    small.setPointSizeF(m_compact ? 6.5 : 8);
     names->setLabelsFont(small);
     auto* values = new QValueAxis(chart);
     styleAxis(values, tr("Spearman rank correlation (unitless)"), m_compact);
@@ -259,4 +313,24 @@ void TornadoChart::setResult(const Analysis::UncertaintyResult& run, int result,
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(names);
     series->attachAxis(values);
+    m_names = names;
+    connect(chart, &QGraphicsWidget::geometryChanged, this, &TornadoChart::relabel);
+    relabel();
+}
+
+void TornadoChart::relabel()
+{
+    const QChart* shown = chart();
+    if (!m_names || !shown || shown->size().width() <= 0)
+        return;
+    // The chart shortens a label wider than about a third of its width at the end, which could
+    // cut off the tank; the labels are shortened to a little less here, tank and unit kept.
+    const QFontMetricsF metrics(m_labelFont);
+    const qreal room = std::max(8 * metrics.averageCharWidth(), 0.34 * shown->size().width() - 12);
+    const QStringList labels = UncertaintyCharts::distinctLabels(m_inputs, metrics, room);
+    if (labels == m_labels)
+        return;
+    m_labels = labels;
+    QStringList categories(labels.rbegin(), labels.rend());
+    m_names->setCategories(categories);
 }

@@ -7,12 +7,16 @@
 
 #include "AnalysisRecords.h"
 
+#include <QBarCategoryAxis>
 #include <QChartView>
+#include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+class QFontMetricsF;
 class QPainter;
 class QRectF;
 
@@ -28,6 +32,11 @@ std::vector<std::size_t> binCounts(const std::vector<double>& values, double low
 
 // The values of result over the samples that finished.
 std::vector<double> finishedValues(const Analysis::UncertaintyResult& run, int result);
+
+// Names as an axis shows them: each shortened to width, its qualifier (", tank 3 (g/m³)") kept
+// whole where it fits, and widened again where two would read the same, so
+// that every bar keeps a label of its own (a category axis shows a repeated label once).
+QStringList distinctLabels(const QStringList& names, const QFontMetricsF& metrics, qreal width);
 
 } // namespace UncertaintyCharts
 
@@ -66,12 +75,19 @@ public:
                    int maxInputs = Analysis::TornadoInputs);
     void setCompact(bool compact);
 
-    // The inputs shown, from the top, and their correlations.
+    // The inputs shown, from the top, as the windows name them, their labels on the axis and
+    // their correlations.
     const QStringList& inputs() const { return m_inputs; }
+    const QStringList& labels() const { return m_labels; }
     const std::vector<double>& correlations() const { return m_correlations; }
 
 private:
-    QStringList m_inputs;
+    // Shortens the labels to the room the chart's present width gives them.
+    void relabel();
+
+    QStringList m_inputs, m_labels;
+    QFont m_labelFont;
+    QPointer<QBarCategoryAxis> m_names;
     std::vector<double> m_correlations;
     bool m_compact = false;
 };

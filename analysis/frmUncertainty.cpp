@@ -7,6 +7,7 @@
 #include "FileChoice.h"
 #include "GridBuilders.h"
 #include "ImageExport.h"
+#include "InputFields.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
 #include "UncertaintyCharts.h"
@@ -49,8 +50,7 @@ constexpr int HelpTopicUncertainty = 46;
 // The largest seed the entry field takes: every whole number up to it is exact as a double.
 constexpr double MaxSeed = 9007199254740992.0;
 
-const char* const SpreadHeadings[] = {"Input (database field)", "Value", "Distribution", "p1",
-                                      "p2"};
+const char* const SpreadHeadings[] = {"Input", "Value", "Distribution", "p1", "p2"};
 const char* const SummaryHeadings[] = {"Result",    "Deterministic", "Mean",   "Std. Dev.",
                                        "5th Pct.",  "25th Pct.",     "Median", "75th Pct.",
                                        "95th Pct.", "Failed"};
@@ -482,7 +482,11 @@ void frmUncertainty::showRow(int row)
             item->setTextAlignment(Grids::ValueAlign);
         m_grdSpreads->setItem(row, column, item);
     };
-    put(ColField, Ui::qs(in.field.name), false);
+    // Named as the dialogs name it, with its unit; the tip gives the column name that the
+    // spreads and results files use.
+    put(ColField, Ui::qs(InputFields::ShownName(in.field)), false);
+    m_grdSpreads->item(row, ColField)
+        ->setToolTip(tr("Database field: %1").arg(Ui::qs(in.field.name)));
     put(ColValue, NumberText::EntryForm(in.stored), false);
     put(ColDistribution, distributionName(d), true);
     const bool hasP1 = d != Analysis::Distribution::Fixed;

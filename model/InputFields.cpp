@@ -16,6 +16,10 @@ constexpr const char* HalfLifeCaptions[NumberOfTankTypes] = {
     "Primary half-life", "Aeration half-life", "Settling half-life", "Aerated Lagoon half-life",
     "Facultative Lagoon half-life"};
 
+// How the windows name a half-life after its tank type.
+constexpr const char* HalfLifeQualifiers[NumberOfTankTypes] = {
+    "primary", "aeration", "settling", "aerated lagoon", "facultative lagoon"};
+
 Field chemical(const char* column, EntryRule rule, const char* caption, const char* unit,
                float ChemicalRecord::*member = nullptr)
 {
@@ -327,6 +331,35 @@ std::optional<NumberInput> FindNumberInput(std::string_view name)
         if (input.name == name)
             return input;
     return std::nullopt;
+}
+
+std::string ShownName(const NumberInput& input)
+{
+    if (!input.field)
+        return input.name;
+    const Field& f = *input.field;
+    std::string shown;
+    if (f.owner == Owner::HalfLife) {
+        shown = std::string("Half-life, ") + HalfLifeQualifiers[f.halfLife];
+    } else {
+        shown = f.caption;
+        // A caption starts a sentence's noun in lower case; a name stands alone. "log Kow" keeps
+        // its small letter, as the quantity is written.
+        if (!shown.empty() && shown.rfind("log ", 0) != 0 && shown[0] >= 'a' && shown[0] <= 'z')
+            shown[0] = char(shown[0] - 'a' + 'A');
+        if (f.owner == Owner::Tank)
+            shown += ", tank " + std::to_string(input.tank + 1);
+    }
+    const std::string_view unit = f.unit;
+    if (!unit.empty())
+        shown += " (" + std::string(unit.substr(unit.find_first_not_of(' '))) + ")";
+    return shown;
+}
+
+std::string ShownName(std::string_view name)
+{
+    const std::optional<NumberInput> input = FindNumberInput(name);
+    return input ? ShownName(*input) : std::string(name);
 }
 
 } // namespace InputFields

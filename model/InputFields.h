@@ -155,4 +155,11 @@ struct NumberInput {
 const std::vector<NumberInput>& NumberInputs();
 std::optional<NumberInput> FindNumberInput(std::string_view name);
 
+// How the windows name a number input, with its unit: "Molar mass (g/mol)", "log Kow",
+// "Half-life, aeration (h)", "Area, tank 1 (m²)" (tanks counted from 1 as the plant dialog
+// counts them). Files keep the column name, which is read back.
+std::string ShownName(const NumberInput& input);
+// The shown name of the input with this column name; the name itself when there is none.
+std::string ShownName(std::string_view name);
+
 } // namespace InputFields

@@ -16,11 +16,11 @@ inline constexpr double LeastDilution = 1.0;
 
 struct Figures {
     double Dilution = DefaultDilution;
-    double Effluent_gm3 = 0;   // effluent load over effluent water flow
-    double Effluent_ugL = 0;   // the same in µg/L (1 g/m3 = 1000 µg/L)
+    double Effluent_gm3 = 0;    // effluent load over effluent water flow
+    double Effluent_ugL = 0;    // the same in µg/L (1 g/m3 = 1000 µg/L)
     bool SludgeDefined = false; // false when the plant wastes no VSS
-    double Sludge_mgkgVSS = 0; // chemical in the wasted sludge over the VSS wasted, mg/kg VSS
-    double Receiving_ugL = 0;  // effluent concentration over the dilution factor, µg/L
+    double Sludge_mgkgVSS = 0;  // chemical in the wasted sludge over the VSS wasted, mg/kg VSS
+    double Receiving_ugL = 0;   // effluent concentration over the dilution factor, µg/L
 };
 
 // The figures of a computed plant. The dilution must be at least LeastDilution (the callers

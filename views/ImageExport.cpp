@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "FileChoice.h"
 #include "MessageService.h"
+#include "UiBuilders.h"
 #include "modFileWriter.h"
 
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
@@ -20,6 +22,8 @@
 #include <QStyle>
 #include <QSvgGenerator>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ImageExport {
 
@@ -72,6 +76,29 @@ QByteArray toSvg(const Painting& paint, const QSize& size, const QString& title)
     return bytes;
 }
 
+Painting titled(const QString& title, const Painting& paint)
+{
+    return [title, paint](QPainter& painter, const QSize& size) {
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(std::clamp(size.width() / 50, 10, 48));
+        const int band = std::min(size.height() / 2, QFontMetrics(font).height() * 2);
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QRect line(0, 0, size.width(), band);
+        const int margin = QFontMetrics(font).averageCharWidth();
+        painter.drawText(
+            line.adjusted(margin, 0, -margin, 0), Qt::AlignCenter,
+            QFontMetrics(font).elidedText(title, Qt::ElideMiddle, size.width() - 2 * margin));
+        painter.restore();
+        painter.save();
+        painter.translate(0, band);
+        paint(painter, QSize(size.width(), std::max(1, size.height() - band)));
+        painter.restore();
+    };
+}
+
 QString save(const QString& path, const Painting& paint, const QSize& size, const QString& title)
 {
     const QByteArray bytes = isSvg(path) ? toSvg(paint, size, title) : toPng(paint, size);
@@ -112,9 +139,15 @@ void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& 
         area->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 
-    QObject::connect(copyAction, &QAction::triggered, window,
-                     [source] { copy(source.painting(), source.screenSize() * 2); });
-    QObject::connect(saveAction, &QAction::triggered, window, [window, &context, source] {
+    // The title line names the simulation's chemical and plant, then the picture.
+    const auto heading = [&context, source] {
+        return Ui::qs(context.state.Chemical.Name) + QStringLiteral(" in ") +
+               Ui::qs(context.state.Plant.Name) + QStringLiteral(": ") + source.title();
+    };
+    QObject::connect(copyAction, &QAction::triggered, window, [source, heading] {
+        copy(titled(heading(), source.painting()), source.screenSize() * 2);
+    });
+    QObject::connect(saveAction, &QAction::triggered, window, [window, &context, source, heading] {
         QString filter = QStringLiteral("PNG image (*.png)");
         const QString proposed = QDir(FileChoice::startFolder(context))
                                      .filePath(FileChoice::proposedName(
@@ -146,7 +179,7 @@ void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& 
             return;
         const int width = ask.intValue();
         const QSize size(width, std::max(1, screen.height() * width / std::max(1, screen.width())));
-        const QString failed = save(path, source.painting(), size, source.title());
+        const QString failed = save(path, titled(heading(), source.painting()), size, heading());
         if (!failed.isEmpty()) {
             context.messages.show(QStringLiteral("Save Image As"), failed, StyleCodeWarning,
                                   window);

@@ -35,8 +35,14 @@ QString save(const QString& path, const Painting& paint, const QSize& size, cons
 // Puts the picture on the clipboard.
 void copy(const Painting& paint, const QSize& size);
 
+// The picture under a title line, as a printed page heads it: the line takes a band at the top
+// of size (its height grows with the picture's width) and the picture the rest. A title too long
+// for the width is shortened in the middle.
+Painting titled(const QString& title, const Painting& paint);
+
 // What a window offers for its picture: the painting of what it shows now, its size on the
-// screen, the picture's title and the file name proposed without extension.
+// screen, the picture's title (which picture, which tank) and the file name proposed without
+// extension. Copied and saved pictures carry the title line "<chemical> in <plant>: <title>".
 struct Source {
     std::function<Painting()> painting;
     std::function<QSize()> screenSize;

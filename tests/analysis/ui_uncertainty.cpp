@@ -15,9 +15,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,7 +184,13 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
     EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), std::size_t{0}),
               200u - run.summary[0].failed);
     EXPECT_FLOAT_EQ(histogram->marked(), computed[Analysis::ResultTotalRemoved]);
-    EXPECT_FALSE(w.findChild<TornadoChart*>(QStringLiteral("chartTornado"))->inputs().isEmpty());
+    // The tornado names its inputs as the windows do, each with a label of its own.
+    const auto* bars = w.findChild<TornadoChart*>(QStringLiteral("chartTornado"));
+    EXPECT_FALSE(bars->inputs().isEmpty());
+    EXPECT_TRUE(bars->inputs().contains(QStringLiteral("Half-life, aeration (h)")))
+        << bars->inputs().join(u'|').toStdString();
+    EXPECT_EQ(QSet<QString>(bars->labels().begin(), bars->labels().end()).size(),
+              bars->inputs().size());
 
     // The summary copies with its headings; each chart copies its own picture.
     auto* summaryGrid = w.findChild<QTableWidget*>(QStringLiteral("grdSummary"));
@@ -238,6 +246,24 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
 
 // Each kind of chemical, a Ready Test one included (its derived half-lives vary), starts from the
 // simulation the main window computed.
+TEST(UncertaintyCharts, ShortenedLabelsStayDistinct)
+{
+    const QStringList names = {QStringLiteral("Half-life, aeration (h)"),
+                               QStringLiteral("Half-life, settling (h)"),
+                               QStringLiteral("Outflow VSS concentration, tank 1 (g/m\u00B3)"),
+                               QStringLiteral("Outflow VSS concentration, tank 2 (g/m\u00B3)")};
+    const QFontMetricsF metrics{QFont()};
+    for (const int characters : {4, 8, 12, 20}) {
+        SCOPED_TRACE(characters);
+        const QStringList labels = UncertaintyCharts::distinctLabels(
+            names, metrics, characters * metrics.averageCharWidth());
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), names.size())
+            << labels.join(u'|').toStdString();
+    }
+    EXPECT_EQ(UncertaintyCharts::distinctLabels(names, metrics, 1000 * metrics.averageCharWidth()),
+              names);
+}
+
 TEST(UncertaintyDeterministic, IsTheComputedSimulationForEveryKindOfChemical)
 {
     const struct {

@@ -16,11 +16,12 @@ TEST(InputFields, EveryNumberInputHasItsOwnMemberAndColumn)
 {
     ChemicalRecord chemical;
     PlantRecord plant;
-    std::set<std::string> names;
+    std::set<std::string> names, shown;
     std::set<const float*> members;
     for (const NumberInput& input : NumberInputs()) {
         SCOPED_TRACE(input.name);
         EXPECT_TRUE(names.insert(input.name).second);
+        EXPECT_TRUE(shown.insert(ShownName(input)).second) << ShownName(input);
         EXPECT_TRUE(members.insert(&input.of(chemical, plant)).second);
         EXPECT_EQ(FindNumberInput(input.name)->field, input.field);
     }
@@ -28,6 +29,18 @@ TEST(InputFields, EveryNumberInputHasItsOwnMemberAndColumn)
     EXPECT_EQ(NumberInputs().size(), 9u + 1 + 5 + 4 + 8 * StoredTanks);
     EXPECT_EQ(TankColumnName(TankRemoveFlow, 2), "Remove Flow (Tank 2)");
     EXPECT_FALSE(FindNumberInput("Remove Flow (Tank 3)"));
+
+    // The windows' names, with units; a name that is no input stays as it is.
+    const std::pair<const char*, const char*> windowNames[] = {
+        {"MolarMass", "Molar mass (g/mol)"},
+        {"logKow", "log Kow"},
+        {"HalfLife_h(Aeration)", "Half-life, aeration (h)"},
+        {"Area (Tank 0)", "Area, tank 1 (m\u00B2)"},
+        {"Outflow VSS Conc (Tank 2)", "Outflow VSS concentration, tank 3 (g/m\u00B3)"},
+        {"HalfLives", "HalfLives"},
+    };
+    for (const auto& [column, name] : windowNames)
+        EXPECT_EQ(ShownName(column), name);
 }
 
 TEST(InputFields, RuleIntervalsHoldExactlyThePassingValues)

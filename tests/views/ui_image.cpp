@@ -122,7 +122,30 @@ TEST(SavedImages, AFailedWriteSaysWhyAndCopyPutsThePictureOnTheClipboard)
     QGuiApplication::clipboard()->clear();
     copy->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
-    EXPECT_EQ(copied.size(),
-              window.findChild<QWidget*>(QStringLiteral("picDiagram(0)"))->size() * 2);
+    const QSize size = window.findChild<QWidget*>(QStringLiteral("picDiagram(0)"))->size() * 2;
+    EXPECT_EQ(copied.size(), size);
     EXPECT_GT(pixelsOf(copied, dark), 200);
+    // The copy is headed by the simulation's chemical and plant and the picture shown.
+    const QString heading = QString::fromStdString(sim.context.state.Chemical.Name + " in " +
+                                                   sim.context.state.Plant.Name) +
+                            QStringLiteral(": Chemical Mass Balance");
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
+              ImageExport::toImage(ImageExport::titled(heading, paint), size)
+                  .convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(SavedImages, TheTitleLineTakesABandAboveThePicture)
+{
+    const auto red = [](QColor c) { return c == QColor(Qt::red); };
+    const ImageExport::Painting fill = [](QPainter& p, const QSize& s) {
+        p.fillRect(QRect(QPoint(0, 0), s), Qt::red);
+    };
+    const QImage image = ImageExport::toImage(
+        ImageExport::titled(QStringLiteral("Toluene in Original System: Chemical Removal - Tank 1"),
+                            fill),
+        QSize(600, 400));
+    const QImage band = image.copy(0, 0, 600, 20);
+    EXPECT_EQ(pixelsOf(band, red), 0);
+    EXPECT_GT(pixelsOf(band, dark), 50);
+    EXPECT_EQ(pixelsOf(image.copy(0, 40, 600, 360), red), 600 * 360);
 }
