@@ -828,59 +828,49 @@ QString frmMain::askOpenPath(QWidget* parent, const QString& startFolder)
     return dialog.selectedFiles().constFirst();
 }
 
-QString frmMain::askDocumentPath(QWidget* parent, const QString& proposedPath)
+QString frmMain::askSaveFile(QWidget* parent, const QString& proposedPath, const QString& title,
+                             const QString& filter, const QString& suffix,
+                             const std::function<QString(const QString&)>& withSuffix,
+                             bool confirmNew)
 {
     const QFileInfo proposed(proposedPath);
-    QFileDialog dialog(parent, tr("Save Simulation"), proposed.absolutePath(),
-                       tr("Fendra simulations (*.fendra)"));
+    QFileDialog dialog(parent, title, proposed.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QLatin1String(modSimDocument::Suffix));
+    dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString selected = dialog.selectedFiles().constFirst();
-    const QString path = withDocumentSuffix(selected);
-    // The dialog asked about the name as typed; a name that gained ".fendra" is asked about here.
-    if (path != selected && QFileInfo::exists(path) &&
-        m_context.messages.show(
-            tr("Save Simulation"),
-            tr("%1 already exists.\r\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
-            StyleCodeQuestion, parent) != AnswerOK)
+    const QString path = withSuffix(selected);
+    const QString name = QFileInfo(path).fileName();
+    const auto confirmed = [&](const QString& text) {
+        return m_context.messages.show(title, text, StyleCodeQuestion, parent) == AnswerOK;
+    };
+    if (QFileInfo::exists(path)) {
+        // The dialog asked about the name as typed; a name that gained its suffix is asked
+        // about here.
+        if (path != selected &&
+            !confirmed(tr("%1 already exists.\r\nDo you want to replace it?").arg(name)))
+            return {};
+    } else if (confirmNew &&
+               !confirmed(tr("%1\r\nThis file does not exist.\r\nCreate the file?").arg(name))) {
+        // Creating a new file is confirmed as well as overwriting an existing one.
         return {};
+    }
     return path;
+}
+
+QString frmMain::askDocumentPath(QWidget* parent, const QString& proposedPath)
+{
+    return askSaveFile(parent, proposedPath, tr("Save Simulation"),
+                       tr("Fendra simulations (*.fendra)"), QLatin1String(modSimDocument::Suffix),
+                       withDocumentSuffix, false);
 }
 
 QString frmMain::askSavePath(QWidget* parent, const QString& proposedPath)
 {
-    const QFileInfo proposed(proposedPath);
-    QFileDialog dialog(parent, tr("Save Simulation Data"), proposed.absolutePath(),
-                       tr("CSV (*.csv)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(proposed.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    const QString selected = dialog.selectedFiles().constFirst();
-    const QString path = FileChoice::withCsvExtension(selected);
-    const QString name = QFileInfo(path).fileName();
-    if (QFileInfo::exists(path)) {
-        // The dialog asked about the name as typed; a name that gained ".csv" is asked about here.
-        if (path != selected &&
-            m_context.messages.show(
-                tr("Save Simulation Data"),
-                tr("%1 already exists.\r\nDo you want to replace it?").arg(name), StyleCodeQuestion,
-                parent) != AnswerOK)
-            return {};
-    } else {
-        // Creating a new file is confirmed as well as overwriting an existing one.
-        const QString text = tr("%1\r\nThis file does not exist.\r\nCreate the file?").arg(name);
-        if (m_context.messages.show(tr("Save Simulation Data"), text, StyleCodeQuestion, parent) !=
-            AnswerOK)
-            return {};
-    }
-    return path;
+    return askSaveFile(parent, proposedPath, tr("Save Simulation Data"), tr("CSV (*.csv)"),
+                       QStringLiteral("csv"), FileChoice::withCsvExtension, true);
 }

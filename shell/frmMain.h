@@ -128,6 +128,12 @@ private:
     QString askSavePath(QWidget* parent, const QString& proposedPath);
     QString askOpenPath(QWidget* parent, const QString& startFolder);
     QString askDocumentPath(QWidget* parent, const QString& proposedPath);
+    // The save dialog both files share: the path chosen with withSuffix applied, after asking
+    // about replacing a file whose name gained its suffix and, with confirmNew, about creating
+    // a new file; "" when the user cancels.
+    QString askSaveFile(QWidget* parent, const QString& proposedPath, const QString& title,
+                        const QString& filter, const QString& suffix,
+                        const std::function<QString(const QString&)>& withSuffix, bool confirmNew);
 
     AppContext& m_context;
     MainWindowOpeners m_openers;
