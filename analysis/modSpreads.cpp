@@ -63,10 +63,10 @@ std::vector<InputField> AllFields()
 
 std::optional<InputField> FindField(std::string_view name)
 {
-    for (InputField& f : AllFields())
-        if (f.name == name)
-            return std::move(f);
-    return std::nullopt;
+    std::optional<InputField> f = InputFields::FindNumberInput(name);
+    if (f && f->field == &InputFields::ChemicalFields[InputFields::ChemReadyTestValue])
+        return std::nullopt; // the Ready Test result is not varied
+    return f;
 }
 
 std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecord& chemical,
