@@ -35,10 +35,11 @@ cp "$build/bin/DataFiles/dbFendra.mdb" "$tmp/dbFendra.mdb"
 HOME=$tmp/home XDG_RUNTIME_DIR=$tmp "$build/bin/fendra" --db "$tmp/dbFendra.mdb" >/dev/null 2>&1 &
 pids+=($!)
 
-# Waits for the visible window of that title and saves it as out/NAME.png.
+# Waits for the visible window of that title (the main window's title may end in "*", which
+# marks changes not saved) and saves it as out/NAME.png.
 shoot() {
   local title=$1 name=$2 id
-  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^$title\\*?\$" | head -n 1)
   sleep 1
   import -window "$id" "$out/$name.png"
   echo "$out/$name.png"
