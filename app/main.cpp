@@ -15,6 +15,7 @@
 #include "frmChart.h"
 #include "frmChemParam.h"
 #include "frmChemProp.h"
+#include "frmCompare.h"
 #include "frmDiagram.h"
 #include "frmMain.h"
 #include "frmPrint.h"
@@ -174,6 +175,9 @@ int main(int argc, char** argv)
     };
     openers.uncertainty = [&](QWidget* parent) {
         frmUncertainty(context, database.path(), parent).exec();
+    };
+    openers.compare = [&](QWidget* parent, bool withCurrent) {
+        frmCompare(context, database.path(), withCurrent, parent).exec();
     };
     openers.saveSimulation = [&](const QString& path, bool utf8) {
         return modSaveCode::SaveSimulation(path, state,

@@ -9,6 +9,7 @@
 #include "TableTransfer.h"
 #include "modAnalysisCsv.h"
 #include "modBatch.h"
+#include "modCompareTable.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 #include "modFendraCalcs.h"
@@ -62,6 +63,9 @@ const char* const HelpText =
     "  uncertainty         Monte Carlo analysis of one chemical in one plant: the inputs drawn\n"
     "                      from their spreads, the spread of each result and, on request, the\n"
     "                      sensitivity of each result to each input\n"
+    "  compare             computes 2 to 6 simulation documents again and writes them side by\n"
+    "                      side: one CSV row per field, the inputs that differ first, then the\n"
+    "                      other inputs, then the results\n"
     "  export chemicals    writes the stored chemicals (or plants) as a CSV file: UTF-8, a\n"
     "  export plants       header row of the table's column names, the rows in table order,\n"
     "                      numbers in the shortest form that reads back to the stored value,\n"
@@ -79,8 +83,8 @@ const char* const HelpText =
     "\n"
     "What the commands change: import is the only command that changes the model database\n"
     "(import --dry-run does not); list, export, run, batch and uncertainty only read it. export,\n"
-    "batch and uncertainty write the files named by their options, run only those of --csv and\n"
-    "--pdf; list writes no file.\n"
+    "batch, uncertainty and compare write the files named by their options, run only those of\n"
+    "--csv and --pdf; list writes no file. compare opens no database.\n"
     "\n"
     "Options of export and import:\n"
     "  --out FILE          the CSV file export writes (an old file is replaced only once the\n"
@@ -162,6 +166,20 @@ const char* const HelpText =
     "  are warnings, never refusals: \"warning:\" lines on the standard error (batch: the\n"
     "  count of pairs with warnings), and the last column of a batch file, warnings, lists\n"
     "  a pair's warnings separated by \";\" (empty when none).\n"
+    "Options of compare (fendra-cli compare A.fendra B.fendra [...]):\n"
+    "  --out FILE          the comparison (CSV, UTF-8): field,unit and a column per document,\n"
+    "                      headed by its file name without .fendra; a row per field, the inputs\n"
+    "                      that differ between the documents first, then the inputs they share,\n"
+    "                      then the results (removal per route in % and g/h, effluent, influent,\n"
+    "                      effluent concentration, concentration in the wasted sludge per kg VSS,\n"
+    "                      dilution factor, receiving-water concentration); a field that a\n"
+    "                      simulation does not have is empty\n"
+    "  --dilution F        the dilution of the effluent in the receiving water (default 10, at\n"
+    "                      least 1)\n"
+    "  --difference KIND   adds to each document after the first its difference to the first:\n"
+    "                      absolute (in the row's unit) or relative (in % of the first)\n"
+    "  Each document's values pass the entry rules of the dialogs; its results are computed\n"
+    "  again, not taken from the document.\n"
     "Options of batch and uncertainty:\n"
     "  --threads N         worker threads (default: every core); results never depend on it\n"
     "Option of every command:\n"
@@ -183,6 +201,7 @@ const char* const HelpText =
     "     the spreads file) is not a regular file or is larger than 256 MB, or the simulation\n"
     "     document of --open cannot be read: not a file, malformed JSON (its line and column\n"
     "     are named), not a simulation document, a newer format, a key missing or unknown\n"
+    "     (compare: the same for each of its documents)\n"
     "  3  the chemical or the plant is not stored (stored names containing the text are listed)\n"
     "  4  the database file is missing, is not a model database or cannot be read (a damaged\n"
     "     file is reported, never listed short; a file whose interrupted change cannot be\n"
@@ -210,7 +229,7 @@ bool named(const Names& names, const QString& name)
 
 // The positional arguments of a command: none, a table (chemicals or plants), or a table and a
 // file.
-enum class Arguments { None, Table, TableAndFile };
+enum class Arguments { None, Table, TableAndFile, Documents };
 
 // A command line as read against its command's row.
 struct CommandLine {
@@ -353,6 +372,15 @@ QString checkArguments(const Command& command, CommandLine& line)
         if (line.positional.size() != 2)
             return QStringLiteral("%1 needs chemicals or plants and a file.").arg(name);
         break;
+    case Arguments::Documents:
+        if (line.positional.size() < modCompareTable::LeastSimulations ||
+            line.positional.size() > modCompareTable::MostSimulations)
+            return QStringLiteral("%1 needs %2 to %3 simulation documents, not %4.")
+                .arg(name)
+                .arg(modCompareTable::LeastSimulations)
+                .arg(modCompareTable::MostSimulations)
+                .arg(line.positional.size());
+        return {};
     }
     const QString& table = line.positional[0];
     if (table == QStringLiteral("chemicals"))
@@ -1466,6 +1494,71 @@ int importTable(const Call& call)
     return ExitOk;
 }
 
+// Computes the documents again and writes them side by side.
+int compare(const Call& call)
+{
+    const CommandLine& line = call.line;
+    double dilution = modAssessment::DefaultDilution;
+    if (line.given("dilution")) {
+        double value = 0;
+        if (NumberText::CheckEntryText(line.value("dilution"), InputFields::EntryRule::Positive,
+                                       &value) != NumberText::EntryCheck::Passed ||
+            value < modAssessment::LeastDilution)
+            return usageError(call.err,
+                              QStringLiteral("--dilution takes a number of at least 1, not "
+                                             "\"%1\".")
+                                  .arg(line.value("dilution")));
+        dilution = value;
+    }
+    modCompareTable::Difference difference = modCompareTable::Difference::None;
+    if (line.given("difference")) {
+        const QString kind = line.value("difference").toLower();
+        if (kind == QLatin1String("absolute"))
+            difference = modCompareTable::Difference::Absolute;
+        else if (kind == QLatin1String("relative"))
+            difference = modCompareTable::Difference::Relative;
+        else
+            return usageError(call.err, QStringLiteral("--difference is absolute or relative, "
+                                                       "not \"%1\".")
+                                            .arg(line.value("difference")));
+    }
+    // The documents are inputs: the comparison never replaces one of them, nor the database.
+    QList<modFileWriter::Target> inputs;
+    for (const QString& path : line.positional)
+        inputs.append({path, QStringLiteral("simulation document")});
+    const QString out = line.value("out");
+    const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
+        {{out, QStringLiteral("comparison file")}},
+        AppFolders::chooseDatabase(call.appDir, AppFolders::userDataFolder(), line.value("db"))
+            .path,
+        inputs);
+    if (!checked.ok)
+        return failure(call.err, checked.message, ExitUsage);
+
+    std::vector<modCompareTable::Simulation> simulations;
+    for (const QString& path : line.positional) {
+        const modCompareTable::Computed c = modCompareTable::FromFile(path);
+        if (!c.ok)
+            return failure(call.err, c.message,
+                           c.refusal == modSimDocument::Refusal::Unreadable ? ExitUsage
+                                                                            : ExitNotComputed);
+        simulations.push_back(c.simulation);
+    }
+    const modCompareTable::Table table = modCompareTable::Build(simulations, dilution);
+    const QByteArray csv = modCompareTable::ToCsv(table, difference);
+    if (!writeText(out, std::string_view(csv.constData(), std::size_t(csv.size())),
+                   "comparison file", call.out, call.err))
+        return ExitFileNotWritten;
+    QStringList differing;
+    for (int i = 0; i < table.differing; ++i)
+        differing << table.rows[std::size_t(i)].field;
+    call.out << (differing.isEmpty() ? QStringLiteral("The documents have the same inputs.")
+                                     : QStringLiteral("Inputs that differ: ") +
+                                           differing.join(QStringLiteral("; ")) + u'.')
+             << '\n';
+    return ExitOk;
+}
+
 // The commands, in the order of the usage text.
 std::span<const Command> commands()
 {
@@ -1513,6 +1606,13 @@ std::span<const Command> commands()
              "                   [--sensitivity FILE] [--samples-out FILE] [--pdf FILE]\n"
              "                   [--threads N] [--db FILE]\n",
          .handler = uncertainty},
+        {.name = "compare",
+         .arguments = Arguments::Documents,
+         .options = {"out", "dilution", "difference"},
+         .required = {"out"},
+         .usage = "  fendra-cli compare FILE FILE [FILE]... --out FILE [--dilution F]\n"
+                  "                   [--difference absolute|relative]\n",
+         .handler = compare},
     };
     return table;
 }

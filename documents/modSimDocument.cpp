@@ -641,6 +641,16 @@ bool StoredStateFromText(const QString& text, StoredState& state)
     return false;
 }
 
+bool ChemicalUses(int column, int type, bool readyTest)
+{
+    return chemicalUses(column, type, readyTest);
+}
+
+bool TankUses(int column, bool aerated, bool recycles, bool removes)
+{
+    return tankUses(column, aerated, recycles, removes);
+}
+
 Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals)
 {
     Results r;

@@ -88,6 +88,12 @@ Document FromState(const SimulationState& state, const Sources& sources, const Q
 // The summary of the results held in the computed records.
 Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals);
 
+// Whether a chemical of this type and biodegradation choice uses a column of the chemical table
+// (InputFields::ChemicalColumn), and a tank with these options a tank column
+// (InputFields::TankColumn): the keys a document holds.
+bool ChemicalUses(int column, int type, bool readyTest);
+bool TankUses(int column, bool aerated, bool recycles, bool removes);
+
 // The document as UTF-8 JSON text.
 QByteArray ToJson(const Document& document);
 

@@ -116,6 +116,8 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
     // A build without the analysis windows shows no button that would open nothing.
     m_cmdUncertainty->setVisible(static_cast<bool>(m_openers.uncertainty));
     m_cmdScreening->setVisible(static_cast<bool>(m_openers.screening));
+    m_cmdCompare->setVisible(static_cast<bool>(m_openers.compare));
+    m_cmdCompareTools->setVisible(static_cast<bool>(m_openers.compare));
     arrangeForScreen(Screen::ScreenResolutionText());
 
     m_cmdChemProp->setEnabled(false);
@@ -169,6 +171,11 @@ void frmMain::buildLayout()
     m_cmdUncertainty =
         Ui::makeButton(QStringLiteral("cmdUncertainty"), tr("&Uncertainty\u2026"), this);
     m_cmdScreening = Ui::makeButton(QStringLiteral("cmdScreening"), tr("Sc&reening\u2026"), this);
+    // Compare: in MODEL OUTPUT with a computed simulation, in Simulation Tools without one; one
+    // of the two is enabled at a time, so their shared mnemonic is never ambiguous.
+    m_cmdCompare = Ui::makeButton(QStringLiteral("cmdCompare"), tr("Co&mpare\u2026"), this);
+    m_cmdCompareTools =
+        Ui::makeButton(QStringLiteral("cmdCompareTools"), tr("Co&mpare\u2026"), this);
     m_cmdCalcs = Ui::makeButton(QStringLiteral("cmdCalcs"), tr("&Display"), this);
     m_cmdNewSim = Ui::makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"), this);
     m_cmdPrintSim = Ui::makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"), this);
@@ -209,7 +216,7 @@ void frmMain::buildLayout()
     m_frameOutput->setObjectName(QStringLiteral("frameOutput"));
     auto* output = new QVBoxLayout(m_frameOutput);
     for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
-                           m_cmdCharts, m_cmdUncertainty})
+                           m_cmdCharts, m_cmdUncertainty, m_cmdCompare})
         output->addWidget(b);
 
     auto makeTools = [this](const QString& name, const QString& caption,
@@ -230,9 +237,9 @@ void frmMain::buildLayout()
     open->addWidget(m_cmdRecentSim);
     m_frameCalcs = makeTools(QStringLiteral("frameCalcs"), tr("Calculations"), {m_cmdCalcs});
     m_toolMargins = m_frameCalcs->layout()->contentsMargins();
-    m_frameSimTools = makeTools(
-        QStringLiteral("frameSimTools"), tr("Simulation Tools"),
-        {m_cmdNewSim, openRow, m_cmdSaveDoc, m_cmdPrintSim, m_cmdSaveSim, m_cmdScreening});
+    m_frameSimTools = makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
+                                {m_cmdNewSim, openRow, m_cmdSaveDoc, m_cmdPrintSim, m_cmdSaveSim,
+                                 m_cmdScreening, m_cmdCompareTools});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
 
@@ -283,6 +290,8 @@ void frmMain::buildLayout()
     connect(m_cmdUncertainty, &QPushButton::clicked, this,
             [this] { runView(m_openers.uncertainty, m_cmdCalcs); });
     connect(m_cmdScreening, &QPushButton::clicked, this, &frmMain::screening);
+    connect(m_cmdCompare, &QPushButton::clicked, this, [this] { compare(true); });
+    connect(m_cmdCompareTools, &QPushButton::clicked, this, [this] { compare(false); });
     connect(m_cmdPrintSim, &QPushButton::clicked, this,
             [this] { runView(m_openers.printSim, m_cmdSaveSim); });
     connect(m_cmdCalcs, &QPushButton::clicked, this, [this] { m_context.help(20, this); });
@@ -379,8 +388,9 @@ void frmMain::disableOutputs()
     m_frameOutput->setEnabled(false);
     for (QPushButton* b :
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
-          m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
+          m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(false);
+    m_cmdCompareTools->setEnabled(true);
     updateTitle();
 }
 
@@ -389,8 +399,9 @@ void frmMain::enableOutputs()
     m_frameOutput->setEnabled(true);
     for (QPushButton* b :
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
-          m_cmdUncertainty, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
+          m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(true);
+    m_cmdCompareTools->setEnabled(false);
     updateTitle();
 }
 
@@ -589,6 +600,14 @@ void frmMain::screening()
         chemicalAndPlantChosen();
     else
         m_cmdScreening->setFocus();
+}
+
+void frmMain::compare(bool withCurrent)
+{
+    if (!m_openers.compare)
+        return;
+    m_openers.compare(this, withCurrent);
+    (withCurrent ? m_cmdCompare : m_cmdCompareTools)->setFocus();
 }
 
 void frmMain::quit()

@@ -30,6 +30,8 @@ struct MainWindowOpeners {
     std::function<bool(QWidget*parent)> simID, chemInflow, chemProp, treatProp; // true = OK
     std::function<void(QWidget*parent)> chemParam, treatParam, results, diagrams, charts, printSim,
         uncertainty;
+    // The Compare window, with the current simulation among those compared when withCurrent.
+    std::function<void(QWidget* parent, bool withCurrent)> compare;
     // The screening window; true when it made one of its pairs the current simulation's chemical
     // and plant.
     std::function<bool(QWidget* parent)> screening;
@@ -120,6 +122,7 @@ private:
     // Every step marked and open, as after OK in each input dialog.
     void markAllSteps();
     void screening();
+    void compare(bool withCurrent);
     void quit();
     void about();
 
@@ -163,6 +166,8 @@ private:
     QPushButton* m_cmdDiagrams = nullptr;
     QPushButton* m_cmdCharts = nullptr;
     QPushButton* m_cmdUncertainty = nullptr;
+    QPushButton* m_cmdCompare = nullptr;      // MODEL OUTPUT: with the current simulation
+    QPushButton* m_cmdCompareTools = nullptr; // Simulation Tools: documents only
     QPushButton* m_cmdCalcs = nullptr;
     QPushButton* m_cmdNewSim = nullptr;
     QPushButton* m_cmdPrintSim = nullptr;

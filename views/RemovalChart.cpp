@@ -221,6 +221,11 @@ void RemovalChart::placeValueLabels()
     }
 }
 
+QColor removalSeriesColour(int series)
+{
+    return SeriesColours[static_cast<std::size_t>(std::max(series, 0)) % SeriesColours.size()];
+}
+
 std::array<float, RemovalSeries> removalValues(const SimulationState& state, int chart)
 {
     const PlantRecord& plant = state.Plant;

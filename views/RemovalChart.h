@@ -7,6 +7,7 @@
 // records by removalValues.
 
 #include <QChartView>
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -86,6 +87,9 @@ AxisEnd roundAxisEnd(double highest);
 inline constexpr int RemovalSeries = 4;
 inline constexpr std::array<const char*, 3> RemovalLabels = {"Biodegradation", "Volatilization",
                                                              "Sludge Removal"};
+
+// The colour of removal series 0 to RemovalSeries - 1 on every chart that shows the routes.
+QColor removalSeriesColour(int series);
 
 // Chart 0, the plant: percentages of the chemical entering the plant, summed over the tanks in
 // use. Chart t (1 to 3): grams per hour of tank t.

@@ -197,3 +197,56 @@ TEST_F(CliDocuments, ResultsThatDifferFromTheSavedOnesAreListed)
     EXPECT_TRUE(o.err.contains(QStringLiteral("  Influent (g/h): saved 999, now 1000")))
         << o.err.toStdString();
 }
+
+// compare computes the documents again and writes them side by side: the one plant value that
+// differs is the first row, after the heading of the documents' names. The documents are
+// inputs that no output may replace, and it takes 2 to 6 of them.
+TEST_F(CliDocuments, CompareWritesTheDocumentsSideBySide)
+{
+    const QString first = path("before.fendra"), second = path("after.fendra");
+    const CliRun saved = clitest::runCommands(args({"run", "--chemical", "Only here", "--plant",
+                                                    "Original System", "--inflow", "0.2", "--db"})
+                                              << m_db << QStringLiteral("--save") << first);
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
+    QJsonObject root = jsonOf(first);
+    QJsonObject plant = root.value(QStringLiteral("plant")).toObject();
+    const double flow = plant.value(QStringLiteral("Influent Flow")).toDouble();
+    plant.insert(QStringLiteral("Influent Flow"), flow * 2);
+    root.insert(QStringLiteral("plant"), plant);
+    writeFile(second, QJsonDocument(root).toJson());
+
+    const QString out = path("comparison.csv");
+    const CliRun compared = clitest::runCommands(
+        QStringList{QStringLiteral("compare"), first, second, QStringLiteral("--out"), out,
+                    QStringLiteral("--difference"), QStringLiteral("relative")});
+    ASSERT_EQ(compared.code, 0) << compared.err.toStdString();
+    EXPECT_TRUE(compared.out.contains(QStringLiteral("Inputs that differ: Total influent flow.")))
+        << compared.out.toStdString();
+    const QList<QByteArray> lines = dbtest::fileBytes(out).split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QByteArray("field,unit,before,after,\"after (difference, %)\""));
+    EXPECT_EQ(lines[1], QByteArray("Total influent flow,m\u00B3/h,") +
+                            QByteArray::number(flow, 'g', 9) + ',' +
+                            QByteArray::number(flow * 2, 'g', 9) + ",100");
+    EXPECT_TRUE(lines.contains(QByteArray("Dilution factor,,10,10,0")));
+
+    const struct {
+        const char* name;
+        QStringList arguments;
+    } refused[] = {
+        {"one document", {QStringLiteral("compare"), first, QStringLiteral("--out"), out}},
+        {"output over an input",
+         {QStringLiteral("compare"), first, second, QStringLiteral("--out"), second}},
+        {"dilution below 1",
+         {QStringLiteral("compare"), first, second, QStringLiteral("--out"), out,
+          QStringLiteral("--dilution"), QStringLiteral("0.5")}},
+        {"a missing document",
+         {QStringLiteral("compare"), first, path("none.fendra"), QStringLiteral("--out"), out}},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        const CliRun run = clitest::runCommands(r.arguments);
+        EXPECT_EQ(run.code, 2) << run.err.toStdString();
+    }
+    EXPECT_EQ(jsonOf(second).value(QStringLiteral("plant")).toObject(), plant);
+}
