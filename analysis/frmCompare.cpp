@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,18 +116,21 @@ void frmCompare::buildWindow()
     auto* choice = new QHBoxLayout;
     m_lstSimulations = new QListWidget(this);
     m_lstSimulations->setObjectName(QStringLiteral("lstSimulations"));
-    m_lstSimulations->setMaximumHeight(fontMetrics().height() * 7);
+    // Six simulations at most: four lines show, the rest scroll, so the chart keeps its room.
+    m_lstSimulations->setMaximumHeight(fontMetrics().height() * 4 + 8);
     choice->addWidget(m_lstSimulations, 1);
-    auto* choiceButtons = new QVBoxLayout;
-    m_cmdAddCurrent =
-        Ui::makeButton(QStringLiteral("cmdAddCurrent"), tr("Add C&urrent"), this);
+    auto* choiceButtons = new QGridLayout;
+    m_cmdAddCurrent = Ui::makeButton(QStringLiteral("cmdAddCurrent"), tr("Add C&urrent"), this);
     m_cmdAddDocuments =
         Ui::makeButton(QStringLiteral("cmdAddDocuments"), tr("&Add Documents\u2026"), this);
     m_cmdRemove = Ui::makeButton(QStringLiteral("cmdRemove"), tr("&Remove"), this);
     m_cmdMoveUp = Ui::makeButton(QStringLiteral("cmdMoveUp"), tr("Move &Left"), this);
-    for (QPushButton* b : {m_cmdAddCurrent, m_cmdAddDocuments, m_cmdRemove, m_cmdMoveUp})
-        choiceButtons->addWidget(b);
-    choiceButtons->addStretch(1);
+    // Two by two, so the list and its buttons take little of the window's height.
+    choiceButtons->addWidget(m_cmdAddCurrent, 0, 0);
+    choiceButtons->addWidget(m_cmdAddDocuments, 0, 1);
+    choiceButtons->addWidget(m_cmdRemove, 1, 0);
+    choiceButtons->addWidget(m_cmdMoveUp, 1, 1);
+    choiceButtons->setRowStretch(2, 1);
     choice->addLayout(choiceButtons);
     outer->addLayout(choice);
 
@@ -169,6 +173,7 @@ void frmCompare::buildWindow()
     m_grdCompare->verticalHeader()->hide();
     m_grdCompare->setWordWrap(false);
     m_grdCompare->setTextElideMode(Qt::ElideMiddle);
+    m_grdCompare->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tableLayout->addWidget(m_grdCompare);
     m_tabs->addTab(tablePage, tr("&Table"));
 
@@ -195,9 +200,9 @@ void frmCompare::buildWindow()
     ImageExport::Source picture;
     picture.painting = [this] {
         return ImageExport::Painting([this](QPainter& painter, const QSize& size) {
-            m_chart->paintPicture(painter, size,
-                                  tr("Removal of the chemical: %1")
-                                      .arg(m_table.labels.join(QStringLiteral(", "))));
+            m_chart->paintPicture(
+                painter, size,
+                tr("Removal of the chemical: %1").arg(m_table.labels.join(QStringLiteral(", "))));
         });
     };
     picture.screenSize = [this] { return m_chart->size(); };
@@ -206,8 +211,25 @@ void frmCompare::buildWindow()
     };
     picture.fileName = [this] { return proposedStem() + QStringLiteral(" removal"); };
     ImageExport::addImageActions(chartPage, {m_chart}, m_context, picture);
-    for (QAction* action : chartPage->actions())
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The picture's actions as buttons under the chart too, where they are seen.
+    auto* pictureButtons = new QHBoxLayout;
+    pictureButtons->addStretch(1);
+    const struct {
+        const char* name;
+        QString caption;
+        const char* action;
+    } pictureActions[] = {{"cmdCopyImage", tr("Cop&y Image"), "actCopyImage"},
+                          {"cmdSaveImage", tr("Save Ima&ge As\u2026"), "actSaveImage"}};
+    for (const auto& p : pictureActions) {
+        QPushButton* b = Ui::makeButton(QString::fromLatin1(p.name), p.caption, chartPage);
+        pictureButtons->addWidget(b);
+        for (QAction* action : chartPage->actions()) {
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            if (action->objectName() == QLatin1String(p.action))
+                connect(b, &QPushButton::clicked, action, &QAction::trigger);
+        }
+    }
+    chartLayout->addLayout(pictureButtons);
 
     auto* buttons = new QHBoxLayout;
     m_cmdCopy = Ui::makeButton(QStringLiteral("cmdCopy"), tr("&Copy"), this);
@@ -385,11 +407,10 @@ void frmCompare::showList()
         const modCompareTable::Simulation& s = m_simulations[std::size_t(i)];
         const QString where = m_paths[i].isEmpty() ? tr("the simulation computed now")
                                                    : QDir::toNativeSeparators(m_paths[i]);
-        auto* item = new QListWidgetItem(
-            tr("%1: %2 in %3 (%4)")
-                .arg(labels[i], Ui::qs(s.document.chemical.Name), Ui::qs(s.document.plant.Name),
-                     where),
-            m_lstSimulations);
+        auto* item = new QListWidgetItem(tr("%1: %2 in %3 (%4)")
+                                             .arg(labels[i], Ui::qs(s.document.chemical.Name),
+                                                  Ui::qs(s.document.plant.Name), where),
+                                         m_lstSimulations);
         item->setToolTip(where);
     }
     m_lstSimulations->setCurrentRow(std::min(current, m_lstSimulations->count() - 1));
@@ -521,8 +542,7 @@ bool frmCompare::saveCsv()
                         .arg(QDir::toNativeSeparators(path), written.message));
         return false;
     }
-    FileChoice::announce(this,
-                         tr("Comparison written to %1").arg(QDir::toNativeSeparators(path)));
+    FileChoice::announce(this, tr("Comparison written to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

@@ -34,7 +34,7 @@ public:
 
     // Where files go and come from; empty = cancelled. Tests replace them.
     std::function<QStringList(QWidget* parent)> askDocumentPaths;
-    std::function<QString(QWidget* parent)> askCsvPath, askPdfPath;
+    std::function<QString(QWidget*parent)> askCsvPath, askPdfPath;
     // The printer that takes the page, "" when none is installed. Tests replace it.
     std::function<QString()> findPrinter;
 

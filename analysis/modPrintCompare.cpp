@@ -46,8 +46,7 @@ Columns columnsFor(const ReportPrinter& rp, int simulations)
     Columns c;
     c.unit = c.field + FieldWidth;
     c.first = c.unit + UnitWidth;
-    c.value = std::min(MostValueWidth,
-                       (rp.pageWidth() - c.first - 4) / std::max(1, simulations));
+    c.value = std::min(MostValueWidth, (rp.pageWidth() - c.first - 4) / std::max(1, simulations));
     return c;
 }
 
@@ -158,7 +157,8 @@ QString PrintToPrinter(QPrinter& printer, const Report& report, const modPrintRe
 QString WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp)
 {
     return modPrintReport::WritePdfDocument(
-        path, QStringLiteral("Comparison of %1").arg(report.table->labels.join(QStringLiteral(", "))),
+        path,
+        QStringLiteral("Comparison of %1").arg(report.table->labels.join(QStringLiteral(", "))),
         [&](QPagedPaintDevice& device) { return PrintToDevice(device, report, stamp); });
 }
 

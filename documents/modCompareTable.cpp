@@ -133,9 +133,8 @@ bool allSame(const Row& row)
 
 void addSimulationInputs(Builder& b)
 {
-    b.input(QStringLiteral("Simulation ID"), {}, [](const Simulation& s) {
-        return textCell(QString::fromStdString(s.document.SimID));
-    });
+    b.input(QStringLiteral("Simulation ID"), {},
+            [](const Simulation& s) { return textCell(QString::fromStdString(s.document.SimID)); });
     b.input(QStringLiteral("Comments"), {}, [](const Simulation& s) {
         return textCell(QString::fromStdString(s.document.Comments));
     });
@@ -196,10 +195,10 @@ void addPlantInputs(Builder& b)
                     return Cell{};
                 switch (c) {
                 case TankTypeColumn:
-                    return textCell(k.Type >= 0 && k.Type < NumberOfTankTypes
-                                        ? QString::fromLatin1(
-                                              TankTypeNames[static_cast<std::size_t>(k.Type)])
-                                        : QString::number(k.Type));
+                    return textCell(
+                        k.Type >= 0 && k.Type < NumberOfTankTypes
+                            ? QString::fromLatin1(TankTypeNames[static_cast<std::size_t>(k.Type)])
+                            : QString::number(k.Type));
                 case TankUseAeration:
                     return yesNo(k.UseAeration);
                 case TankUseRecycle:
@@ -343,16 +342,16 @@ Computed FromFile(const QString& path)
         out.ok = false;
         out.refusal = read.status.refusal;
         const bool impossible = read.status.refusal == modSimDocument::Refusal::ImpossibleValue;
-        out.message = QStringLiteral("The simulation document %1 cannot be %2: %3")
-                          .arg(path,
-                               impossible ? QStringLiteral("computed") : QStringLiteral("read"),
-                               read.status.message);
+        out.message =
+            QStringLiteral("The simulation document %1 cannot be %2: %3")
+                .arg(path, impossible ? QStringLiteral("computed") : QStringLiteral("read"),
+                     read.status.message);
         return out;
     }
     Computed out = FromDocument(read.document, QFileInfo(path).completeBaseName());
     if (!out.ok)
-        out.message =
-            QStringLiteral("The simulation document %1 cannot be computed: %2").arg(path, out.message);
+        out.message = QStringLiteral("The simulation document %1 cannot be computed: %2")
+                          .arg(path, out.message);
     return out;
 }
 
@@ -424,9 +423,8 @@ bool DifferenceOf(const Row& row, int column, Difference kind, double& value)
 
 QString DifferenceHeading(const QString& label, Difference kind)
 {
-    return kind == Difference::Relative
-               ? QStringLiteral("%1 (difference, %)").arg(label)
-               : QStringLiteral("%1 (difference)").arg(label);
+    return kind == Difference::Relative ? QStringLiteral("%1 (difference, %)").arg(label)
+                                        : QStringLiteral("%1 (difference)").arg(label);
 }
 
 std::vector<QStringList> TextRows(const Table& table, Difference difference)

@@ -72,9 +72,9 @@ struct Arrangement {
     bool compactTools; // the tool groups' buttons close together, so the column fits 480 pixels
 };
 
-constexpr Arrangement DesignArrangement{"", 4, 0, 24, 0.85, true};
+constexpr Arrangement DesignArrangement{"", 4, 0, 22, 0.85, true};
 constexpr std::array<Arrangement, 4> ScreenArrangements = {{
-    {"800x600", 8, 0, 28, 1.0, false},
+    {"800x600", 8, 0, 28, 1.0, true},
     {"1024x768", 20, 190, 34, 1.0, false},
     {"1152x864", 28, 200, 38, 1.1, false},
     {"1280x1024", 36, 220, 42, 1.2, false},
@@ -171,11 +171,11 @@ void frmMain::buildLayout()
     m_cmdUncertainty =
         Ui::makeButton(QStringLiteral("cmdUncertainty"), tr("&Uncertainty\u2026"), this);
     m_cmdScreening = Ui::makeButton(QStringLiteral("cmdScreening"), tr("Sc&reening\u2026"), this);
-    // Compare: in MODEL OUTPUT with a computed simulation, in Simulation Tools without one; one
-    // of the two is enabled at a time, so their shared mnemonic is never ambiguous.
+    // Compare: in MODEL OUTPUT once a simulation is computed, and in Simulation Tools always, so
+    // that saved documents can be compared before anything is computed.
     m_cmdCompare = Ui::makeButton(QStringLiteral("cmdCompare"), tr("Co&mpare\u2026"), this);
     m_cmdCompareTools =
-        Ui::makeButton(QStringLiteral("cmdCompareTools"), tr("Co&mpare\u2026"), this);
+        Ui::makeButton(QStringLiteral("cmdCompareTools"), tr("Compare Simula&tions\u2026"), this);
     m_cmdCalcs = Ui::makeButton(QStringLiteral("cmdCalcs"), tr("&Display"), this);
     m_cmdNewSim = Ui::makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"), this);
     m_cmdPrintSim = Ui::makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"), this);
@@ -290,8 +290,8 @@ void frmMain::buildLayout()
     connect(m_cmdUncertainty, &QPushButton::clicked, this,
             [this] { runView(m_openers.uncertainty, m_cmdCalcs); });
     connect(m_cmdScreening, &QPushButton::clicked, this, &frmMain::screening);
-    connect(m_cmdCompare, &QPushButton::clicked, this, [this] { compare(true); });
-    connect(m_cmdCompareTools, &QPushButton::clicked, this, [this] { compare(false); });
+    connect(m_cmdCompare, &QPushButton::clicked, this, [this] { compare(m_cmdCompare); });
+    connect(m_cmdCompareTools, &QPushButton::clicked, this, [this] { compare(m_cmdCompareTools); });
     connect(m_cmdPrintSim, &QPushButton::clicked, this,
             [this] { runView(m_openers.printSim, m_cmdSaveSim); });
     connect(m_cmdCalcs, &QPushButton::clicked, this, [this] { m_context.help(20, this); });
@@ -390,7 +390,6 @@ void frmMain::disableOutputs()
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
           m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(false);
-    m_cmdCompareTools->setEnabled(true);
     updateTitle();
 }
 
@@ -401,7 +400,6 @@ void frmMain::enableOutputs()
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
           m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(true);
-    m_cmdCompareTools->setEnabled(false);
     updateTitle();
 }
 
@@ -602,12 +600,13 @@ void frmMain::screening()
         m_cmdScreening->setFocus();
 }
 
-void frmMain::compare(bool withCurrent)
+void frmMain::compare(QPushButton* from)
 {
     if (!m_openers.compare)
         return;
-    m_openers.compare(this, withCurrent);
-    (withCurrent ? m_cmdCompare : m_cmdCompareTools)->setFocus();
+    // The current simulation takes part once it is computed, whichever button opened the window.
+    m_openers.compare(this, m_cmdCompare->isEnabled());
+    from->setFocus();
 }
 
 void frmMain::quit()

@@ -30,7 +30,7 @@ struct MainWindowOpeners {
     std::function<bool(QWidget*parent)> simID, chemInflow, chemProp, treatProp; // true = OK
     std::function<void(QWidget*parent)> chemParam, treatParam, results, diagrams, charts, printSim,
         uncertainty;
-    // The Compare window, with the current simulation among those compared when withCurrent.
+    // The Compare window; withCurrent: the current simulation is computed and takes part.
     std::function<void(QWidget* parent, bool withCurrent)> compare;
     // The screening window; true when it made one of its pairs the current simulation's chemical
     // and plant.
@@ -122,7 +122,7 @@ private:
     // Every step marked and open, as after OK in each input dialog.
     void markAllSteps();
     void screening();
-    void compare(bool withCurrent);
+    void compare(QPushButton* from);
     void quit();
     void about();
 
@@ -166,8 +166,8 @@ private:
     QPushButton* m_cmdDiagrams = nullptr;
     QPushButton* m_cmdCharts = nullptr;
     QPushButton* m_cmdUncertainty = nullptr;
-    QPushButton* m_cmdCompare = nullptr;      // MODEL OUTPUT: with the current simulation
-    QPushButton* m_cmdCompareTools = nullptr; // Simulation Tools: documents only
+    QPushButton* m_cmdCompare = nullptr;      // MODEL OUTPUT, with a computed simulation
+    QPushButton* m_cmdCompareTools = nullptr; // Simulation Tools, always
     QPushButton* m_cmdCalcs = nullptr;
     QPushButton* m_cmdNewSim = nullptr;
     QPushButton* m_cmdPrintSim = nullptr;

@@ -91,7 +91,8 @@ TEST_F(CompareWindow, TheDifferingInputComesFirstHighlightedAndIsSavedAsShown)
     ASSERT_TRUE(w.saveCsv());
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), modCompareTable::ToCsv(w.table(), modCompareTable::Difference::Relative));
+    EXPECT_EQ(file.readAll(),
+              modCompareTable::ToCsv(w.table(), modCompareTable::Difference::Relative));
     // A comparison file never replaces one of its documents.
     w.askCsvPath = [&](QWidget*) { return document; };
     shown.clear();

@@ -62,10 +62,10 @@ TEST(CompareTable, TheOneDifferingPlantValueComesFirst)
 {
     PlantRecord larger = activatedSludge();
     larger.Tanks[1].Area = 1250;
-    const Table t = modCompareTable::Build(
-        {computed(documentOf(typeOneChemical(), activatedSludge(), 2), "A"),
-         computed(documentOf(typeOneChemical(), larger, 2), "B")},
-        4);
+    const Table t =
+        modCompareTable::Build({computed(documentOf(typeOneChemical(), activatedSludge(), 2), "A"),
+                                computed(documentOf(typeOneChemical(), larger, 2), "B")},
+                               4);
 
     ASSERT_FALSE(t.rows.empty());
     EXPECT_EQ(t.differing, 1);
@@ -87,7 +87,8 @@ TEST(CompareTable, TheOneDifferingPlantValueComesFirst)
     // Every input the plant uses is there once; the results follow the inputs.
     EXPECT_NE(findRow(t, QStringLiteral("Sludge VSS concentration, tank 3")), nullptr);
     EXPECT_EQ(findRow(t, QStringLiteral("Area, tank 4")), nullptr);
-    const Row* effluent = findRow(t, QStringLiteral("Effluent concentration"), QStringLiteral("\u00B5g/L"));
+    const Row* effluent =
+        findRow(t, QStringLiteral("Effluent concentration"), QStringLiteral("\u00B5g/L"));
     const Row* receiving = findRow(t, QStringLiteral("Receiving-water concentration"));
     const Row* sludge = findRow(t, QStringLiteral("Concentration in wasted sludge"));
     ASSERT_TRUE(effluent && receiving && sludge);
@@ -172,10 +173,10 @@ TEST(CompareTable, DifferenceToTheFirstColumn)
         bool defined;
         double expected;
     } cases[] = {
-        {100, 150, Difference::Absolute, true, 50},   {100, 150, Difference::Relative, true, 50},
-        {8, 2, Difference::Relative, true, -75},      {-4, -2, Difference::Relative, true, 50},
-        {0, 0, Difference::Relative, true, 0},        {0, 5, Difference::Relative, false, 0},
-        {0, 5, Difference::Absolute, true, 5},        {3, 3, Difference::None, false, 0},
+        {100, 150, Difference::Absolute, true, 50}, {100, 150, Difference::Relative, true, 50},
+        {8, 2, Difference::Relative, true, -75},    {-4, -2, Difference::Relative, true, 50},
+        {0, 0, Difference::Relative, true, 0},      {0, 5, Difference::Relative, false, 0},
+        {0, 5, Difference::Absolute, true, 5},      {3, 3, Difference::None, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " to " << c.other);

@@ -65,6 +65,10 @@ protected:
             ++calls["screening"];
             return screeningHandsOver;
         };
+        openers.compare = [this](QWidget*, bool withCurrent) {
+            ++calls["compare"];
+            compareWithCurrent.push_back(withCurrent);
+        };
         openers.askSavePath = [this](QWidget*, const QString& proposed) {
             proposedPaths.push_back(proposed);
             return chosenPath;
@@ -118,6 +122,7 @@ protected:
     QString saveFailure;
     std::vector<QString> proposedPaths, writtenPaths;
     std::vector<bool> writtenUtf8;
+    std::vector<bool> compareWithCurrent;
 };
 
 TEST_F(MainWindowTest, StepsEnableOneAfterAnotherAndComputeEnablesTheOutputs)
@@ -533,6 +538,25 @@ TEST_F(MainWindowTest, ScreeningHandOverMarksBothStepsAsTheirDialogsWould)
     EXPECT_EQ(calls["uncertainty"], 1);
 }
 
+// Compare in Simulation Tools opens at any time, MODEL OUTPUT's once the simulation is computed;
+// the current simulation takes part only then, and again not once an input dialog has opened.
+TEST_F(MainWindowTest, CompareTakesTheCurrentSimulationOnlyWhenItIsComputed)
+{
+    EXPECT_FALSE(button("cmdCompare")->isEnabled());
+    EXPECT_TRUE(button("cmdCompareTools")->isEnabled());
+    click("cmdCompareTools");
+    confirmAllSteps();
+    click("cmdCompute");
+    ASSERT_TRUE(button("cmdCompare")->isEnabled());
+    click("cmdCompare");
+    click("cmdCompareTools");
+    click("cmdChemInflow"); // the results no longer match the inputs
+    click("cmdCompareTools");
+    EXPECT_FALSE(button("cmdCompare")->isEnabled());
+    EXPECT_EQ(compareWithCurrent, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(focus(), "cmdCompareTools");
+}
+
 TEST_F(MainWindowTest, AccessKeysAreUnique)
 {
     std::map<QChar, QString> keys;
@@ -557,9 +581,10 @@ TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
         const QSize desktop(text.section(QLatin1Char('x'), 0, 0).toInt(),
                             text.section(QLatin1Char('x'), 1, 1).toInt());
         TestContext t;
-        MainWindowOpeners openers; // with the analysis windows, which add two buttons
+        MainWindowOpeners openers; // with the analysis windows, which add four buttons
         openers.uncertainty = [](QWidget*) {};
         openers.screening = [](QWidget*) { return false; };
+        openers.compare = [](QWidget*, bool) {};
         frmMain window(t.context, openers);
         window.arrangeForScreen(text);
         // Room is left for the window frame and a task bar.
@@ -583,6 +608,8 @@ TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
         EXPECT_TRUE(window.rect().contains(input));
         EXPECT_TRUE(window.rect().contains(geometry("cmdScreening")));
         EXPECT_TRUE(output.contains(geometry("cmdUncertainty")));
+        EXPECT_TRUE(output.contains(geometry("cmdCompare")));
+        EXPECT_TRUE(sim.contains(geometry("cmdCompareTools")));
     }
 }
 
@@ -593,6 +620,8 @@ TEST(MainWindowArrangement, AnalysisButtonsShowOnlyWithTheirWindows)
     window.show();
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdScreening"))->isVisible());
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdUncertainty"))->isVisible());
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdCompare"))->isVisible());
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("cmdCompareTools"))->isVisible());
 }
 
 } // namespace
