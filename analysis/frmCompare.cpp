@@ -40,6 +40,7 @@ namespace {
 using modCompareTable::Difference;
 using modCompareTable::Section;
 
+constexpr int HelpTopicCompare = 47;
 const QColor DifferingBackground(255, 236, 160);
 const QColor SectionBackground(226, 232, 240);
 
@@ -123,7 +124,7 @@ void frmCompare::buildWindow()
     m_cmdAddCurrent = Ui::makeButton(QStringLiteral("cmdAddCurrent"), tr("Add C&urrent"), this);
     m_cmdAddDocuments =
         Ui::makeButton(QStringLiteral("cmdAddDocuments"), tr("&Add Documents\u2026"), this);
-    m_cmdRemove = Ui::makeButton(QStringLiteral("cmdRemove"), tr("&Remove"), this);
+    m_cmdRemove = Ui::makeButton(QStringLiteral("cmdRemove"), tr("Re&move"), this);
     m_cmdMoveUp = Ui::makeButton(QStringLiteral("cmdMoveUp"), tr("Move &Left"), this);
     // Two by two, so the list and its buttons take little of the window's height.
     choiceButtons->addWidget(m_cmdAddCurrent, 0, 0);
@@ -184,7 +185,7 @@ void frmCompare::buildWindow()
     m_chart = new CompareChart(chartPage);
     m_chart->setObjectName(QStringLiteral("chartCompare"));
     chartLayout->addWidget(m_chart);
-    m_tabs->addTab(chartPage, tr("C&hart"));
+    m_tabs->addTab(chartPage, tr("Cha&rt"));
     outer->addWidget(m_tabs, 1);
 
     // The table's Copy and the chart's Copy Image share Ctrl+C: each answers on its own page.
@@ -235,11 +236,13 @@ void frmCompare::buildWindow()
     m_cmdCopy = Ui::makeButton(QStringLiteral("cmdCopy"), tr("&Copy"), this);
     m_cmdSaveCsv = Ui::makeButton(QStringLiteral("cmdSaveCsv"), tr("Save as C&SV\u2026"), this);
     m_cmdPrint = Ui::makeButton(QStringLiteral("cmdPrint"), tr("&Print\u2026"), this);
+    m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
     m_cmdClose = Ui::makeButton(QStringLiteral("cmdClose"), tr("Cl&ose"), this);
     buttons->addWidget(m_cmdCopy);
     buttons->addWidget(m_cmdSaveCsv);
     buttons->addWidget(m_cmdPrint);
     buttons->addStretch(1);
+    buttons->addWidget(m_cmdHelp);
     buttons->addWidget(m_cmdClose);
     outer->addLayout(buttons);
 
@@ -258,6 +261,8 @@ void frmCompare::buildWindow()
     connect(m_cmdCopy, &QPushButton::clicked, this, [this] { copyTable(); });
     connect(m_cmdSaveCsv, &QPushButton::clicked, this, [this] { saveCsv(); });
     connect(m_cmdPrint, &QPushButton::clicked, this, [this] { print(); });
+    connect(m_cmdHelp, &QPushButton::clicked, this,
+            [this] { m_context.help(HelpTopicCompare, this); });
     connect(m_cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
     // The working size, or less on a screen that cannot hold it with the window's frame.

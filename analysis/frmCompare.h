@@ -91,5 +91,6 @@ private:
     QPushButton* m_cmdCopy = nullptr;
     QPushButton* m_cmdSaveCsv = nullptr;
     QPushButton* m_cmdPrint = nullptr;
+    QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdClose = nullptr;
 };

@@ -22,7 +22,7 @@ struct Row {
     const char* file;
 };
 
-constexpr std::array<Row, 19> Topics = {{
+constexpr std::array<Row, 20> Topics = {{
     {10, true, false, "Help - Fendra Model", "General.rtf"},
     {11, true, false, "Help - New Features", "NewFeatures.rtf"},
     {20, true, false, "Fendra Model Calculations", "Fendracalcs.rtf"},
@@ -42,6 +42,7 @@ constexpr std::array<Row, 19> Topics = {{
     {44, false, false, "Help - Charts", "Charts.rtf"},
     {45, true, false, "Help - Screening", "Screening.rtf"},
     {46, true, false, "Help - Uncertainty", "Uncertainty.rtf"},
+    {47, true, false, "Help - Compare Simulations", "Compare.rtf"},
 }};
 
 // The only topic whose viewer offers Print.

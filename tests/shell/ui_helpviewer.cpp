@@ -44,7 +44,8 @@ TEST(HelpTopics, TableGivesViewerTitleFileAndHandOver)
         {46, true, false, false, "Help - Uncertainty", "Uncertainty.rtf"},
         {0, true, false, false, "Error", ""},
         {12, true, false, false, "Error", ""},
-        {47, true, false, false, "Error", ""},
+        {47, true, false, false, "Help - Compare Simulations", "Compare.rtf"},
+        {48, true, false, false, "Error", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.topic);
