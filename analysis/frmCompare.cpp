@@ -435,6 +435,7 @@ void frmCompare::showTable()
     const Difference kind = difference();
     const std::vector<QStringList> texts = modCompareTable::TextRows(m_table, kind);
     m_grdCompare->clear();
+    m_grdCompare->clearSpans();
     if (m_table.rows.empty()) {
         m_grdCompare->setRowCount(0);
         m_grdCompare->setColumnCount(0);
