@@ -201,9 +201,7 @@ void frmCompare::buildWindow()
     ImageExport::Source picture;
     picture.painting = [this] {
         return ImageExport::Painting([this](QPainter& painter, const QSize& size) {
-            m_chart->paintPicture(
-                painter, size,
-                tr("Removal of the chemical: %1").arg(m_table.labels.join(QStringLiteral(", "))));
+            m_chart->paintPicture(painter, size, QString());
         });
     };
     picture.screenSize = [this] { return m_chart->size(); };
@@ -211,6 +209,9 @@ void frmCompare::buildWindow()
         return tr("Comparison of %1").arg(m_table.labels.join(QStringLiteral(", ")));
     };
     picture.fileName = [this] { return proposedStem() + QStringLiteral(" removal"); };
+    picture.heading = [this] {
+        return tr("Removal of the chemical: %1").arg(m_table.labels.join(QStringLiteral(", ")));
+    };
     ImageExport::addImageActions(chartPage, {m_chart}, m_context, picture);
     // The picture's actions as buttons under the chart too, where they are seen.
     auto* pictureButtons = new QHBoxLayout;

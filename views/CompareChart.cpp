@@ -89,7 +89,7 @@ void CompareChart::paintPicture(QPainter& painter, const QSize& size, const QStr
     font.setBold(true);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    const int titleHeight = metrics.height() * 3 / 2;
+    const int titleHeight = title.isEmpty() ? 0 : metrics.height() * 3 / 2;
     painter.setPen(Qt::black);
     painter.drawText(QRect(0, 0, size.width(), titleHeight), Qt::AlignCenter,
                      metrics.elidedText(title, Qt::ElideMiddle, size.width() - 8));

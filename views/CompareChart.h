@@ -31,8 +31,9 @@ public:
     double share(int group, int route) const;
     QString routeName(int route) const;
 
-    // Draws the chart with a title line above it onto painter, filling size; a chart of its own
-    // is laid out for that size, so the picture is never a stretched copy of the screen.
+    // Draws the chart, under a title line when title is not empty, onto painter, filling size; a
+    // chart of its own is laid out for that size, so the picture is never a stretched copy of the
+    // screen.
     void paintPicture(QPainter& painter, const QSize& size, const QString& title) const;
 
 private:

@@ -141,6 +141,8 @@ void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& 
 
     // The title line names the simulation's chemical and plant, then the picture.
     const auto heading = [&context, source] {
+        if (source.heading)
+            return source.heading();
         return Ui::qs(context.state.Chemical.Name) + QStringLiteral(" in ") +
                Ui::qs(context.state.Plant.Name) + QStringLiteral(": ") + source.title();
     };

@@ -48,6 +48,9 @@ struct Source {
     std::function<QSize()> screenSize;
     std::function<QString()> title;
     std::function<QString()> fileName;
+    // The title line, for a picture of more than the current simulation; when not given,
+    // "<chemical> in <plant>: <title>".
+    std::function<QString()> heading;
 };
 
 // Gives window the actions "Copy Image" (Ctrl+C) and "Save Image As..." (Ctrl+S), and each of
