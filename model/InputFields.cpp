@@ -115,6 +115,93 @@ const std::array<Field, TankColumnCount> TankFields = {
          &TankRecord::SludgeConc),
 };
 
+namespace {
+
+TextField chemicalText(const char* column, const char* caption, const char* label,
+                       std::string ChemicalRecord::*member, int sourceOf = -1)
+{
+    TextField f{column, caption, member};
+    f.sourceOf = sourceOf;
+    f.label = label;
+    return f;
+}
+
+TextField plantText(const char* column, const char* caption, const char* label,
+                    std::string PlantRecord::*member)
+{
+    TextField f{column, caption};
+    f.plant = member;
+    f.label = label;
+    return f;
+}
+
+} // namespace
+
+const std::array<TextField, ChemicalTextCount> ChemicalTextFields = {
+    chemicalText("CAS", "CAS number", "CAS number", &ChemicalRecord::CAS),
+    chemicalText("SMILES", "SMILES", "SMILES", &ChemicalRecord::SMILES),
+    chemicalText("Notes", "notes", "Notes", &ChemicalRecord::Notes),
+    chemicalText("Source(MolarMass)", "molar mass", "Molar mass", &ChemicalRecord::SourceMolarMass,
+                 ChemMolarMass),
+    chemicalText("Source(WaterSolubility_g)", "water solubility", "Water solubility",
+                 &ChemicalRecord::SourceWaterSolubility, ChemWaterSolubility),
+    chemicalText("Source(VapourPressure)", "vapour pressure", "Vapour pressure",
+                 &ChemicalRecord::SourceVapourPressure, ChemVapourPressure),
+    chemicalText("Source(logKow)", "log Kow", "Log Kow", &ChemicalRecord::SourceLogKow, ChemLogKow),
+    chemicalText("Source(Kaw)", "air-water partition coefficient", "Kaw",
+                 &ChemicalRecord::SourceKaw, ChemKaw),
+    chemicalText("Source(Ksw)", "solids-water partition coefficient", "Ksw",
+                 &ChemicalRecord::SourceKsw, ChemKsw),
+    chemicalText("Source(Kwa)", "water-air partition coefficient", "Kwa",
+                 &ChemicalRecord::SourceKwa, ChemKwa),
+    chemicalText("Source(Ksa)", "solids-air partition coefficient", "Ksa",
+                 &ChemicalRecord::SourceKsa, ChemKsa),
+    chemicalText("Source(ReadyTestValue)", "Ready Test result", "Ready Test",
+                 &ChemicalRecord::SourceReadyTest, ChemReadyTestValue),
+    chemicalText("Source(HalfLife_h)", "half-lives", "Half-lives", &ChemicalRecord::SourceHalfLife,
+                 ChemHalfLife),
+};
+
+const std::array<TextField, PlantTextCount> PlantTextFields = {
+    plantText("Location", "location", "Location", &PlantRecord::Location),
+    plantText("Notes", "notes", "Notes", &PlantRecord::Notes),
+    plantText("Source", "source", "Source", &PlantRecord::Source),
+};
+
+const TextField* SourceOf(int chemicalColumn)
+{
+    const int column = chemicalColumn >= ChemHalfLife && chemicalColumn < ChemicalColumnCount
+                           ? int(ChemHalfLife)
+                           : chemicalColumn;
+    for (const TextField& f : ChemicalTextFields)
+        if (f.sourceOf >= 0 && f.sourceOf == column)
+            return &f;
+    return nullptr;
+}
+
+bool UsesSource(const ChemicalRecord& chem, const TextField& f)
+{
+    switch (f.sourceOf) {
+    case -1:
+    case ChemMolarMass:
+        return true;
+    case ChemWaterSolubility:
+    case ChemVapourPressure:
+    case ChemLogKow:
+        return chem.Type == 1;
+    case ChemKaw:
+    case ChemKsw:
+        return chem.Type == 2;
+    case ChemKwa:
+    case ChemKsa:
+        return chem.Type == 3;
+    case ChemReadyTestValue:
+        return on(chem.UseReadyTest);
+    default:
+        return !on(chem.UseReadyTest);
+    }
+}
+
 const char* Field::sqlType() const
 {
     switch (rule) {

@@ -138,6 +138,43 @@ extern const std::array<Field, TankColumnCount> TankFields;
 // The column of one tank field: "Area (Tank 0)".
 std::string TankColumnName(TankColumn column, int tank);
 
+// The descriptive texts of a chemical or a plant: what identifies it, remarks, and where its
+// values came from. The tables carry them from database version 2 on, after the number columns;
+// the computation never reads them, and every one may be empty.
+struct TextField {
+    const char* column;  // database column, e.g. "Source(MolarMass)"
+    const char* caption; // how a sentence or a label names it: "CAS number", "molar mass"
+    std::string ChemicalRecord::*chemical = nullptr;
+    std::string PlantRecord::*plant = nullptr;
+    // A chemical's source text: the column whose value it tells the source of (the first
+    // half-life for the five half-lives); -1 for the other texts.
+    int sourceOf = -1;
+    // A short label for lists and forms: "CAS number", "Log Kow", "Ksw", "Half-lives".
+    const char* label = "";
+};
+
+// Longest descriptive text, in characters; a CAS number has its own form.
+inline constexpr int MaxTextLength = 2000;
+
+enum ChemicalTextColumn {
+    ChemCAS,
+    ChemSMILES,
+    ChemNotes,
+    ChemSourceFirst, // the first of the source texts, in the order of the values they document
+    ChemicalTextCount = ChemSourceFirst + 10
+};
+extern const std::array<TextField, ChemicalTextCount> ChemicalTextFields;
+
+enum PlantTextColumn { PlantLocation, PlantNotes, PlantSource, PlantTextCount };
+extern const std::array<TextField, PlantTextCount> PlantTextFields;
+
+// The source text of the chemical column (ChemicalColumn); nullptr for a column without one
+// (name, type, data temperature, the Ready Test choice). Every half-life shares one.
+const TextField* SourceOf(int chemicalColumn);
+// Whether the chemical's type and biodegradation choice use the value whose source f is; true
+// for the texts that are not sources.
+bool UsesSource(const ChemicalRecord& chem, const TextField& f);
+
 // A number input of a chemical and plant pair, with its tank resolved.
 struct NumberInput {
     std::string name; // its database column, tank included: "Area (Tank 0)"

@@ -59,6 +59,16 @@ struct ChemicalRecord {
     float ZAir = 0;                    // mol/(m3.Pa); relative to water for type 2
     float ZWater = 0;
     float ZBiosolids = 0;
+    // What identifies the chemical and where its values came from: free text that travels with
+    // the chemical (table, documents, report) and is never computed with.
+    std::string CAS;    // CAS Registry Number, "71-43-2"; "" when not known
+    std::string SMILES; // structure as a SMILES string; "" when not known
+    std::string Notes;
+    // Source of each value the model reads: "measured, handbook p. 123", "estimated", "default".
+    std::string SourceMolarMass, SourceWaterSolubility, SourceVapourPressure, SourceLogKow;
+    std::string SourceKaw, SourceKsw, SourceKwa, SourceKsa;
+    std::string SourceReadyTest; // of the Ready Test result
+    std::string SourceHalfLife;  // of the five half-lives
 };
 
 // One tank of the line. Inputs first, then results. Streams are kept in the order
@@ -133,6 +143,11 @@ struct PlantRecord {
     float AeratedBiosolidsVolume = 0;  // m3
     float AeratedBiosolidsRemoval = 0; // g/h
     float AeratedRetentionTime_h = 0, AeratedRetentionTime_d = 0;
+    // Free text about the plant, never computed with: where it is, remarks, and where its data
+    // came from.
+    std::string Location;
+    std::string Notes;
+    std::string Source;
 };
 
 inline constexpr std::uint8_t NoAeratedTank = 99;

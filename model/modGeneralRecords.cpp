@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modGeneralRecords.h"
 
+#include "InputFields.h"
+
 namespace modGeneral {
 
 void ResetChemical(ChemicalRecord& chem)
@@ -44,6 +46,19 @@ void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& sourc
         destination.ReadyTestValue = source.ReadyTestValue;
     else
         destination.HalfLife_h = source.HalfLife_h;
+    CopyChemicalTexts(destination, source);
+}
+
+void CopyChemicalTexts(ChemicalRecord& destination, const ChemicalRecord& source)
+{
+    for (const auto& field : InputFields::ChemicalTextFields)
+        destination.*field.chemical = source.*field.chemical;
+}
+
+void CopyPlantTexts(PlantRecord& destination, const PlantRecord& source)
+{
+    for (const auto& field : InputFields::PlantTextFields)
+        destination.*field.plant = source.*field.plant;
 }
 
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
@@ -70,6 +85,7 @@ void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
         to.UseRecycle = from.UseRecycle;
         to.UseRemove = from.UseRemove;
     }
+    CopyPlantTexts(destination, source);
 }
 
 void ForgetChemicalEntry(SimulationState& state)

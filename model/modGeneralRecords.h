@@ -22,11 +22,15 @@ void ForgetChemicalEntry(SimulationState& state);
 // The same for the plant dialog: PlantTableCopy and its last accepted plant.
 void ForgetPlantEntry(SimulationState& state);
 // Name, Type, MolarMass, DataTemperature_C; the partitioning inputs of the source's type;
-// UseReadyTest; then ReadyTestValue, or the five half-lives. Nothing else changes.
+// UseReadyTest; then ReadyTestValue, or the five half-lives; and the chemical's texts (CAS,
+// SMILES, notes, sources). Nothing else changes.
 void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source);
-// Name, NumberOfTanks, InfluentFlow, InfluentVSSConc, MTCGas, MTCLiquid and the twelve inputs
-// of all five tank slots. Nothing else changes.
+// Name, NumberOfTanks, InfluentFlow, InfluentVSSConc, MTCGas, MTCLiquid, the twelve inputs of
+// all five tank slots and the plant's texts (location, notes, source). Nothing else changes.
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source);
+// The texts alone: every field of InputFields::ChemicalTextFields or PlantTextFields.
+void CopyChemicalTexts(ChemicalRecord& destination, const ChemicalRecord& source);
+void CopyPlantTexts(PlantRecord& destination, const PlantRecord& source);
 
 // A chemical given by its partition coefficients (type 2) is computed with Z values relative to
 // water: its Z values have no unit, and a tank's fugacity is then its aquivalence, which equals

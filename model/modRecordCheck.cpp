@@ -92,7 +92,83 @@ const Field& tankField(InputFields::TankColumn column)
     return InputFields::TankFields[column];
 }
 
+// Characters of UTF-8 text: the bytes that start one.
+std::size_t characters(const std::string& text)
+{
+    std::size_t n = 0;
+    for (unsigned char b : text)
+        n += (b & 0xC0) != 0x80;
+    return n;
+}
+
+// A text longer than the limit is refused, naming its column.
+void checkLength(Checker& check, const std::string& text, const InputFields::TextField& field)
+{
+    if (characters(text) > std::size_t(InputFields::MaxTextLength))
+        check.fail(std::string("The field \"") + field.column + "\" holds " +
+                       std::to_string(characters(text)) + " characters; it may hold at most " +
+                       std::to_string(InputFields::MaxTextLength) + ".",
+                   field.column);
+}
+
 } // namespace
+
+std::string CasProblem(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const auto firstHyphen = text.find('-');
+    const auto secondHyphen =
+        firstHyphen == std::string::npos ? firstHyphen : text.find('-', firstHyphen + 1);
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        if (from >= to)
+            return false;
+        for (std::size_t i = from; i < to; ++i)
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+        return true;
+    };
+    const bool formed = firstHyphen >= 2 && firstHyphen <= 7 && text[0] != '0' &&
+                        secondHyphen == firstHyphen + 3 && text.size() == secondHyphen + 2 &&
+                        digits(0, firstHyphen) && digits(firstHyphen + 1, secondHyphen) &&
+                        digits(secondHyphen + 1, text.size());
+    if (!formed)
+        return "The CAS number \"" + text +
+               "\" is not written as a CAS number: two to seven digits, a hyphen, two digits, a "
+               "hyphen and the check digit, for example 71-43-2.";
+    int sum = 0;
+    int place = 1;
+    for (std::size_t i = secondHyphen; i-- > 0;) {
+        if (text[i] == '-')
+            continue;
+        sum += (text[i] - '0') * place++;
+    }
+    const int check = text.back() - '0';
+    if (sum % 10 == check)
+        return {};
+    return "The CAS number \"" + text + "\" ends in " + std::to_string(check) +
+           ", but its check digit must be " + std::to_string(sum % 10) +
+           "; a digit is probably mistyped.";
+}
+
+RecordOutcome CheckChemicalTexts(const ChemicalRecord& c)
+{
+    using namespace InputFields;
+    Checker check;
+    if (std::string problem = CasProblem(c.CAS); !problem.empty())
+        check.fail(std::move(problem), ChemicalTextFields[ChemCAS].column);
+    for (const TextField& f : ChemicalTextFields)
+        checkLength(check, c.*f.chemical, f);
+    return std::move(check).outcome();
+}
+
+RecordOutcome CheckPlantTexts(const PlantRecord& p)
+{
+    Checker check;
+    for (const InputFields::TextField& f : InputFields::PlantTextFields)
+        checkLength(check, p.*f.plant, f);
+    return std::move(check).outcome();
+}
 
 RecordOutcome CheckChemical(const ChemicalRecord& c)
 {
@@ -126,7 +202,10 @@ RecordOutcome CheckChemical(const ChemicalRecord& c)
         for (int i = 0; i < NumberOfTankTypes; ++i)
             check.check(c.HalfLife_h[i], chem(ChemicalColumn(ChemHalfLife + i)));
     }
-    return std::move(check).outcome();
+    RecordOutcome outcome = std::move(check).outcome();
+    if (outcome.ok) [[likely]]
+        return CheckChemicalTexts(c);
+    return outcome;
 }
 
 RecordOutcome CheckPlant(const PlantRecord& p)
@@ -163,7 +242,10 @@ RecordOutcome CheckPlant(const PlantRecord& p)
         if (removes)
             check.check(k.RemoveFlow, tankField(TankRemoveFlow), t);
     }
-    return std::move(check).outcome();
+    RecordOutcome outcome = std::move(check).outcome();
+    if (outcome.ok) [[likely]]
+        return CheckPlantTexts(p);
+    return outcome;
 }
 
 } // namespace modRecordCheck

@@ -31,6 +31,19 @@ struct RecordOutcome : Outcome {
 // Costs a few comparisons; a record that passes allocates nothing.
 RecordOutcome CheckChemical(const ChemicalRecord& chem);
 
+// A CAS Registry Number as written: "" when text is empty or a valid number, else the sentence
+// that says what is wrong. A CAS number is two to seven digits (the first not 0), a hyphen, two
+// digits, a hyphen and the check digit: the last digit of the sum of the other digits, each
+// times its place counted from the right (1 for the digit before the check digit). "7732-18-5":
+// 8x1 + 1x2 + 2x3 + 3x4 + 7x5 + 7x6 = 105, so the check digit is 5.
+std::string CasProblem(const std::string& text);
+
+// The descriptive texts of a record pass when the CAS number does (CasProblem) and no text is
+// longer than InputFields::MaxTextLength characters. CheckChemical and CheckPlant include these
+// checks after the numbers'.
+RecordOutcome CheckChemicalTexts(const ChemicalRecord& chem);
+RecordOutcome CheckPlantTexts(const PlantRecord& plant);
+
 // The same for a plant: one to three tanks, total flow above zero, influent VSS and both mass
 // transfer coefficients zero or more; then, tank by tank, area, depth and outflow VSS above
 // zero, biomass fraction from 0 to 1, the aeration rate above zero when aerated, the recycled

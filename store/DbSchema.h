@@ -18,6 +18,12 @@
 
 namespace DbSchema {
 
+// The layout's version, kept in the file's user_version. Version 1 (stored as 0 or 1) has the
+// number columns only; version 2 adds the descriptive texts (ChemicalTextColumns,
+// SystemTextColumns) after them.
+inline constexpr int SchemaVersion = 2;
+inline constexpr int TextColumnsVersion = 2;
+
 inline constexpr const char* ChemicalsTable = "Chemicals";
 inline constexpr const char* SystemsTable = "Systems";
 
@@ -29,6 +35,18 @@ inline const auto& ChemicalColumns = InputFields::ChemicalFields;
 inline const auto& SystemColumns = InputFields::PlantFields;
 inline const auto& TankColumnPrefixes = InputFields::TankFields;
 using InputFields::StoredTanks;
+// The descriptive texts, stored as TEXT after the number columns (and after tank 2's).
+inline const auto& ChemicalTextColumns = InputFields::ChemicalTextFields;
+inline const auto& SystemTextColumns = InputFields::PlantTextFields;
+
+template <std::size_t N>
+inline QStringList textColumnNames(const std::array<InputFields::TextField, N>& fields)
+{
+    QStringList names;
+    for (const auto& f : fields)
+        names << QString::fromLatin1(f.column);
+    return names;
+}
 
 inline QString tankColumn(int prefix, int tank)
 {
@@ -74,6 +92,12 @@ inline float storedSingle(const QVariant& v)
     if (std::isnan(d))
         return 0;
     return static_cast<float>(std::fmax(-double(FLT_MAX), std::fmin(double(FLT_MAX), d)));
+}
+// A descriptive text as stored: an empty one as no value, so that every empty text is stored
+// alike, whichever way it came in.
+inline QVariant text(const std::string& value)
+{
+    return value.empty() ? QVariant() : QVariant(QString::fromStdString(value));
 }
 inline VbBool storedBoolean(const QVariant& v)
 {

@@ -19,15 +19,19 @@ namespace {
 
 const QByteArray SqliteHeader("SQLite format 3\0", 16);
 
-template <std::size_t N> QString columnList(const std::array<DbSchema::Column, N>& columns)
+// Columns of "Chemicals": the inputs, then the descriptive texts.
+QList<std::pair<QString, QString>> chemicalsColumns()
 {
-    QStringList parts;
-    for (const auto& c : columns)
-        parts << DbSchema::quoted(c.column) + QLatin1Char(' ') + QLatin1String(c.sqlType());
-    return parts.join(QLatin1String(", "));
+    QList<std::pair<QString, QString>> columns;
+    for (const auto& c : DbSchema::ChemicalColumns)
+        columns.append({QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType())});
+    for (const auto& c : DbSchema::ChemicalTextColumns)
+        columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT")});
+    return columns;
 }
 
-// Columns of "Systems": the plant columns, then the twelve columns of tanks 0, 1 and 2.
+// Columns of "Systems": the plant columns, the twelve columns of tanks 0, 1 and 2, then the
+// descriptive texts.
 QList<std::pair<QString, QString>> systemsColumns()
 {
     QList<std::pair<QString, QString>> columns;
@@ -37,22 +41,44 @@ QList<std::pair<QString, QString>> systemsColumns()
         for (int i = 0; i < int(DbSchema::TankColumnPrefixes.size()); ++i)
             columns.append({DbSchema::tankColumn(i, tank),
                             QString::fromLatin1(DbSchema::TankColumnPrefixes[i].sqlType())});
+    for (const auto& c : DbSchema::SystemTextColumns)
+        columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT")});
     return columns;
+}
+
+// The columns of a table that a file of the given layout version has, in file order.
+QStringList columnsAtVersion(const char* table, int version)
+{
+    const bool chemicals = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable);
+    const auto all = chemicals ? chemicalsColumns() : systemsColumns();
+    const qsizetype texts = chemicals ? qsizetype(DbSchema::ChemicalTextColumns.size())
+                                      : qsizetype(DbSchema::SystemTextColumns.size());
+    const qsizetype count =
+        version >= DbSchema::TextColumnsVersion ? all.size() : all.size() - texts;
+    QStringList names;
+    for (qsizetype i = 0; i < count; ++i)
+        names << all[i].first;
+    return names;
+}
+
+QString columnDefinitions(const QList<std::pair<QString, QString>>& columns)
+{
+    QStringList parts;
+    for (const auto& [name, type] : columns)
+        parts << DbSchema::quoted(name) + QLatin1Char(' ') + type;
+    return parts.join(QLatin1String(", "));
 }
 
 // The statements that make the two tables; temporary makes them as private tables of one
 // connection, which hide the file's own until they are dropped.
 QStringList tableStatements(bool temporary = false)
 {
-    QStringList systems;
-    for (const auto& [name, type] : systemsColumns())
-        systems << DbSchema::quoted(name) + QLatin1Char(' ') + type;
     const QString create = temporary ? QStringLiteral("CREATE TEMP TABLE %1 (%2)")
                                      : QStringLiteral("CREATE TABLE %1 (%2)");
     return {QString(create).arg(DbSchema::quoted(DbSchema::ChemicalsTable),
-                                columnList(DbSchema::ChemicalColumns)),
+                                columnDefinitions(chemicalsColumns())),
             QString(create).arg(DbSchema::quoted(DbSchema::SystemsTable),
-                                systems.join(QLatin1String(", ")))};
+                                columnDefinitions(systemsColumns()))};
 }
 
 // One index for exact names and one for names in lower case, per table. They live beside the
@@ -184,12 +210,14 @@ QString ModelDatabase::defaultPath(const QString& appDir)
     return QDir(appDir).filePath(QStringLiteral("DataFiles/dbFendra.mdb"));
 }
 
-DbStatus ModelDatabase::open(const QString& path, bool* created)
+DbStatus ModelDatabase::open(const QString& path, bool* created, bool upgrade)
 {
     close();
     m_notice.clear();
     m_path = path;
     m_readOnly = false;
+    m_version = 0;
+    m_textColumns = false;
     if (created)
         *created = false;
     const QString shown = QDir::toNativeSeparators(path);
@@ -221,11 +249,157 @@ DbStatus ModelDatabase::open(const QString& path, bool* created)
             QFile::remove(path);
             return status;
         }
+        m_version = DbSchema::SchemaVersion;
+        m_textColumns = true;
         if (created)
             *created = true;
         return {};
     }
-    return openExisting(path, false);
+    DbStatus status = openExisting(path, false);
+    if (!status.ok)
+        return status;
+    if (m_version > DbSchema::SchemaVersion) {
+        // A newer program's file: its layout may hold rules this program does not know, so
+        // nothing is ever written to it.
+        const QString notice = m_notice;
+        close();
+        status = openExisting(path, true);
+        m_notice = notice;
+        addNotice(QStringLiteral("The database file \"%1\" was made by a newer version of "
+                                 "Fendra (database version %2; this version knows versions up to "
+                                 "%3), so it is open for reading only and nothing will be changed "
+                                 "in it.")
+                      .arg(shown)
+                      .arg(m_version)
+                      .arg(DbSchema::SchemaVersion));
+        return status;
+    }
+    if (m_version < DbSchema::SchemaVersion && !m_readOnly && upgrade) {
+        const DbStatus upgraded = this->upgrade();
+        if (!upgraded.ok && !upgraded.busy) {
+            // The file stays as it was and is read as it is.
+            const QString notice = m_notice;
+            close();
+            status = openExisting(path, true);
+            m_notice = notice;
+            addNotice(upgraded.message + QStringLiteral(" It is open for reading only, as it is."));
+            return status;
+        }
+        return upgraded;
+    }
+    return status;
+}
+
+void ModelDatabase::addNotice(const QString& sentence)
+{
+    if (!m_notice.isEmpty())
+        m_notice += QLatin1Char(' ');
+    m_notice += sentence;
+}
+
+DbStatus ModelDatabase::readVersion(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        if (isBusy(q.lastError()))
+            return busyFailure();
+        return {false, QStringLiteral("The file \"%1\" is not a model database: it cannot be "
+                                      "read (%2).")
+                           .arg(QDir::toNativeSeparators(m_path), reason(q.lastError()))};
+    }
+    // A file without a version is of the first layout.
+    m_version = std::max(1, q.value(0).toInt());
+    m_textColumns = m_version >= DbSchema::TextColumnsVersion;
+    return {};
+}
+
+DbStatus ModelDatabase::upgrade()
+{
+    if (!isOpen())
+        return notOpen();
+    if (m_version >= DbSchema::SchemaVersion)
+        return {};
+    const int from = m_version;
+    const QString shown = QDir::toNativeSeparators(m_path);
+    QString backup = m_path + QStringLiteral(".bak-v%1").arg(from);
+    for (int n = 2; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
+        backup = m_path + QStringLiteral(".bak-v%1-%2").arg(from).arg(n);
+    // The copy is read through a second handle on the file, inside the write transaction, so it
+    // is the file as committed with no writer between. That handle is closed only after the
+    // transaction has ended: closing a handle drops the locks the process holds on the file.
+    QFile original(m_path);
+    bool copied = false;
+    const DbStatus status = transaction([&](bool& keep) {
+        QSqlDatabase db = connection();
+        // Another program may have upgraded the file since it was opened.
+        if (const DbStatus read = readVersion(db); !read.ok)
+            return read;
+        if (m_version >= DbSchema::SchemaVersion) {
+            keep = false;
+            return DbStatus::success();
+        }
+        if (!original.isOpen() && !original.open(QIODevice::ReadOnly))
+            return DbStatus::failure(QStringLiteral("The database file \"%1\" was not upgraded "
+                                                    "to version %2: it cannot be read for its "
+                                                    "copy (%3).")
+                                         .arg(shown)
+                                         .arg(DbSchema::SchemaVersion)
+                                         .arg(original.errorString()));
+        original.seek(0);
+        const QByteArray bytes = original.readAll();
+        const modFileWriter::WriteResult written = modFileWriter::WriteFile(backup, bytes);
+        if (!written.ok)
+            return DbStatus::failure(
+                QStringLiteral("The database file \"%1\" was not upgraded to version %2: its "
+                               "copy \"%3\" could not be written (%4).")
+                    .arg(shown)
+                    .arg(DbSchema::SchemaVersion)
+                    .arg(QDir::toNativeSeparators(backup), written.message));
+        copied = true;
+        QSqlQuery q(db);
+        for (const char* table : {DbSchema::ChemicalsTable, DbSchema::SystemsTable}) {
+            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoted(table))))
+                return writeFailure(q.lastError());
+            QSet<QString> present;
+            while (q.next())
+                present.insert(q.value(1).toString());
+            q.finish();
+            const QStringList wanted = columnsAtVersion(table, DbSchema::SchemaVersion);
+            for (const QString& column : wanted) {
+                if (present.contains(column))
+                    continue;
+                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
+                                .arg(DbSchema::quoted(table), DbSchema::quoted(column))))
+                    return writeFailure(q.lastError());
+            }
+        }
+        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(DbSchema::SchemaVersion)))
+            return writeFailure(q.lastError());
+        return DbStatus::success();
+    });
+    original.close();
+    if (!status.ok) {
+        // The rolled-back file is still of its old layout; a copy already written stays, as a
+        // copy of that same file.
+        m_version = from;
+        m_textColumns = from >= DbSchema::TextColumnsVersion;
+        return status;
+    }
+    if (!copied) {
+        m_textColumns = m_version >= DbSchema::TextColumnsVersion;
+        return {};
+    }
+    m_version = DbSchema::SchemaVersion;
+    m_textColumns = true;
+    addNotice(QStringLiteral("The database file \"%1\" was upgraded from version %2 to version "
+                             "%3, which keeps CAS numbers, notes and the sources of the data of "
+                             "chemicals and plants; every row was kept, and the file as it was is "
+                             "copied to \"%4\".")
+                  .arg(shown)
+                  .arg(from)
+                  .arg(DbSchema::SchemaVersion)
+                  .arg(QDir::toNativeSeparators(backup)));
+    return {};
 }
 
 DbStatus ModelDatabase::openReadOnly(const QString& path)
@@ -234,6 +408,8 @@ DbStatus ModelDatabase::openReadOnly(const QString& path)
     m_notice.clear();
     m_path = path;
     m_readOnly = true;
+    m_version = 0;
+    m_textColumns = false;
     if (!connection().isValid())
         return {false, QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
                                       "driver is not available.")
@@ -329,6 +505,8 @@ DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
     do {
         status = m_readOnly ? restoreInterruptedChange(db) : DbStatus::success();
         if (status.ok)
+            status = readVersion(db);
+        if (status.ok)
             status = checkTables(db);
     } while (retry(status));
     if (!status.ok) {
@@ -385,15 +563,12 @@ DbStatus ModelDatabase::checkTables(QSqlDatabase& db) const
                                    .arg(shown, QLatin1String(table), column)};
         return {};
     };
-    QStringList chemicals;
-    for (const auto& c : DbSchema::ChemicalColumns)
-        chemicals << QString::fromLatin1(c.column);
-    QStringList systems;
-    for (const auto& c : systemsColumns())
-        systems << c.first;
-    DbStatus status = check(DbSchema::ChemicalsTable, chemicals);
+    // A newer layout has at least the columns of this one.
+    const int version = std::min(m_version, DbSchema::SchemaVersion);
+    DbStatus status =
+        check(DbSchema::ChemicalsTable, columnsAtVersion(DbSchema::ChemicalsTable, version));
     if (status.ok)
-        status = check(DbSchema::SystemsTable, systems);
+        status = check(DbSchema::SystemsTable, columnsAtVersion(DbSchema::SystemsTable, version));
     return status;
 }
 
@@ -404,7 +579,9 @@ DbStatus ModelDatabase::createTables(QSqlDatabase& db) const
         return {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
                            .arg(shown, reason(db.lastError()))};
     QSqlQuery q(db);
-    for (const QString& sql : tableStatements() + indexStatements() + uniqueIndexStatements()) {
+    for (const QString& sql :
+         tableStatements() + indexStatements() + uniqueIndexStatements() +
+             QStringList{QStringLiteral("PRAGMA user_version = %1").arg(DbSchema::SchemaVersion)}) {
         if (!q.exec(sql)) {
             const QString why = reason(q.lastError());
             db.rollback();
@@ -674,6 +851,13 @@ DbStatus ModelDatabase::transaction(const Work& work)
         return notOpen();
     if (m_readOnly) {
         m_lastFailure = Failure::Write;
+        if (m_version > DbSchema::SchemaVersion)
+            return DbStatus::failure(
+                QStringLiteral("The database file \"%1\" was made by a newer version of Fendra "
+                               "(database version %2), so it is open for reading only and "
+                               "nothing was changed.")
+                    .arg(QDir::toNativeSeparators(m_path))
+                    .arg(m_version));
         return DbStatus::failure(QStringLiteral("The database file \"%1\" is open for reading "
                                                 "only, so nothing was changed.")
                                      .arg(QDir::toNativeSeparators(m_path)));
@@ -694,7 +878,10 @@ DbStatus ModelDatabase::rehearsal(const Work& work)
     };
     if (!isOpen())
         return notOpen();
-    if (!m_readOnly)
+    // A file of the first layout that was not upgraded is rehearsed on private copies of the
+    // current layout, as a file open for reading only is: the check sees what an upgraded file
+    // would store.
+    if (!m_readOnly && m_textColumns)
         return transaction(rehearsed);
     DbStatus status;
     do {
@@ -720,20 +907,11 @@ DbStatus ModelDatabase::rehearsalOnReadOnly(const Work& work)
     run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
     control.finish();
     const QStringList creates = tableStatements(true);
+    // The copies have the current layout; the file's own columns are copied into them.
+    const int version = std::min(m_version, DbSchema::SchemaVersion);
     const QList<std::pair<const char*, QStringList>> tables = {
-        {DbSchema::ChemicalsTable,
-         [] {
-             QStringList c;
-             for (const auto& column : DbSchema::ChemicalColumns)
-                 c << QString::fromLatin1(column.column);
-             return c;
-         }()},
-        {DbSchema::SystemsTable, [] {
-             QStringList c;
-             for (const auto& column : systemsColumns())
-                 c << column.first;
-             return c;
-         }()}};
+        {DbSchema::ChemicalsTable, columnsAtVersion(DbSchema::ChemicalsTable, version)},
+        {DbSchema::SystemsTable, columnsAtVersion(DbSchema::SystemsTable, version)}};
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const QString table = DbSchema::quoted(tables[i].first);
         const QString columns = DbSchema::columnNames(tables[i].second);
@@ -746,8 +924,11 @@ DbStatus ModelDatabase::rehearsalOnReadOnly(const Work& work)
                      table, QLatin1String(DbSchema::FoldedNameKey)));
     }
     bool keep = false;
+    const bool textColumns = m_textColumns;
+    m_textColumns = true;
     if (status.ok)
         status = work(keep);
+    m_textColumns = textColumns;
     control.exec(QStringLiteral("ROLLBACK"));
     for (const auto& table : tables)
         control.exec(

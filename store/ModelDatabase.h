@@ -44,10 +44,13 @@ public:
     ModelDatabase& operator=(const ModelDatabase&) = delete;
 
     // Opens the file for reading and storing. A missing file is created with the two empty
-    // tables and their indexes (created is then set); a file that is not a readable database or
-    // lacks a table or column is never overwritten: the status names the file and what is
-    // wrong. Opening writes nothing to an existing file; only change() does.
-    DbStatus open(const QString& path, bool* created = nullptr);
+    // tables and their indexes at the current layout version (created is then set); a file that
+    // is not a readable database or lacks a table or column is never overwritten: the status
+    // names the file and what is wrong. A file of an older layout is upgraded when upgrade is
+    // true (see upgrade()); one of a newer layout than this program knows is opened for reading
+    // only. Otherwise opening writes nothing to an existing file; only change() does. What was
+    // done is said once in notice().
+    DbStatus open(const QString& path, bool* created = nullptr, bool upgrade = true);
     // Opens an existing file for reading only: nothing is ever written to it, no journal file
     // is made, and its bytes and time stay as they were. change() is refused. The one exception
     // is a change that was interrupted earlier: its journal is rolled back first when the file
@@ -55,6 +58,21 @@ public:
     // its next change, and the status says that.
     DbStatus openReadOnly(const QString& path);
     bool isOpen() const;
+    // The file was opened for reading only (asked for, no permission, or a newer layout).
+    bool isReadOnly() const { return m_readOnly; }
+    // The layout version of the file as it is now: 1 for a file without a version (the first
+    // layout), DbSchema::SchemaVersion after an upgrade or for a new file; more for a file of a
+    // newer program, which is open for reading only.
+    int schemaVersion() const { return m_version; }
+    // Whether the tables carry the descriptive text columns (version 2 on); the table modules
+    // read and write them only then. A file of the first layout read as it is has none.
+    bool hasTextColumns() const { return m_textColumns; }
+    // Brings a file of an older layout up to DbSchema::SchemaVersion in one transaction, every
+    // row and value kept: first a copy of the file as it is, NAME.bak-vN beside it (N the old
+    // version; NAME.bak-vN-2 and so on when that name is taken), through the checked writer;
+    // then the new columns and the version. Nothing changes when the copy cannot be written.
+    // On success notice() names the copy. A file at the current version is left alone.
+    DbStatus upgrade();
     // What opening found and did that the user should know although it succeeded; "" mostly.
     QString notice() const { return m_notice; }
 
@@ -161,6 +179,8 @@ private:
     DbStatus restoreInterruptedChange(QSqlDatabase& db);
     DbStatus notOpen() const;
     DbStatus checkTables(QSqlDatabase& db) const;
+    DbStatus readVersion(QSqlDatabase& db);
+    void addNotice(const QString& sentence);
     DbStatus createTables(QSqlDatabase& db) const;
     DbStatus transactionOnce(const Work& work);
     DbStatus rehearsalOnReadOnly(const Work& work);
@@ -170,6 +190,8 @@ private:
     QString m_connectionName;
     QString m_path;
     bool m_readOnly = false;
+    int m_version = 0;
+    bool m_textColumns = false;
     QString m_notice;
     mutable Failure m_lastFailure = Failure::None;
     std::function<bool(const QString&)> m_askRetry;

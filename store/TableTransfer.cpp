@@ -10,11 +10,13 @@
 #include "modRecordCheck.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -57,6 +59,8 @@ struct Column {
     Kind kind = Kind::Real;
     int tank = -1; // the tank of a plant's tank column, from 0
     ChemicalUse use = ChemicalUse::Always;
+    // A descriptive text (CAS, notes, sources): optional in a file, never used by a row's values.
+    bool descriptive = false;
 };
 
 Kind kindOf(const InputFields::Field& field)
@@ -73,14 +77,19 @@ Kind kindOf(const InputFields::Field& field)
     }
 }
 
-// The table's columns in file order.
-QList<Column> columnsOf(Table table)
+// The table's columns in file order; the descriptive texts last, when texts is set (a file of
+// the first layout, read as it is, has none).
+QList<Column> columnsOf(Table table, bool texts = true)
 {
     QList<Column> columns;
     if (table == Table::Chemicals) {
         for (const auto& c : DbSchema::ChemicalColumns)
             columns.append({QString::fromLatin1(c.column), kindOf(c), -1,
                             chemicalUseOf(QString::fromLatin1(c.column))});
+        if (texts)
+            for (const auto& c : DbSchema::ChemicalTextColumns)
+                columns.append({QString::fromLatin1(c.column), Kind::Text, -1,
+                                ChemicalUse::Always, true});
         return columns;
     }
     for (const auto& c : DbSchema::SystemColumns)
@@ -90,6 +99,10 @@ QList<Column> columnsOf(Table table)
             columns.append(
                 {DbSchema::tankColumn(p, t), kindOf(DbSchema::TankColumnPrefixes[p]), t});
     }
+    if (texts)
+        for (const auto& c : DbSchema::SystemTextColumns)
+            columns.append(
+                {QString::fromLatin1(c.column), Kind::Text, -1, ChemicalUse::Always, true});
     return columns;
 }
 
@@ -169,6 +182,8 @@ std::optional<int> whole(const RowValues& v, const QString& column)
 // row is refused for that choice).
 bool isUsed(Table table, const Column& c, const RowValues& v)
 {
+    if (c.descriptive)
+        return false;
     if (table == Table::Chemicals) {
         switch (c.use) {
         case ChemicalUse::Always:
@@ -211,7 +226,10 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
 {
     value = QVariant();
     if (c.kind == Kind::Text) {
-        value = text;
+        // A CAS number is an identifier: blanks around it are not part of it.
+        value = c.name == QLatin1String(InputFields::ChemicalTextFields[InputFields::ChemCAS].column)
+                    ? text.trimmed()
+                    : text;
         return {};
     }
     const QString trimmed = text.trimmed();
@@ -284,24 +302,32 @@ struct Pending {
     std::optional<qint64> rowid; // the stored row it replaces
     qint64 stored = 0;           // the row it was added as
 
-    // The values to store, in column order.
-    void bind(QSqlQuery& q, const QList<Column>& columns) const
+    // The values of the columns stored (indexes into columns, in column order), bound from 0.
+    void bind(QSqlQuery& q, const QList<Column>& columns, const QList<qsizetype>& stored) const
     {
         int text = 0;
-        for (int i = 0; i < columns.size(); ++i) {
+        int at = 0;
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
             const double v = numbers[static_cast<std::size_t>(i)];
-            switch (columns[i].kind) {
-            case Kind::Text:
-                q.bindValue(i, texts[text++]);
-                break;
-            case Kind::Integer:
-            case Kind::YesNo:
-                q.bindValue(i, std::isnan(v) ? QVariant() : QVariant(static_cast<int>(v)));
-                break;
-            case Kind::Real:
-                q.bindValue(i, std::isnan(v) ? QVariant() : QVariant(v));
-                break;
+            const bool bound = next < stored.size() && stored[next] == i;
+            if (bound)
+                ++next;
+            if (columns[i].kind == Kind::Text) {
+                // An empty descriptive text is stored as no value, as the dialogs store it.
+                if (bound)
+                    q.bindValue(at++, columns[i].descriptive && texts[text].isEmpty()
+                                          ? QVariant()
+                                          : QVariant(texts[text]));
+                ++text;
+                continue;
             }
+            if (!bound)
+                continue;
+            if (columns[i].kind == Kind::Real)
+                q.bindValue(at++, std::isnan(v) ? QVariant() : QVariant(v));
+            else
+                q.bindValue(at++, std::isnan(v) ? QVariant() : QVariant(static_cast<int>(v)));
         }
     }
 };
@@ -332,9 +358,13 @@ modRecordCheck::RecordOutcome checkChemical(modDBChemOps::ChemicalRowReader& rea
 
 } // namespace
 
-DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
+namespace {
+
+// The table's rows as CSV, only those whose name wanted takes when it is given.
+DbStatus exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
+                    const std::function<bool(const QString&)>& wanted)
 {
-    const QList<Column> columns = columnsOf(table);
+    const QList<Column> columns = columnsOf(table, db.hasTextColumns());
     QSqlQuery q = db.prepare(
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
             .arg(DbSchema::columnNames(namesOf(columns)), DbSchema::quoted(tableName(table))));
@@ -344,6 +374,8 @@ DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
     QString text = CsvText::row(namesOf(columns));
     int count = 0;
     while (db.nextRow(q, status) && db.checkStoredName(q.value(0), tableName(table), status)) {
+        if (wanted && !wanted(q.value(0).toString()))
+            continue;
         QStringList cells;
         for (int i = 0; i < columns.size(); ++i)
             cells << storedText(q.value(i), columns[i].kind);
@@ -356,6 +388,55 @@ DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
     if (rows)
         *rows = count;
     return {};
+}
+
+} // namespace
+
+DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
+{
+    return exportRows(db, table, csv, rows, {});
+}
+
+DbRead<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table)
+{
+    DbRead<QStringList> missing;
+    const auto names = source.names(tableName(table));
+    if (!names.status.ok) {
+        missing.status = names.status;
+        return missing;
+    }
+    const auto stored = db.storedNames(tableName(table));
+    if (!stored.status.ok) {
+        missing.status = stored.status;
+        return missing;
+    }
+    for (const QString& name : names.value) {
+        const ModelDatabase::NameMatch match = stored.value.match(name);
+        if (!match.sameRow && match.readsLike.isEmpty())
+            missing.value << name;
+    }
+    return missing;
+}
+
+ImportResult AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table, bool dryRun)
+{
+    ImportResult result;
+    const auto missing = MissingNames(db, source, table);
+    if (!missing.status.ok) {
+        result.status = missing.status;
+        return result;
+    }
+    if (missing.value.isEmpty())
+        return result;
+    const QSet<QString> wanted(missing.value.begin(), missing.value.end());
+    QByteArray csv;
+    result.status = exportRows(source, table, csv, nullptr,
+                               [&](const QString& name) { return wanted.contains(name); });
+    if (!result.status.ok)
+        return result;
+    ImportOptions options;
+    options.dryRun = dryRun;
+    return ImportTable(db, table, csv, options);
 }
 
 ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
@@ -502,9 +583,17 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
     const QList<Refusal> fileRefusals = refused;
     const QStringList names = namesOf(columns);
     const QString insert = DbSchema::insertStatement(tableName(table), names);
+    // A new row takes every column; a replaced row keeps the descriptive texts the file leaves
+    // out (a file of an earlier export has none).
+    QList<qsizetype> every, replaced;
     QStringList sets;
-    for (const QString& c : names)
-        sets << DbSchema::quoted(c) + QLatin1String(" = ?");
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        every << i;
+        if (columns[i].descriptive && !fieldOf.contains(columns[i].name))
+            continue;
+        replaced << i;
+        sets << DbSchema::quoted(columns[i].name) + QLatin1String(" = ?");
+    }
     const QString replace =
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
             .arg(DbSchema::quoted(tableName(table)), sets.join(QLatin1String(", ")));
@@ -570,9 +659,9 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
             if (row->rowid && replacing.lastQuery().isEmpty())
                 replacing = db.prepare(replace);
             QSqlQuery& q = row->rowid ? replacing : inserting;
-            row->bind(q, columns);
+            row->bind(q, columns, row->rowid ? replaced : every);
             if (row->rowid)
-                q.bindValue(static_cast<int>(columns.size()), *row->rowid);
+                q.bindValue(static_cast<int>(replaced.size()), *row->rowid);
             if (!q.exec())
                 return db.writeFailure(q.lastError());
             ++(row->rowid ? result.replaced : result.added);

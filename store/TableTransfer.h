@@ -3,7 +3,9 @@
 // The chemicals and plants tables as CSV files: export writes a table as it is stored; import
 // reads such a file (also as a spreadsheet saves it), checks every row with the entry rules of
 // the chemical and plant dialogs and the name rules, and stores the whole file in one transaction
-// or nothing at all.
+// or nothing at all. The descriptive texts (CAS, SMILES, notes, sources; a plant's location,
+// notes and source) travel as further columns; a file may leave them out, as files written
+// before they existed do, and a replaced row then keeps its own.
 
 #include "ModelDatabase.h"
 #include "modRecordCheck.h"
@@ -44,5 +46,16 @@ struct ImportResult {
 
 ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
                          const ImportOptions& options);
+
+// The names of source's table (another model database, such as the one shipped with the
+// program) that db does not hold: neither the same name nor one that reads like it, in source's
+// order.
+DbRead<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table);
+
+// Adds the rows of source's table that db lacks (MissingNames), with every column, as one import
+// with the rules of ImportTable; a row db holds is never replaced. Nothing missing stores
+// nothing and succeeds.
+ImportResult AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table,
+                            bool dryRun = false);
 
 } // namespace TableTransfer

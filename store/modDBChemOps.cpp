@@ -5,22 +5,27 @@
 #include "InputFields.h"
 #include "modGeneralRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace modDBChemOps {
 
 namespace {
 
-QStringList chemicalColumns()
+// The eighteen input columns, then the descriptive texts when the file has them.
+QStringList chemicalColumns(const ModelDatabase& db)
 {
     QStringList columns;
     for (const auto& c : DbSchema::ChemicalColumns)
         columns << QString::fromLatin1(c.column);
+    if (db.hasTextColumns())
+        columns << DbSchema::textColumnNames(DbSchema::ChemicalTextColumns);
     return columns;
 }
 
-// The eighteen values of a record, in the column order of DbSchema::ChemicalColumns.
-void bindChemical(QSqlQuery& q, const ChemicalRecord& c)
+// The values of a record in the order of chemicalColumns: the eighteen inputs, then the texts
+// when texts is set.
+void bindChemical(QSqlQuery& q, const ChemicalRecord& c, bool texts)
 {
     q.addBindValue(QString::fromStdString(c.Name));
     q.addBindValue(int(c.Type));
@@ -31,11 +36,15 @@ void bindChemical(QSqlQuery& q, const ChemicalRecord& c)
     q.addBindValue(DbSchema::real(c.ReadyTestValue));
     for (float h : c.HalfLife_h)
         q.addBindValue(DbSchema::real(h));
+    if (texts)
+        for (const auto& f : DbSchema::ChemicalTextColumns)
+            q.addBindValue(DbSchema::text(c.*f.chemical));
 }
 
-// The chemical of the query's row, its columns from firstColumn on; problem receives the sentence
-// for a stored whole number or yes/no value that is not one.
-ChemicalRecord readChemical(const QSqlQuery& q, QString& problem, int firstColumn = 0)
+// The chemical of the query's row, its columns from firstColumn on (the texts after the inputs
+// when texts is set); problem receives the sentence for a stored whole number or yes/no value
+// that is not one.
+ChemicalRecord readChemical(const QSqlQuery& q, QString& problem, bool texts, int firstColumn = 0)
 {
     using InputFields::ChemicalFields;
     ChemicalRecord c;
@@ -55,6 +64,10 @@ ChemicalRecord readChemical(const QSqlQuery& q, QString& problem, int firstColum
     c.ReadyTestValue = single();
     for (float& h : c.HalfLife_h)
         h = single();
+    // A text column without a value reads as empty text.
+    if (texts)
+        for (const auto& f : DbSchema::ChemicalTextColumns)
+            c.*f.chemical = q.value(i++).toString().toStdString();
     return c;
 }
 
@@ -62,12 +75,12 @@ ChemicalRecord readChemical(const QSqlQuery& q, QString& problem, int firstColum
 ChemicalRecord loadRow(ModelDatabase& db, qint64 rowid, DbStatus& status, bool& impossible)
 {
     QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                 .arg(DbSchema::columnNames(chemicalColumns()),
+                                 .arg(DbSchema::columnNames(chemicalColumns(db)),
                                       DbSchema::quoted(DbSchema::ChemicalsTable)));
     q.addBindValue(rowid);
     if (db.execute(q, status) && db.nextRow(q, status)) {
         QString problem;
-        ChemicalRecord chem = readChemical(q, problem);
+        ChemicalRecord chem = readChemical(q, problem, db.hasTextColumns());
         if (problem.isEmpty())
             return chem;
         status = DbStatus::failure(problem);
@@ -98,7 +111,7 @@ DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
 
 ChemicalRowReader::ChemicalRowReader(ModelDatabase& db)
     : m_db(db), m_query(db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                                       .arg(DbSchema::columnNames(chemicalColumns()),
+                                       .arg(DbSchema::columnNames(chemicalColumns(db)),
                                             DbSchema::quoted(DbSchema::ChemicalsTable))))
 {
 }
@@ -109,7 +122,7 @@ DbRead<ChemicalRecord> ChemicalRowReader::read(qint64 rowid)
     m_query.bindValue(0, rowid);
     if (m_db.execute(m_query, chem.status) && m_db.nextRow(m_query, chem.status)) {
         QString problem;
-        chem.value = readChemical(m_query, problem);
+        chem.value = readChemical(m_query, problem, m_db.hasTextColumns());
         if (!problem.isEmpty()) {
             chem.status = DbStatus::failure(problem);
             chem.impossibleValue = true;
@@ -127,7 +140,7 @@ ChemicalRowReader::readFrom(qint64 first,
 {
     QSqlQuery q = m_db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY "
                                               "rowid")
-                                   .arg(DbSchema::columnNames(chemicalColumns()),
+                                   .arg(DbSchema::columnNames(chemicalColumns(m_db)),
                                         DbSchema::quoted(DbSchema::ChemicalsTable)));
     q.addBindValue(first);
     DbStatus status;
@@ -136,7 +149,7 @@ ChemicalRowReader::readFrom(qint64 first,
     while (m_db.nextRow(q, status)) {
         DbRead<ChemicalRecord> chem;
         QString problem;
-        chem.value = readChemical(q, problem, 1);
+        chem.value = readChemical(q, problem, m_db.hasTextColumns(), 1);
         if (!problem.isEmpty()) {
             chem.status = DbStatus::failure(problem);
             chem.impossibleValue = true;
@@ -152,17 +165,17 @@ ChemicalRowReader::readFrom(qint64 first,
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
     return db.insertNamed(DbSchema::ChemicalsTable, QString::fromStdString(chem.Name),
-                          DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns()),
-                          [&](QSqlQuery& q) { bindChemical(q, chem); });
+                          DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns(db)),
+                          [&](QSqlQuery& q) { bindChemical(q, chem, db.hasTextColumns()); });
 }
 
 DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
 {
     const QString name = QString::fromStdString(chem.Name);
     return db.change(
-        DbSchema::updateStatement(DbSchema::ChemicalsTable, chemicalColumns()),
+        DbSchema::updateStatement(DbSchema::ChemicalsTable, chemicalColumns(db)),
         [&](QSqlQuery& q) {
-            bindChemical(q, chem);
+            bindChemical(q, chem, db.hasTextColumns());
             q.addBindValue(name);
         },
         notStored(name));
@@ -213,7 +226,12 @@ DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& che
         stored.Ksa == entry.Ksa &&
         InputFields::on(stored.UseReadyTest) == InputFields::on(entry.UseReadyTest) &&
         (InputFields::on(entry.UseReadyTest) ? stored.ReadyTestValue == entry.ReadyTestValue
-                                             : stored.HalfLife_h == entry.HalfLife_h);
+                                             : stored.HalfLife_h == entry.HalfLife_h) &&
+        (!db.hasTextColumns() || std::all_of(DbSchema::ChemicalTextColumns.begin(),
+                                             DbSchema::ChemicalTextColumns.end(),
+                                             [&](const InputFields::TextField& f) {
+                                                 return stored.*f.chemical == entry.*f.chemical;
+                                             }));
     match.value = same ? StoredMatch::Same : StoredMatch::Differs;
     return match;
 }

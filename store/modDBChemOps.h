@@ -14,7 +14,8 @@
 namespace modDBChemOps {
 
 // The record stored under exactly this name (letter case counts); an all-zero record with an
-// empty Name when none is. Only the table's eighteen columns are filled.
+// empty Name when none is. Only the table's eighteen input columns and, when the file has them,
+// the descriptive texts are filled.
 DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name);
 // Reads stored chemicals by their rowid through one prepared statement, as LoadChemical reads
 // them: for reading back many rows in one go.
@@ -31,7 +32,8 @@ private:
     ModelDatabase& m_db;
     QSqlQuery m_query;
 };
-// Appends a row with all eighteen columns from the record.
+// Appends a row with all eighteen columns (and the texts, when the file has them) from the
+// record.
 DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem);
 // Overwrites every column of the row whose Name equals the record's Name exactly; no such row
 // changes nothing.
@@ -44,8 +46,8 @@ DbRead<QStringList> ChemicalNames(ModelDatabase& db);
 // The first stored row whose name equals this one in lower case (any alphabet), if any.
 DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name);
 DbRead<bool> IsChemicalStored(ModelDatabase& db, const QString& name);
-// How a chemical compares with the table: the inputs its type and biodegradation choice use,
-// against the row whose name equals its name in lower case.
+// How a chemical compares with the table: the inputs its type and biodegradation choice use and
+// its descriptive texts, against the row whose name equals its name in lower case.
 DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& chem);
 
 } // namespace modDBChemOps

@@ -60,6 +60,20 @@ void bindPlant(QSqlQuery& q, const PlantRecord& p)
     }
 }
 
+// The descriptive text columns when the file has them (they follow the tank columns).
+QStringList textColumns(const ModelDatabase& db)
+{
+    return db.hasTextColumns() ? DbSchema::textColumnNames(DbSchema::SystemTextColumns)
+                               : QStringList();
+}
+
+void bindTexts(QSqlQuery& q, const PlantRecord& p, const ModelDatabase& db)
+{
+    if (db.hasTextColumns())
+        for (const auto& f : DbSchema::SystemTextColumns)
+            q.addBindValue(DbSchema::text(p.*f.plant));
+}
+
 // The twelve tank columns of tank n starting at column i of the query; problem receives the
 // sentence for a stored whole number or yes/no value that is not one.
 TankRecord readTank(const QSqlQuery& q, int i, int n, QString& problem)
@@ -153,7 +167,8 @@ DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
     DbRead<PlantRecord> plant{emptyPlant(), row.status};
     if (!row.value)
         return plant;
-    const QStringList columns = plantColumns() + tankColumns(DbSchema::StoredTanks);
+    const QStringList columns =
+        plantColumns() + tankColumns(DbSchema::StoredTanks) + textColumns(db);
     QSqlQuery q(db.connection());
     if (selectRow(db, q, columns, *row.value, plant.status)) {
         PlantRecord& p = plant.value;
@@ -172,6 +187,10 @@ DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
         for (int n = 0; n < tanksInUse(storedTanks); ++n)
             p.Tanks[n] =
                 readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n, problem);
+        int text = int(DbSchema::SystemColumns.size()) + DbSchema::StoredTanks * TankColumnCount;
+        if (db.hasTextColumns())
+            for (const auto& f : DbSchema::SystemTextColumns)
+                p.*f.plant = q.value(text++).toString().toStdString();
         if (!problem.isEmpty()) {
             plant.status = DbStatus::failure(problem);
             plant.impossibleValue = true;
@@ -184,10 +203,14 @@ DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
 
 DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
 {
-    const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
+    const QStringList columns =
+        plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks)) + textColumns(db);
     return db.insertNamed(DbSchema::SystemsTable, QString::fromStdString(plant.Name),
                           DbSchema::insertStatement(DbSchema::SystemsTable, columns),
-                          [&](QSqlQuery& q) { bindPlant(q, plant); });
+                          [&](QSqlQuery& q) {
+                              bindPlant(q, plant);
+                              bindTexts(q, plant, db);
+                          });
 }
 
 DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
@@ -195,11 +218,13 @@ DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
     const QString name = QString::fromStdString(plant.Name);
     if (IsProtectedPlantName(name))
         return DbStatus::failure(ProtectedPlantSentence());
-    const QStringList columns = plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks));
+    const QStringList columns =
+        plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks)) + textColumns(db);
     return db.change(
         DbSchema::updateStatement(DbSchema::SystemsTable, columns),
         [&](QSqlQuery& q) {
             bindPlant(q, plant);
+            bindTexts(q, plant, db);
             q.addBindValue(name);
         },
         notStored(name));
@@ -224,7 +249,8 @@ DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
     // stored number of tanks is the same.
     const int tanks = tanksInUse(plant.NumberOfTanks);
     QSqlQuery q(db.connection());
-    if (selectRow(db, q, plantColumns() + tankColumns(tanks), *row.value, match.status)) {
+    if (selectRow(db, q, plantColumns() + tankColumns(tanks) + textColumns(db), *row.value,
+                  match.status)) {
         bool same = DbSchema::storedSingle(q.value(2)) == plant.InfluentFlow &&
                     DbSchema::storedSingle(q.value(3)) == plant.InfluentVSSConc &&
                     DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
@@ -238,6 +264,10 @@ DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
                                 problem),
                        plant.Tanks[n]) &&
                    problem.isEmpty();
+        int text = int(DbSchema::SystemColumns.size()) + tanks * TankColumnCount;
+        if (db.hasTextColumns())
+            for (const auto& f : DbSchema::SystemTextColumns)
+                same = same && q.value(text++).toString().toStdString() == plant.*f.plant;
         match.value = same ? StoredMatch::Same : StoredMatch::Differs;
     }
     if (!match.status.ok)

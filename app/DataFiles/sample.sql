@@ -141,3 +141,58 @@ INSERT INTO "Systems" ("Name", "Number of Tanks", "Influent Flow", "Influent VSS
 VALUES ('Extended Aeration Plant', 2, 500, 150, 0.05, 5,
     1, 2500, 4, 3000, 1, 5000, 0.003, 0, 0, 0, 0, 0,
     2, 600, 3.5, 10, 0, 0, 0.001, 1, 1, 1, 0.01, 6000);
+
+-- What identifies each chemical and where its values came from, as the comments above say.
+UPDATE "Chemicals" SET "Source(MolarMass)" = 'CRC Handbook of Chemistry and Physics';
+UPDATE "Chemicals" SET "Source(WaterSolubility_g)" = 'measured, 25 C; CRC Handbook of Chemistry and Physics',
+    "Source(VapourPressure)" = 'measured, 25 C; CRC Handbook of Chemistry and Physics',
+    "Source(logKow)" = 'measured; Exploring QSAR: Hydrophobic, Electronic and Steric Constants, ACS, 1995'
+    WHERE "Type" = 1;
+UPDATE "Chemicals" SET "Source(ReadyTestValue)" = 'representative value of its class in 28-day OECD 301 tests; Handbook of Environmental Fate and Exposure Data for Organic Chemicals'
+    WHERE "UseReadyTest" = 1;
+UPDATE "Chemicals" SET "Source(HalfLife_h)" = 'estimated for its biodegradability class (Handbook of Environmental Fate and Exposure Data for Organic Chemicals); 1E+11 h: not biodegraded'
+    WHERE "UseReadyTest" = 0;
+UPDATE "Chemicals" SET "CAS" = '108-88-3', "SMILES" = 'Cc1ccccc1' WHERE "Name" = 'Toluene';
+UPDATE "Chemicals" SET "CAS" = '71-43-2', "SMILES" = 'c1ccccc1' WHERE "Name" = 'Benzene';
+UPDATE "Chemicals" SET "CAS" = '67-66-3', "SMILES" = 'ClC(Cl)Cl' WHERE "Name" = 'Chloroform';
+UPDATE "Chemicals" SET "CAS" = '127-18-4', "SMILES" = 'ClC(Cl)=C(Cl)Cl'
+    WHERE "Name" = 'Tetrachloroethylene';
+UPDATE "Chemicals" SET "CAS" = '91-20-3', "SMILES" = 'c1ccc2ccccc2c1' WHERE "Name" = 'Naphthalene';
+UPDATE "Chemicals" SET "CAS" = '85-01-8', "SMILES" = 'c1ccc2c(c1)ccc1ccccc12'
+    WHERE "Name" = 'Phenanthrene';
+UPDATE "Chemicals" SET "CAS" = '58-89-9', "SMILES" = 'ClC1C(Cl)C(Cl)C(Cl)C(Cl)C1Cl',
+    "Notes" = 'gamma isomer of hexachlorocyclohexane' WHERE "Name" = 'Lindane';
+UPDATE "Chemicals" SET "CAS" = '108-95-2', "SMILES" = 'Oc1ccccc1' WHERE "Name" = 'Phenol';
+UPDATE "Chemicals" SET "CAS" = '106-46-7', "SMILES" = 'Clc1ccc(Cl)cc1'
+    WHERE "Name" = '1,4-Dichlorobenzene';
+UPDATE "Chemicals" SET "CAS" = '25155-30-0', "SMILES" = 'CCCCCCCCCCCCc1ccc(cc1)S(=O)(=O)[O-].[Na+]',
+    "Notes" = 'sodium salt; a salt without measurable volatility',
+    "Source(Kaw)" = 'default: negligibly small for a salt',
+    "Source(Ksw)" = 'Kd to activated sludge, published risk assessments of LAS (HERA project)',
+    "Source(ReadyTestValue)" = 'readily biodegradable in OECD 301 tests'
+    WHERE "Name" = 'Linear alkylbenzene sulfonate (C12)';
+UPDATE "Chemicals" SET "CAS" = '57-63-6',
+    "Source(Kaw)" = 'estimated from H = 8.0E-07 Pa.m3/mol',
+    "Source(Ksw)" = 'measured Kd to secondary sludge, Water Research 38 (2004) 4075-4084',
+    "Source(HalfLife_h)" = 'estimated: not readily biodegradable'
+    WHERE "Name" = '17alpha-Ethinylestradiol';
+UPDATE "Chemicals" SET "CAS" = '56-23-5', "SMILES" = 'ClC(Cl)(Cl)Cl',
+    "Source(Kwa)" = 'estimated from H = 2800 Pa.m3/mol (Handbook of Environmental Fate and Exposure Data)',
+    "Source(Ksa)" = 'estimated: Ksw from Koc 71 L/kg with 0.3 organic carbon in biosolids, divided by Kaw'
+    WHERE "Name" = 'Carbon tetrachloride';
+UPDATE "Chemicals" SET "CAS" = '79-01-6', "SMILES" = 'ClC=C(Cl)Cl',
+    "Source(Kwa)" = 'estimated from H = 1000 Pa.m3/mol (Handbook of Environmental Fate and Exposure Data)',
+    "Source(Ksa)" = 'estimated: Ksw from Koc 94 L/kg with 0.3 organic carbon in biosolids, divided by Kaw',
+    "Source(ReadyTestValue)" = 'no degradation in ready tests (Handbook of Environmental Fate and Exposure Data)'
+    WHERE "Name" = 'Trichloroethylene';
+
+-- The plants are examples of typical design, not plants at a place.
+UPDATE "Systems" SET "Location" = 'example (typical design)',
+    "Source" = 'typical design values from Wastewater Engineering: Treatment and Reuse, 4th ed., 2003';
+UPDATE "Systems" SET "Notes" = 'conventional activated sludge: primary clarifier, aeration vessel, secondary settler; sludge age about 8 days'
+    WHERE "Name" = 'Original System';
+UPDATE "Systems" SET "Notes" = 'one aerated lagoon of 4 days; no sludge wasted' WHERE "Name" = 'Aerated Lagoon';
+UPDATE "Systems" SET "Notes" = 'one unaerated lagoon of 30 days for a small community; no sludge wasted'
+    WHERE "Name" = 'Facultative Lagoon';
+UPDATE "Systems" SET "Notes" = 'aeration vessel and secondary settler without primary clarifier; sludge age about 35 days'
+    WHERE "Name" = 'Extended Aeration Plant';

@@ -3,8 +3,14 @@
 -- Singles are REAL, 32-bit integers and bytes INTEGER, booleans INTEGER 0 (false) or 1 (true).
 -- Rows are kept and read in insertion order (rowid). The program creates the same tables and
 -- indexes when it makes a new database file.
+-- Layout version 2: version 1 had the number columns only; version 2 adds the descriptive texts
+-- after them (CAS number, SMILES, notes and the source of each value; a plant's location, notes
+-- and source). The program upgrades a version-1 file by adding these columns.
+PRAGMA user_version = 2;
 
--- One row per chemical. Units: MolarMass g/mol, DataTemperature_C degrees C,
+-- One row per chemical. CAS is the CAS Registry Number with its check digit; each Source(...)
+-- says where the value of that column came from (Source(HalfLife_h) for the five half-lives).
+-- Units: MolarMass g/mol, DataTemperature_C degrees C,
 -- WaterSolubility_g g/m3, VapourPressure Pa, ReadyTestValue %, half-lives h.
 CREATE TABLE "Chemicals" (
     "Name"                          TEXT,
@@ -24,7 +30,20 @@ CREATE TABLE "Chemicals" (
     "HalfLife_h(Aeration)"          REAL,
     "HalfLife_h(Settling)"          REAL,
     "HalfLife_h(LagoonAerated)"     REAL,
-    "HalfLife_h(LagoonFacultative)" REAL
+    "HalfLife_h(LagoonFacultative)" REAL,
+    "CAS"                           TEXT,
+    "SMILES"                        TEXT,
+    "Notes"                         TEXT,
+    "Source(MolarMass)"             TEXT,
+    "Source(WaterSolubility_g)"     TEXT,
+    "Source(VapourPressure)"        TEXT,
+    "Source(logKow)"                TEXT,
+    "Source(Kaw)"                   TEXT,
+    "Source(Ksw)"                   TEXT,
+    "Source(Kwa)"                   TEXT,
+    "Source(Ksa)"                   TEXT,
+    "Source(ReadyTestValue)"        TEXT,
+    "Source(HalfLife_h)"            TEXT
 );
 
 -- One row per treatment plant: the plant, then twelve columns for each of tanks 0, 1 and 2.
@@ -72,7 +91,10 @@ CREATE TABLE "Systems" (
     "Recycle Flow (Tank 2)"       REAL,
     "useRemove (Tank 2)"          INTEGER,
     "Remove Flow (Tank 2)"        REAL,
-    "Sludge Conc (Tank 2)"        REAL
+    "Sludge Conc (Tank 2)"        REAL,
+    "Location"                    TEXT,
+    "Notes"                       TEXT,
+    "Source"                      TEXT
 );
 
 -- Look-ups by exact name and by name in lower case. The folded key is the name in lower case

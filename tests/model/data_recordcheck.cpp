@@ -2,6 +2,7 @@
 // Stored records checked with the dialogs' entry rules: every sample passes, and each kind of
 // impossible value is refused with its field, its tank and its value.
 
+#include "InputFields.h"
 #include "SampleSimulations.h"
 #include "modRecordCheck.h"
 
@@ -130,4 +131,71 @@ TEST(RecordCheck, ImpossiblePlantValuesAreNamedWithTheirTank)
     plant.Tanks[1].UseRemove = VbTrue;
     plant.Tanks[1].RemoveFlow = 7;
     EXPECT_TRUE(CheckPlant(plant).ok);
+}
+
+// The CAS number's form and check digit: each digit before the check digit times its place
+// from the right, summed, last digit. A mistyped digit or two swapped neighbours is caught.
+TEST(RecordCheck, CasNumbersNeedTheirFormAndCheckDigit)
+{
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"71-43-2", true},            // benzene: 3x1 + 4x2 + 1x3 + 7x4 = 42
+        {"7732-18-5", true},          // water: 105
+        {"25155-30-0", true},         // seven places before the check digit's group
+        {"1071-83-6", true},          // glyphosate: 56
+        {"50-00-0", true},            // formaldehyde: 20, check digit 0
+        {"71-43-3", false},           // wrong check digit
+        {"17-43-2", false},           // first two digits swapped
+        {"71-34-2", false},           // middle digits swapped
+        {"071-43-2", false},          // a leading zero
+        {"1-43-2", false},            // one digit before the first hyphen
+        {"12345678-90-1", false},     // eight
+        {"7143-2", false},            // a hyphen missing
+        {"71-432-2", false},          // three in the middle group
+        {"71-43-", false},            // no check digit
+        {"71-43-22", false},          // two check digits
+        {" 71-43-2", false},          // blanks are not tidied here
+        {"71\u201343\u20132", false}, // en dashes
+        {"7a-43-2", false},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = modRecordCheck::CasProblem(c.text);
+        EXPECT_EQ(problem.empty(), c.valid) << '"' << c.text << "\": " << problem;
+    }
+    EXPECT_EQ(modRecordCheck::CasProblem("71-43-3"),
+              "The CAS number \"71-43-3\" ends in 3, but its check digit must be 2; a digit is "
+              "probably mistyped.");
+
+    // The record checks refuse a chemical by its CAS column, after its numbers.
+    ChemicalRecord chem = typeOneChemical();
+    chem.CAS = "71-43-3";
+    const auto refused = CheckChemical(chem);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.column, "CAS");
+    chem.MolarMass = -1;
+    EXPECT_EQ(CheckChemical(chem).column, "MolarMass");
+}
+
+// A descriptive text longer than the limit is refused by its column; one at the limit passes,
+// counted in characters, not bytes.
+TEST(RecordCheck, DescriptiveTextsHaveALengthLimit)
+{
+    ChemicalRecord chem = typeOneChemical();
+    std::string atLimit;
+    for (int i = 0; i < InputFields::MaxTextLength; ++i)
+        atLimit += "\u00B5"; // two bytes each
+    chem.SourceHalfLife = atLimit;
+    EXPECT_TRUE(CheckChemical(chem).ok);
+    chem.SourceHalfLife += "x";
+    EXPECT_EQ(CheckChemical(chem).column, "Source(HalfLife_h)");
+
+    PlantRecord plant = activatedSludge();
+    plant.Notes = std::string(std::size_t(InputFields::MaxTextLength) + 1, 'n');
+    const auto refused = CheckPlant(plant);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.column, "Notes");
 }

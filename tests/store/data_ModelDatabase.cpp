@@ -36,7 +36,7 @@ TEST(ModelDatabase, MissingFileIsCreatedWithTheTwoEmptyTables)
 }
 
 // The program's own tables and the shipped file's schema.sql have the same columns, types,
-// column order and indexes.
+// column order, indexes and layout version.
 TEST(ModelDatabase, CreatedTablesMatchTheShippedSchema)
 {
     QTemporaryDir dir;
@@ -65,10 +65,13 @@ TEST(ModelDatabase, CreatedTablesMatchTheShippedSchema)
                  "SELECT tbl_name || ': ' || name FROM sqlite_master WHERE type = 'index' "
                  "ORDER BY name")))
             lines << v.toString();
+        lines << QStringLiteral("version ") +
+                     raw.column(QStringLiteral("PRAGMA user_version")).value(0).toString();
         return lines;
     };
     const QStringList ownLayout = layout(own);
-    EXPECT_EQ(ownLayout.size(), 18 + 6 + 36 + 6);
+    EXPECT_EQ(ownLayout.size(), 18 + 13 + 6 + 36 + 3 + 6 + 1);
+    EXPECT_EQ(ownLayout.back(), QStringLiteral("version 2"));
     EXPECT_EQ(ownLayout, layout(shipped));
 }
 

@@ -110,4 +110,13 @@ inline void makeSampleDatabase(const QString& path)
     raw.runScript(appScript(QStringLiteral("sample.sql")));
 }
 
+// The shipped database as it was made at layout version 1 (the number columns only, no version
+// in the file), from the scripts kept in the tests' data.
+inline void makeVersion1Database(const QString& path)
+{
+    RawConnection raw(path);
+    raw.runScript(QStringLiteral(FENDRA_TEST_DATA "/version1/schema.sql"));
+    raw.runScript(QStringLiteral(FENDRA_TEST_DATA "/version1/sample.sql"));
+}
+
 } // namespace dbtest

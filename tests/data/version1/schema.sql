@@ -1,0 +1,89 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
+-- Kept as the shipped database was made at layout version 1 (before the descriptive texts), so
+-- the tests can make such a file and upgrade it.
+-- The model database: the chemical library and the treatment-plant library.
+-- Singles are REAL, 32-bit integers and bytes INTEGER, booleans INTEGER 0 (false) or 1 (true).
+-- Rows are kept and read in insertion order (rowid). The program creates the same tables and
+-- indexes when it makes a new database file.
+
+-- One row per chemical. Units: MolarMass g/mol, DataTemperature_C degrees C,
+-- WaterSolubility_g g/m3, VapourPressure Pa, ReadyTestValue %, half-lives h.
+CREATE TABLE "Chemicals" (
+    "Name"                          TEXT,
+    "Type"                          INTEGER,
+    "MolarMass"                     REAL,
+    "DataTemperature_C"             REAL,
+    "WaterSolubility_g"             REAL,
+    "VapourPressure"                REAL,
+    "logKow"                        REAL,
+    "Kaw"                           REAL,
+    "Ksw"                           REAL,
+    "Kwa"                           REAL,
+    "Ksa"                           REAL,
+    "UseReadyTest"                  INTEGER,
+    "ReadyTestValue"                REAL,
+    "HalfLife_h(Primary)"           REAL,
+    "HalfLife_h(Aeration)"          REAL,
+    "HalfLife_h(Settling)"          REAL,
+    "HalfLife_h(LagoonAerated)"     REAL,
+    "HalfLife_h(LagoonFacultative)" REAL
+);
+
+-- One row per treatment plant: the plant, then twelve columns for each of tanks 0, 1 and 2.
+-- Units: flows m3/h, VSS concentrations g/m3, mass transfer coefficients m/h, Area m2, Depth m,
+-- Aeration Rate m3/h of air, Recycle Flow and Remove Flow as fractions of the influent flow.
+CREATE TABLE "Systems" (
+    "Name"                        TEXT,
+    "Number of Tanks"             INTEGER,
+    "Influent Flow"               REAL,
+    "Influent VSS Conc"           REAL,
+    "MTC Liquid"                  REAL,
+    "MTC Gas"                     REAL,
+    "Type (Tank 0)"               INTEGER,
+    "Area (Tank 0)"               REAL,
+    "Depth (Tank 0)"              REAL,
+    "Outflow VSS Conc (Tank 0)"   REAL,
+    "useAeration (Tank 0)"        INTEGER,
+    "Aeration Rate (Tank 0)"      REAL,
+    "Biosolids Fraction (Tank 0)" REAL,
+    "useRecycle (Tank 0)"         INTEGER,
+    "Recycle Flow (Tank 0)"       REAL,
+    "useRemove (Tank 0)"          INTEGER,
+    "Remove Flow (Tank 0)"        REAL,
+    "Sludge Conc (Tank 0)"        REAL,
+    "Type (Tank 1)"               INTEGER,
+    "Area (Tank 1)"               REAL,
+    "Depth (Tank 1)"              REAL,
+    "Outflow VSS Conc (Tank 1)"   REAL,
+    "useAeration (Tank 1)"        INTEGER,
+    "Aeration Rate (Tank 1)"      REAL,
+    "Biosolids Fraction (Tank 1)" REAL,
+    "useRecycle (Tank 1)"         INTEGER,
+    "Recycle Flow (Tank 1)"       REAL,
+    "useRemove (Tank 1)"          INTEGER,
+    "Remove Flow (Tank 1)"        REAL,
+    "Sludge Conc (Tank 1)"        REAL,
+    "Type (Tank 2)"               INTEGER,
+    "Area (Tank 2)"               REAL,
+    "Depth (Tank 2)"              REAL,
+    "Outflow VSS Conc (Tank 2)"   REAL,
+    "useAeration (Tank 2)"        INTEGER,
+    "Aeration Rate (Tank 2)"      REAL,
+    "Biosolids Fraction (Tank 2)" REAL,
+    "useRecycle (Tank 2)"         INTEGER,
+    "Recycle Flow (Tank 2)"       REAL,
+    "useRemove (Tank 2)"          INTEGER,
+    "Remove Flow (Tank 2)"        REAL,
+    "Sludge Conc (Tank 2)"        REAL
+);
+
+-- Look-ups by exact name and by name in lower case. The folded key is the name in lower case
+-- when it is printable ASCII, and '*' for any other name, whose lower case the program works out.
+CREATE INDEX "Chemicals by name" ON "Chemicals" ("Name");
+CREATE INDEX "Chemicals by folded name" ON "Chemicals" ((CASE WHEN "Name" GLOB '*[^ -~]*' THEN '*' ELSE lower("Name") END));
+CREATE INDEX "Systems by name" ON "Systems" ("Name");
+CREATE INDEX "Systems by folded name" ON "Systems" ((CASE WHEN "Name" GLOB '*[^ -~]*' THEN '*' ELSE lower("Name") END));
+-- A name of printable ASCII is stored once in any letter case, even when two programs write at
+-- once; names in other alphabets are checked by the program under its write lock.
+CREATE UNIQUE INDEX "Chemicals by unique name" ON "Chemicals" (lower("Name")) WHERE "Name" NOT GLOB '*[^ -~]*';
+CREATE UNIQUE INDEX "Systems by unique name" ON "Systems" (lower("Name")) WHERE "Name" NOT GLOB '*[^ -~]*';

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DbSchema.h"
+#include "DbTestSupport.h"
+#include "ModelDatabase.h"
+#include "modDBChemOps.h"
+#include "modDBTreatOps.h"
+
+#include <QFileInfo>
+#include <QSqlRecord>
+
+namespace {
+
+using dbtest::RawConnection;
+
+// Every row of a table as text, the given columns only, in table order: what must survive an
+// upgrade value for value.
+QStringList rowsOf(const QString& path, const char* table, const QStringList& columns)
+{
+    RawConnection raw(path);
+    QSqlQuery q(raw.db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                           .arg(DbSchema::columnNames(columns), DbSchema::quoted(table))));
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("NULL")
+                                          : q.value(i).toString() + QLatin1Char(':') +
+                                                QString::fromLatin1(q.value(i).typeName()));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList columnsOf(const QString& path, const char* table)
+{
+    RawConnection raw(path);
+    QStringList names;
+    for (const QVariant& v : raw.column(
+             QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table))))
+        names << v.toString();
+    return names;
+}
+
+int userVersion(const QString& path)
+{
+    RawConnection raw(path);
+    return raw.column(QStringLiteral("PRAGMA user_version")).value(0).toInt();
+}
+
+// A copy of the database as shipped before the descriptive texts is brought to the current
+// layout on opening: every row and value kept, the file as it was copied beside it, the new
+// columns empty and usable, said once.
+TEST(SchemaUpgrade, Version1FileKeepsEveryRowAndIsCopiedFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    dbtest::makeVersion1Database(path);
+    const QByteArray before = dbtest::fileBytes(path);
+    const QStringList chemicalColumns = columnsOf(path, DbSchema::ChemicalsTable);
+    const QStringList systemColumns = columnsOf(path, DbSchema::SystemsTable);
+    ASSERT_EQ(chemicalColumns.size(), 18);
+    ASSERT_EQ(systemColumns.size(), 42);
+    const QStringList chemicals = rowsOf(path, DbSchema::ChemicalsTable, chemicalColumns);
+    const QStringList systems = rowsOf(path, DbSchema::SystemsTable, systemColumns);
+    ASSERT_EQ(chemicals.size(), 13);
+    ASSERT_EQ(systems.size(), 4);
+    EXPECT_EQ(userVersion(path), 0);
+
+    const QString backup = path + QStringLiteral(".bak-v1");
+    {
+        ModelDatabase db;
+        const DbStatus status = db.open(path);
+        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        EXPECT_EQ(db.schemaVersion(), 2);
+        EXPECT_TRUE(db.hasTextColumns());
+        EXPECT_FALSE(db.isReadOnly());
+        EXPECT_TRUE(db.notice().contains(QStringLiteral("upgraded from version 1 to version 2")))
+            << db.notice().toStdString();
+        EXPECT_TRUE(db.notice().contains(QDir::toNativeSeparators(backup)))
+            << db.notice().toStdString();
+
+        // The new columns are there for the table routines.
+        auto toluene = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
+        ASSERT_TRUE(toluene.status.ok);
+        EXPECT_EQ(toluene.value.CAS, "");
+        toluene.value.CAS = "108-88-3";
+        toluene.value.SourceMolarMass = "handbook p. 123";
+        ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, toluene.value).ok);
+        const auto again = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
+        EXPECT_EQ(again.value.CAS, "108-88-3");
+        EXPECT_EQ(again.value.SourceMolarMass, "handbook p. 123");
+        EXPECT_EQ(again.value.MolarMass, toluene.value.MolarMass);
+    }
+    EXPECT_EQ(dbtest::fileBytes(backup), before);
+    EXPECT_EQ(userVersion(path), 2);
+    const QStringList upgradedChemicals = columnsOf(path, DbSchema::ChemicalsTable);
+    EXPECT_EQ(upgradedChemicals.mid(0, 18), chemicalColumns);
+    EXPECT_EQ(upgradedChemicals.mid(18),
+              DbSchema::textColumnNames(DbSchema::ChemicalTextColumns));
+    EXPECT_EQ(columnsOf(path, DbSchema::SystemsTable).mid(42),
+              DbSchema::textColumnNames(DbSchema::SystemTextColumns));
+    // Toluene's own change aside (the first row, stored again from the record), every value of
+    // the first layout is as it was.
+    EXPECT_EQ(rowsOf(path, DbSchema::ChemicalsTable, chemicalColumns).mid(1), chemicals.mid(1));
+    EXPECT_EQ(rowsOf(path, DbSchema::SystemsTable, systemColumns), systems);
+
+    // An upgraded file is left alone from then on: no notice, no second copy.
+    ModelDatabase reopened;
+    ASSERT_TRUE(reopened.open(path).ok);
+    EXPECT_TRUE(reopened.notice().isEmpty()) << reopened.notice().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("dbFendra.mdb"), QStringLiteral("dbFendra.mdb.bak-v1")}));
+}
+
+// A copy made at an earlier upgrade is never replaced: the next one takes a name of its own.
+TEST(SchemaUpgrade, AnEarlierCopyIsKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    dbtest::makeVersion1Database(path);
+    const QString earlier = path + QStringLiteral(".bak-v1");
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier copy");
+    }
+    const QByteArray before = dbtest::fileBytes(path);
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(path).ok);
+    EXPECT_EQ(dbtest::fileBytes(earlier), QByteArray("an earlier copy"));
+    EXPECT_EQ(dbtest::fileBytes(path + QStringLiteral(".bak-v1-2")), before);
+    EXPECT_TRUE(db.notice().contains(QStringLiteral(".bak-v1-2"))) << db.notice().toStdString();
+}
+
+// Reading never changes a file: an older one opened for reading is read as it is, its texts
+// empty; so does opening it to write without the upgrade, as a dry run does.
+TEST(SchemaUpgrade, ReadingAVersion1FileChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    dbtest::makeVersion1Database(path);
+    const QByteArray before = dbtest::fileBytes(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.openReadOnly(path).ok);
+        EXPECT_EQ(db.schemaVersion(), 1);
+        EXPECT_FALSE(db.hasTextColumns());
+        EXPECT_TRUE(db.notice().isEmpty());
+        const auto benzene = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene"));
+        ASSERT_TRUE(benzene.status.ok) << benzene.status.message.toStdString();
+        EXPECT_FLOAT_EQ(benzene.value.MolarMass, 78.11f);
+        EXPECT_EQ(benzene.value.CAS, "");
+        const auto plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
+        ASSERT_TRUE(plant.status.ok);
+        EXPECT_EQ(plant.value.NumberOfTanks, 3);
+
+    }
+    {
+        // Opened to write without the upgrade (a dry run): still nothing changes.
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(path, nullptr, false).ok);
+        EXPECT_EQ(db.schemaVersion(), 1);
+        EXPECT_TRUE(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).status.ok);
+    }
+    EXPECT_EQ(dbtest::fileBytes(path), before);
+    EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("dbFendra.mdb")});
+}
+
+// A file of a newer program is read, never written: it opens for reading only with a sentence
+// that says why, and every change is refused with the same reason.
+TEST(SchemaUpgrade, NewerVersionOpensForReadingOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    dbtest::makeSampleDatabase(path);
+    {
+        RawConnection raw(path);
+        raw.exec(QStringLiteral("ALTER TABLE \"Chemicals\" ADD COLUMN \"Future\" TEXT"));
+        raw.exec(QStringLiteral("PRAGMA user_version = 3"));
+    }
+    const QByteArray before = dbtest::fileBytes(path);
+    ModelDatabase db;
+    const DbStatus status = db.open(path);
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    EXPECT_TRUE(db.isReadOnly());
+    EXPECT_EQ(db.schemaVersion(), 3);
+    EXPECT_TRUE(db.notice().contains(QStringLiteral("newer version of Fendra")))
+        << db.notice().toStdString();
+    EXPECT_TRUE(db.notice().contains(QStringLiteral("reading only")));
+
+    const auto toluene = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
+    ASSERT_TRUE(toluene.status.ok);
+    EXPECT_EQ(toluene.value.CAS, "108-88-3");
+    ChemicalRecord chem = toluene.value;
+    chem.Name = "Toluene 2";
+    const DbStatus added = modDBChemOps::AddChemical(db, chem);
+    EXPECT_FALSE(added.ok);
+    EXPECT_TRUE(added.message.contains(QStringLiteral("newer version"))) << added.message.toStdString();
+    EXPECT_EQ(dbtest::fileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("dbFendra.mdb")});
+}
+
+// The descriptive texts of both tables are stored, read back and compared: an entry that
+// differs only in a text differs from its row.
+TEST(SchemaUpgrade, TextsAreStoredReadBackAndCompared)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    dbtest::makeSampleDatabase(path);
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(path).ok);
+    EXPECT_TRUE(db.notice().isEmpty());
+
+    auto plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
+    EXPECT_EQ(plant.Location, "example (typical design)");
+    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value, StoredMatch::Same);
+    plant.Location = "Riverside, north works";
+    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value, StoredMatch::Differs);
+    ASSERT_TRUE(modDBTreatOps::SaveSystemChanges(db, plant).ok);
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value.Location,
+              "Riverside, north works");
+
+    auto chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value;
+    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value, StoredMatch::Same);
+    chem.SourceLogKow = "estimated";
+    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value, StoredMatch::Differs);
+    chem.Name = "Phenol (estimated)";
+    chem.Notes = "line one\nline two, \"quoted\"";
+    ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
+    const auto stored = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol (estimated)")).value;
+    EXPECT_EQ(stored.SourceLogKow, "estimated");
+    EXPECT_EQ(stored.Notes, "line one\nline two, \"quoted\"");
+    EXPECT_EQ(stored.CAS, "108-95-2");
+}
+
+} // namespace
