@@ -79,10 +79,16 @@ const char* const HelpText =
     "                      rules: not blank, at most 255 characters, not twice in the file\n"
     "                      (letter case does not count), not stored already. The file is\n"
     "                      stored whole or not at all: any refused row is reported with its\n"
-    "                      line, column and reason, and nothing is stored\n"
+    "                      line, column and reason, and nothing is stored. CAS, SMILES, Notes,\n"
+    "                      the Source(...) columns, Location and Source may be left out. FILE\n"
+    "                      may also be a model database, such as the one shipped with the\n"
+    "                      program: then its chemicals (plants) that the model database lacks\n"
+    "                      are added, and no stored row is changed\n"
     "\n"
     "What the commands change: import is the only command that changes the model database\n"
-    "(import --dry-run does not); list, export, run, batch and uncertainty only read it. export,\n"
+    "(import --dry-run does not); list, export, run, batch and uncertainty only read it. import\n"
+    "first brings a model database of an older version up to date, after copying it to\n"
+    "NAME.bak-vN beside it; a model database of a newer version is only read. export,\n"
     "batch, uncertainty and compare write the files named by their options, run only those of\n"
     "--csv and --pdf; list writes no file. compare opens no database.\n"
     "\n"
@@ -442,7 +448,9 @@ int databaseFailure(QTextStream& err, const DbStatus& status)
     return failure(err, status.message, status.busy ? ExitDatabaseBusy : ExitDatabase);
 }
 
-enum class Access { Read, Store };
+// Read: for reading only. Store: to change, an older layout upgraded first. Check: to check a
+// change that is not made (a dry run), an older layout read as it is.
+enum class Access { Read, Store, Check };
 
 // Opens the database named by --db or the user's model database (beside the program, or their
 // own copy, made from the shipped database on first start). It never creates a --db file; for
@@ -457,7 +465,9 @@ int openDatabase(ModelDatabase& db, const Call& call, Access access = Access::Re
     if (!QFileInfo::exists(path))
         return failure(call.err, QStringLiteral("The model database %1 does not exist.").arg(path),
                        ExitDatabase);
-    const DbStatus status = access == Access::Read ? db.openReadOnly(path) : db.open(path);
+    const DbStatus status = access == Access::Read
+                                ? db.openReadOnly(path)
+                                : db.open(path, nullptr, access == Access::Store);
     if (!db.notice().isEmpty())
         call.err << "fendra-cli: " << db.notice() << '\n';
     return status.ok ? ExitOk : databaseFailure(call.err, status);
@@ -1451,17 +1461,34 @@ int importTable(const Call& call)
     if (const QString problem = readInput(path, QStringLiteral("file"), csv); !problem.isEmpty())
         return failure(call.err, problem, ExitUsage);
 
-    ModelDatabase db;
-    if (const int failed = openDatabase(db, call, Access::Store))
-        return failed;
     TableTransfer::ImportOptions options;
     options.update = call.line.flag("update");
     options.dryRun = call.line.flag("dry-run");
+    // FILE may be another model database, such as the one shipped with the program: its rows
+    // that the model database lacks are added, and no stored row is replaced.
+    const bool fromDatabase = csv.startsWith(QByteArray("SQLite format 3\0", 16));
+    ModelDatabase source;
+    if (fromDatabase) {
+        if (options.update)
+            return usageError(call.err, QStringLiteral("--update does not apply to a model "
+                                                       "database: only the rows the model "
+                                                       "database lacks are added from it."));
+        csv.clear();
+        if (const DbStatus opened = source.openReadOnly(path); !opened.ok)
+            return databaseFailure(call.err, opened);
+    }
+
+    ModelDatabase db;
+    // A dry run changes nothing, not even the layout of an older file.
+    if (const int failed = openDatabase(db, call, options.dryRun ? Access::Check : Access::Store))
+        return failed;
     TableTransfer::ImportResult result;
     bool sizeLimit = false;
     {
         const CliSignals::DatabaseChange changing;
-        result = TableTransfer::ImportTable(db, call.line.table, csv, options);
+        result = fromDatabase
+                     ? TableTransfer::AddMissingRows(db, source, call.line.table, options.dryRun)
+                     : TableTransfer::ImportTable(db, call.line.table, csv, options);
         sizeLimit = changing.passedSizeLimit();
     }
     if (!result.status.ok) {
@@ -1484,7 +1511,10 @@ int importTable(const Call& call)
     if (!result.refusals.isEmpty())
         return reportRefusals(call.err, result.refusals);
     const QString& what = call.line.positional[0];
-    if (options.dryRun)
+    if (fromDatabase && result.added == 0)
+        call.out << "The model database " << db.path() << " holds every one of the " << what
+                 << " of " << path << "; nothing was added.\n";
+    else if (options.dryRun)
         call.out << "Checked " << path << ": " << result.added << ' ' << what
                  << " would be added and " << result.replaced << " replaced in " << db.path()
                  << "; nothing was stored (--dry-run).\n";

@@ -29,6 +29,12 @@ const QString ChemicalHeader = QStringLiteral(
     "Ksa,UseReadyTest,ReadyTestValue,HalfLife_h(Primary),HalfLife_h(Aeration),"
     "HalfLife_h(Settling),HalfLife_h(LagoonAerated),HalfLife_h(LagoonFacultative)");
 
+// The descriptive columns after them, as an export writes them.
+const QByteArray ChemicalTextHeader =
+    ",CAS,SMILES,Notes,Source(MolarMass),Source(WaterSolubility_g),Source(VapourPressure),"
+    "Source(logKow),Source(Kaw),Source(Ksw),Source(Kwa),Source(Ksa),Source(ReadyTestValue),"
+    "Source(HalfLife_h)";
+
 // A copy of the shipped database, files beside it, and the commands run against it.
 class Transfer : public ::testing::Test {
 protected:
@@ -138,7 +144,8 @@ TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
             m_db);
         return dbtest::fileBytes(path("chem.csv"));
     }();
-    EXPECT_TRUE(chemicals.startsWith(ChemicalHeader.toUtf8() + "\r\n"));
+    // The descriptive texts follow the numbers.
+    EXPECT_TRUE(chemicals.startsWith(ChemicalHeader.toUtf8() + ChemicalTextHeader + "\r\n"));
     EXPECT_TRUE(chemicals.contains(
         "\"Chloro, \"\"technical\"\" batch \xC3\xA9\xE2\x82\xAC\",1,0.10000000149011612,"));
 }
@@ -445,3 +452,185 @@ TEST_F(Transfer, ManyRowsAtOnceStoreWhatSingleImportsStore)
         << again.out.toStdString();
     EXPECT_EQ(rows(whole, "Chemicals"), stored);
 }
+
+namespace {
+
+// The descriptive texts travel with their rows: a chemical's CAS number, SMILES, notes (with a
+// line break, a comma and quotes) and sources, and a plant's location, notes and source come
+// back from an export exactly, and the header names their columns.
+TEST_F(Transfer, DescriptiveTextsMakeTheRoundTrip)
+{
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(m_db).ok);
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value;
+        chem.Name = "Phenol, own measurement";
+        chem.Notes = "line one\r\nline two, \"quoted\"";
+        chem.SourceLogKow = "=measured, handbook p. 123";
+        chem.SourceMolarMass.clear();
+        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
+        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
+        plant.Name = "North Works";
+        plant.Location = "Riverside; north bank";
+        plant.Notes = "";
+        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
+    }
+    const QString copy = emptyDatabase(path("empty.mdb"));
+    for (const char* table : {"chemicals", "plants"}) {
+        SCOPED_TRACE(table);
+        const QString file = path("table.csv");
+        ASSERT_EQ(
+            run({QStringLiteral("export"), QLatin1String(table), QStringLiteral("--out"), file},
+                m_db)
+                .code,
+            0);
+        const QByteArray header = dbtest::fileBytes(file).split('\r').front();
+        EXPECT_TRUE(header.endsWith(QByteArray(table) == "chemicals"
+                                        ? "Source(ReadyTestValue),Source(HalfLife_h)"
+                                        : "Location,Notes,Source"))
+            << header.toStdString();
+        const CliRun imported = run({QStringLiteral("import"), QLatin1String(table), file}, copy);
+        ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+        const char* sqlTable = QByteArray(table) == "chemicals" ? "Chemicals" : "Systems";
+        EXPECT_EQ(rows(copy, sqlTable), rows(m_db, sqlTable));
+    }
+    ModelDatabase db;
+    ASSERT_TRUE(db.openReadOnly(copy).ok);
+    const auto chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol, own measurement"));
+    EXPECT_EQ(chem.value.Notes, "line one\r\nline two, \"quoted\"");
+    EXPECT_EQ(chem.value.SourceLogKow, "=measured, handbook p. 123");
+    EXPECT_EQ(chem.value.CAS, "108-95-2");
+    EXPECT_EQ(chem.value.SourceMolarMass, "");
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("North Works")).value.Location,
+              "Riverside; north bank");
+}
+
+// A file written before the descriptive texts existed still imports: new rows get empty texts,
+// and a row it replaces keeps its own texts. A CAS number with a wrong check digit refuses its
+// row by line and column, and nothing is stored.
+TEST_F(Transfer, OldFilesImportAndCasNumbersAreChecked)
+{
+    const QString old =
+        writeFile("old.csv", (ChemicalHeader +
+                              QStringLiteral("\r\nToluene,1,92.5,25,526,3800,2.73,,,,,1,80,,,,,"
+                                             "\r\nXylene,1,106.17,25,178,1100,3.15,,,,,1,60,,,,,"
+                                             "\r\n"))
+                                 .toUtf8());
+    const CliRun imported = run(
+        {QStringLiteral("import"), QStringLiteral("chemicals"), old, QStringLiteral("--update")},
+        m_db);
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.openReadOnly(m_db).ok);
+        const ChemicalRecord toluene =
+            modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value;
+        EXPECT_FLOAT_EQ(toluene.MolarMass, 92.5f);
+        EXPECT_EQ(toluene.CAS, "108-88-3");
+        EXPECT_EQ(toluene.SMILES, "Cc1ccccc1");
+        const ChemicalRecord xylene =
+            modDBChemOps::LoadChemical(db, QStringLiteral("Xylene")).value;
+        EXPECT_FLOAT_EQ(xylene.MolarMass, 106.17f);
+        EXPECT_EQ(xylene.CAS, "");
+    }
+
+    const QByteArray before = dbtest::fileBytes(m_db);
+    const QString wrong =
+        writeFile("cas.csv",
+                  (ChemicalHeader + QStringLiteral(",CAS\r\nStyrene,1,104.15,25,310,670,2.95,,,,,1,"
+                                                   "70,,,,,, 100-42-5 \r\nCumene,1,120.19,25,61,"
+                                                   "610,3.66,,,,,1,70,,,,,,98-28-8\r\n"))
+                      .toUtf8());
+    const CliRun refused =
+        run({QStringLiteral("import"), QStringLiteral("chemicals"), wrong}, m_db);
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("line 3, column \"CAS\": The CAS number "
+                                                    "\"98-28-8\" ends in 8, but its check digit "
+                                                    "must be 2")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains(QStringLiteral("line 2"))) << refused.err.toStdString();
+    EXPECT_EQ(dbtest::fileBytes(m_db), before);
+}
+
+// The rows of the shipped database that a user's copy lacks are added from it, and no stored
+// row is changed; a second run finds nothing to add.
+TEST_F(Transfer, RowsOfTheShippedDatabaseAreAddedWhereMissing)
+{
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(m_db).ok);
+        ASSERT_TRUE(modDBChemOps::DeleteChemical(db, QStringLiteral("Phenol")).ok);
+        ASSERT_TRUE(modDBChemOps::DeleteChemical(db, QStringLiteral("Lindane")).ok);
+        ChemicalRecord benzene = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value;
+        benzene.MolarMass = 80;
+        benzene.CAS.clear();
+        ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, benzene).ok);
+        ASSERT_TRUE(modDBTreatOps::DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok);
+    }
+    const QString shipped = QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb");
+    const QByteArray shippedBytes = dbtest::fileBytes(shipped);
+    const CliRun chemicals =
+        run({QStringLiteral("import"), QStringLiteral("chemicals"), shipped}, m_db);
+    ASSERT_EQ(chemicals.code, 0) << chemicals.err.toStdString();
+    EXPECT_TRUE(chemicals.out.contains(QStringLiteral("2 chemicals added, 0 replaced")))
+        << chemicals.out.toStdString();
+    const CliRun plants = run({QStringLiteral("import"), QStringLiteral("plants"), shipped}, m_db);
+    ASSERT_EQ(plants.code, 0) << plants.err.toStdString();
+    EXPECT_TRUE(plants.out.contains(QStringLiteral("1 plants added"))) << plants.out.toStdString();
+    EXPECT_EQ(dbtest::fileBytes(shipped), shippedBytes);
+
+    ModelDatabase db;
+    ASSERT_TRUE(db.openReadOnly(m_db).ok);
+    const QStringList names = modDBChemOps::ChemicalNames(db).value;
+    EXPECT_EQ(names.size(), 13);
+    // Added at the end, in the shipped order, with their texts.
+    EXPECT_EQ(names.mid(11), QStringList({QStringLiteral("Lindane"), QStringLiteral("Phenol")}));
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value.CAS, "108-95-2");
+    const ChemicalRecord benzene = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value;
+    EXPECT_FLOAT_EQ(benzene.MolarMass, 80);
+    EXPECT_EQ(benzene.CAS, "");
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value.size(), 4);
+
+    const CliRun again =
+        run({QStringLiteral("import"), QStringLiteral("chemicals"), shipped}, m_db);
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("nothing was added"))) << again.out.toStdString();
+    const CliRun update = run({QStringLiteral("import"), QStringLiteral("chemicals"), shipped,
+                               QStringLiteral("--update")},
+                              m_db);
+    EXPECT_NE(update.code, 0);
+}
+
+// import brings a model database of the first layout up to date before it stores, after
+// copying it beside itself, and says so; a dry run leaves it as it is.
+TEST_F(Transfer, ImportUpgradesAnOlderDatabaseFirst)
+{
+    const QString old = path("old.mdb");
+    dbtest::makeVersion1Database(old);
+    const QByteArray before = dbtest::fileBytes(old);
+    const QString file = writeFile(
+        "new.csv", "Name,Type,MolarMass,DataTemperature_C,WaterSolubility_g,VapourPressure,"
+                   "logKow,UseReadyTest,ReadyTestValue,CAS\r\nXylene,1,106.17,25,178,1100,3.15,"
+                   "1,60,1330-20-7\r\n");
+    const CliRun dryRun = run(
+        {QStringLiteral("import"), QStringLiteral("chemicals"), file, QStringLiteral("--dry-run")},
+        old);
+    ASSERT_EQ(dryRun.code, 0) << dryRun.err.toStdString();
+    EXPECT_TRUE(dryRun.out.contains(QStringLiteral("1 chemicals would be added")))
+        << dryRun.out.toStdString();
+    EXPECT_EQ(dbtest::fileBytes(old), before);
+    EXPECT_FALSE(QFileInfo::exists(old + QStringLiteral(".bak-v1")));
+
+    const CliRun imported = run({QStringLiteral("import"), QStringLiteral("chemicals"), file}, old);
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.err.contains(QStringLiteral("upgraded from version 1 to version 2")))
+        << imported.err.toStdString();
+    EXPECT_EQ(dbtest::fileBytes(old + QStringLiteral(".bak-v1")), before);
+    ModelDatabase db;
+    ASSERT_TRUE(db.openReadOnly(old).ok);
+    EXPECT_EQ(db.schemaVersion(), 2);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Xylene")).value.CAS, "1330-20-7");
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value.size(), 14);
+}
+
+} // namespace
