@@ -12,6 +12,7 @@
 #include "ModelDatabase.h"
 #include "ScreenFit.h"
 #include "SimulationState.h"
+#include "TableTransfer.h"
 #include "frmChart.h"
 #include "frmChemParam.h"
 #include "frmChemProp.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -84,6 +86,83 @@ bool given(int argc, char** argv, std::initializer_list<const char*> names)
         }
     }
     return false;
+}
+
+// After the program was upgraded, its shipped database may hold chemicals and plants that the
+// user's own copy lacks: they are offered once per program version (the settings remember the
+// offer), added only when the user agrees, and no stored row is ever replaced.
+void offerShippedRows(MessageService& messages, ModelDatabase& database,
+                      const AppFolders::DatabaseChoice& choice, const QString& settingsFile)
+{
+    if (!database.isOpen() || database.isReadOnly() ||
+        choice.place != AppFolders::DatabasePlace::UserFolder || choice.templatePath.isEmpty() ||
+        !QFileInfo::exists(choice.templatePath) ||
+        QFileInfo(choice.templatePath).canonicalFilePath() ==
+            QFileInfo(database.path()).canonicalFilePath())
+        return;
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    const QString offeredKey = QStringLiteral("Database/ShippedRowsOffered");
+    if (settings.value(offeredKey).toString() == QLatin1String(FENDRA_VERSION))
+        return;
+    ModelDatabase shipped;
+    if (!shipped.openReadOnly(choice.templatePath).ok)
+        return;
+    using TableTransfer::Table;
+    const auto chemicals = TableTransfer::MissingNames(database, shipped, Table::Chemicals);
+    const auto plants = TableTransfer::MissingNames(database, shipped, Table::Plants);
+    if (!chemicals.status.ok || !plants.status.ok)
+        return;
+    settings.setValue(offeredKey, QStringLiteral(FENDRA_VERSION));
+    if (chemicals.value.isEmpty() && plants.value.isEmpty())
+        return;
+    const auto listed = [](const QStringList& names, const char* one, const char* many) {
+        if (names.isEmpty())
+            return QString();
+        QStringList shown = names.mid(0, 8);
+        if (names.size() > shown.size())
+            shown << QStringLiteral("and %1 more").arg(names.size() - shown.size());
+        return QStringLiteral("%1 %2: %3")
+            .arg(names.size())
+            .arg(QLatin1String(names.size() == 1 ? one : many), shown.join(QStringLiteral(", ")));
+    };
+    QStringList parts;
+    for (const QString& part : {listed(chemicals.value, "chemical", "chemicals"),
+                                listed(plants.value, "treatment plant", "treatment plants")})
+        if (!part.isEmpty())
+            parts << part;
+    const QString question =
+        QStringLiteral("The database shipped with this version of Fendra holds what your model "
+                       "database lacks:\r\n%1.\r\n\r\nPress OK to add them to your model database; "
+                       "your own chemicals and plants are not changed. You will not be asked "
+                       "again.")
+            .arg(parts.join(QStringLiteral(";\r\n")));
+    if (messages.show(QStringLiteral("Model Database"), question, StyleCodeQuestion) != AnswerOK)
+        return;
+    int added = 0;
+    for (const Table table : {Table::Chemicals, Table::Plants}) {
+        const TableTransfer::ImportResult result =
+            TableTransfer::AddMissingRows(database, shipped, table);
+        if (!result.status.ok) {
+            messages.reportFailure(result.status);
+            return;
+        }
+        if (!result.refusals.isEmpty()) {
+            const TableTransfer::Refusal& first = result.refusals.front();
+            messages.show(QString::fromLatin1(TitleDatabaseError),
+                          QStringLiteral("The shipped %1 were not added: %2")
+                              .arg(table == Table::Chemicals ? QStringLiteral("chemicals")
+                                                             : QStringLiteral("treatment plants"),
+                                   first.reason),
+                          StyleCodeWarning);
+            continue;
+        }
+        added += result.added;
+    }
+    messages.show(QStringLiteral("Model Database"),
+                  QStringLiteral("%1 %2 added to your model database.")
+                      .arg(added)
+                      .arg(added == 1 ? QStringLiteral("row was") : QStringLiteral("rows were")),
+                  StyleCodeInformation);
 }
 
 } // namespace
@@ -151,6 +230,11 @@ int main(int argc, char** argv)
         problem.isEmpty() ? database.open(databaseFile.path) : DbStatus::failure(problem);
     if (!opened.ok)
         messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);
+    // An upgrade of the file, a file of a newer version opened for reading only, an interrupted
+    // change undone: said once, at opening.
+    if (!database.notice().isEmpty())
+        messages.show(QStringLiteral("Model Database"), database.notice(),
+                      database.isReadOnly() ? StyleCodeWarning : StyleCodeInformation);
 
     // The windows of the other steps and views, each created when opened.
     MainWindowOpeners openers;
@@ -215,6 +299,7 @@ int main(int argc, char** argv)
     openers.settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
                                      QStringLiteral("Fendra"), QStringLiteral("Fendra"))
                                .fileName();
+    offerShippedRows(messages, database, databaseFile, openers.settingsFile);
     // The print dialog is made once and keeps its choices for the whole run. Its parent, the main
     // window, owns and deletes it; the pointer only finds it again.
     QPointer<frmPrint> printDialog;

@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "EntryView.h"
+#include "InputFields.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
 #include "UiBuilders.h"
@@ -136,6 +137,25 @@ QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) con
          QStringLiteral("fraReadyTest"),
          {readyTest},
          m_entry.ReadyTestMode}};
+    // The descriptive texts that are given, one line each, long ones elided (whole in their
+    // tooltip).
+    Lines texts;
+    for (std::size_t i = 0; i < InputFields::ChemicalTextFields.size(); ++i) {
+        const auto& f = InputFields::ChemicalTextFields[i];
+        const QString text = i < m_entry.Descriptive.size() ? m_entry.Descriptive[i] : QString();
+        if (text.isEmpty())
+            continue;
+        const QString caption = f.sourceOf >= 0
+                                    ? QStringLiteral("Source, ") + QLatin1String(f.label)
+                                    : QString::fromLatin1(f.label);
+        texts.push_back({.caption = caption,
+                         .text = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                         .objectName = QStringLiteral("lbl") + QLatin1String(f.column),
+                         .isName = true});
+    }
+    if (!texts.empty())
+        biodegradation.push_back(
+            {QStringLiteral("Identity and Sources"), QStringLiteral("fraSources"), {texts}});
     layout.stack = {chemical, biodegradation};
     return EntryView::make(layout, parent);
 }
@@ -173,6 +193,9 @@ void ChemTableEntry::takeShown(const QString& shownName)
     default:
         break;
     }
+    for (std::size_t i = 0; i < InputFields::ChemicalTextFields.size(); ++i)
+        chem.*InputFields::ChemicalTextFields[i].chemical =
+            i < m_entry.Descriptive.size() ? Ui::ss(m_entry.Descriptive[i]) : std::string();
     if (m_entry.ReadyTestMode) {
         chem.UseReadyTest = VbTrue;
         chem.ReadyTestValue = read(m_entry.ReadyTestValue);

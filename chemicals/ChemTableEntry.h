@@ -27,6 +27,8 @@ struct ChemEntryTexts {
     QString ReadyTestValue;
     std::array<QString, 5> ReadyTestEstimates; // h, shown under the Ready Test result
     std::array<QString, 5> HalfLives;          // h
+    // The descriptive texts in the order of InputFields::ChemicalTextFields.
+    std::vector<QString> Descriptive;
 };
 
 class ChemTableEntry : public DbTableEntry {

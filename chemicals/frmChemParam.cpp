@@ -7,13 +7,17 @@
 #include "UiBuilders.h"
 #include "modGeneral.h"
 
+#include "InputFields.h"
+
 #include <QButtonGroup>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -60,6 +64,7 @@ void frmChemParam::buildLayout()
     m_tabs = Grids::makeTabs(QStringLiteral("sstChemParam"), this);
     m_tabs->addTab(buildPartitioningTab(), QStringLiteral("Partitioning Pr&operties"));
     m_tabs->addTab(buildBiodegradationTab(), QStringLiteral("&Biodegradation"));
+    m_tabs->addTab(buildSourcesTab(), QStringLiteral("&Sources"));
     layout->addWidget(m_tabs);
 
     // After OK the main window's next output button, "cmdTreatParam", takes the focus.
@@ -188,9 +193,39 @@ QWidget* frmChemParam::buildBiodegradationTab()
     return page;
 }
 
+// What identifies the chemical and where the values it is computed with came from, one line a
+// text; a long text wraps, and the page scrolls when the texts are long.
+QWidget* frmChemParam::buildSourcesTab()
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("scrSources"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
+    m_sources = new QFormLayout(page);
+    m_sources->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    scroll->setWidget(page);
+    return scroll;
+}
+
 void frmChemParam::fill()
 {
     const ChemicalRecord& chem = m_context.state.Chemical;
+
+    for (const InputFields::TextField& f : InputFields::ChemicalTextFields) {
+        if (!InputFields::UsesSource(chem, f))
+            continue;
+        const QString caption = f.sourceOf >= 0
+                                    ? QStringLiteral("Source, ") + QLatin1String(f.label)
+                                    : QString::fromLatin1(f.label);
+        const QString text = Ui::qs(chem.*f.chemical);
+        auto* value = new QLabel(text.isEmpty() ? QStringLiteral("(not given)") : text);
+        value->setObjectName(QStringLiteral("lbl") + QLatin1String(f.column));
+        value->setWordWrap(true);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setEnabled(!text.isEmpty());
+        m_sources->addRow(caption + QLatin1Char(':'), value);
+    }
 
     m_partitioningData->hide();
     m_partitionCoefficients->hide();

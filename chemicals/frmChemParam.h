@@ -27,12 +27,14 @@ private:
     void buildLayout();
     QWidget* buildPartitioningTab();
     QWidget* buildBiodegradationTab();
+    QWidget* buildSourcesTab();
     void fill();
 
     AppContext& m_context;
     QLabel* m_title = nullptr;
     QLabel* m_chemName = nullptr;
     QTabWidget* m_tabs = nullptr;
+    class QFormLayout* m_sources = nullptr;
 
     QLabel* m_type = nullptr;
     QLabel* m_molarMass = nullptr;

@@ -4,14 +4,17 @@
 #include "AppContext.h"
 #include "DbWindows.h"
 #include "FieldCheck.h"
+#include "InputFields.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
 #include "TabChain.h"
 #include "TolvaCheckBox.h"
 #include "UiBuilders.h"
+#include "frmSources.h"
 #include "modDBChemOps.h"
 #include "modFendraCalcs.h"
 #include "modGeneral.h"
+#include "modRecordCheck.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -226,8 +229,11 @@ void frmChemProp::buildLayout()
     m_cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     m_cmdHelp = makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
 
+    m_cmdSources = makeButton(QStringLiteral("cmdSources"), QStringLiteral("So&urces\u2026"), this);
+
     auto* tableButtons = new QHBoxLayout;
     tableButtons->addWidget(m_cmdNew, 0, Qt::AlignBottom);
+    tableButtons->addWidget(m_cmdSources, 0, Qt::AlignBottom);
     tableButtons->addWidget(database);
     tableButtons->addStretch(1);
 
@@ -325,6 +331,7 @@ void frmChemProp::connectActions()
         m_lblHLNeg[i]->installEventFilter(this);
     }
     connect(m_cmdNew, &QPushButton::clicked, this, &frmChemProp::NewChemical);
+    connect(m_cmdSources, &QPushButton::clicked, this, &frmChemProp::Sources);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmChemProp::Save);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmChemProp::Delete);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmChemProp::OK);
@@ -398,6 +405,7 @@ void frmChemProp::showRecord(const ChemicalRecord& chem)
     m_lblChemTypeValue->show();
 
     m_cboChemName->setEditText(Ui::qs(chem.Name));
+    modGeneral::CopyChemicalTexts(m_texts, chem);
     m_txtMolarMass->setText(NumberText::EntryForm(chem.MolarMass));
     m_txtDataTempC->setText(NumberText::EntryForm(chem.DataTemperature_C));
 
@@ -445,6 +453,7 @@ void frmChemProp::showRecord(const ChemicalRecord& chem)
 void frmChemProp::readInto(ChemicalRecord& chem) const
 {
     chem.Name = Ui::ss(m_cboChemName->currentText());
+    modGeneral::CopyChemicalTexts(chem, m_texts);
     chem.DataTemperature_C = read(m_txtDataTempC);
     chem.MolarMass = read(m_txtMolarMass);
     switch (CurrentType()) {
@@ -536,6 +545,7 @@ void frmChemProp::clearForNew()
     setReadyTestMode(false);
 
     m_cboChemName->setEditText(QString());
+    modGeneral::CopyChemicalTexts(m_texts, ChemicalRecord{});
     m_txtMolarMass->clear();
     m_txtDataTempC->clear();
     for (int type = 1; type <= 3; ++type)
@@ -766,9 +776,61 @@ void frmChemProp::negligibleClicked(int index)
     }
 }
 
+void frmChemProp::Sources()
+{
+    using namespace InputFields;
+    // The sources of the values that the chosen type and biodegradation choice use; the others
+    // are kept as they are.
+    ChemicalRecord uses;
+    uses.Type = CurrentType();
+    uses.UseReadyTest = readyTestMode() ? VbTrue : VbFalse;
+    std::vector<frmSources::Field> fields;
+    std::vector<const TextField*> shown;
+    for (const TextField& f : ChemicalTextFields) {
+        if (!UsesSource(uses, f))
+            continue;
+        const QString caption = f.sourceOf >= 0
+                                    ? QStringLiteral("Source, ") + QLatin1String(f.label)
+                                    : QString::fromLatin1(f.label);
+        frmSources::Field field{
+            caption + QLatin1Char(':'),
+            QStringLiteral("txt") +
+                QString::fromLatin1(f.column).remove(QLatin1Char('(')).remove(QLatin1Char(')')),
+            Ui::qs(m_texts.*f.chemical)};
+        field.multiline = &f == &ChemicalTextFields[ChemNotes];
+        field.maxLength = &f == &ChemicalTextFields[ChemCAS] ? 12 : MaxTextLength;
+        fields.push_back(field);
+        shown.push_back(&f);
+    }
+    const auto check = [&shown](int index, const QString& text) {
+        if (shown[std::size_t(index)] != &ChemicalTextFields[ChemCAS])
+            return QString();
+        return Ui::qs(modRecordCheck::CasProblem(Ui::ss(text.trimmed())));
+    };
+    frmSources dialog(m_context, QStringLiteral("Chemical Sources"),
+                      QStringLiteral("What identifies the chemical, and where each of its values "
+                                     "came from (for example \"measured, handbook p. 123\", "
+                                     "\"estimated\" or \"default\")."),
+                      fields, check, this);
+    Ui::setTitleGrey(m_title, true);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    Ui::setTitleGrey(m_title, false);
+    if (!accepted)
+        return;
+    const std::vector<QString> texts = dialog.texts();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QString text = texts[i];
+        if (shown[i] == &ChemicalTextFields[ChemCAS])
+            text = text.trimmed();
+        m_texts.*shown[i]->chemical = Ui::ss(text);
+    }
+}
+
 ChemEntryTexts frmChemProp::EntryTexts() const
 {
     ChemEntryTexts texts;
+    for (const auto& f : InputFields::ChemicalTextFields)
+        texts.Descriptive.push_back(Ui::qs(m_texts.*f.chemical));
     texts.Name = m_cboChemName->currentText();
     if (TypeOptionsShowing()) {
         const int checked = m_typeGroup->checkedId();

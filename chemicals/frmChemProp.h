@@ -52,6 +52,8 @@ public:
 
     // The button actions.
     void NewChemical();
+    // Opens the "Sources" dialog on the entry's CAS number, SMILES, notes and sources.
+    void Sources();
     void Save();
     void Delete();
     void OK();
@@ -94,6 +96,9 @@ private:
     AppContext& m_context;
     ModelDatabase& m_db;
     std::array<float, 5> m_savedHalfLives{}; // last value below 1e11 of each half-life field
+    // The entry's descriptive texts (CAS number, SMILES, notes, sources), edited in the
+    // "Sources" dialog; only those fields of the record are used.
+    ChemicalRecord m_texts;
     bool m_checkingReadyTest = false;
 
     QLabel* m_title = nullptr;
@@ -115,6 +120,7 @@ private:
     std::array<TolvaCheckBox*, 5> m_chkHalfLife{};
     std::array<QLabel*, 5> m_lblHLNeg{};
     QPushButton* m_cmdNew = nullptr;
+    QPushButton* m_cmdSources = nullptr;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdDelete = nullptr;
     QPushButton* m_cmdOK = nullptr;

@@ -179,6 +179,11 @@ QJsonObject chemicalJson(const ChemicalRecord& c)
         else
             o.insert(k, number(chemicalNumber(const_cast<ChemicalRecord&>(c), f)));
     }
+    // The descriptive texts that say something: what identifies the chemical and where its
+    // values came from.
+    for (const TextField& f : ChemicalTextFields)
+        if (!(c.*f.chemical).empty())
+            o.insert(key(f.column), text(c.*f.chemical));
     return o;
 }
 
@@ -186,6 +191,9 @@ QJsonObject plantJson(const PlantRecord& p)
 {
     using namespace InputFields;
     QJsonObject o;
+    for (const TextField& f : PlantTextFields)
+        if (!(p.*f.plant).empty())
+            o.insert(key(f.column), text(p.*f.plant));
     o.insert(key(PlantFields[PlantName].column), text(p.Name));
     o.insert(key(PlantFields[PlantNumberOfTanks].column), int(p.NumberOfTanks));
     for (int i = PlantInfluentFlow; i < PlantColumnCount; ++i)
@@ -432,6 +440,14 @@ public:
         return static_cast<float>(d);
     }
 
+    // A descriptive text that may be left out: "" when it is.
+    std::string optionalText(const QJsonObject& o, const QString& where, const QString& k)
+    {
+        if (!o.contains(k))
+            return {};
+        return text(o, where, k).toStdString();
+    }
+
     // A name of the chemical or plant, in the form the tables store it, under the same name
     // rules: not blank, no control character, not longer than the tables take.
     std::string name(const QJsonObject& o, const QString& where, const QString& k)
@@ -483,6 +499,10 @@ ChemicalRecord readChemical(Reader& r, const QJsonObject& o)
     for (int i = 0; i < ChemicalColumnCount; ++i)
         if (chemicalUses(i, c.Type, readyTest))
             used << key(chemicalField(i).column);
+    for (const TextField& f : ChemicalTextFields) {
+        used << key(f.column);
+        c.*f.chemical = r.optionalText(o, where, key(f.column));
+    }
     r.onlyKeys(
         o, where, used, chemicalColumns(),
         QStringLiteral("a chemical of type %1 with %2")
@@ -521,6 +541,10 @@ PlantRecord readPlant(Reader& r, const QJsonObject& o)
     QStringList used, known;
     for (const Field& f : PlantFields)
         used << key(f.column);
+    for (const TextField& f : PlantTextFields) {
+        used << key(f.column);
+        p.*f.plant = r.optionalText(o, where, key(f.column));
+    }
     known = used;
     for (int t = 0; t < StoredTanks; ++t) {
         const TankRecord& k = p.Tanks[static_cast<std::size_t>(t)];

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace TreatPropSupport;
 using EntryView::Frame;
@@ -125,6 +126,20 @@ QWidget* PlantTableEntry::makeView(const QString& shownName, QWidget* parent) co
                          QStringLiteral("lblMTCLiquid"), metresPerHour},
                         {QStringLiteral("Gas Phase"), m_entry.mtcGas, QStringLiteral("lblMTCGas"),
                          metresPerHour}}}}}};
+    // The descriptive texts that are given, long ones elided (whole in their tooltip).
+    EntryView::Lines texts;
+    for (const auto& [caption, text, name] :
+         {std::tuple{QStringLiteral("Location"), m_entry.location, QStringLiteral("lblLocation")},
+          std::tuple{QStringLiteral("Source"), m_entry.source, QStringLiteral("lblSource")},
+          std::tuple{QStringLiteral("Notes"), m_entry.notes, QStringLiteral("lblNotes")}})
+        if (!text.isEmpty())
+            texts.push_back({.caption = caption,
+                             .text = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                             .objectName = name,
+                             .isName = true});
+    if (!texts.empty())
+        layout.stack.push_back(
+            {{QStringLiteral(" Sources "), QStringLiteral("fraSources"), {texts}}});
 
     layout.pagesName = QStringLiteral("sstTanks");
     const std::array<int, TankSlots> types = tankTypes();
@@ -189,6 +204,9 @@ void PlantTableEntry::takeShown(const QString& shownName)
     plant.InfluentVSSConc = SingleAtStart(m_entry.influentVSS);
     plant.MTCLiquid = SingleAtStart(m_entry.mtcLiquid);
     plant.MTCGas = SingleAtStart(m_entry.mtcGas);
+    plant.Location = Ui::ss(m_entry.location);
+    plant.Notes = Ui::ss(m_entry.notes);
+    plant.Source = Ui::ss(m_entry.source);
     for (std::size_t i = 0; i < std::size_t(count); ++i) {
         const TankEntryTexts& shown = m_entry.tanks[i];
         TankRecord& tank = plant.Tanks[i];

@@ -28,6 +28,7 @@ struct TankEntryTexts {
 struct PlantEntryTexts {
     QString name, numberOfTanks, influentTotal, influentVSS, mtcLiquid, mtcGas;
     std::array<TankEntryTexts, TankSlots> tanks;
+    QString location, notes, source; // the descriptive texts
 };
 
 namespace TreatPropSupport {

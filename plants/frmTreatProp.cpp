@@ -9,6 +9,7 @@
 #include "TolvaCheckBox.h"
 #include "TreatPropSupport.h"
 #include "UiBuilders.h"
+#include "frmSources.h"
 #include "modDBTreatOps.h"
 #include "modGeneral.h"
 #include "modTankTypes.h"
@@ -188,6 +189,8 @@ void frmTreatProp::buildWindow()
     m_cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
     m_cmdNew = Ui::makeButton(QStringLiteral("cmdNew"), QStringLiteral("&New System"), this);
+    m_cmdSources =
+        Ui::makeButton(QStringLiteral("cmdSources"), QStringLiteral("So&urces\u2026"), this);
     auto* dbFrame = new QGroupBox(QStringLiteral(" Database Operations "), this);
     auto* dbButtons = new QHBoxLayout(dbFrame);
     m_cmdSave = Ui::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
@@ -205,6 +208,7 @@ void frmTreatProp::buildWindow()
     buttons->addStretch();
     auto* newColumn = new QVBoxLayout;
     newColumn->addStretch();
+    newColumn->addWidget(m_cmdSources);
     newColumn->addWidget(m_cmdNew);
     buttons->addLayout(newColumn);
     buttons->addWidget(dbFrame);
@@ -238,6 +242,7 @@ void frmTreatProp::buildWindow()
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmTreatProp::reject);
     connect(m_cmdHelp, &QPushButton::clicked, this, &frmTreatProp::cmdHelp_Click);
     connect(m_cmdNew, &QPushButton::clicked, this, &frmTreatProp::cmdNew_Click);
+    connect(m_cmdSources, &QPushButton::clicked, this, &frmTreatProp::cmdSources_Click);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmTreatProp::cmdSave_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmTreatProp::cmdDelete_Click);
 }
@@ -551,6 +556,7 @@ void frmTreatProp::ResetTanks()
 void frmTreatProp::ClearForNewSystem()
 {
     m_cboSystemName->setEditText(QString());
+    modGeneral::CopyPlantTexts(m_texts, PlantRecord{});
     for (QLineEdit* field : {m_txtInfluentTotal, m_txtInfluentVSS, m_txtMTCLiquid, m_txtMTCGas})
         field->clear();
     setNumTanksText(QStringLiteral("1"));
@@ -640,6 +646,7 @@ void frmTreatProp::ShowPlant(const PlantRecord& plant)
     m_tankIndex = 0;
     ResetTanks();
     m_cboSystemName->setEditText(Ui::qs(plant.Name));
+    modGeneral::CopyPlantTexts(m_texts, plant);
     m_txtInfluentTotal->setText(NumberText::EntryForm(plant.InfluentFlow));
     m_txtInfluentVSS->setText(NumberText::EntryForm(plant.InfluentVSSConc));
     m_txtMTCLiquid->setText(NumberText::EntryForm(plant.MTCLiquid));
@@ -696,6 +703,7 @@ void frmTreatProp::ShowPlant(const PlantRecord& plant)
 void frmTreatProp::ReadPlant(PlantRecord& plant)
 {
     plant.Name = Ui::ss(m_cboSystemName->currentText());
+    modGeneral::CopyPlantTexts(plant, m_texts);
     plant.InfluentFlow = NumberText::ReadEntry(m_txtInfluentTotal->text());
     plant.InfluentVSSConc = NumberText::ReadEntry(m_txtInfluentVSS->text());
     plant.MTCLiquid = NumberText::ReadEntry(m_txtMTCLiquid->text());
@@ -742,6 +750,9 @@ PlantEntryTexts frmTreatProp::EntryTexts() const
     entry.influentVSS = m_txtInfluentVSS->text();
     entry.mtcLiquid = m_txtMTCLiquid->text();
     entry.mtcGas = m_txtMTCGas->text();
+    entry.location = Ui::qs(m_texts.Location);
+    entry.notes = Ui::qs(m_texts.Notes);
+    entry.source = Ui::qs(m_texts.Source);
     for (int i = 0; i < TankSlots; ++i) {
         TankEntryTexts& tank = entry.tanks[i];
         tank.lagoon = m_optTypeLagoon[i]->isChecked();
@@ -875,6 +886,27 @@ void frmTreatProp::reject()
 {
     modGeneral::ForgetPlantEntry(m_context.state);
     QDialog::reject();
+}
+
+void frmTreatProp::cmdSources_Click()
+{
+    std::vector<frmSources::Field> fields = {
+        {QStringLiteral("&Location:"), QStringLiteral("txtLocation"), Ui::qs(m_texts.Location)},
+        {QStringLiteral("Sou&rce:"), QStringLiteral("txtSource"), Ui::qs(m_texts.Source)},
+        {QStringLiteral("&Notes:"), QStringLiteral("txtNotes"), Ui::qs(m_texts.Notes), true}};
+    frmSources dialog(m_context, QStringLiteral("Treatment Plant Sources"),
+                      QStringLiteral("Where the plant is, and where its data came from (for "
+                                     "example \"design report 2019\" or \"typical values\")."),
+                      fields, {}, this);
+    Ui::setTitleGrey(m_title, true);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    Ui::setTitleGrey(m_title, false);
+    if (!accepted)
+        return;
+    const std::vector<QString> texts = dialog.texts();
+    m_texts.Location = Ui::ss(texts[0]);
+    m_texts.Source = Ui::ss(texts[1]);
+    m_texts.Notes = Ui::ss(texts[2]);
 }
 
 void frmTreatProp::cmdNew_Click()

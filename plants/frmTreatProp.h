@@ -83,6 +83,8 @@ private:
     void systemPicked(int index);
     void cmdOK_Click();
     void cmdNew_Click();
+    // Opens the "Sources" dialog on the plant's location, notes and source.
+    void cmdSources_Click();
     void cmdSave_Click();
     void cmdDelete_Click();
     void cmdHelp_Click();
@@ -125,6 +127,9 @@ private:
     QPushButton* m_cmdCancel = nullptr;
     QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdNew = nullptr;
+    QPushButton* m_cmdSources = nullptr;
+    // The entry's descriptive texts, edited in the "Sources" dialog; only those fields are used.
+    PlantRecord m_texts;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdDelete = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "DiagramPainter.h"
+#include "InputFields.h"
 #include "NumberText.h"
 #include "ReportPrinter.h"
 #include "frmChartPrint.h"
@@ -235,6 +236,8 @@ void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stam
     PrintTreat1(rp, state);
     rp.newPage();
     PrintTreat2(rp, state);
+    // Below the tanks' table, where the page has room.
+    PrintSources(rp, state);
     rp.newPage();
     PrintMassBalance(rp, state);
     PrintResultsTanks(rp, state);
@@ -264,6 +267,50 @@ int countTablePages(const QPagedPaintDevice& device, const SimulationState& stat
 }
 
 } // namespace
+
+std::vector<SourceLine> SourceLines(const SimulationState& state)
+{
+    using namespace InputFields;
+    std::vector<SourceLine> lines;
+    const auto add = [&lines](const QString& caption, const std::string& text) {
+        if (!text.empty())
+            lines.push_back({caption, qs(text)});
+    };
+    const ChemicalRecord& c = state.Chemical;
+    add(QStringLiteral("CAS number"), c.CAS);
+    add(QStringLiteral("SMILES"), c.SMILES);
+    for (const TextField& f : ChemicalTextFields) {
+        // Only the sources of the values this chemical's type and biodegradation choice use.
+        if (f.sourceOf < 0 || !UsesSource(c, f))
+            continue;
+        add(QLatin1String(f.label), c.*f.chemical);
+    }
+    add(QStringLiteral("Chemical notes"), c.Notes);
+    const PlantRecord& p = state.Plant;
+    add(QStringLiteral("Plant location"), p.Location);
+    add(QStringLiteral("Plant data"), p.Source);
+    add(QStringLiteral("Plant notes"), p.Notes);
+    return lines;
+}
+
+void PrintSources(ReportPrinter& rp, const SimulationState& state)
+{
+    const std::vector<SourceLine> lines = SourceLines(state);
+    if (lines.empty())
+        return;
+    rp.endLine();
+    rp.size(10);
+    underlined(rp, QStringLiteral("Data Sources"));
+    rp.endLine();
+    for (const SourceLine& line : lines) {
+        rp.margin().text(line.caption);
+        // A long text continues under itself; line breaks of notes are read as blanks.
+        rp.column(22)
+            .wrappedText(QString(line.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), false,
+                         rp.columnX(22))
+            .endLine();
+    }
+}
 
 void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp)
 {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -50,6 +51,15 @@ void PrintResultsZ(ReportPrinter& rp, const SimulationState& state);
 void PrintFlowRates(ReportPrinter& rp, const SimulationState& state);
 void PrintConc(ReportPrinter& rp, const SimulationState& state);
 void PrintD(ReportPrinter& rp, const SimulationState& state);
+// The "Data sources" block: what identifies the chemical, where each value the simulation used
+// came from, and the plant's location, source and notes; the texts that are empty are left out,
+// and the block is not printed when all are.
+struct SourceLine {
+    QString caption;
+    QString text;
+};
+std::vector<SourceLine> SourceLines(const SimulationState& state);
+void PrintSources(ReportPrinter& rp, const SimulationState& state);
 // The two diagram pages.
 void PrintDiag(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp);
 // The chart page (needs a QApplication: the page is laid out with widgets, never shown).

@@ -96,8 +96,7 @@ TEST(SchemaUpgrade, Version1FileKeepsEveryRowAndIsCopiedFirst)
     EXPECT_EQ(userVersion(path), 2);
     const QStringList upgradedChemicals = columnsOf(path, DbSchema::ChemicalsTable);
     EXPECT_EQ(upgradedChemicals.mid(0, 18), chemicalColumns);
-    EXPECT_EQ(upgradedChemicals.mid(18),
-              DbSchema::textColumnNames(DbSchema::ChemicalTextColumns));
+    EXPECT_EQ(upgradedChemicals.mid(18), DbSchema::textColumnNames(DbSchema::ChemicalTextColumns));
     EXPECT_EQ(columnsOf(path, DbSchema::SystemsTable).mid(42),
               DbSchema::textColumnNames(DbSchema::SystemTextColumns));
     // Toluene's own change aside (the first row, stored again from the record), every value of
@@ -155,7 +154,6 @@ TEST(SchemaUpgrade, ReadingAVersion1FileChangesNothing)
         const auto plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
         ASSERT_TRUE(plant.status.ok);
         EXPECT_EQ(plant.value.NumberOfTanks, 3);
-
     }
     {
         // Opened to write without the upgrade (a dry run): still nothing changes.
@@ -166,8 +164,7 @@ TEST(SchemaUpgrade, ReadingAVersion1FileChangesNothing)
     }
     EXPECT_EQ(dbtest::fileBytes(path), before);
     EXPECT_EQ(QFileInfo(path).lastModified(), modified);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              QStringList{QStringLiteral("dbFendra.mdb")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dbFendra.mdb")});
 }
 
 // A file of a newer program is read, never written: it opens for reading only with a sentence
@@ -199,10 +196,10 @@ TEST(SchemaUpgrade, NewerVersionOpensForReadingOnly)
     chem.Name = "Toluene 2";
     const DbStatus added = modDBChemOps::AddChemical(db, chem);
     EXPECT_FALSE(added.ok);
-    EXPECT_TRUE(added.message.contains(QStringLiteral("newer version"))) << added.message.toStdString();
+    EXPECT_TRUE(added.message.contains(QStringLiteral("newer version")))
+        << added.message.toStdString();
     EXPECT_EQ(dbtest::fileBytes(path), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              QStringList{QStringLiteral("dbFendra.mdb")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dbFendra.mdb")});
 }
 
 // The descriptive texts of both tables are stored, read back and compared: an entry that
