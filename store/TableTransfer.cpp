@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -88,8 +88,8 @@ QList<Column> columnsOf(Table table, bool texts = true)
                             chemicalUseOf(QString::fromLatin1(c.column))});
         if (texts)
             for (const auto& c : DbSchema::ChemicalTextColumns)
-                columns.append({QString::fromLatin1(c.column), Kind::Text, -1,
-                                ChemicalUse::Always, true});
+                columns.append(
+                    {QString::fromLatin1(c.column), Kind::Text, -1, ChemicalUse::Always, true});
         return columns;
     }
     for (const auto& c : DbSchema::SystemColumns)
@@ -227,9 +227,10 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
     value = QVariant();
     if (c.kind == Kind::Text) {
         // A CAS number is an identifier: blanks around it are not part of it.
-        value = c.name == QLatin1String(InputFields::ChemicalTextFields[InputFields::ChemCAS].column)
-                    ? text.trimmed()
-                    : text;
+        value =
+            c.name == QLatin1String(InputFields::ChemicalTextFields[InputFields::ChemCAS].column)
+                ? text.trimmed()
+                : text;
         return {};
     }
     const QString trimmed = text.trimmed();

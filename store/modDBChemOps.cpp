@@ -227,11 +227,11 @@ DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& che
         InputFields::on(stored.UseReadyTest) == InputFields::on(entry.UseReadyTest) &&
         (InputFields::on(entry.UseReadyTest) ? stored.ReadyTestValue == entry.ReadyTestValue
                                              : stored.HalfLife_h == entry.HalfLife_h) &&
-        (!db.hasTextColumns() || std::all_of(DbSchema::ChemicalTextColumns.begin(),
-                                             DbSchema::ChemicalTextColumns.end(),
-                                             [&](const InputFields::TextField& f) {
-                                                 return stored.*f.chemical == entry.*f.chemical;
-                                             }));
+        (!db.hasTextColumns() ||
+         std::all_of(DbSchema::ChemicalTextColumns.begin(), DbSchema::ChemicalTextColumns.end(),
+                     [&](const InputFields::TextField& f) {
+                         return stored.*f.chemical == entry.*f.chemical;
+                     }));
     match.value = same ? StoredMatch::Same : StoredMatch::Differs;
     return match;
 }
