@@ -5,6 +5,7 @@
 // by the analysis modules and read by the command line and the windows.
 
 #include "SimulationRecords.h"
+#include "modAssessment.h"
 
 #include <array>
 #include <atomic>
@@ -48,6 +49,20 @@ inline constexpr std::array<const char*, ResultCount> ResultUnits = {"%", "%", "
 
 using ResultValues = std::array<float, ResultCount>;
 
+// The assessment figures a batch reports for one computation beside the six results, in this
+// order: the effluent concentration, the concentration in the wasted sludge and the predicted
+// concentration in the receiving water after the run's dilution.
+enum FigureIndex : int {
+    FigureEffluent_ugL = 0, // µg/L
+    FigureSludge_mgkgVSS,   // mg per kg of VSS wasted; NaN when the plant wastes no VSS
+    FigureReceiving_ugL     // µg/L
+};
+inline constexpr int FigureCount = 3;
+// The figures' names in files (column names of a batch file).
+inline constexpr std::array<const char*, FigureCount> FigureNames = {
+    "effluent_ug_l", "sludge_mg_kg_vss", "receiving_ug_l"};
+using FigureValues = std::array<float, FigureCount>;
+
 // How the caller runs long work and follows it.
 struct RunControl {
     // Worker threads; 0 takes every core. Results never depend on this number.
@@ -75,15 +90,18 @@ struct BatchInput {
     std::vector<BatchChemical> chemicals; // in table order
     std::vector<BatchPlant> plants;       // in table order
     float inflowConc_gm3 = 1;             // the chemical's influent concentration, g/m3
+    // The dilution of the effluent in the receiving water, at least modAssessment::LeastDilution.
+    float dilution = float(modAssessment::DefaultDilution);
 };
 
 // One pair of a batch. Pairs are kept chemical by chemical, and for each chemical plant by plant:
 // pair index = chemical index * plants + plant index.
 struct PairResult {
     bool finished = false;
-    ResultValues values{}; // zero when not finished
-    std::string failure;   // the sentence naming why the pair was not computed
-    std::string warnings;  // the plausibility warnings of a computed pair, ";" between them
+    ResultValues values{};  // zero when not finished
+    FigureValues figures{}; // zero when not finished
+    std::string failure;    // the sentence naming why the pair was not computed
+    std::string warnings;   // the plausibility warnings of a computed pair, ";" between them
 };
 
 struct BatchResult {

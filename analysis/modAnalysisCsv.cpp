@@ -59,7 +59,11 @@ void AppendTextCell(std::string& out, std::string_view text)
 
 std::vector<std::string> BatchValueColumns()
 {
-    return {ResultNames.begin(), ResultNames.end()};
+    std::vector<std::string> columns(ResultNames.begin(), ResultNames.end());
+    columns.insert(columns.end(), FigureNames.begin(), FigureNames.end());
+    columns.emplace_back("inflow_g_m3");
+    columns.emplace_back("dilution");
+    return columns;
 }
 
 std::vector<std::string> BatchColumns()
@@ -85,14 +89,41 @@ std::string BatchHeader()
 namespace {
 
 // The value cells of one pair, each after its comma, in the order of BatchValueColumns; empty
-// cells for a pair that was not computed.
-void appendValueCells(std::string& out, const PairResult& r)
+// result and figure cells for a pair that was not computed.
+void appendValueCells(std::string& out, const PairResult& r, const BatchInput& input)
 {
     for (float v : r.values) {
         out.push_back(',');
         if (r.finished)
             AppendNumber(out, v);
     }
+    for (float v : r.figures) {
+        out.push_back(',');
+        if (r.finished)
+            AppendNumber(out, v);
+    }
+    out.push_back(',');
+    AppendNumber(out, input.inflowConc_gm3);
+    out.push_back(',');
+    AppendNumber(out, input.dilution);
+}
+
+// One row of a batch file with its line end; the name cells are already formatted.
+void appendRow(std::string& out, const std::string& chemicalCell, const std::string& plantCell,
+               const PairResult& r, const BatchInput& input)
+{
+    out += chemicalCell;
+    out.push_back(',');
+    out += plantCell;
+    out.push_back(',');
+    if (r.finished)
+        out += "ok";
+    else
+        AppendTextCell(out, r.failure);
+    appendValueCells(out, r, input);
+    out.push_back(',');
+    AppendTextCell(out, r.warnings);
+    out.push_back('\n');
 }
 
 } // namespace
@@ -114,24 +145,12 @@ std::string BatchCsv(const BatchInput& input, const BatchResult& result, const R
     modParallel::ForEachRange(chemicals, quiet, [&](std::size_t begin, std::size_t end) {
         for (std::size_t c = begin; c < end; ++c) {
             std::string& out = blocks[c];
-            out.reserve(plants * (chemicalCells[c].size() + 80));
+            out.reserve(plants * (chemicalCells[c].size() + 140));
             for (std::size_t p = 0; p < plants; ++p) {
                 const std::size_t i = c * plants + p;
                 if (i >= result.pairs.size())
                     break;
-                const PairResult& r = result.pairs[i];
-                out += chemicalCells[c];
-                out.push_back(',');
-                out += plantCells[p];
-                out.push_back(',');
-                if (r.finished)
-                    out += "ok";
-                else
-                    AppendTextCell(out, r.failure);
-                appendValueCells(out, r);
-                out.push_back(',');
-                AppendTextCell(out, r.warnings);
-                out.push_back('\n');
+                appendRow(out, chemicalCells[c], plantCells[p], result.pairs[i], input);
             }
         }
     });
@@ -146,6 +165,27 @@ std::string BatchCsv(const BatchInput& input, const BatchResult& result, const R
     for (std::string& b : blocks) {
         text += b;
         std::string().swap(b);
+    }
+    return text;
+}
+
+std::string BatchRowsCsv(const BatchInput& input, const BatchResult& result,
+                         const std::vector<std::size_t>& pairs)
+{
+    std::string text = BatchHeader();
+    text.push_back('\n');
+    const std::size_t plants = input.plants.size();
+    if (plants == 0)
+        return text;
+    std::string chemicalCell, plantCell;
+    for (std::size_t i : pairs) {
+        if (i >= result.pairs.size() || i / plants >= input.chemicals.size())
+            continue;
+        chemicalCell.clear();
+        plantCell.clear();
+        AppendTextCell(chemicalCell, input.chemicals[i / plants].record.Name);
+        AppendTextCell(plantCell, input.plants[i % plants].record.Name);
+        appendRow(text, chemicalCell, plantCell, result.pairs[i], input);
     }
     return text;
 }

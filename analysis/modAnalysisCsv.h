@@ -28,18 +28,25 @@ void AppendCell(std::string& out, std::string_view text);
 void AppendTextCell(std::string& out, std::string_view text);
 
 // The columns of a batch file, in order: the pair and its status, the value columns (the six
-// results; a column added to the file goes at the end of this list and of AppendValueCells),
-// and last the plausibility warnings.
+// results, the three assessment figures, then the run's inflow_g_m3 and dilution, so that a file
+// stands on its own; a column added to the file goes at the end of this list and of the value
+// cells), and last the plausibility warnings.
 std::vector<std::string> BatchValueColumns();
 std::vector<std::string> BatchColumns();
 // The header line of a batch file (without its line end).
 std::string BatchHeader();
 
 // One row per pair, chemicals in their order and for each the plants in theirs; status "ok" or
-// the pair's failure sentence with empty number cells; warnings the ";"-separated plausibility
-// warnings, empty when none. Rows are formatted on the run's threads.
+// the pair's failure sentence with empty result and figure cells (the inflow and dilution are
+// written in every row); a figure that is not defined (no sludge wasted) is an empty cell; warnings
+// the ";"-separated plausibility warnings, empty when none. Rows are formatted on the run's
+// threads.
 std::string BatchCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,
                      const Analysis::RunControl& control = {});
+// The same file with only the pairs listed (pair indices), in the order listed: the rows a
+// window shows, after its filter and sort.
+std::string BatchRowsCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,
+                         const std::vector<std::size_t>& pairs);
 
 // result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed; one row per result.
 std::string SummaryCsv(const Analysis::UncertaintyResult& result);

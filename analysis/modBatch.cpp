@@ -5,6 +5,8 @@
 #include "modParallel.h"
 #include "modPlausibility.h"
 
+#include <limits>
+
 namespace modBatch {
 
 using namespace Analysis;
@@ -43,8 +45,20 @@ ResultValues CollectResults(const PlantRecord& plant, const MassBalanceTotals& t
     return v;
 }
 
+FigureValues CollectFigures(const PlantRecord& plant, const MassBalanceTotals& totals,
+                            double dilution)
+{
+    const modAssessment::Figures f = modAssessment::Compute(plant, totals, dilution);
+    FigureValues v;
+    v[FigureEffluent_ugL] = static_cast<float>(f.Effluent_ugL);
+    v[FigureSludge_mgkgVSS] = f.SludgeDefined ? static_cast<float>(f.Sludge_mgkgVSS)
+                                              : std::numeric_limits<float>::quiet_NaN();
+    v[FigureReceiving_ugL] = static_cast<float>(f.Receiving_ugL);
+    return v;
+}
+
 bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, float inflowConc_gm3,
-                    ResultValues& values, std::string* failure, std::vector<std::string>* warnings)
+                    ResultValues& values, const Extras& extras)
 {
     ChemicalRecord c = chemical;
     PlantRecord p = plant;
@@ -55,13 +69,17 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
         modFendraCalcs::ComputeSimulation(c, p, totals, readyTest);
     if (!result.ok) {
         values = {};
-        if (failure != nullptr)
-            *failure = std::move(result.message);
+        if (extras.figures != nullptr)
+            *extras.figures = {};
+        if (extras.failure != nullptr)
+            *extras.failure = std::move(result.message);
         return false;
     }
     values = CollectResults(p, totals);
-    if (warnings != nullptr)
-        *warnings = modPlausibility::Check(p, totals);
+    if (extras.figures != nullptr)
+        *extras.figures = CollectFigures(p, totals, extras.dilution);
+    if (extras.warnings != nullptr)
+        *extras.warnings = modPlausibility::Check(p, totals);
     return true;
 }
 
@@ -97,8 +115,9 @@ BatchResult RunBatch(const BatchInput& input, const RunControl& control)
                     r.failure = input.plants[p].problem;
                 else {
                     std::vector<std::string> warnings;
-                    r.finished = ComputeResults(chemicals[c], plantRecords[p], input.inflowConc_gm3,
-                                                r.values, &r.failure, &warnings);
+                    r.finished = ComputeResults(
+                        chemicals[c], plantRecords[p], input.inflowConc_gm3, r.values,
+                        {&r.failure, &warnings, &r.figures, input.dilution});
                     r.warnings = modPlausibility::Joined(warnings);
                 }
             }

@@ -10,16 +10,27 @@
 
 namespace modBatch {
 
+// What a computation collects beyond the six results; each is filled only when given.
+struct Extras {
+    std::string* failure = nullptr;               // the model's sentence when it fails
+    std::vector<std::string>* warnings = nullptr; // the plausibility warnings of the plant
+    Analysis::FigureValues* figures = nullptr;    // the assessment figures at dilution
+    double dilution = modAssessment::DefaultDilution;
+};
+
 // Computes one chemical in one plant (both as prepared for the computation) on copies of the
-// records and collects the six results. On failure values are zero and failure (when given)
-// receives the model's sentence. warnings (when given) receives the plausibility warnings of the
-// computed plant.
+// records and collects the six results. On failure values (and figures) are zero and failure
+// receives the model's sentence.
 bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, float inflowConc_gm3,
-                    Analysis::ResultValues& values, std::string* failure = nullptr,
-                    std::vector<std::string>* warnings = nullptr);
+                    Analysis::ResultValues& values, const Extras& extras = {});
 
 // The six results of a computed simulation.
 Analysis::ResultValues CollectResults(const PlantRecord& plant, const MassBalanceTotals& totals);
+
+// The assessment figures of a computed simulation as singles, the sludge figure NaN when the
+// plant wastes no VSS.
+Analysis::FigureValues CollectFigures(const PlantRecord& plant, const MassBalanceTotals& totals,
+                                      double dilution);
 
 // Every pair of the input: chemicals in their order, for each the plants in their order. A pair
 // whose chemical or plant carries a problem fails with that sentence (the chemical's first); one

@@ -269,7 +269,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
     SamplingBase(chemical, plant);
 
     if (!modBatch::ComputeResults(chemical, plant, input.inflowConc_gm3, out.deterministic,
-                                  &out.failure, &out.warnings))
+                                  {&out.failure, &out.warnings}))
         return out;
 
     const std::vector<modSpreads::VariedInput> varied =

@@ -52,6 +52,7 @@ TEST(Batch, PairsMatchSingleRunsAndFailuresStayInTheirRow)
 {
     BatchInput in = smallTable();
     in.plants[3].problem = "Tank 1: the area must be above zero.";
+    in.dilution = 4;
     const BatchResult result = modBatch::RunBatch(in);
     ASSERT_EQ(result.pairs.size(), 12u);
     EXPECT_FALSE(result.cancelled);
@@ -88,6 +89,25 @@ TEST(Batch, PairsMatchSingleRunsAndFailuresStayInTheirRow)
             EXPECT_EQ(r.values[ResultEffluentLoad], single.state.Totals.Effluent_gh);
             // The balance closes: removed plus effluent is the influent.
             EXPECT_NEAR(r.values[ResultTotalRemoved] + r.values[ResultEffluent], 100, 1e-3);
+
+            // The figures: effluent load over effluent flow, over the dilution of 4; the
+            // chemical over the VSS of the wasted sludge, where the plant wastes any.
+            const double effluent_ugL =
+                double(single.state.Totals.Effluent_gh) / double(plant.EffluentFlow) * 1000;
+            EXPECT_FLOAT_EQ(r.figures[FigureEffluent_ugL], float(effluent_ugL));
+            EXPECT_FLOAT_EQ(r.figures[FigureReceiving_ugL], float(effluent_ugL / 4));
+            double chemical = 0, vss = 0;
+            for (int t = 0; t < plant.NumberOfTanks; ++t) {
+                if (plant.Tanks[t].UseRemove != VbFalse) {
+                    chemical += plant.Tanks[t].RemoveFlux_gh;
+                    vss += plant.Tanks[t].RemoveVSSFlow;
+                }
+            }
+            if (vss > 0) {
+                EXPECT_FLOAT_EQ(r.figures[FigureSludge_mgkgVSS], float(chemical / vss * 1e6));
+            } else {
+                EXPECT_TRUE(std::isnan(r.figures[FigureSludge_mgkgVSS])) << c << ' ' << p;
+            }
         }
     }
 }
@@ -103,10 +123,49 @@ TEST(Batch, OneAndFourThreadsWriteTheSameFile)
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.substr(0, a.find('\n')), modAnalysisCsv::BatchHeader());
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 13);
-    // A failing pair: its sentence as the status, the six number cells and the warnings empty.
+    // A failing pair: its sentence as the status, the six results, the three figures and the
+    // warnings empty; the run's inflow and dilution written all the same.
     EXPECT_NE(a.find("Type two,Removes more than it gets,Tank 1: the outflow water flow is "),
               std::string::npos);
-    EXPECT_NE(a.find(" lower the recycle or removal fractions.,,,,,,,\n"), std::string::npos);
+    EXPECT_NE(a.find(" lower the recycle or removal fractions.,,,,,,,,,,2,10,\n"),
+              std::string::npos);
+}
+
+// The columns after the six results, and the rows a window shows: only those listed, in their
+// order.
+TEST(Batch, FiguresInflowAndDilutionFollowTheResultsAndAWindowSavesItsRows)
+{
+    EXPECT_EQ(modAnalysisCsv::BatchHeader(),
+              "chemical,plant,status,biodegradation_pct,volatilization_pct,sludge_removal_pct,"
+              "effluent_pct,total_removed_pct,effluent_g_h,effluent_ug_l,sludge_mg_kg_vss,"
+              "receiving_ug_l,inflow_g_m3,dilution,warnings");
+    BatchInput in = smallTable();
+    in.dilution = 2.5f;
+    const BatchResult result = modBatch::RunBatch(in);
+    const std::string all = modAnalysisCsv::BatchCsv(in, result);
+    std::vector<modAnalysisCsv::CsvRecord> rows;
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(all, rows), "");
+    ASSERT_EQ(rows.size(), 13u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string>& cells = rows[i].cells;
+        const PairResult& pair = result.pairs[i - 1];
+        EXPECT_EQ(cells[12], "2");   // inflow
+        EXPECT_EQ(cells[13], "2.5"); // dilution
+        if (!pair.finished)
+            continue;
+        EXPECT_NEAR(std::stod(cells[9]) / std::stod(cells[11]), 2.5, 1e-5);
+        // Only the activated-sludge plant wastes sludge; the others leave the cell empty, not 0.
+        EXPECT_EQ(cells[10].empty(), (i - 1) % 4 != 2) << i;
+    }
+
+    // The third pair, then the first: the header and exactly those rows.
+    const std::string chosen = modAnalysisCsv::BatchRowsCsv(in, result, {2, 0});
+    std::vector<modAnalysisCsv::CsvRecord> shown;
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(chosen, shown), "");
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].cells, rows[3].cells);
+    EXPECT_EQ(shown[2].cells, rows[1].cells);
+    EXPECT_EQ(modAnalysisCsv::BatchRowsCsv(in, result, {}), modAnalysisCsv::BatchHeader() + "\n");
 }
 
 TEST(Uncertainty, SameSeedSameFilesForAnyThreadCount)
