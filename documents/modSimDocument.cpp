@@ -46,6 +46,9 @@ const QString KeyInflow = QStringLiteral("InflowChemConc_gm3");
 const QString KeyDatabase = QStringLiteral("database");
 const QString KeyTanks = QStringLiteral("tanks");
 const QString KeyTotal = QStringLiteral("total");
+const QString KeyFigures = QStringLiteral("figures");
+const QString KeyDilution = QStringLiteral("Dilution");
+const QString KeySludgeFigure = QStringLiteral("Sludge_mgkgVSS");
 
 // The results summary: its keys and the members they name, with the words of a difference.
 struct ResultKey {
@@ -72,6 +75,19 @@ constexpr TotalKey TotalKeys[] = {
     {"Effluent_pct", &Results::Effluent_pct, "Effluent (%)"},
     {"Effluent_gh", &Results::Effluent_gh, "Effluent (g/h)"},
     {"Influent_gh", &Results::Influent_gh, "Influent (g/h)"},
+};
+// The assessment figures that are always defined; the sludge figure (KeySludgeFigure) is null
+// when the plant wastes no VSS.
+struct FigureKey {
+    const char* key;
+    double modAssessment::Figures::*member;
+    const char* words;
+};
+constexpr FigureKey FigureKeys[] = {
+    {"Effluent_gm3", &modAssessment::Figures::Effluent_gm3, "Effluent concentration (g/m\u00B3)"},
+    {"Effluent_ugL", &modAssessment::Figures::Effluent_ugL, "Effluent concentration (\u00B5g/L)"},
+    {"Receiving_ugL", &modAssessment::Figures::Receiving_ugL,
+     "Receiving water concentration (\u00B5g/L)"},
 };
 
 QString key(const char* text)
@@ -228,6 +244,16 @@ QJsonObject removalJson(const Removal& r)
     return o;
 }
 
+QJsonObject figuresJson(const modAssessment::Figures& f)
+{
+    QJsonObject o{{KeyDilution, number(static_cast<float>(f.Dilution))}};
+    for (const FigureKey& k : FigureKeys)
+        o.insert(key(k.key), number(static_cast<float>(f.*k.member)));
+    o.insert(KeySludgeFigure, f.SludgeDefined ? number(static_cast<float>(f.Sludge_mgkgVSS))
+                                              : QJsonValue(QJsonValue::Null));
+    return o;
+}
+
 QJsonObject resultsJson(const Results& r)
 {
     QJsonArray tanks;
@@ -236,7 +262,10 @@ QJsonObject resultsJson(const Results& r)
     QJsonObject total = removalJson(r.total);
     for (const TotalKey& k : TotalKeys)
         total.insert(key(k.key), number(r.*k.member));
-    return {{KeyTanks, tanks}, {KeyTotal, total}};
+    QJsonObject o{{KeyTanks, tanks}, {KeyTotal, total}};
+    if (r.figures)
+        o.insert(KeyFigures, figuresJson(*r.figures));
+    return o;
 }
 
 QJsonObject simulationJson(const Document& d)
@@ -584,11 +613,41 @@ Removal readRemoval(Reader& r, const QJsonObject& o, const QString& where,
     return removal;
 }
 
-Results readResults(Reader& r, const QJsonObject& o, int tanks)
+// The figures of a version 2 document; the dilution is checked as a typed one is.
+modAssessment::Figures readFigures(Reader& r, const QJsonObject& o)
+{
+    const QString where = QStringLiteral("assessment figures");
+    QStringList keys{KeyDilution, KeySludgeFigure};
+    for (const FigureKey& k : FigureKeys)
+        keys << key(k.key);
+    r.onlyKeys(o, where, keys);
+    modAssessment::Figures f;
+    const float dilution = r.single(o, where, KeyDilution);
+    if (!r.failed() && !(dilution >= modAssessment::LeastDilution))
+        r.refuse(Refusal::ImpossibleValue, KeyDilution,
+                 QStringLiteral("The dilution of the document is %1; it must be at least 1.")
+                     .arg(numberText(dilution)));
+    f.Dilution = dilution;
+    for (const FigureKey& k : FigureKeys)
+        f.*k.member = r.result(o, where, key(k.key));
+    if (!r.failed() && o.value(KeySludgeFigure).isNull()) {
+        f.SludgeDefined = false;
+    } else {
+        f.SludgeDefined = true;
+        f.Sludge_mgkgVSS = r.result(o, where, KeySludgeFigure);
+    }
+    return f;
+}
+
+Results readResults(Reader& r, const QJsonObject& o, int tanks, int version)
 {
     const QString where = KeyResults;
     Results results;
-    r.onlyKeys(o, where, {KeyTanks, KeyTotal});
+    // Version 1 documents have no figures.
+    if (version >= 2)
+        r.onlyKeys(o, where, {KeyTanks, KeyTotal, KeyFigures});
+    else
+        r.onlyKeys(o, where, {KeyTanks, KeyTotal});
     const auto list = r.take(o, where, KeyTanks, QJsonValue::Array, "a list");
     if (list && list->toArray().size() != tanks)
         r.refuse(Refusal::Unreadable, KeyTanks,
@@ -616,6 +675,8 @@ Results readResults(Reader& r, const QJsonObject& o, int tanks)
     results.total = readRemoval(r, total, totalWhere, totalKeys);
     for (const TotalKey& k : TotalKeys)
         results.*k.member = r.result(total, totalWhere, key(k.key));
+    if (version >= 2 && !r.failed())
+        results.figures = readFigures(r, r.object(o, where, KeyFigures));
     return results;
 }
 
@@ -675,7 +736,7 @@ bool TankUses(int column, bool aerated, bool recycles, bool removes)
     return tankUses(column, aerated, recycles, removes);
 }
 
-Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals)
+Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals, double dilution)
 {
     Results r;
     const int tanks = std::min<int>(plant.NumberOfTanks, TankSlots);
@@ -702,6 +763,7 @@ Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals)
     r.Effluent_pct = totals.Effluent_pct;
     r.Effluent_gh = totals.Effluent_gh;
     r.Influent_gh = totals.Influent_gh;
+    r.figures = modAssessment::Compute(plant, totals, dilution);
     return r;
 }
 
@@ -715,6 +777,7 @@ Document FromState(const SimulationState& state, const Sources& sources, const Q
     d.SimID = state.General.SimID;
     d.Comments = state.General.Comments;
     d.InflowChemConc_gm3 = state.Totals.InflowChemConc_gm3;
+    d.Dilution = state.Dilution;
     modGeneral::ResetChemical(d.chemical);
     modGeneral::CopyChemicalInputs(d.chemical, state.Chemical);
     if (!InputFields::on(d.chemical.UseReadyTest))
@@ -722,7 +785,7 @@ Document FromState(const SimulationState& state, const Sources& sources, const Q
     modGeneral::ResetPlant(d.plant);
     modGeneral::CopyPlantInputs(d.plant, state.Plant);
     d.sources = sources;
-    d.results = ResultsOf(state.Plant, state.Totals);
+    d.results = ResultsOf(state.Plant, state.Totals, state.Dilution);
     return d;
 }
 
@@ -780,6 +843,7 @@ ReadResult Parse(const QByteArray& bytes)
     const QString top = QStringLiteral("top level");
     d.program = root.value(KeyProgram).toString();
     const auto version = r.take(root, top, KeyVersion, QJsonValue::Double, "a number");
+    int formatVersion = FormatVersion;
     if (version) {
         const double v = version->toDouble();
         if (v > FormatVersion && v == std::trunc(v))
@@ -791,7 +855,9 @@ ReadResult Parse(const QByteArray& bytes)
                                   ? QString()
                                   : QStringLiteral(" (written by %1)").arg(d.program.left(80)))
                          .arg(FormatVersion));
-        else if (v != FormatVersion)
+        else if (v == std::trunc(v) && v >= 1)
+            formatVersion = static_cast<int>(v);
+        else
             r.refuse(Refusal::Unreadable, KeyVersion,
                      QStringLiteral("The document's format version is %1; it must be a whole "
                                     "number from 1 to %2.")
@@ -830,7 +896,11 @@ ReadResult Parse(const QByteArray& bytes)
     if (!r.failed())
         readSources(r, r.object(root, top, KeySources), d.sources);
     if (!r.failed())
-        d.results = readResults(r, r.object(root, top, KeyResults), d.plant.NumberOfTanks);
+        d.results =
+            readResults(r, r.object(root, top, KeyResults), d.plant.NumberOfTanks, formatVersion);
+    // The dilution is an input of the simulation, kept with the figures.
+    if (!r.failed() && d.results.figures)
+        d.Dilution = static_cast<float>(d.results.figures->Dilution);
     result.status = r.status();
     return result;
 }
@@ -871,6 +941,7 @@ void Restore(const Document& d, SimulationState& s)
     s.Dialogs.RememberedComments = d.Comments;
     s.Totals.InflowChemConc_gm3 = d.InflowChemConc_gm3;
     s.Dialogs.RememberedInflow = d.InflowChemConc_gm3;
+    s.Dilution = d.Dilution;
 
     // As OK in the chemical dialog: its working and accepted records and the simulation's.
     s.General.WorkingChemical = d.chemical;
@@ -893,7 +964,7 @@ void Restore(const Document& d, SimulationState& s)
 
 bool SameInputs(const Document& a, const Document& b)
 {
-    return simulationJson(a) == simulationJson(b) &&
+    return simulationJson(a) == simulationJson(b) && a.Dilution == b.Dilution &&
            chemicalJson(a.chemical) == chemicalJson(b.chemical) &&
            plantJson(a.plant) == plantJson(b.plant);
 }
@@ -920,6 +991,21 @@ std::vector<Difference> CompareResults(const Results& saved, const Results& now,
                 now.total.*k.member);
     for (const TotalKey& k : TotalKeys)
         compare(QLatin1String(k.words), saved.*k.member, now.*k.member);
+    if (saved.figures && now.figures) {
+        const modAssessment::Figures& a = *saved.figures;
+        const modAssessment::Figures& b = *now.figures;
+        for (const FigureKey& k : FigureKeys)
+            compare(QString::fromUtf8(k.words), static_cast<float>(a.*k.member),
+                    static_cast<float>(b.*k.member));
+        const QString sludge = QStringLiteral("Concentration in wasted sludge (mg/kg VSS)");
+        if (a.SludgeDefined != b.SludgeDefined)
+            differences.push_back({sludge,
+                                   a.SludgeDefined ? static_cast<float>(a.Sludge_mgkgVSS) : 0.0f,
+                                   b.SludgeDefined ? static_cast<float>(b.Sludge_mgkgVSS) : 0.0f});
+        else if (a.SludgeDefined)
+            compare(sludge, static_cast<float>(a.Sludge_mgkgVSS),
+                    static_cast<float>(b.Sludge_mgkgVSS));
+    }
     return differences;
 }
 

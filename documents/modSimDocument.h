@@ -5,7 +5,7 @@
 // that wrote it and when, the simulation ID and comments, the inflow, every input of the chemical
 // and of the plant by its database column ("MolarMass", "Area (Tank 0)"; numbers in the shortest
 // text that reads back to the same single), where the chemical and plant came from, and the
-// summary of the results.
+// summary of the results with the assessment figures and the dilution they use.
 //
 // Reading a document applies the entry rules of the chemical, plant and inflow dialogs and the
 // stored-value checks of the database: a key the format does not know, or one the chemical or
@@ -15,17 +15,21 @@
 
 #include "Outcome.h"
 #include "SimulationState.h"
+#include "modAssessment.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace modSimDocument {
 
 inline constexpr const char* FormatName = "fendra-simulation";
-inline constexpr int FormatVersion = 1;
+// Version 2 added the assessment figures and their dilution to the results; a version 1
+// document is read with the default dilution and without saved figures.
+inline constexpr int FormatVersion = 2;
 inline constexpr const char* Suffix = "fendra"; // the file name's extension, without the dot
 // The largest document read; a real one is a few kilobytes.
 inline constexpr qint64 MaxDocumentBytes = qint64(4) * 1024 * 1024;
@@ -63,6 +67,8 @@ struct Results {
     Removal total;              // sums over the tanks
     float Effluent_pct = 0, Effluent_gh = 0;
     float Influent_gh = 0;
+    // The assessment figures at the simulation's dilution; none in a version 1 document.
+    std::optional<modAssessment::Figures> figures;
 };
 
 // One simulation as a document holds it.
@@ -72,6 +78,8 @@ struct Document {
     std::string SimID;
     std::string Comments;
     float InflowChemConc_gm3 = 0;
+    // The dilution of the effluent in the receiving water (at least 1), kept with the figures.
+    float Dilution = float(modAssessment::DefaultDilution);
     // The inputs exactly as the simulation computes them: the chemical's inputs of its type and
     // biodegradation choice (the Ready Test choice is UseReadyTest with ReadyTestValue), the
     // plant's inputs with its tank types derived, every other field zero.
@@ -85,8 +93,10 @@ struct Document {
 // summary, the sources given and the time given as the saving time.
 Document FromState(const SimulationState& state, const Sources& sources, const QDateTime& saved);
 
-// The summary of the results held in the computed records.
-Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals);
+// The summary of the results held in the computed records, with the assessment figures at the
+// dilution given.
+Results ResultsOf(const PlantRecord& plant, const MassBalanceTotals& totals,
+                  double dilution = modAssessment::DefaultDilution);
 
 // Whether a chemical of this type and biodegradation choice uses a column of the chemical table
 // (InputFields::ChemicalColumn), and a tank with these options a tank column
@@ -126,11 +136,12 @@ ReadResult Parse(const QByteArray& json);
 ReadResult ReadFile(const QString& path);
 
 // Makes the document the simulation of state: the simulation ID, comments and inflow, the
-// chemical and plant records, and what the dialogs remember (they show the document's values when
-// they open next). The results are left to the caller's Compute.
+// chemical and plant records, the dilution, and what the dialogs remember (they show the document's
+// values when they open next). The results are left to the caller's Compute.
 void Restore(const Document& document, SimulationState& state);
 
-// The inputs of two documents are the same (simulation ID, comments, inflow, chemical, plant).
+// The inputs of two documents are the same (simulation ID, comments, inflow, dilution, chemical,
+// plant).
 bool SameInputs(const Document& a, const Document& b);
 
 // A result that differs between a saved summary and a recomputed one.
@@ -140,7 +151,8 @@ struct Difference {
     float now = 0;
 };
 // The results that differ by more than relative (of the larger magnitude); a different number of
-// tanks is one difference.
+// tanks is one difference. The assessment figures are compared when both hold them; a sludge
+// figure defined in one and not the other is a difference (the missing one given as 0).
 std::vector<Difference> CompareResults(const Results& saved, const Results& now,
                                        double relative = 1e-6);
 

@@ -4,6 +4,7 @@
 // openings. Created once in main() (or by a test) and passed by reference to every window.
 
 #include "SimulationRecords.h"
+#include "modAssessment.h"
 
 struct DialogMemory {
     std::string RememberedSimID;     // Simulation ID dialog
@@ -20,4 +21,7 @@ struct SimulationState {
     MassBalanceTotals Totals;
     GeneralValues General;
     DialogMemory Dialogs;
+    // The dilution of the effluent in the receiving water that the assessment figures use: at
+    // least modAssessment::LeastDilution. Kept by New Simulation, as a setting of the user.
+    float Dilution = float(modAssessment::DefaultDilution);
 };

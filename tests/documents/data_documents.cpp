@@ -74,7 +74,8 @@ class DocumentRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSameResults)
 {
     const RoundTrip& c = GetParam();
-    const SimulationState original = computed(c.chemical, c.plant, c.inflow);
+    SimulationState original = computed(c.chemical, c.plant, c.inflow);
+    original.Dilution = 4.5f;
     const QByteArray json = jsonOf(original);
 
     const modSimDocument::ReadResult read = modSimDocument::Parse(json);
@@ -96,6 +97,9 @@ TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSameResults)
     EXPECT_EQ(again.General.SimID, original.General.SimID);
     EXPECT_EQ(again.General.Comments, original.General.Comments);
     EXPECT_EQ(again.Totals.InflowChemConc_gm3, c.inflow);
+    EXPECT_EQ(again.Dilution, 4.5f);
+    ASSERT_TRUE(d.results.figures.has_value());
+    EXPECT_EQ(d.results.figures->Dilution, 4.5);
     // The dialogs show the document's values when they open.
     EXPECT_EQ(again.Dialogs.RememberedSimID, original.General.SimID);
     EXPECT_EQ(again.Dialogs.RememberedComments, original.General.Comments);
@@ -135,9 +139,10 @@ TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSameResults)
     EXPECT_EQ(again.Chemical.ZBiosolids, original.Chemical.ZBiosolids);
     EXPECT_EQ(again.Totals.Effluent_gh, original.Totals.Effluent_gh);
     EXPECT_EQ(again.Plant.TotalLosses_pct, original.Plant.TotalLosses_pct);
-    EXPECT_TRUE(modSimDocument::CompareResults(
-                    d.results, modSimDocument::ResultsOf(again.Plant, again.Totals), 0)
-                    .empty());
+    EXPECT_TRUE(
+        modSimDocument::CompareResults(
+            d.results, modSimDocument::ResultsOf(again.Plant, again.Totals, again.Dilution), 0)
+            .empty());
 
     // Saved again, the document is the same text.
     EXPECT_EQ(jsonOf(again), json);
@@ -190,6 +195,16 @@ QByteArray withChange(const std::function<void(QJsonObject&)>& change)
     return QJsonDocument(root).toJson();
 }
 
+// Changes the results section.
+std::function<void(QJsonObject&)> figureChange(const std::function<void(QJsonObject&)>& change)
+{
+    return [=](QJsonObject& root) {
+        QJsonObject results = root.value(QStringLiteral("results")).toObject();
+        change(results);
+        root.insert(QStringLiteral("results"), results);
+    };
+}
+
 // Sets key of the section to value.
 std::function<void(QJsonObject&)> setting(const char* section, const char* key, QJsonValue value)
 {
@@ -234,9 +249,25 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
         {"TankThePlantHasNot", withChange(setting("plant", "Number of Tanks", 2)),
          Refusal::Unreadable, "Area (Tank 2)",
          "which this plant of 2 tank(s) with these options does not use."},
-        {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 2); }),
+        {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 3); }),
          Refusal::Unreadable, "version",
-         "this program reads format version 1. Open it with a newer version of Fendra."},
+         "this program reads format version 2. Open it with a newer version of Fendra."},
+        {"VersionZero", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 0); }),
+         Refusal::Unreadable, "version", "it must be a whole number from 1 to 2."},
+        {"NoFigures", withChange(figureChange([](QJsonObject& results) {
+             results.remove(QStringLiteral("figures"));
+         })),
+         Refusal::Unreadable, "figures", "The document's results has no \"figures\"."},
+        {"DilutionBelowOne", withChange(figureChange([](QJsonObject& results) {
+             QJsonObject f = results.value(QStringLiteral("figures")).toObject();
+             f.insert(QStringLiteral("Dilution"), 0.5);
+             results.insert(QStringLiteral("figures"), f);
+         })),
+         Refusal::ImpossibleValue, "Dilution",
+         "The dilution of the document is 0.5; it must be at least 1."},
+        {"FiguresInVersionOne",
+         withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 1); }),
+         Refusal::Unreadable, "figures", "The key \"figures\" in the document's results is not"},
         {"MalformedJson", QByteArray("{\n  \"format\": \"fendra-simulation\",\n  \"version\" 1\n}"),
          Refusal::Unreadable, "",
          "is not valid JSON: missing name separator at line 3, column 13."},
@@ -336,6 +367,57 @@ TEST(DocumentReading, OnlyARegularFileOfAFewMegabytesIsRead)
     EXPECT_EQ(read.document.plant.Name, "Two lagoons");
 }
 
+// The figures are those of the computed plant at the simulation's dilution, written as singles.
+// A document of the first format has none and is read with the default dilution.
+TEST(DocumentFigures, SavedWithTheirDilutionAndReadFromEitherFormat)
+{
+    SimulationState s = computed(Samples::typeOneChemical(), Samples::activatedSludge(), 0.5f);
+    s.Dilution = 20;
+    const QJsonObject root = QJsonDocument::fromJson(jsonOf(s)).object();
+    EXPECT_EQ(root.value(QStringLiteral("version")).toInt(), 2);
+    const QJsonObject figures = root.value(QStringLiteral("results"))
+                                    .toObject()
+                                    .value(QStringLiteral("figures"))
+                                    .toObject();
+    const double effluent_gm3 = double(s.Totals.Effluent_gh) / double(s.Plant.EffluentFlow);
+    EXPECT_EQ(figures.value(QStringLiteral("Dilution")).toDouble(), 20);
+    EXPECT_FLOAT_EQ(float(figures.value(QStringLiteral("Effluent_gm3")).toDouble()),
+                    float(effluent_gm3));
+    EXPECT_FLOAT_EQ(float(figures.value(QStringLiteral("Effluent_ugL")).toDouble()),
+                    float(effluent_gm3 * 1000));
+    EXPECT_FLOAT_EQ(float(figures.value(QStringLiteral("Receiving_ugL")).toDouble()),
+                    float(effluent_gm3 * 1000 / 20));
+    EXPECT_GT(figures.value(QStringLiteral("Sludge_mgkgVSS")).toDouble(), 0);
+
+    // Lagoons that waste no sludge write null, which reads back as no sludge figure.
+    const QByteArray lagoons =
+        jsonOf(computed(Samples::typeTwoChemical(), Samples::twoLagoons(), 1));
+    EXPECT_TRUE(lagoons.contains("\"Sludge_mgkgVSS\": null")) << lagoons.constData();
+    const modSimDocument::ReadResult read = modSimDocument::Parse(lagoons);
+    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
+    EXPECT_FALSE(read.document.results.figures->SludgeDefined);
+
+    // The first format: no figures, the default dilution, and the figures of a recomputation
+    // are not compared with anything.
+    QJsonObject first = root;
+    first.insert(QStringLiteral("version"), 1);
+    QJsonObject results = first.value(QStringLiteral("results")).toObject();
+    results.remove(QStringLiteral("figures"));
+    first.insert(QStringLiteral("results"), results);
+    const modSimDocument::ReadResult old = modSimDocument::Parse(QJsonDocument(first).toJson());
+    ASSERT_TRUE(old.status.ok) << old.status.message.toStdString();
+    EXPECT_FALSE(old.document.results.figures.has_value());
+    EXPECT_EQ(old.document.Dilution, 10.0f);
+    EXPECT_TRUE(modSimDocument::CompareResults(old.document.results,
+                                               modSimDocument::ResultsOf(s.Plant, s.Totals, 20))
+                    .empty());
+
+    // The dilution is an input: another one is an unsaved change.
+    const Document a = modSimDocument::FromState(s, {}, SavedAt);
+    s.Dilution = 10;
+    EXPECT_FALSE(modSimDocument::SameInputs(a, modSimDocument::FromState(s, {}, SavedAt)));
+}
+
 TEST(DocumentResults, DifferencesAboveOneMillionthAreListedWithBothValues)
 {
     const SimulationState s =
@@ -351,6 +433,16 @@ TEST(DocumentResults, DifferencesAboveOneMillionthAreListedWithBothValues)
     EXPECT_EQ(differences[0].what, QStringLiteral("Tank 2 biodegradation (%)"));
     EXPECT_EQ(differences[0].saved, saved.tanks[1].Biodegradation_pct);
     EXPECT_EQ(differences[0].now, now.tanks[1].Biodegradation_pct);
+
+    // The figures too, and a sludge figure that one of them lacks.
+    modSimDocument::Results figures = saved;
+    figures.figures->Receiving_ugL *= 1.01;
+    figures.figures->SludgeDefined = false;
+    const auto changed = modSimDocument::CompareResults(saved, figures);
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0].what, QStringLiteral("Receiving water concentration (\u00B5g/L)"));
+    EXPECT_EQ(changed[1].what, QStringLiteral("Concentration in wasted sludge (mg/kg VSS)"));
+    EXPECT_EQ(changed[1].now, 0.0f);
 
     // The totals are the sums over the tanks, and the plant's own total removal.
     float biodegradation = 0;

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AssessmentText.h"
+
+#include "NumberText.h"
+
+namespace AssessmentText {
+
+std::vector<Row> Rows(const modAssessment::Figures& f, const Signs& signs)
+{
+    const QString ugL = QLatin1Char(' ') + signs.micro + QStringLiteral("g/L");
+    const auto shown = [](double value) { return NumberText::FormatForDisplay(value); };
+    return {
+        {QStringLiteral("Effluent concentration"),
+         shown(f.Effluent_ugL) + ugL + QStringLiteral("  (") + shown(f.Effluent_gm3) +
+             QStringLiteral(" g/m") + signs.cubed + QLatin1Char(')')},
+        {QStringLiteral("Concentration in wasted sludge"),
+         f.SludgeDefined ? shown(f.Sludge_mgkgVSS) + QStringLiteral(" mg/kg VSS")
+                         : QStringLiteral("none wasted")},
+        {QStringLiteral("Receiving water, dilution ") + DilutionText(float(f.Dilution)),
+         shown(f.Receiving_ugL) + ugL},
+    };
+}
+
+QString DilutionText(float dilution)
+{
+    return NumberText::EntryForm(dilution);
+}
+
+std::optional<float> ReadDilution(QStringView text, QString& problem)
+{
+    double value = 0;
+    const QString quoted = u'"' + text.toString() + u'"';
+    switch (NumberText::CheckEntryText(text, InputFields::EntryRule::Any, &value)) {
+    case NumberText::EntryCheck::Passed:
+        break;
+    case NumberText::EntryCheck::Empty:
+        problem = QStringLiteral("The dilution factor is empty.");
+        return std::nullopt;
+    case NumberText::EntryCheck::Overflow:
+    case NumberText::EntryCheck::OutOfRange:
+        problem = QStringLiteral("The dilution factor %1 is outside 1 to 1E+38.").arg(quoted);
+        return std::nullopt;
+    default:
+        problem = QStringLiteral("The dilution factor %1 is not a number.").arg(quoted);
+        return std::nullopt;
+    }
+    if (value < modAssessment::LeastDilution) {
+        problem = QStringLiteral("The dilution factor %1 must be at least 1: the receiving water "
+                                 "cannot concentrate the effluent.")
+                      .arg(quoted);
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
+}
+
+} // namespace AssessmentText

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The assessment figures as the user reads them, in one wording for the main window, the printed
+// report and the command line's summary, and the one reading of a typed dilution factor.
+
+#include "modAssessment.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace AssessmentText {
+
+// One figure: its caption ("Effluent concentration") and its value with units.
+struct Row {
+    QString caption;
+    QString value;
+};
+
+// The unit signs the texts use (from GeneralValues, or the Unicode characters).
+struct Signs {
+    QString cubed = QStringLiteral("\u00B3");
+    QString micro = QStringLiteral("\u00B5");
+};
+
+// The three figures in display form: the effluent in µg/L and g/m³, the sludge in mg/kg VSS
+// ("none wasted" when the plant wastes no VSS) and the receiving water in µg/L with the dilution
+// in its caption.
+std::vector<Row> Rows(const modAssessment::Figures& figures, const Signs& signs = {});
+
+// The dilution factor in the entry form of a single ("10", "2.5").
+QString DilutionText(float dilution);
+
+// Reads a typed dilution factor: a number of at least modAssessment::LeastDilution within the
+// entry range. On failure problem receives one sentence naming the text.
+std::optional<float> ReadDilution(QStringView text, QString& problem);
+
+} // namespace AssessmentText
