@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 
 #include "AppFolders.h"
+#include "AssessmentText.h"
 #include "CliProgress.h"
 #include "CliSignals.h"
 #include "ModelDatabase.h"
@@ -114,28 +115,39 @@ const char* const HelpText =
     "  --pdf FILE          also writes the printed report as a PDF file (no display needed)\n"
     "  --pages LIST        the report's pages, a comma-separated choice of tables, diagrams\n"
     "                      and charts; all three by default\n"
+    "  --dilution F        the dilution of the effluent in the receiving water, at least 1\n"
+    "                      (default 10; with --open, the document's): the summary, the report\n"
+    "                      and the document give the effluent concentration (\u00B5g/L and "
+    "g/m\u00B3),\n"
+    "                      the concentration in the wasted sludge (mg/kg VSS) and the\n"
+    "                      receiving water's concentration (effluent over dilution, \u00B5g/L)\n"
     "  --save FILE         also writes the simulation document (FILE.fendra, UTF-8 JSON): the\n"
     "                      ID, comments, inflow, every input of the chemical and the plant, the\n"
-    "                      database they came from and the results summary; the desktop program\n"
-    "                      opens it\n"
+    "                      database they came from and the results summary with the assessment\n"
+    "                      figures and their dilution; the desktop program opens it\n"
     "  --open FILE         computes the simulation of a document instead, from the document\n"
     "                      alone: no database is opened, and --chemical, --plant, --inflow,\n"
-    "                      --id, --comments and --db are not given. Its values pass the entry\n"
+    "                      --id, --comments and --db are not given (--dilution replaces the\n"
+    "                      document's dilution). Its values pass the entry\n"
     "                      rules of the dialogs; results that differ from those the document\n"
     "                      saved are listed on standard error. With --save, the new document\n"
     "                      keeps the sources of the one opened\n"
     "Options of batch:\n"
     "  --inflow G_PER_M3   as for run\n"
+    "  --dilution F        as for run (default 10)\n"
     "  --chemical NAME     a stored chemical; may be given several times; every stored chemical\n"
     "                      when none is given\n"
     "  --plant NAME        a stored plant; may be given several times; every stored plant when\n"
     "                      none is given\n"
     "  --out FILE          the batch file (CSV, UTF-8): chemical,plant,status and the results\n"
     "                      biodegradation_pct, volatilization_pct, sludge_removal_pct (sums over\n"
-    "                      the tanks), effluent_pct, total_removed_pct, effluent_g_h; one row per\n"
-    "                      pair, chemicals in table order, for each the plants in table order;\n"
-    "                      status is ok or the sentence why the pair was not computed; the\n"
-    "                      last column, warnings, holds the pair's plausibility warnings\n"
+    "                      the tanks), effluent_pct, total_removed_pct, effluent_g_h, the\n"
+    "                      assessment figures effluent_ug_l, sludge_mg_kg_vss (empty when the\n"
+    "                      plant wastes no sludge), receiving_ug_l, then the run's inflow_g_m3\n"
+    "                      and dilution; one row per pair, chemicals in table order, for each\n"
+    "                      the plants in table order; status is ok or the sentence why the pair\n"
+    "                      was not computed (its result and figure cells empty); the last\n"
+    "                      column, warnings, holds the pair's plausibility warnings\n"
     "Options of uncertainty:\n"
     "  --chemical, --plant, --inflow   as for run\n"
     "  --samples N         samples to compute (default 10000, at most 10000000)\n"
@@ -545,6 +557,18 @@ std::optional<float> readInflow(const QString& text, QString& problem)
     return std::nullopt;
 }
 
+// The dilution factor of --dilution, when given; false (with problem set) when it is refused.
+bool readDilution(const CommandLine& line, std::optional<float>& dilution, QString& problem)
+{
+    dilution.reset();
+    if (!line.given("dilution"))
+        return true;
+    dilution = AssessmentText::ReadDilution(line.value("dilution"), problem);
+    if (!dilution)
+        problem = QStringLiteral("--dilution: ") + problem;
+    return bool(dilution);
+}
+
 void setGeneralTexts(GeneralValues& general)
 {
     modGeneral::SetVersionTexts(general);
@@ -592,6 +616,11 @@ void writeSummary(const SimulationState& s, QTextStream& out)
         out << cell(label.arg(QString::fromLatin1(row.name)), 24) << number(row.gh)
             << number(row.molh) << NumberText::FormatForDisplay(row.pct) << '\n';
     }
+
+    out << "\nAssessment figures\n";
+    for (const AssessmentText::Row& row :
+         AssessmentText::Rows(modAssessment::Compute(plant, t, s.Dilution)))
+        out << cell(label.arg(row.caption), 34) << row.value << '\n';
 
     using Field = float TankRecord::*;
     const auto removal = [&](const char* unit, Field bio, Field sludge, Field volat, Field all) {
@@ -847,10 +876,11 @@ struct RunRequest {
     Pair pair;
     QString id;
     QString comments;
-    std::optional<QString> open; // the simulation document computed instead of stored entries
-    std::optional<QString> csv;  // the simulation file
-    std::optional<QString> pdf;  // the printed report
-    std::optional<QString> save; // the simulation document written
+    std::optional<QString> open;   // the simulation document computed instead of stored entries
+    std::optional<QString> csv;    // the simulation file
+    std::optional<QString> pdf;    // the printed report
+    std::optional<QString> save;   // the simulation document written
+    std::optional<float> dilution; // --dilution; the default or the document's when not given
     ReportPages pages;
     modSaveCode::FileEncoding encoding = modSaveCode::FileEncoding::Windows1252;
     // Filled when the simulation is loaded: where its chemical and plant came from and, for a
@@ -911,6 +941,8 @@ int readRunRequest(const Call& call, RunRequest& request)
                                             .arg(line.value("encoding")));
     }
     request.save = line.optional("save");
+    if (!readDilution(line, request.dilution, problem))
+        return usageError(call.err, problem);
     return ExitOk;
 }
 
@@ -929,6 +961,8 @@ int loadDocument(const Call& call, RunRequest& request, SimulationState& state)
     }
     setGeneralTexts(state.General);
     modSimDocument::Restore(read.document, state);
+    if (request.dilution)
+        state.Dilution = *request.dilution;
     request.sources = read.document.sources;
     request.savedResults = read.document.results;
     return ExitOk;
@@ -948,6 +982,7 @@ int loadSimulation(const Call& call, RunRequest& request, SimulationState& state
     state.General.SimID = request.id.toStdString();
     state.General.Comments = request.comments.toStdString();
     state.Totals.InflowChemConc_gm3 = request.pair.inflow;
+    state.Dilution = request.dilution.value_or(float(modAssessment::DefaultDilution));
     // Both were loaded from their stored rows by their exact names.
     request.sources = {databasePath, modSimDocument::StoredState::SameAsStored,
                        modSimDocument::StoredState::SameAsStored};
@@ -958,8 +993,10 @@ int loadSimulation(const Call& call, RunRequest& request, SimulationState& state
 void reportDifferences(const Call& call, const modSimDocument::Results& saved,
                        const SimulationState& state)
 {
-    const std::vector<modSimDocument::Difference> differences =
-        modSimDocument::CompareResults(saved, modSimDocument::ResultsOf(state.Plant, state.Totals));
+    // The figures are compared at the dilution the document saved, which --dilution may replace.
+    const double dilution = saved.figures ? saved.figures->Dilution : state.Dilution;
+    const std::vector<modSimDocument::Difference> differences = modSimDocument::CompareResults(
+        saved, modSimDocument::ResultsOf(state.Plant, state.Totals, dilution));
     if (differences.empty())
         return;
     call.err << "fendra-cli: The results differ from those saved in the document (an older "
@@ -1124,6 +1161,7 @@ QString seconds(double s)
 // What batch is asked for, every option checked.
 struct BatchRequest {
     float inflow = 0;
+    float dilution = float(modAssessment::DefaultDilution);
     quint64 threads = 0; // from 1 to 1024; 0 takes every core
     QString out;
     QStringList chemicals; // as given; none takes every stored chemical
@@ -1139,9 +1177,13 @@ int readBatchRequest(const Call& call, BatchRequest& request)
     const std::optional<float> inflow = readInflow(line.value("inflow"), problem);
     if (!inflow)
         return usageError(call.err, problem);
+    std::optional<float> dilution;
+    if (!readDilution(line, dilution, problem))
+        return usageError(call.err, problem);
     if (!checkOutputs(call, {{"out", "batch file"}}))
         return ExitUsage;
     request.inflow = *inflow;
+    request.dilution = dilution.value_or(request.dilution);
     request.out = line.value("out");
     request.chemicals = line.repeated.value(QStringLiteral("chemical"));
     request.plants = line.repeated.value(QStringLiteral("plant"));
@@ -1170,6 +1212,7 @@ int loadBatch(const Call& call, const BatchRequest& request, Analysis::BatchInpu
         return ExitNotFound;
 
     input.inflowConc_gm3 = request.inflow;
+    input.dilution = request.dilution;
     // A stored value that is not what its column holds fails its pairs, as one that breaks the
     // entry rules does.
     for (const QString& name : *chemicalNames) {
@@ -1610,20 +1653,20 @@ std::span<const Command> commands()
          .handler = importTable},
         {.name = "run",
          .options = {"chemical", "plant", "inflow", "id", "comments", "csv", "encoding", "pdf",
-                     "pages", "save", "open"},
+                     "pages", "save", "open", "dilution"},
          .usage = "  fendra-cli run --chemical NAME --plant NAME --inflow G_PER_M3\n"
-                  "                 [--id TEXT] [--comments TEXT] [--csv FILE [--encoding SET]]\n"
-                  "                 [--save FILE] [--db FILE]\n"
+                  "                 [--dilution F] [--id TEXT] [--comments TEXT]\n"
+                  "                 [--csv FILE [--encoding SET]] [--save FILE] [--db FILE]\n"
                   "                 [--pdf FILE [--pages tables,diagrams,charts]]\n"
-                  "  fendra-cli run --open FILE [--csv FILE [--encoding SET]] [--save FILE]\n"
-                  "                 [--pdf FILE [--pages tables,diagrams,charts]]\n",
+                  "  fendra-cli run --open FILE [--dilution F] [--csv FILE [--encoding SET]]\n"
+                  "                 [--save FILE] [--pdf FILE [--pages tables,diagrams,charts]]\n",
          .handler = run},
         {.name = "batch",
-         .options = {"chemical", "plant", "inflow", "out", "threads"},
+         .options = {"chemical", "plant", "inflow", "out", "threads", "dilution"},
          .repeatable = {"chemical", "plant"},
          .required = {"inflow", "out"},
-         .usage = "  fendra-cli batch --inflow G_PER_M3 [--chemical NAME]... [--plant NAME]...\n"
-                  "                   --out FILE [--threads N] [--db FILE]\n",
+         .usage = "  fendra-cli batch --inflow G_PER_M3 [--dilution F] [--chemical NAME]...\n"
+                  "                   [--plant NAME]... --out FILE [--threads N] [--db FILE]\n",
          .handler = batch},
         {.name = "uncertainty",
          .options = {"chemical", "plant", "inflow", "samples", "seed", "spreads", "out",

@@ -804,11 +804,13 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("chemical,plant,status,biodegradation_pct,"
                                        "volatilization_pct,sludge_removal_pct,effluent_pct,"
-                                       "total_removed_pct,effluent_g_h,warnings"));
+                                       "total_removed_pct,effluent_g_h,effluent_ug_l,"
+                                       "sludge_mg_kg_vss,receiving_ug_l,inflow_g_m3,dilution,"
+                                       "warnings"));
     for (int c = 0; c < 2; ++c) {
         const QStringList ok = lines[1 + 2 * c].split(u',');
-        ASSERT_EQ(ok.size(), 10);
-        EXPECT_EQ(ok[9], QString()); // the reference plant passes the plausibility checks
+        ASSERT_EQ(ok.size(), 15);
+        EXPECT_EQ(ok[14], QString()); // the reference plant passes the plausibility checks
         EXPECT_EQ(ok[0], chemicals[c]);
         EXPECT_EQ(ok[1], QStringLiteral("Original System"));
         EXPECT_EQ(ok[2], QStringLiteral("ok"));
@@ -827,7 +829,61 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
         EXPECT_TRUE(failed.startsWith(
             chemicals[c] + QStringLiteral(",No gas transfer,\"Cannot compute the overall")))
             << failed.toStdString();
-        EXPECT_TRUE(failed.endsWith(QStringLiteral(".\",,,,,,,"))); // quoted: it holds a comma
+        // Quoted, as it holds a comma; the results and figures empty, the inflow and dilution not.
+        EXPECT_TRUE(failed.endsWith(QStringLiteral(".\",,,,,,,,,,1,10,"))) << failed.toStdString();
+    }
+}
+
+// The assessment figures of run's summary and of the batch file, at the dilution asked: the
+// receiving water's concentration is the effluent's over the dilution, in both.
+TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
+{
+    const QRegularExpression effluent(
+        QStringLiteral("\n  Effluent concentration +(\\S+) \u00B5g/L  \\((\\S+) g/m\u00B3\\)\n"));
+    const QRegularExpression receiving(
+        QStringLiteral("\n  Receiving water, dilution (\\S+) +(\\S+) \u00B5g/L\n"));
+    const CliRun standard = run(Example);
+    ASSERT_EQ(standard.code, 0) << standard.err.toStdString();
+    EXPECT_EQ(receiving.match(standard.out).captured(1), QStringLiteral("10"));
+
+    const CliRun o =
+        run(QStringList(Example) << QStringLiteral("--dilution") << QStringLiteral("4"));
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QRegularExpressionMatch e = effluent.match(o.out), r = receiving.match(o.out);
+    ASSERT_TRUE(e.hasMatch() && r.hasMatch()) << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("\n  Concentration in wasted sludge ")));
+    const double ugL = e.captured(1).toDouble();
+    EXPECT_NEAR(e.captured(2).toDouble() * 1000, ugL, ugL * 0.006);
+    EXPECT_EQ(r.captured(1), QStringLiteral("4"));
+    EXPECT_NEAR(r.captured(2).toDouble(), ugL / 4, ugL / 4 * 0.006);
+
+    const QString file = path("diluted.csv");
+    const CliRun b = run(args({"batch", "--inflow", "1", "--dilution", "4", "--chemical", "Toluene",
+                               "--plant", "Original System", "--out"})
+                         << file);
+    ASSERT_EQ(b.code, 0) << b.err.toStdString();
+    const QStringList row = readLines(file).value(1).split(u',');
+    ASSERT_EQ(row.size(), 15);
+    EXPECT_NEAR(row[9].toDouble(), ugL, ugL * 0.006);
+    EXPECT_NEAR(row[11].toDouble(), row[9].toDouble() / 4, row[9].toDouble() * 1e-6);
+    EXPECT_EQ(row[12], QStringLiteral("1"));
+    EXPECT_EQ(row[13], QStringLiteral("4"));
+
+    // A dilution below 1 or not a number is a command-line mistake for either command.
+    for (const char* bad : {"0.5", "0", "x"}) {
+        SCOPED_TRACE(bad);
+        const CliRun refused =
+            run(QStringList(Example) << QStringLiteral("--dilution") << QString::fromLatin1(bad));
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("--dilution: The dilution factor \"") +
+                                         QString::fromLatin1(bad)))
+            << refused.err.toStdString();
+        EXPECT_EQ(run(args({"batch", "--inflow", "1", "--out"})
+                      << path("never.csv") << QStringLiteral("--dilution")
+                      << QString::fromLatin1(bad))
+                      .code,
+                  2);
+        EXPECT_FALSE(QFile::exists(path("never.csv")));
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(CliDocuments, OpenComputesTheDocumentAloneAndWritesTheSameSimulationFile)
     const QJsonObject written = jsonOf(document);
     EXPECT_EQ(written.value(QStringLiteral("format")).toString(),
               QStringLiteral("fendra-simulation"));
-    EXPECT_EQ(written.value(QStringLiteral("version")).toInt(), 1);
+    EXPECT_EQ(written.value(QStringLiteral("version")).toInt(), 2);
     const QJsonObject sources = written.value(QStringLiteral("sources")).toObject();
     EXPECT_EQ(sources.value(QStringLiteral("database")).toString(), m_db);
     EXPECT_EQ(sources.value(QStringLiteral("chemical")).toString(),
@@ -127,7 +127,7 @@ TEST_F(CliDocuments, RefusedDocumentsAndOptionsGiveTheirExitCodes)
         {"UnknownKey", edited("\"Ksw\":", "\"Kws\":"), 2,
          "cannot be read: The key \"Kws\" in the document's chemical is not part of a simulation "
          "document."},
-        {"NewerVersion", edited("\"version\": 1", "\"version\": 3"), 2,
+        {"NewerVersion", edited("\"version\": 2", "\"version\": 3"), 2,
          "cannot be read: The document is in format version 3"},
         {"MalformedJson", edited("\"format\": ", "\"format\" "), 2,
          "cannot be read: The document is not valid JSON: missing name separator at line "},
@@ -174,6 +174,36 @@ TEST_F(CliDocuments, RefusedDocumentsAndOptionsGiveTheirExitCodes)
 }
 
 // Results that differ from the saved ones are listed with both values; the run still ends well.
+// The document keeps the dilution of the run; --open computes at it, and --dilution replaces it
+// without the figures counting as results that differ.
+TEST_F(CliDocuments, TheDocumentKeepsTheDilutionAndOpenMayReplaceIt)
+{
+    const QString document = path("diluted.fendra");
+    ASSERT_EQ(
+        clitest::runCommands(args({"run", "--chemical", "Toluene", "--plant", "Original System",
+                                   "--inflow", "1", "--dilution", "25", "--db"})
+                             << m_db << QStringLiteral("--save") << document)
+            .code,
+        0);
+    const QJsonObject figures = jsonOf(document)
+                                    .value(QStringLiteral("results"))
+                                    .toObject()
+                                    .value(QStringLiteral("figures"))
+                                    .toObject();
+    EXPECT_EQ(figures.value(QStringLiteral("Dilution")).toDouble(), 25);
+
+    const CliRun reopened = clitest::runCommands(args({"run", "--open"}) << document);
+    EXPECT_EQ(reopened.code, 0) << reopened.err.toStdString();
+    EXPECT_TRUE(reopened.out.contains(QStringLiteral("Receiving water, dilution 25 ")));
+    EXPECT_TRUE(reopened.err.isEmpty()) << reopened.err.toStdString();
+
+    const CliRun replaced =
+        clitest::runCommands(args({"run", "--open"}) << document << QStringLiteral("--dilution=2"));
+    EXPECT_EQ(replaced.code, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.out.contains(QStringLiteral("Receiving water, dilution 2 ")));
+    EXPECT_TRUE(replaced.err.isEmpty()) << replaced.err.toStdString();
+}
+
 TEST_F(CliDocuments, ResultsThatDifferFromTheSavedOnesAreListed)
 {
     const QString document = path("older.fendra");
