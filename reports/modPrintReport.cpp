@@ -2,6 +2,7 @@
 #include "modPrintReport.h"
 
 #include "AppContext.h"
+#include "AssessmentText.h"
 #include "DiagramPainter.h"
 #include "InputFields.h"
 #include "NumberText.h"
@@ -19,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <array>
 
 namespace modPrintReport {
@@ -180,6 +182,30 @@ void dateLine(ReportPrinter& rp, const Stamp& stamp)
     rp.margin().text("Date:  " + stamp.date).column(45).text("Time:  " + stamp.time).endLine();
 }
 
+// The text columns of the assessment figures' captions and values on page 1.
+constexpr int FiguresColumn = 52;
+constexpr int FiguresValueColumn = 84;
+
+// The figures an assessment reports, one block at the top right of page 1 from top on, beside
+// the heading lines, which never run into that half of the page: the effluent, the wasted sludge
+// and the receiving water at the simulation's dilution. The lines below keep their places.
+void printFigures(ReportPrinter& rp, const SimulationState& state, double top)
+{
+    const Units u(state.General);
+    const AssessmentText::Signs signs{u.cubed,
+                                      modGeneral::UnitSign(state.General.MicroSign, u'\u00B5')};
+    rp.size(10).setY(top);
+    rp.column(FiguresColumn).underline(true).text(QStringLiteral("Assessment Figures"));
+    rp.underline(false).endLine();
+    for (const AssessmentText::Row& row : AssessmentText::Rows(
+             modAssessment::Compute(state.Plant, state.Totals, state.Dilution), signs))
+        rp.column(FiguresColumn)
+            .text(row.caption)
+            .column(FiguresValueColumn)
+            .text(row.value)
+            .endLine();
+}
+
 } // namespace
 
 QString CurrentDateText()
@@ -216,6 +242,9 @@ void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stam
     rp.size(10).margin().text(qs(g.VersionText) + "  " + qs(g.VersionDate)).endLine();
     rp.margin().italicText(QStringLiteral("Input values are in italics.")).endLine();
     rp.endLine();
+    const double belowHeading = rp.y();
+    printFigures(rp, state, PageTop);
+    rp.setY(std::max(belowHeading, rp.y()));
     rp.margin().text(QStringLiteral("Simulation ID:  ")).wrappedText(qs(g.SimID), true).endLine();
     if (!g.Comments.empty())
         rp.margin()

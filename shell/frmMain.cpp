@@ -2,6 +2,7 @@
 #include "frmMain.h"
 
 #include "AppContext.h"
+#include "AssessmentText.h"
 #include "FileChoice.h"
 #include "NumberText.h"
 #include "Screen.h"
@@ -20,6 +21,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -29,6 +31,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -252,15 +255,70 @@ void frmMain::buildLayout()
     m_grid->addWidget(m_frameCalcs, 0, 3);
     m_grid->addWidget(m_frameSimTools, 1, 3);
     m_grid->addWidget(m_frameProgTools, 2, 3);
-    m_lblSummary = new QLabel(this);
+    // Under the groups, one framed strip: what the simulation holds, and beside it the figures
+    // an assessment reports, with the dilution they use.
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("frameSummary"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(4, 2, 4, 2);
+    m_lblSummary = new QLabel(strip);
     m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
     m_lblSummary->setTextFormat(Qt::PlainText);
-    m_lblSummary->setFrameShape(QFrame::StyledPanel);
-    m_lblSummary->setMargin(4);
     m_lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stripLayout->addWidget(m_lblSummary, 1);
+    auto* line = new QFrame(strip);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    stripLayout->addWidget(line);
+
+    m_figures = new QWidget(strip);
+    m_figures->setObjectName(QStringLiteral("figures"));
+    auto* figures = new QGridLayout(m_figures);
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setVerticalSpacing(0);
+    // Short captions keep the strip within a small screen; their tooltips say the whole.
+    const std::vector<AssessmentText::Row> captions =
+        AssessmentText::Rows(modAssessment::Figures{});
+    const std::array<QString, 2> shortCaptions = {tr("Effluent:"), tr("Wasted sludge:")};
+    for (int i = 0; i < 3; ++i) {
+        m_lblFigure[i] = new QLabel(m_figures);
+        m_lblFigure[i]->setObjectName(QStringLiteral("lblFigure(%1)").arg(i));
+        m_lblFigure[i]->setTextFormat(Qt::PlainText);
+        m_lblFigure[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        figures->addWidget(m_lblFigure[i], i, 1);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* caption = new QLabel(shortCaptions[std::size_t(i)], m_figures);
+        caption->setToolTip(captions[std::size_t(i)].caption);
+        m_lblFigure[std::size_t(i)]->setToolTip(captions[std::size_t(i)].caption);
+        figures->addWidget(caption, i, 0);
+    }
+    // The dilution is typed where the receiving water's figure is shown; the spin box keeps it
+    // at 1 or more and reads the same in every locale.
+    auto* receiving = new QHBoxLayout;
+    receiving->setSpacing(4);
+    auto* dilutionLabel = new QLabel(tr("Receiving water, di&lution"), m_figures);
+    m_txtDilution = new QDoubleSpinBox(m_figures);
+    m_txtDilution->setObjectName(QStringLiteral("txtDilution"));
+    m_txtDilution->setLocale(QLocale::c());
+    m_txtDilution->setDecimals(2);
+    m_txtDilution->setRange(modAssessment::LeastDilution, 1e5);
+    m_txtDilution->setAccelerated(true);
+    m_txtDilution->setToolTip(
+        tr("The dilution of the effluent in the receiving water (at least 1; 10 is the usual "
+           "screening value)"));
+    dilutionLabel->setBuddy(m_txtDilution);
+    receiving->addWidget(dilutionLabel);
+    receiving->addWidget(m_txtDilution);
+    receiving->addWidget(new QLabel(QStringLiteral(":"), m_figures));
+    receiving->addStretch(1);
+    figures->addLayout(receiving, 2, 0);
+    stripLayout->addWidget(m_figures);
+
     auto* column = new QVBoxLayout;
     column->addLayout(m_grid);
-    column->addWidget(m_lblSummary);
+    column->addWidget(strip);
     outer->addLayout(column, 1, 1);
     outer->setRowStretch(0, 1);
     outer->setRowStretch(2, 1);
@@ -277,6 +335,12 @@ void frmMain::buildLayout()
     connect(m_cmdChemInflow, &QPushButton::clicked, this,
             [this] { runStep(m_openers.chemInflow, m_imgCheck[2], m_cmdCompute); });
     connect(m_cmdCompute, &QPushButton::clicked, this, &frmMain::compute);
+    connect(m_txtDilution, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        // A value the spin box shows rounded stays as it was until the user changes it.
+        m_context.state.Dilution = static_cast<float>(value);
+        showFigures();
+        updateTitle();
+    });
     connect(m_cmdChemParam, &QPushButton::clicked, this,
             [this] { runView(m_openers.chemParam, m_cmdTreatParam); });
     connect(m_cmdTreatParam, &QPushButton::clicked, this,
@@ -390,6 +454,7 @@ void frmMain::disableOutputs()
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
           m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(false);
+    showFigures();
     updateTitle();
 }
 
@@ -400,6 +465,7 @@ void frmMain::enableOutputs()
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
           m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(true);
+    showFigures();
     updateTitle();
 }
 
@@ -425,8 +491,9 @@ void frmMain::showSimulationSummary()
     const QFontMetrics metrics(m_lblSummary->font());
     // Names are shortened in the middle to the width of the steps, so a 255-character name
     // keeps the window within a small screen; the tooltip holds them whole.
-    const int width =
-        std::max(240, m_grid->sizeHint().width() - metrics.horizontalAdvance(tr("Chemical: ")));
+    // The figures take their own width beside the summary.
+    const int width = std::max(160, m_grid->sizeHint().width() - m_figures->sizeHint().width() -
+                                        metrics.horizontalAdvance(tr("Chemical: ")) - 24);
     const QString notStored = tr(" (not in database)");
     QStringList lines, whole;
     auto add = [&](const QString& caption, bool done, const std::string& name, bool stored) {
@@ -457,6 +524,28 @@ void frmMain::showSimulationSummary()
         inflowText);
     m_lblSummary->setText(lines.join(QLatin1Char('\n')));
     m_lblSummary->setToolTip(whole.join(QLatin1Char('\n')));
+}
+
+void frmMain::showFigures()
+{
+    const SimulationState& s = m_context.state;
+    {
+        const QSignalBlocker quiet(m_txtDilution);
+        if (static_cast<float>(m_txtDilution->value()) != s.Dilution)
+            m_txtDilution->setValue(s.Dilution);
+    }
+    // Results match the inputs exactly while the outputs are open.
+    if (!m_cmdResults->isEnabledTo(this)) {
+        for (QLabel* value : m_lblFigure)
+            value->setText(QStringLiteral("\u2014"));
+        return;
+    }
+    const AssessmentText::Signs signs{modGeneral::UnitSign(s.General.CubedSign, u'\u00B3'),
+                                      modGeneral::UnitSign(s.General.MicroSign, u'\u00B5')};
+    const std::vector<AssessmentText::Row> rows =
+        AssessmentText::Rows(modAssessment::Compute(s.Plant, s.Totals, s.Dilution), signs);
+    for (std::size_t i = 0; i < m_lblFigure.size(); ++i)
+        m_lblFigure[i]->setText(rows[i].value);
 }
 
 void frmMain::runView(const std::function<void(QWidget*)>& opener, QPushButton* focusAfter)
@@ -594,9 +683,11 @@ void frmMain::screening()
 {
     if (!m_openers.screening)
         return;
-    if (m_openers.screening(this))
+    if (m_openers.screening(this)) {
+        // The Simulation ID dialog shows the ID proposed for the new pair.
+        m_simIdOpensEmpty = false;
         chemicalAndPlantChosen();
-    else
+    } else
         m_cmdScreening->setFocus();
 }
 
@@ -710,7 +801,7 @@ bool frmMain::openDocument(const QString& path)
 
     // An older program or a changed model may compute other results from the same inputs.
     const std::vector<modSimDocument::Difference> differences = modSimDocument::CompareResults(
-        read.document.results, modSimDocument::ResultsOf(s.Plant, s.Totals));
+        read.document.results, modSimDocument::ResultsOf(s.Plant, s.Totals, s.Dilution));
     if (!differences.empty()) {
         QString text = tr("The results computed now differ from those saved in the document "
                           "(an older program or a changed model):");

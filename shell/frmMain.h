@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 
+class QDoubleSpinBox;
 class QGridLayout;
 class QCloseEvent;
 class QKeyEvent;
@@ -98,6 +99,9 @@ protected:
     // Shows under the steps what the simulation now holds: its ID, the chemical and the plant
     // (marked "not in database" when they differ from their stored rows) and the inflow.
     void showSimulationSummary();
+    // Shows the assessment figures of the computed simulation at the simulation's dilution, or
+    // dashes while there are no results that match the inputs.
+    void showFigures();
 
 private:
     QLabel* makeMark(const QString& objectName);
@@ -181,6 +185,9 @@ private:
     QPushButton* m_cmdAbout = nullptr;
 
     QLabel* m_lblSummary = nullptr;
+    QWidget* m_figures = nullptr; // the figures beside the summary
+    std::array<QLabel*, 3> m_lblFigure{};
+    QDoubleSpinBox* m_txtDilution = nullptr;
     QLabel* m_imgPoint = nullptr;
     std::array<QLabel*, 3> m_imgCheck{};
 };

@@ -90,7 +90,8 @@ TEST_F(PrintReport, EachChoiceOfOutputsGivesItsPagesInOrder)
         const Document doc = write(state, c.pages);
         ASSERT_EQ(doc.size(), c.firstLines.size());
         for (std::size_t p = 0; p < doc.size(); ++p)
-            EXPECT_TRUE(hasLine(doc[p], c.firstLines[p])) << "page " << p + 1;
+            // The first line of page 1 also holds the title of the assessment figures.
+            EXPECT_TRUE(hasLinePrefix(doc[p], c.firstLines[p])) << "page " << p + 1;
     }
 }
 
@@ -148,6 +149,56 @@ TEST_F(PrintReport, TablePagesOfThreeTanks)
     EXPECT_TRUE(hasLinePrefix(doc[3], QStringLiteral("mol/Pa.h Tank 1 Tank 2 Tank 3")));
     EXPECT_EQ(lineStarting(doc[3], "Bubble Volat'n").size(), 5u); // 2 words, 3 tanks
     EXPECT_TRUE(hasLinePrefix(doc[3], QStringLiteral("Bubble Volat'n - ")));
+}
+
+// The assessment figures are one block at the top right of page 1, beside the heading lines,
+// captions at column 52 and values at column 84, the dilution in the receiving water's line;
+// everything else on page 1 keeps its place, also with a Ready Test and comments.
+TEST_F(PrintReport, PageOneCarriesTheAssessmentFigures)
+{
+    for (const ChemicalRecord& chemical : {typeOneChemical(), typeThreeReadyTest()}) {
+        SCOPED_TRACE(chemical.Name);
+        SimulationState state = computed(chemical, activatedSludge());
+        state.General.SimID = "Run 7";
+        state.General.Comments = "upgrade option B";
+        state.Dilution = 20;
+        const Document doc = write(state, {true, false, false});
+        ASSERT_EQ(doc.size(), 4u);
+        // The words right of column 50 above the simulation ID: the block alone.
+        std::vector<Line> block;
+        for (const Line& line : doc[0]) {
+            if (lineText(line).startsWith(QStringLiteral("Simulation ID")))
+                break;
+            Line right;
+            for (const Word& w : line)
+                if (w.x > columnX(50))
+                    right.push_back(w);
+            if (!right.empty())
+                block.push_back(right);
+        }
+        ASSERT_EQ(block.size(), 4u);
+        EXPECT_EQ(lineText(block[0]), QStringLiteral("Assessment Figures"));
+        // Within a point: a glyph's side bearing.
+        EXPECT_NEAR(block[0][0].x, columnX(52), 1.0);
+        const Line& effluent = block[1];
+        const Line& receiving = block[3];
+        ASSERT_EQ(effluent.size(), 6u) << lineText(effluent).toStdString();
+        EXPECT_EQ(lineText(effluent).left(23), QStringLiteral("Effluent concentration "));
+        EXPECT_TRUE(
+            lineText(block[2]).startsWith(QStringLiteral("Concentration in wasted sludge ")));
+        EXPECT_TRUE(lineText(block[2]).endsWith(QStringLiteral(" mg/kg VSS")));
+        ASSERT_EQ(receiving.size(), 6u) << lineText(receiving).toStdString();
+        EXPECT_TRUE(
+            lineText(receiving).startsWith(QStringLiteral("Receiving water, dilution 20 ")));
+        EXPECT_NEAR(effluent[2].x, columnX(84), 1.0);
+        EXPECT_NEAR(receiving[4].x, columnX(84), 1.0);
+        EXPECT_EQ(effluent[3].text, QStringLiteral("\u00b5g/L"));
+        // Display form has three significant digits.
+        const double ugL = effluent[2].text.toDouble(), gm3 = effluent[4].text.mid(1).toDouble();
+        EXPECT_NEAR(gm3 * 1000, ugL, ugL * 0.006);
+        EXPECT_NEAR(receiving[4].text.toDouble(), ugL / 20, ugL / 20 * 0.006);
+        EXPECT_TRUE(hasLinePrefix(doc[0], QStringLiteral("Biosolids Density")));
+    }
 }
 
 TEST_F(PrintReport, OneTankTablesHaveOneColumnAndTheirUnitsMoveLeft)
@@ -324,7 +375,7 @@ TEST_F(PrintReport, LongNamesPushPagesThatAreHeadedAndCounted)
     const Document doc = write(state, {true, false, false});
     const int pages = int(doc.size());
     EXPECT_GT(pages, 4);
-    EXPECT_TRUE(hasLine(doc[0], QStringLiteral("FENDRA MODEL")));
+    EXPECT_TRUE(hasLinePrefix(doc[0], QStringLiteral("FENDRA MODEL Assessment Figures")));
     for (int p = 1; p < pages; ++p) {
         EXPECT_TRUE(
             hasLine(doc[std::size_t(p)], QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages)))

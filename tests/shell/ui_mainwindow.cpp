@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AssessmentText.h"
 #include "FileChoice.h"
 #include "SampleSimulations.h"
 #include "frmMain.h"
@@ -6,6 +7,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -390,6 +392,55 @@ TEST_F(MainWindowTest, TheSummaryShowsWhatTheSimulationHolds)
     EXPECT_TRUE(text.contains(QStringLiteral("Inflow: ")));
     EXPECT_TRUE(summary->toolTip().contains(QString::fromStdString(longName)));
     EXPECT_LT(summary->sizeHint().width(), 800);
+    // With the figures beside it, the strip still fits a small screen.
+    EXPECT_LT(window->findChild<QWidget*>(QStringLiteral("frameSummary"))->sizeHint().width(), 780);
+}
+
+// After Compute the window shows the three figures of the computed plant at the simulation's
+// dilution; a new dilution shows at once and is an unsaved change; an input step takes the
+// figures away with the outputs.
+TEST_F(MainWindowTest, TheFiguresFollowComputeAndTheDilution)
+{
+    const auto figures = [this] {
+        QStringList texts;
+        for (int i = 0; i < 3; ++i)
+            texts << label(QStringLiteral("lblFigure(%1)").arg(i).toLatin1().constData())->text();
+        return texts;
+    };
+    const auto expected = [this](double dilution) {
+        QStringList texts;
+        for (const AssessmentText::Row& row :
+             AssessmentText::Rows(modAssessment::Compute(t.state.Plant, t.state.Totals, dilution)))
+            texts << row.value;
+        return texts;
+    };
+    const QString dash = QStringLiteral("\u2014");
+    // A window opened on these records counts them as saved.
+    fillComputableRecords(t.state);
+    window = std::make_unique<frmMain>(t.context, openers);
+    window->show();
+    EXPECT_EQ(figures(), QStringList({dash, dash, dash}));
+    confirmAllSteps();
+    click("cmdCompute");
+    EXPECT_EQ(figures(), expected(10));
+    EXPECT_TRUE(figures()[2].endsWith(QStringLiteral(" \u00B5g/L")));
+
+    auto* dilution = window->findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"));
+    ASSERT_NE(dilution, nullptr);
+    EXPECT_EQ(dilution->value(), 10);
+    EXPECT_FALSE(window->changedSinceSaved());
+    dilution->setValue(4);
+    EXPECT_EQ(t.state.Dilution, 4.0f);
+    EXPECT_EQ(figures(), expected(4));
+    EXPECT_NE(figures()[2], expected(10)[2]);
+    EXPECT_TRUE(window->changedSinceSaved());
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("*")));
+    // At least 1: the box takes no smaller value.
+    dilution->setValue(0.2);
+    EXPECT_EQ(t.state.Dilution, 1.0f);
+
+    click("cmdChemProp");
+    EXPECT_EQ(figures(), QStringList({dash, dash, dash}));
 }
 
 TEST(ProposedFileName, LongIdentifiersAreCutToAWholeCharacterThatTheFileSystemTakes)
