@@ -3,6 +3,7 @@
 
 #include "AnalysisWorker.h"
 #include "AppContext.h"
+#include "AssessmentText.h"
 #include "FieldCheck.h"
 #include "FileChoice.h"
 #include "GridBuilders.h"
@@ -20,6 +21,7 @@
 #include "modTankTypes.h"
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,22 +30,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr int HelpTopicScreening = 45;
 
-// The columns of the results table: the batch file's columns with the window's captions.
-const char* const Headings[] = {
-    "Chemical",         "Plant",      "Status",          "Biodegradation %", "Volatilization %",
-    "Sludge Removal %", "Effluent %", "Total Removed %", "Effluent g/h"};
-constexpr int ColumnCount = 9;
+// The columns of the results table: the batch file's columns with the window's captions, the
+// unit on a second line so that every heading reads whole in a narrow column. "u" stands for
+// the micro sign.
+const char* const Headings[] = {"Chemical",
+                                "Plant",
+                                "Status",
+                                "Biodegradation\n%",
+                                "Volatilization\n%",
+                                "Sludge Removal\n%",
+                                "Effluent\n%",
+                                "Total Removed\n%",
+                                "Effluent\ng/h",
+                                "Effluent\nug/L",
+                                "Wasted Sludge\nmg/kg VSS",
+                                "Receiving Water\nug/L"};
 constexpr int FirstValueColumn = 3;
+constexpr int FirstFigureColumn = FirstValueColumn + Analysis::ResultCount;
+constexpr int ColumnCount = FirstFigureColumn + Analysis::FigureCount;
+static_assert(std::size(Headings) == ColumnCount);
 
 // A cell that sorts by its number; empty cells (failed pairs) sort below every number.
 class NumberItem : public QTableWidgetItem {
@@ -86,11 +104,10 @@ QListView* makeCheckList(const QString& name, NameChecklist* names, QWidget* par
 frmScreening::frmScreening(AppContext& context, ModelDatabase& db, QWidget* parent)
     : QDialog(parent), m_context(context), m_db(db)
 {
-    askSavePath = [this](QWidget* p) {
+    askSavePath = [this](QWidget* p, const QString& title) {
         const QString proposed =
             QDir(FileChoice::startFolder(m_context)).filePath(QStringLiteral("screening.csv"));
-        return QFileDialog::getSaveFileName(p, tr("Save Screening Results"), proposed,
-                                            tr("CSV (*.csv)"));
+        return QFileDialog::getSaveFileName(p, title, proposed, tr("CSV (*.csv)"));
     };
     buildWindow();
     fillLists();
@@ -160,9 +177,23 @@ void frmScreening::buildWindow()
     m_cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), tr("&Cancel"), this);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgRun"));
+    auto* dilutionLabel = new QLabel(tr("Di&lution"), this);
+    m_txtDilution = new QDoubleSpinBox(this);
+    m_txtDilution->setObjectName(QStringLiteral("txtDilution"));
+    // At least 1, and read the same in every locale, as in the main window.
+    m_txtDilution->setLocale(QLocale::c());
+    m_txtDilution->setDecimals(2);
+    m_txtDilution->setRange(modAssessment::LeastDilution, 1e5);
+    m_txtDilution->setValue(m_context.state.Dilution);
+    m_txtDilution->setToolTip(tr("The dilution of the effluent in the receiving water (at least "
+                                 "1; 10 is the usual screening value)"));
+    dilutionLabel->setBuddy(m_txtDilution);
     runRow->addWidget(inflowLabel);
     runRow->addWidget(m_txtInflow);
     runRow->addWidget(unit);
+    runRow->addSpacing(8);
+    runRow->addWidget(dilutionLabel);
+    runRow->addWidget(m_txtDilution);
     runRow->addSpacing(12);
     runRow->addWidget(m_cmdRun);
     runRow->addWidget(m_progress, 1);
@@ -183,8 +214,9 @@ void frmScreening::buildWindow()
     m_grdResults = new QTableWidget(0, ColumnCount, this);
     m_grdResults->setObjectName(QStringLiteral("grdResults"));
     QStringList headings;
+    const QString micro = modGeneral::UnitSign(m_context.state.General.MicroSign, u'\u00B5');
     for (const char* h : Headings)
-        headings << tr(h);
+        headings << tr(h).replace(QStringLiteral("ug/L"), micro + QStringLiteral("g/L"));
     m_grdResults->setHorizontalHeaderLabels(headings);
     m_grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -196,6 +228,8 @@ void frmScreening::buildWindow()
     m_grdResults->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_grdResults->setSortingEnabled(true);
     m_grdResults->setMinimumHeight(140);
+    // Before any run the columns take their headings' widths.
+    m_grdResults->resizeColumnsToContents();
     outer->addWidget(m_grdResults, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -255,8 +289,8 @@ void frmScreening::applyResultFilter()
 void frmScreening::setRunning(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{m_lstChemicals, m_lstPlants, m_txtChemFilter,
-                                                      m_txtPlantFilter, m_txtInflow, m_cmdRun,
-                                                      m_cmdUse, m_cmdSave, m_cmdClose})
+                                                      m_txtPlantFilter, m_txtInflow, m_txtDilution,
+                                                      m_cmdRun, m_cmdUse, m_cmdSave, m_cmdClose})
         w->setEnabled(!on);
     m_cmdCancel->setEnabled(on);
     const bool results = !m_shownResult.pairs.empty();
@@ -276,6 +310,7 @@ bool frmScreening::run()
     // stored values fail the entry rules fails its pairs with the loader's sentence.
     Analysis::BatchInput input;
     input.inflowConc_gm3 = NumberText::ReadEntry(m_txtInflow->text());
+    input.dilution = static_cast<float>(m_txtDilution->value());
     for (int i = 0; i < m_chemicals->nameCount(); ++i) {
         if (!m_chemicals->isChecked(i))
             continue;
@@ -376,6 +411,15 @@ void frmScreening::showResults()
                 row, FirstValueColumn + r,
                 new NumberItem(pair.finished ? Grids::number(v) : QString(), v, pair.finished));
         }
+        for (int f = 0; f < Analysis::FigureCount; ++f) {
+            const double v = pair.figures[static_cast<std::size_t>(f)];
+            // A plant that wastes no VSS has no sludge figure; it sorts with the empty cells.
+            const bool defined = pair.finished && !std::isnan(v);
+            const QString text = defined         ? Grids::number(v)
+                                 : pair.finished ? tr("none wasted")
+                                                 : QString();
+            m_grdResults->setItem(row, FirstFigureColumn + f, new NumberItem(text, v, defined));
+        }
     }
     m_grdResults->setSortingEnabled(true);
     m_grdResults->resizeColumnsToContents();
@@ -428,17 +472,39 @@ bool frmScreening::useRow(int row)
     // Both come straight from their stored rows.
     s.General.ChemicalStored = true;
     s.General.PlantStored = true;
+    // The row's figures were computed at the run's dilution; the simulation takes it, and an ID
+    // that names the new pair in place of the one the simulation had.
+    s.Dilution = m_shownInput.dilution;
+    s.General.SimID = Ui::ss(tr("%1 in %2").arg(chemName, plantName));
+    s.Dialogs.RememberedSimID = s.General.SimID;
 
     m_pairTaken = true;
     accept();
     return true;
 }
 
+std::vector<std::size_t> frmScreening::shownPairs() const
+{
+    std::vector<std::size_t> pairs;
+    for (int row = 0; row < m_grdResults->rowCount(); ++row)
+        if (!m_grdResults->isRowHidden(row))
+            pairs.push_back(m_grdResults->item(row, 0)->data(PairRole).toULongLong());
+    return pairs;
+}
+
+QString frmScreening::saveTitle() const
+{
+    return tr("Save Screening Results: the %1 of %2 rows as shown (filter and sort of the table)")
+        .arg(shownPairs().size())
+        .arg(m_shownResult.pairs.size());
+}
+
 void frmScreening::save()
 {
     if (running() || m_shownResult.pairs.empty() || !askSavePath)
         return;
-    const QString path = askSavePath(this);
+    const std::vector<std::size_t> pairs = shownPairs();
+    const QString path = askSavePath(this, saveTitle());
     if (path.isEmpty())
         return;
     const modFileWriter::WriteResult checked =
@@ -448,7 +514,7 @@ void frmScreening::save()
                                 this);
         return;
     }
-    const std::string csv = modAnalysisCsv::BatchCsv(m_shownInput, m_shownResult);
+    const std::string csv = modAnalysisCsv::BatchRowsCsv(m_shownInput, m_shownResult, pairs);
     const modFileWriter::WriteResult written =
         modFileWriter::WriteFile(path, QByteArray::fromStdString(csv));
     if (!written.ok) {
@@ -459,6 +525,7 @@ void frmScreening::save()
         return;
     }
     FileChoice::rememberFolder(m_context, path);
-    FileChoice::announce(this,
-                         tr("Screening results written to %1").arg(QDir::toNativeSeparators(path)));
+    FileChoice::announce(this, tr("Screening results (%1 rows as shown) written to %2")
+                                   .arg(pairs.size())
+                                   .arg(QDir::toNativeSeparators(path)));
 }

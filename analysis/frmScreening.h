@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screening window: every checked chemical in every checked plant at one inflow
-// concentration, computed off the interface thread. The results table sorts by any column and
-// filters by name; a row can become the current simulation's chemical and plant.
+// concentration, computed off the interface thread, with the assessment figures at one dilution.
+// The results table sorts by any column and filters by name; Save writes the rows as shown; a
+// row can become the current simulation's chemical and plant.
 
 #include "AnalysisRecords.h"
 
@@ -11,8 +12,10 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 class ModelDatabase;
+class QDoubleSpinBox;
 class QLineEdit;
 class QListView;
 class NameChecklist;
@@ -27,8 +30,9 @@ public:
     frmScreening(AppContext& context, ModelDatabase& db, QWidget* parent = nullptr);
     ~frmScreening() override;
 
-    // Asks where to save the batch file; "" = cancelled. Tests replace it.
-    std::function<QString(QWidget* parent)> askSavePath;
+    // Asks where to save the rows shown, with a title that says what is saved; "" = cancelled.
+    // Tests replace it.
+    std::function<QString(QWidget* parent, const QString& title)> askSavePath;
 
     // True once a row was taken into the simulation (the window then closes with Accepted).
     bool pairTaken() const { return m_pairTaken; }
@@ -38,9 +42,15 @@ public:
     // database refused it (the user was told).
     bool run();
     void cancel();
-    // Makes the chemical and plant of the results row (as shown) the simulation's.
+    // Makes the chemical and plant of the results row (as shown) the simulation's, with the
+    // run's dilution, and proposes the simulation ID "<chemical> in <plant>".
     bool useRow(int row);
+    // Writes the rows as the table shows them (its filter and sort) as a batch file.
     void save();
+    // The pairs of the rows shown, top to bottom (indices into the run's pairs).
+    std::vector<std::size_t> shownPairs() const;
+    // The title of the save dialog: what Save writes.
+    QString saveTitle() const;
 
 Q_SIGNALS:
     void runEnded();
@@ -63,6 +73,7 @@ private:
     QLineEdit* m_txtChemFilter = nullptr;
     QLineEdit* m_txtPlantFilter = nullptr;
     QLineEdit* m_txtInflow = nullptr;
+    QDoubleSpinBox* m_txtDilution = nullptr;
     QPushButton* m_cmdRun = nullptr;
     QPushButton* m_cmdCancel = nullptr;
     QProgressBar* m_progress = nullptr;

@@ -8,11 +8,15 @@
 #include "NumberText.h"
 #include "frmMain.h"
 #include "frmScreening.h"
+#include "modAnalysisCsv.h"
 #include "modDBChemOps.h"
 #include "modDBTreatOps.h"
 #include "modFendraCalcs.h"
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -27,6 +31,9 @@
 namespace {
 
 constexpr int TotalRemovedColumn = 7;
+// The assessment figures' columns.
+constexpr int EffluentUgLColumn = 9;
+constexpr int ReceivingColumn = 11;
 
 class ScreeningTest : public ::testing::Test {
 protected:
@@ -153,15 +160,94 @@ TEST_F(ScreeningTest, RefusesABadInflowAndAnEmptyChoiceWithoutRunning)
     EXPECT_EQ(grid(window)->rowCount(), 0);
 }
 
+// Every heading reads whole before and after a run; the figures follow the run's dilution.
+TEST_F(ScreeningTest, HeadingsReadWholeAndTheFiguresUseTheDilution)
+{
+    frmScreening window(context, db);
+    window.show();
+    QTableWidget* g = grid(window);
+    ASSERT_EQ(g->columnCount(), 12);
+    const auto headingsFit = [g] {
+        const QFontMetrics metrics(g->horizontalHeader()->font());
+        for (int c = 0; c < g->columnCount(); ++c) {
+            const QString heading = g->horizontalHeaderItem(c)->text();
+            for (const QString& line : heading.split(u'\n'))
+                EXPECT_GE(g->horizontalHeader()->sectionSize(c), metrics.horizontalAdvance(line))
+                    << line.toStdString();
+        }
+    };
+    headingsFit();
+    EXPECT_EQ(g->horizontalHeaderItem(ReceivingColumn)->text(),
+              QStringLiteral("Receiving Water\n\u00B5g/L"));
+
+    window.findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"))->setValue(4);
+    runAndWait(window);
+    headingsFit();
+    int computed = 0;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (g->item(r, 2)->text() != QStringLiteral("ok"))
+            continue;
+        ++computed;
+        const double effluent = g->item(r, EffluentUgLColumn)->text().toDouble();
+        // Both in display form: three significant digits.
+        EXPECT_NEAR(g->item(r, ReceivingColumn)->text().toDouble(), effluent / 4,
+                    effluent / 4 * 0.01 + 1e-30);
+    }
+    EXPECT_GT(computed, 0);
+}
+
+// Save writes the rows as the table shows them, filtered and sorted, and its dialog says so.
+TEST_F(ScreeningTest, SaveWritesTheRowsAsShown)
+{
+    frmScreening window(context, db);
+    runAndWait(window);
+    QTableWidget* g = grid(window);
+    const QString plant = modDBTreatOps::SystemNames(db).value.constFirst();
+    window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->setText(plant);
+    g->sortItems(TotalRemovedColumn, Qt::DescendingOrder);
+    QStringList shownRows;
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (!g->isRowHidden(r))
+            shownRows << g->item(r, 0)->text() + u'|' + g->item(r, 1)->text();
+    ASSERT_GT(shownRows.size(), 1);
+    ASSERT_LT(shownRows.size(), g->rowCount());
+
+    const QString file = dir.filePath(QStringLiteral("shown.csv"));
+    QString title;
+    window.askSavePath = [&](QWidget*, const QString& t) {
+        title = t;
+        return file;
+    };
+    window.save();
+    EXPECT_TRUE(title.contains(
+        QStringLiteral("the %1 of %2 rows as shown").arg(shownRows.size()).arg(g->rowCount())))
+        << title.toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    std::vector<modAnalysisCsv::CsvRecord> records;
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(std::string_view(bytes.constData(), bytes.size()), records),
+              "");
+    ASSERT_EQ(records.size(), std::size_t(shownRows.size()) + 1);
+    EXPECT_EQ(records[0].cells.back(), "warnings");
+    for (int i = 0; i < shownRows.size(); ++i) {
+        const std::vector<std::string>& cells = records[std::size_t(i) + 1].cells;
+        EXPECT_EQ(QString::fromStdString(cells[0] + '|' + cells[1]), shownRows[i]) << i;
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
 // From the main window's button to Compute: the pair of a chosen row is computed with the row's
 // numbers, and the steps are marked as after OK in the two dialogs.
 TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
 {
     MainWindowOpeners openers;
-    QString chosenChemical, chosenPlant, rowTotal;
+    QString chosenChemical, chosenPlant, rowTotal, rowReceiving;
+    state.General.SimID = "An earlier simulation";
     openers.screening = [&](QWidget* parent) {
         frmScreening window(context, db, parent);
         QTimer::singleShot(0, &window, [&] {
+            window.findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"))->setValue(2.5);
             runAndWait(window);
             QTableWidget* g = grid(window);
             // The last successful row after sorting, so that the row is not the first pair.
@@ -170,6 +256,7 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
             chosenChemical = g->item(row, 0)->text();
             chosenPlant = g->item(row, 1)->text();
             rowTotal = g->item(row, TotalRemovedColumn)->text();
+            rowReceiving = g->item(row, ReceivingColumn)->text();
             EXPECT_TRUE(window.useRow(row));
         });
         window.exec();
@@ -187,6 +274,12 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
     EXPECT_EQ(state.Plant.Name, chosenPlant.toStdString());
     EXPECT_EQ(state.Dialogs.AcceptedChemical.Name, chosenChemical.toStdString());
     EXPECT_EQ(state.General.PlantTableCopy.Name, chosenPlant.toStdString());
+    // A new ID is proposed for the pair, and the row's dilution comes along.
+    const std::string proposed =
+        (chosenChemical + QStringLiteral(" in ") + chosenPlant).toStdString();
+    EXPECT_EQ(state.General.SimID, proposed);
+    EXPECT_EQ(state.Dialogs.RememberedSimID, proposed);
+    EXPECT_EQ(state.Dilution, 2.5f);
     EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("imgCheck(0)"))->isVisible());
     EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("imgCheck(1)"))->isVisible());
     auto* inflow = main.findChild<QPushButton*>(QStringLiteral("cmdChemInflow"));
@@ -195,6 +288,8 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
     main.findChild<QPushButton*>(QStringLiteral("cmdCompute"))->click();
     ASSERT_TRUE(main.findChild<QPushButton*>(QStringLiteral("cmdResults"))->isEnabled());
     EXPECT_EQ(NumberText::FormatForDisplay(state.Plant.TotalLosses_pct), rowTotal);
+    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("lblFigure(2)"))->text(),
+              rowReceiving + QStringLiteral(" \u00B5g/L"));
     EXPECT_TRUE(shown.empty());
 }
 
