@@ -4,6 +4,7 @@
 #include "AnalysisWorker.h"
 #include "AppContext.h"
 #include "AssessmentText.h"
+#include "DilutionBox.h"
 #include "FieldCheck.h"
 #include "FileChoice.h"
 #include "GridBuilders.h"
@@ -178,15 +179,8 @@ void frmScreening::buildWindow()
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgRun"));
     auto* dilutionLabel = new QLabel(tr("Di&lution"), this);
-    m_txtDilution = new QDoubleSpinBox(this);
-    m_txtDilution->setObjectName(QStringLiteral("txtDilution"));
-    // At least 1, and read the same in every locale, as in the main window.
-    m_txtDilution->setLocale(QLocale::c());
-    m_txtDilution->setDecimals(2);
-    m_txtDilution->setRange(modAssessment::LeastDilution, 1e5);
-    m_txtDilution->setValue(m_context.state.Dilution);
-    m_txtDilution->setToolTip(tr("The dilution of the effluent in the receiving water (at least "
-                                 "1; 10 is the usual screening value)"));
+    // The simulation's dilution to start with, as the main window shows it.
+    m_txtDilution = new DilutionBox(QStringLiteral("txtDilution"), m_context.state.Dilution, this);
     dilutionLabel->setBuddy(m_txtDilution);
     runRow->addWidget(inflowLabel);
     runRow->addWidget(m_txtInflow);

@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "AssessmentText.h"
+#include "DilutionBox.h"
 #include "FileChoice.h"
 #include "NumberText.h"
 #include "Screen.h"
@@ -280,40 +281,29 @@ void frmMain::buildLayout()
     // Short captions keep the strip within a small screen; their tooltips say the whole.
     const std::vector<AssessmentText::Row> captions =
         AssessmentText::Rows(modAssessment::Figures{});
-    const std::array<QString, 2> shortCaptions = {tr("Effluent:"), tr("Wasted sludge:")};
+    const std::array<QString, 3> shortCaptions = {tr("Effluent:"), tr("Wasted sludge:"),
+                                                  tr("Receiving water:")};
     for (int i = 0; i < 3; ++i) {
+        auto* caption = new QLabel(shortCaptions[std::size_t(i)], m_figures);
         m_lblFigure[i] = new QLabel(m_figures);
         m_lblFigure[i]->setObjectName(QStringLiteral("lblFigure(%1)").arg(i));
         m_lblFigure[i]->setTextFormat(Qt::PlainText);
         m_lblFigure[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        if (i < 2) {
+            caption->setToolTip(captions[std::size_t(i)].caption);
+            m_lblFigure[i]->setToolTip(captions[std::size_t(i)].caption);
+        }
+        figures->addWidget(caption, i, 0);
         figures->addWidget(m_lblFigure[i], i, 1);
     }
-    for (int i = 0; i < 2; ++i) {
-        auto* caption = new QLabel(shortCaptions[std::size_t(i)], m_figures);
-        caption->setToolTip(captions[std::size_t(i)].caption);
-        m_lblFigure[std::size_t(i)]->setToolTip(captions[std::size_t(i)].caption);
-        figures->addWidget(caption, i, 0);
-    }
-    // The dilution is typed where the receiving water's figure is shown; the spin box keeps it
-    // at 1 or more and reads the same in every locale.
-    auto* receiving = new QHBoxLayout;
-    receiving->setSpacing(4);
-    auto* dilutionLabel = new QLabel(tr("Receiving water, di&lution"), m_figures);
-    m_txtDilution = new QDoubleSpinBox(m_figures);
-    m_txtDilution->setObjectName(QStringLiteral("txtDilution"));
-    m_txtDilution->setLocale(QLocale::c());
-    m_txtDilution->setDecimals(2);
-    m_txtDilution->setRange(modAssessment::LeastDilution, 1e5);
-    m_txtDilution->setAccelerated(true);
-    m_txtDilution->setToolTip(
-        tr("The dilution of the effluent in the receiving water (at least 1; 10 is the usual "
-           "screening value)"));
+    // The dilution is typed beside the receiving water's figure, which it divides.
+    auto* dilutionLabel = new QLabel(tr("at di&lution"), m_figures);
+    m_txtDilution =
+        new DilutionBox(QStringLiteral("txtDilution"), m_context.state.Dilution, m_figures);
     dilutionLabel->setBuddy(m_txtDilution);
-    receiving->addWidget(dilutionLabel);
-    receiving->addWidget(m_txtDilution);
-    receiving->addWidget(new QLabel(QStringLiteral(":"), m_figures));
-    receiving->addStretch(1);
-    figures->addLayout(receiving, 2, 0);
+    figures->addWidget(dilutionLabel, 2, 2);
+    figures->addWidget(m_txtDilution, 2, 3);
+    figures->setColumnStretch(1, 1);
     stripLayout->addWidget(m_figures);
 
     auto* column = new QVBoxLayout;
