@@ -17,6 +17,7 @@
 #include "frmChemParam.h"
 #include "frmChemProp.h"
 #include "frmCompare.h"
+#include "frmDatabase.h"
 #include "frmDiagram.h"
 #include "frmMain.h"
 #include "frmPrint.h"
@@ -256,6 +257,16 @@ int main(int argc, char** argv)
         frmScreening window(context, database, parent);
         window.exec();
         return window.pairTaken();
+    };
+    openers.database = [&](QWidget* parent) {
+        frmDatabase window(context, database, parent);
+        window.openChemical = [&](QWidget* over, const QString& name) {
+            frmChemProp::EditStoredRow(context, database, name, over);
+        };
+        window.openPlant = [&](QWidget* over, const QString& name) {
+            frmTreatProp::EditStoredRow(context, database, name, over);
+        };
+        window.exec();
     };
     openers.uncertainty = [&](QWidget* parent) {
         frmUncertainty(context, database.path(), parent).exec();

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Inventories at full scale: the table import of 100,000 chemicals into a new database, and the
-// Screening window with 100,000 stored chemicals: opening it and filtering its list of names.
-// The window runs on Qt's offscreen platform.
+// Inventories at full scale: the table import of 100,000 chemicals into a new database, the
+// Screening window with 100,000 stored chemicals (opening it and filtering its list of names),
+// and the Database window with the same chemicals (opening it, and filtering its table as the
+// user types, the view drawn after each change). The windows run on Qt's offscreen platform.
 #include "AppContext.h"
 #include "MessageService.h"
 #include "ModelDatabase.h"
 #include "NameChecklist.h"
 #include "SimulationState.h"
 #include "TableTransfer.h"
+#include "frmDatabase.h"
 #include "frmScreening.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -92,9 +95,16 @@ private:
     ModelDatabase m_db;
 };
 
-void BM_ScreeningOpen(benchmark::State& state)
+// The inventory the window benchmarks share, stored once.
+StoredInventory& sharedInventory()
 {
     static StoredInventory inventory;
+    return inventory;
+}
+
+void BM_ScreeningOpen(benchmark::State& state)
+{
+    StoredInventory& inventory = sharedInventory();
     if (!inventory.stored) {
         state.SkipWithError("the inventory was not stored");
         return;
@@ -109,6 +119,49 @@ void BM_ScreeningOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScreeningOpen)->Unit(benchmark::kMillisecond);
+
+void BM_DatabaseWindowOpen(benchmark::State& state)
+{
+    StoredInventory& inventory = sharedInventory();
+    if (!inventory.stored) {
+        state.SkipWithError("the inventory was not stored");
+        return;
+    }
+    SimulationState simulation;
+    MessageService messages(simulation.General);
+    AppContext context{simulation, messages, QDir::tempPath(), {}};
+    for (auto _ : state) {
+        frmDatabase window(context, inventory.db());
+        window.show();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DatabaseWindowOpen)->Unit(benchmark::kMillisecond);
+
+// One change of the filter text as a key press makes it, until the view has drawn the rows it
+// shows. Each text is new (not a longer form of the last), so every change looks at all rows.
+void BM_DatabaseWindowFilter(benchmark::State& state)
+{
+    StoredInventory& inventory = sharedInventory();
+    if (!inventory.stored) {
+        state.SkipWithError("the inventory was not stored");
+        return;
+    }
+    SimulationState simulation;
+    MessageService messages(simulation.General);
+    AppContext context{simulation, messages, QDir::tempPath(), {}};
+    frmDatabase window(context, inventory.db());
+    window.show();
+    QApplication::processEvents();
+    QLineEdit* filter = window.filterField(frmDatabase::Table::Chemicals);
+    int k = 0;
+    for (auto _ : state) {
+        filter->setText(QStringLiteral("ce %1").arg(k++ % 1000));
+        window.repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DatabaseWindowFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

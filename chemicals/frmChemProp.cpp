@@ -373,6 +373,32 @@ void frmChemProp::showEvent(QShowEvent* event)
     RefreshChemList();
 }
 
+void frmChemProp::EditStoredRow(AppContext& context, ModelDatabase& db, const QString& name,
+                                QWidget* parent, const std::function<void(frmChemProp&)>& prepare)
+{
+    const auto stored = modDBChemOps::LoadChemical(db, name);
+    if (!context.messages.reportFailure(stored.status, parent))
+        return;
+    SimulationState& state = context.state;
+    const ChemicalRecord working = state.General.WorkingChemical;
+    const ChemicalRecord accepted = state.Dialogs.AcceptedChemical;
+    const TypeArray estimates = state.General.ReadyTestHalfLives;
+    // The dialog opens on the working chemical when it has accepted none.
+    modGeneral::ResetChemical(state.Dialogs.AcceptedChemical);
+    state.General.WorkingChemical = stored.value;
+    {
+        frmChemProp dialog(context, db, parent);
+        dialog.m_cmdOK->hide();
+        dialog.m_cmdCancel->setText(tr("&Close"));
+        if (prepare)
+            prepare(dialog);
+        dialog.exec();
+    }
+    state.General.WorkingChemical = working;
+    state.Dialogs.AcceptedChemical = accepted;
+    state.General.ReadyTestHalfLives = estimates;
+}
+
 void frmChemProp::RefreshChemList()
 {
     m_cboChemName->clear();

@@ -36,6 +36,14 @@ class frmChemProp : public QDialog {
 public:
     frmChemProp(AppContext& context, ModelDatabase& db, QWidget* parent = nullptr);
 
+    // Opens the dialog on the stored chemical name to work on the table alone (Save, Delete,
+    // New): OK is not offered and Cancel reads "Close", so the simulation keeps its chemical,
+    // and what the simulation's dialog remembers is as it was before. prepare, when given, sees
+    // the dialog before it shows (tests reach its windows through it).
+    static void EditStoredRow(AppContext& context, ModelDatabase& db, const QString& name,
+                              QWidget* parent,
+                              const std::function<void(frmChemProp&)>& prepare = {});
+
     // Rebuilds the name list from the table, then shows the working chemical, else the first
     // stored one, else a cleared dialog.
     void RefreshChemList();

@@ -5,6 +5,7 @@
 #include "AssessmentText.h"
 #include "CliProgress.h"
 #include "CliSignals.h"
+#include "InputFile.h"
 #include "ModelDatabase.h"
 #include "NumberText.h"
 #include "TableTransfer.h"
@@ -690,37 +691,11 @@ bool readPages(const QString& text, ReportPages& pages, QString& problem)
     return true;
 }
 
-// The largest input file a command reads (the import file, the spreads file).
-constexpr qint64 MaxInputBytes = qint64(256) * 1024 * 1024;
-
-// Reads the whole of an input file into bytes; "" or the sentence that refuses it. Only a
-// regular file is read: a folder, device, FIFO or socket is named as what it is, and never
-// opened (a FIFO would wait for a writer, a device may never end). A file larger than
-// MaxInputBytes is refused without being held in memory.
+// Reads the whole of an input file into bytes; "" or the sentence that refuses it (see
+// InputFile::Read).
 QString readInput(const QString& path, const QString& what, QByteArray& bytes)
 {
-    bytes.clear();
-    const QString kind = modFileWriter::NonRegularKind(path);
-    if (!kind.isEmpty())
-        return QStringLiteral("The %1 %2 is %3, not a file.").arg(what, path, kind);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The %1 %2 cannot be read: %3.").arg(what, path, file.errorString());
-    const auto tooLarge = [&] {
-        bytes.clear();
-        return QStringLiteral("The %1 %2 is larger than 256 MB, the most a command reads.")
-            .arg(what, path);
-    };
-    if (file.size() > MaxInputBytes)
-        return tooLarge();
-    bytes = file.read(MaxInputBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        bytes.clear();
-        return QStringLiteral("The %1 %2 cannot be read: %3.").arg(what, path, file.errorString());
-    }
-    if (bytes.size() > MaxInputBytes)
-        return tooLarge();
-    return {};
+    return InputFile::Read(path, what, bytes);
 }
 
 // An output of a command: the option that names its file and what the file is.
@@ -1477,23 +1452,9 @@ int exportTable(const Call& call)
 // Refused rows, each with its line and column when it has them, then their count.
 int reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusals)
 {
-    QList<int> lines;
-    for (const TableTransfer::Refusal& r : refusals) {
-        err << "fendra-cli: ";
-        if (r.line > 0)
-            err << "line " << r.line;
-        if (r.line > 0 && !r.column.isEmpty())
-            err << ", ";
-        if (!r.column.isEmpty())
-            err << "column \"" << r.column << '"';
-        if (r.line > 0 || !r.column.isEmpty())
-            err << ": ";
-        err << r.reason << '\n';
-        if (!lines.contains(r.line))
-            lines << r.line;
-    }
-    err << "fendra-cli: " << lines.size() << (lines.size() == 1 ? " row" : " rows")
-        << " refused; nothing was stored.\n";
+    for (const TableTransfer::Refusal& r : refusals)
+        err << "fendra-cli: " << TableTransfer::RefusalText(r) << '\n';
+    err << "fendra-cli: " << TableTransfer::RefusalSummary(refusals) << '\n';
     return ExitRefusedRows;
 }
 

@@ -134,6 +134,29 @@ frmTreatProp::frmTreatProp(AppContext& context, ModelDatabase& db, QWidget* pare
     RefreshSystemList();
 }
 
+void frmTreatProp::EditStoredRow(AppContext& context, ModelDatabase& db, const QString& name,
+                                 QWidget* parent, const std::function<void(frmTreatProp&)>& prepare)
+{
+    const auto stored = modDBTreatOps::LoadSystem(db, name);
+    if (!context.messages.reportFailure(stored.status, parent))
+        return;
+    SimulationState& state = context.state;
+    const PlantRecord tableCopy = state.General.PlantTableCopy;
+    const PlantRecord accepted = state.Dialogs.AcceptedPlant;
+    // The dialog opens on the table copy.
+    state.General.PlantTableCopy = stored.value;
+    {
+        frmTreatProp dialog(context, db, parent);
+        dialog.m_cmdOK->hide();
+        dialog.m_cmdCancel->setText(tr("&Close"));
+        if (prepare)
+            prepare(dialog);
+        dialog.exec();
+    }
+    state.General.PlantTableCopy = tableCopy;
+    state.Dialogs.AcceptedPlant = accepted;
+}
+
 PlantRecord& frmTreatProp::tableCopy()
 {
     return m_context.state.General.PlantTableCopy;

@@ -32,6 +32,14 @@ class frmTreatProp : public QDialog {
 public:
     frmTreatProp(AppContext& context, ModelDatabase& db, QWidget* parent = nullptr);
 
+    // Opens the dialog on the stored plant name to work on the table alone (Save, Delete, New):
+    // OK is not offered and Cancel reads "Close", so the simulation keeps its plant, and what
+    // the simulation's dialog remembers is as it was before. prepare, when given, sees the
+    // dialog before it shows (tests reach its windows through it).
+    static void EditStoredRow(AppContext& context, ModelDatabase& db, const QString& name,
+                              QWidget* parent,
+                              const std::function<void(frmTreatProp&)>& prepare = {});
+
     // The whole entry as shown, as text; the confirmation shows exactly these texts.
     PlantEntryTexts EntryTexts() const;
 

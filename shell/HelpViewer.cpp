@@ -22,7 +22,7 @@ struct Row {
     const char* file;
 };
 
-constexpr std::array<Row, 20> Topics = {{
+constexpr std::array<Row, 21> Topics = {{
     {10, true, false, "Help - Fendra Model", "General.rtf"},
     {11, true, false, "Help - New Features", "NewFeatures.rtf"},
     {20, true, false, "Fendra Model Calculations", "Fendracalcs.rtf"},
@@ -43,6 +43,7 @@ constexpr std::array<Row, 20> Topics = {{
     {45, true, false, "Help - Screening", "Screening.rtf"},
     {46, true, false, "Help - Uncertainty", "Uncertainty.rtf"},
     {47, true, false, "Help - Compare Simulations", "Compare.rtf"},
+    {48, true, false, "Help - Database", "Database.rtf"},
 }};
 
 // The only topic whose viewer offers Print.

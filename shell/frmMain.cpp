@@ -122,6 +122,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
     m_cmdScreening->setVisible(static_cast<bool>(m_openers.screening));
     m_cmdCompare->setVisible(static_cast<bool>(m_openers.compare));
     m_cmdCompareTools->setVisible(static_cast<bool>(m_openers.compare));
+    m_cmdDatabase->setVisible(static_cast<bool>(m_openers.database));
     arrangeForScreen(Screen::ScreenResolutionText());
 
     m_cmdChemProp->setEnabled(false);
@@ -180,6 +181,7 @@ void frmMain::buildLayout()
     m_cmdCompare = Ui::makeButton(QStringLiteral("cmdCompare"), tr("Co&mpare\u2026"), this);
     m_cmdCompareTools =
         Ui::makeButton(QStringLiteral("cmdCompareTools"), tr("Compare Simula&tions\u2026"), this);
+    m_cmdDatabase = Ui::makeButton(QStringLiteral("cmdDatabase"), tr("Data&base\u2026"), this);
     m_cmdCalcs = Ui::makeButton(QStringLiteral("cmdCalcs"), tr("&Display"), this);
     m_cmdNewSim = Ui::makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"), this);
     m_cmdPrintSim = Ui::makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"), this);
@@ -243,7 +245,7 @@ void frmMain::buildLayout()
     m_toolMargins = m_frameCalcs->layout()->contentsMargins();
     m_frameSimTools = makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
                                 {m_cmdNewSim, openRow, m_cmdSaveDoc, m_cmdPrintSim, m_cmdSaveSim,
-                                 m_cmdScreening, m_cmdCompareTools});
+                                 m_cmdScreening, m_cmdCompareTools, m_cmdDatabase});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
 
@@ -346,6 +348,7 @@ void frmMain::buildLayout()
     connect(m_cmdScreening, &QPushButton::clicked, this, &frmMain::screening);
     connect(m_cmdCompare, &QPushButton::clicked, this, [this] { compare(m_cmdCompare); });
     connect(m_cmdCompareTools, &QPushButton::clicked, this, [this] { compare(m_cmdCompareTools); });
+    connect(m_cmdDatabase, &QPushButton::clicked, this, &frmMain::database);
     connect(m_cmdPrintSim, &QPushButton::clicked, this,
             [this] { runView(m_openers.printSim, m_cmdSaveSim); });
     connect(m_cmdCalcs, &QPushButton::clicked, this, [this] { m_context.help(20, this); });
@@ -688,6 +691,23 @@ void frmMain::compare(QPushButton* from)
     // The current simulation takes part once it is computed, whichever button opened the window.
     m_openers.compare(this, m_cmdCompare->isEnabled());
     from->setFocus();
+}
+
+void frmMain::database()
+{
+    if (!m_openers.database)
+        return;
+    m_openers.database(this);
+    SimulationState& s = m_context.state;
+    if (m_openers.documentSources) {
+        const modSimDocument::Sources now = m_openers.documentSources();
+        if (!m_imgCheck[0]->isHidden())
+            s.General.ChemicalStored = now.chemical == modSimDocument::StoredState::SameAsStored;
+        if (!m_imgCheck[1]->isHidden())
+            s.General.PlantStored = now.plant == modSimDocument::StoredState::SameAsStored;
+    }
+    showSimulationSummary();
+    m_cmdDatabase->setFocus();
 }
 
 void frmMain::quit()

@@ -36,6 +36,8 @@ struct MainWindowOpeners {
     // The screening window; true when it made one of its pairs the current simulation's chemical
     // and plant.
     std::function<bool(QWidget* parent)> screening;
+    // The Database window of the chemical and plant tables; it leaves the simulation as it is.
+    std::function<void(QWidget* parent)> database;
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
     // Writes the simulation file, as UTF-8 when utf8 is set, otherwise in Windows-1252.
@@ -127,6 +129,9 @@ private:
     void markAllSteps();
     void screening();
     void compare(QPushButton* from);
+    // Opens the Database window; afterwards the summary says again whether the simulation's
+    // chemical and plant equal their stored rows, which the window may have changed.
+    void database();
     void quit();
     void about();
 
@@ -177,6 +182,7 @@ private:
     QPushButton* m_cmdPrintSim = nullptr;
     QPushButton* m_cmdSaveSim = nullptr;
     QPushButton* m_cmdScreening = nullptr;
+    QPushButton* m_cmdDatabase = nullptr;
     QPushButton* m_cmdOpenSim = nullptr;
     QPushButton* m_cmdSaveDoc = nullptr;
     QToolButton* m_cmdRecentSim = nullptr;

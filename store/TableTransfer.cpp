@@ -359,6 +359,30 @@ modRecordCheck::RecordOutcome checkChemical(modDBChemOps::ChemicalRowReader& rea
 
 } // namespace
 
+QString RefusalText(const Refusal& refusal)
+{
+    QString text;
+    if (refusal.line > 0)
+        text += QStringLiteral("line %1").arg(refusal.line);
+    if (refusal.line > 0 && !refusal.column.isEmpty())
+        text += QLatin1String(", ");
+    if (!refusal.column.isEmpty())
+        text += QStringLiteral("column \"%1\"").arg(refusal.column);
+    if (!text.isEmpty())
+        text += QLatin1String(": ");
+    return text + refusal.reason;
+}
+
+QString RefusalSummary(const QList<Refusal>& refusals)
+{
+    QSet<int> lines;
+    for (const Refusal& r : refusals)
+        lines.insert(r.line);
+    return QStringLiteral("%1 %2 refused; nothing was stored.")
+        .arg(lines.size())
+        .arg(lines.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+}
+
 namespace {
 
 // The table's rows as CSV, only those whose name wanted takes when it is given.
@@ -639,9 +663,8 @@ ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
                     return read;
                 if (!options.update) {
                     refused.append({row.line, nameColumn,
-                                    QStringLiteral("A %1 named \"%2\" is already stored; "
-                                                   "--update replaces it.")
-                                        .arg(word, stored)});
+                                    QStringLiteral("A %1 named \"%2\" is already stored; %3")
+                                        .arg(word, stored, options.updateHint)});
                     continue;
                 }
                 if (table == Table::Plants && modDBTreatOps::IsProtectedPlantName(stored)) {

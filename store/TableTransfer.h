@@ -32,9 +32,16 @@ struct Refusal {
     QString reason; // one sentence
 };
 
+// The refusal as one line: "line 3, column "Name": reason", without the parts it lacks.
+QString RefusalText(const Refusal& refusal);
+// "2 rows refused; nothing was stored." (rows counted once however many refusals each has).
+QString RefusalSummary(const QList<Refusal>& refusals);
+
 struct ImportOptions {
     bool update = false; // a name already stored replaces that row instead of being refused
     bool dryRun = false; // check and report, store nothing
+    // Ends the refusal of a name already stored: how the user asks for update.
+    QString updateHint = QStringLiteral("--update replaces it.");
 };
 
 struct ImportResult {

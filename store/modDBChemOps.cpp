@@ -188,6 +188,21 @@ DbStatus DeleteChemical(ModelDatabase& db, const QString& name)
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
+DbStatus DeleteChemicals(ModelDatabase& db, const QStringList& names)
+{
+    return db.transaction([&](bool&) {
+        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::ChemicalsTable));
+        for (const QString& name : names) {
+            q.bindValue(0, name);
+            if (!q.exec())
+                return db.writeFailure(q.lastError());
+            if (q.numRowsAffected() < 1)
+                return DbStatus::failure(notStored(name));
+        }
+        return DbStatus::success();
+    });
+}
+
 DbRead<QStringList> ChemicalNames(ModelDatabase& db)
 {
     return db.names(DbSchema::ChemicalsTable);

@@ -40,6 +40,9 @@ DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem);
 DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem);
 // Removes the row with exactly this name; no such row changes nothing.
 DbStatus DeleteChemical(ModelDatabase& db, const QString& name);
+// Removes the rows with exactly these names in one transaction: all of them, or, when one is
+// not stored (any more), none.
+DbStatus DeleteChemicals(ModelDatabase& db, const QStringList& names);
 
 // Every stored name, in table order.
 DbRead<QStringList> ChemicalNames(ModelDatabase& db);

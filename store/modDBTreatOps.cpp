@@ -239,6 +239,25 @@ DbStatus DeleteSystem(ModelDatabase& db, const QString& name)
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
+DbStatus DeleteSystems(ModelDatabase& db, const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (IsProtectedPlantName(name))
+            return DbStatus::failure(ProtectedPlantSentence());
+    }
+    return db.transaction([&](bool&) {
+        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::SystemsTable));
+        for (const QString& name : names) {
+            q.bindValue(0, name);
+            if (!q.exec())
+                return db.writeFailure(q.lastError());
+            if (q.numRowsAffected() < 1)
+                return DbStatus::failure(notStored(name));
+        }
+        return DbStatus::success();
+    });
+}
+
 DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
 {
     const auto row = db.findRowFolded(DbSchema::SystemsTable, QString::fromStdString(plant.Name));

@@ -26,6 +26,9 @@ DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant);
 // Save and delete refuse the reference plant (in any letter case), whoever asks.
 DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant);
 DbStatus DeleteSystem(ModelDatabase& db, const QString& name);
+// Removes the rows with exactly these names in one transaction: all of them, or none when one
+// is the reference plant or is not stored (any more).
+DbStatus DeleteSystems(ModelDatabase& db, const QStringList& names);
 
 // How a plant compares with the table (its inputs, under its name in lower case).
 using ::StoredMatch;

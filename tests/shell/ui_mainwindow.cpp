@@ -443,6 +443,36 @@ TEST_F(MainWindowTest, TheFiguresFollowComputeAndTheDilution)
     EXPECT_EQ(figures(), QStringList({dash, dash, dash}));
 }
 
+// The Database window may change the stored rows of the simulation's chemical and plant: once it
+// closes, the summary says again which of them equal their rows; the results stay available.
+TEST_F(MainWindowTest, AfterTheDatabaseWindowTheSummaryComparesWithTheTableAgain)
+{
+    EXPECT_TRUE(button("cmdDatabase")->isHidden()); // no window to open
+    openers.database = [this](QWidget*) { ++calls["database"]; };
+    openers.documentSources = [] {
+        modSimDocument::Sources sources;
+        sources.chemical = modSimDocument::StoredState::DiffersFromStored;
+        sources.plant = modSimDocument::StoredState::SameAsStored;
+        return sources;
+    };
+    window = std::make_unique<frmMain>(t.context, openers);
+    window->show();
+    confirmAllSteps();
+    t.state.General.ChemicalStored = true;
+    t.state.General.PlantStored = false;
+    click("cmdCompute");
+    ASSERT_TRUE(button("cmdResults")->isEnabled());
+
+    click("cmdDatabase");
+    EXPECT_EQ(calls["database"], 1);
+    EXPECT_FALSE(t.state.General.ChemicalStored);
+    EXPECT_TRUE(t.state.General.PlantStored);
+    const QString text = label("lblSummary")->text();
+    EXPECT_TRUE(text.contains(QStringLiteral(" (not in database)\nPlant: "))) << text.toStdString();
+    EXPECT_TRUE(button("cmdResults")->isEnabled());
+    EXPECT_EQ(focus(), "cmdDatabase");
+}
+
 TEST(ProposedFileName, LongIdentifiersAreCutToAWholeCharacterThatTheFileSystemTakes)
 {
     struct Case {

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Reading an input file whole (an import file, a spreads file): only a regular file is read, and
+// at most MaxBytes of it, so that a folder, device or FIFO is never opened and a huge file is
+// never held in memory.
+
+#include <QByteArray>
+#include <QString>
+
+namespace InputFile {
+
+// The largest input file the programs read.
+inline constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
+
+// Reads the file at path into bytes; "" or the sentence that refuses it, naming the file as
+// "The <what> <path> ...".
+QString Read(const QString& path, const QString& what, QByteArray& bytes);
+
+} // namespace InputFile
