@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -162,6 +163,33 @@ void BM_DatabaseWindowFilter(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DatabaseWindowFilter)->Unit(benchmark::kMillisecond);
+
+// A click on a heading: the table sorted by the names, then by the molar masses, each time until
+// the view has drawn the rows it shows.
+void BM_DatabaseWindowSort(benchmark::State& state)
+{
+    StoredInventory& inventory = sharedInventory();
+    if (!inventory.stored) {
+        state.SkipWithError("the inventory was not stored");
+        return;
+    }
+    SimulationState simulation;
+    MessageService messages(simulation.General);
+    AppContext context{simulation, messages, QDir::tempPath(), {}};
+    frmDatabase window(context, inventory.db());
+    window.show();
+    QApplication::processEvents();
+    QTableView* view = window.view(frmDatabase::Table::Chemicals);
+    int k = 0;
+    for (auto _ : state) {
+        view->sortByColumn(k % 2 == 0 ? 0 : 2,
+                           k % 4 < 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        ++k;
+        window.repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_DatabaseWindowSort)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

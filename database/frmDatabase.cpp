@@ -205,17 +205,25 @@ void frmDatabase::load(Table table)
     const bool first = p.model->columnCount() == 0;
     p.model->setListing(std::move(read.value));
     if (first && p.model->columnCount() > 0) {
-        // The name wide, each other column as wide as its heading.
+        // The name and other texts wide, each number column as wide as its heading.
         QHeaderView* header = p.view->horizontalHeader();
         const QFontMetrics metrics = header->fontMetrics();
         for (int c = 0; c < p.model->columnCount(); ++c) {
             const QString heading =
                 p.model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            header->resizeSection(
-                c, std::max(c == 0 ? 220 : 60, metrics.horizontalAdvance(heading) + 24));
+            const bool text = p.model->listing().columns[c].kind == TableListing::Kind::Text;
+            const int least = c == 0 ? 220 : text ? 180 : 60;
+            header->resizeSection(c, std::max(least, metrics.horizontalAdvance(heading) + 24));
         }
     }
     showCount(p);
+}
+
+void frmDatabase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The openers are filled after the window is made.
+    updateButtons();
 }
 
 void frmDatabase::reload()

@@ -21,6 +21,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 class QTabWidget;
 class QTableView;
 struct AppContext;
@@ -61,6 +62,9 @@ public:
     void copySelection();
     // What the last action did, as the window's status line says it.
     QString status() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Page {
