@@ -662,10 +662,11 @@ TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
         const QSize desktop(text.section(QLatin1Char('x'), 0, 0).toInt(),
                             text.section(QLatin1Char('x'), 1, 1).toInt());
         TestContext t;
-        MainWindowOpeners openers; // with the analysis windows, which add four buttons
+        MainWindowOpeners openers; // with the analysis, Compare and Database windows
         openers.uncertainty = [](QWidget*) {};
         openers.screening = [](QWidget*) { return false; };
         openers.compare = [](QWidget*, bool) {};
+        openers.database = [](QWidget*) {};
         frmMain window(t.context, openers);
         window.arrangeForScreen(text);
         // Room is left for the window frame and a task bar.
@@ -688,6 +689,8 @@ TEST(MainWindowArrangement, EveryDesktopSizeFitsAndKeepsTheGroupsInTheirOrder)
         EXPECT_TRUE(window.rect().contains(prog));
         EXPECT_TRUE(window.rect().contains(input));
         EXPECT_TRUE(window.rect().contains(geometry("cmdScreening")));
+        EXPECT_TRUE(sim.contains(geometry("cmdDatabase")));
+        EXPECT_TRUE(window.rect().contains(sim));
         EXPECT_TRUE(output.contains(geometry("cmdUncertainty")));
         EXPECT_TRUE(output.contains(geometry("cmdCompare")));
         EXPECT_TRUE(sim.contains(geometry("cmdCompareTools")));
