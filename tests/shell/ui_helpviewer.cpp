@@ -42,11 +42,11 @@ TEST(HelpTopics, TableGivesViewerTitleFileAndHandOver)
         {44, false, false, false, "Help - Charts", "Charts.rtf"},
         {45, true, false, false, "Help - Screening", "Screening.rtf"},
         {46, true, false, false, "Help - Uncertainty", "Uncertainty.rtf"},
+        {47, true, false, false, "Help - Compare Simulations", "Compare.rtf"},
         {48, true, false, false, "Help - Database", "Database.rtf"},
         {0, true, false, false, "Error", ""},
         {12, true, false, false, "Error", ""},
-        {47, true, false, false, "Help - Compare Simulations", "Compare.rtf"},
-        {48, true, false, false, "Error", ""},
+        {49, true, false, false, "Error", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.topic);
