@@ -76,7 +76,7 @@ struct Arrangement {
     bool compactTools; // the tool groups' buttons close together, so the column fits 480 pixels
 };
 
-constexpr Arrangement DesignArrangement{"", 4, 0, 22, 0.85, true};
+constexpr Arrangement DesignArrangement{"", 4, 0, 20, 0.85, true};
 constexpr std::array<Arrangement, 4> ScreenArrangements = {{
     {"800x600", 8, 0, 28, 1.0, true},
     {"1024x768", 20, 190, 34, 1.0, false},
