@@ -92,7 +92,7 @@ const char* const HelpText =
     "first brings a model database of an older version up to date, after copying it to\n"
     "NAME.bak-vN beside it; a model database of a newer version is only read. export,\n"
     "batch, uncertainty and compare write the files named by their options, run only those of\n"
-    "--csv and --pdf; list writes no file. compare opens no database.\n"
+    "--csv, --save and --pdf; list writes no file. compare opens no database.\n"
     "\n"
     "Options of export and import:\n"
     "  --out FILE          the CSV file export writes (an old file is replaced only once the\n"

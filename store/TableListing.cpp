@@ -29,6 +29,7 @@ struct Spec {
     Kind kind;
     Applies applies = Applies::Always;
     bool filtered = false;
+    bool descriptive = false; // a text column that a file of the first layout lacks
 };
 
 const Spec ChemicalSpecs[] = {
@@ -44,6 +45,10 @@ const Spec ChemicalSpecs[] = {
     {"Ksa", "Ksa", Kind::Number, Applies::Type3},
     {"Ready Test (%)", "ReadyTestValue", Kind::Number, Applies::ReadyTest},
     {"Half-life, Aeration (h)", "HalfLife_h(Aeration)", Kind::Number, Applies::HalfLives},
+    {"CAS", "CAS", Kind::Text, Applies::Always, true, true},
+    {"Source, molar mass", "Source(MolarMass)", Kind::Text, Applies::Always, false, true},
+    {"Source, log Kow", "Source(logKow)", Kind::Text, Applies::Type1, false, true},
+    {"Source, half-lives", "Source(HalfLife_h)", Kind::Text, Applies::HalfLives, false, true},
 };
 
 const Spec PlantSpecs[] = {
@@ -54,6 +59,8 @@ const Spec PlantSpecs[] = {
     {"Influent VSS (g/m\u00B3)", "Influent VSS Conc", Kind::Number},
     {"MTC Liquid (m/h)", "MTC Liquid", Kind::Number},
     {"MTC Gas (m/h)", "MTC Gas", Kind::Number},
+    {"Location", "Location", Kind::Text, Applies::Always, true, true},
+    {"Source", "Source", Kind::Text, Applies::Always, false, true},
 };
 
 std::span<const Spec> specsOf(Table table)
@@ -63,12 +70,14 @@ std::span<const Spec> specsOf(Table table)
     return PlantSpecs;
 }
 
-// The stored columns a listing reads: those shown and those that decide which rows use them.
-QStringList storedColumns(Table table)
+// The stored columns a listing reads: those shown and those that decide which rows use them;
+// the descriptive texts only when the file has them (a file of the first layout opened for
+// reading only shows them empty).
+QStringList storedColumns(Table table, bool texts)
 {
     QStringList columns;
     for (const Spec& s : specsOf(table)) {
-        if (s.column)
+        if (s.column && (texts || !s.descriptive))
             columns << QString::fromLatin1(s.column);
     }
     const auto need = [&columns](const QString& column) {
@@ -140,7 +149,7 @@ DbRead<Listing> Read(ModelDatabase& db, Table table)
 {
     const char* name =
         table == Table::Chemicals ? DbSchema::ChemicalsTable : DbSchema::SystemsTable;
-    const QStringList stored = storedColumns(table);
+    const QStringList stored = storedColumns(table, db.hasTextColumns());
     QHash<QString, int> at;
     for (int i = 0; i < stored.size(); ++i)
         at.insert(stored[i], i);
@@ -159,7 +168,7 @@ DbRead<Listing> Read(ModelDatabase& db, Table table)
     const int readyTestAt = at.value(QStringLiteral("UseReadyTest"), -1);
     std::vector<int> valueAt;
     for (const Spec& s : specs)
-        valueAt.push_back(s.column ? at.value(QString::fromLatin1(s.column)) : -1);
+        valueAt.push_back(s.column ? at.value(QString::fromLatin1(s.column), -1) : -1);
     while (db.nextRow(q, result.status) && db.checkStoredName(q.value(0), name, result.status)) {
         const int type = typeAt >= 0 ? q.value(typeAt).toInt() : 0;
         const bool readyTest = readyTestAt >= 0 && q.value(readyTestAt).toInt() != 0;
@@ -169,9 +178,10 @@ DbRead<Listing> Read(ModelDatabase& db, Table table)
                 listing.texts[c] << tankTypes(q, at);
                 continue;
             }
-            const QVariant value = q.value(valueAt[c]);
+            const QVariant value = valueAt[c] >= 0 ? q.value(valueAt[c]) : QVariant();
             if (s.kind == Kind::Text)
-                listing.texts[c] << value.toString();
+                listing.texts[c] << (applies(s.applies, type, readyTest) ? value.toString()
+                                                                         : QString());
             else
                 listing.numbers[c].push_back(value.isNull() || !applies(s.applies, type, readyTest)
                                                  ? NAN

@@ -90,6 +90,9 @@ TEST_F(ListingTest, CellsShowTheValuesEachRowUses)
         {"Carbon tetrachloride", "Ksw", ""},
         {"Carbon tetrachloride", "Kwa", "0.885"},
         {"Trichloroethylene", "Ready Test (%)", "0"},
+        {"Toluene", "CAS", "108-88-3"},
+        {"Toluene", "Source, half-lives", ""}, // a Ready Test chemical
+        {"Benzene", "CAS", "71-43-2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.heading);
