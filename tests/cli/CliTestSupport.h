@@ -6,9 +6,11 @@
 
 #include "CliCommands.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,25 @@
 #include <sys/resource.h>
 
 namespace clitest {
+
+// A writable copy of the shipped database in a temporary folder, and files beside it: what the
+// commands that change the database, or write files, are tested against.
+class ShippedDatabaseCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_db = m_dir.filePath(QStringLiteral("dbFendra.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
+        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString path(const char* name) const { return path(QString::fromUtf8(name)); }
+
+    QTemporaryDir m_dir;
+    QString m_db;
+};
 
 struct CliRun {
     int code = -1;

@@ -33,16 +33,8 @@ using clitest::args;
 using clitest::CliRun;
 
 // A temporary copy of the shipped database, and the commands run against it.
-class FendraCli : public ::testing::Test {
+class FendraCli : public clitest::ShippedDatabaseCopy {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_db = m_dir.filePath(QStringLiteral("dbFendra.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
-    }
-
     // The commands in this process.
     CliRun run(QStringList arguments, bool withDb = true) const
     {
@@ -59,11 +51,6 @@ protected:
             arguments << QStringLiteral("--db") << m_db;
         return clitest::runProgram(arguments, fileSizeLimit);
     }
-
-    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-
-    QTemporaryDir m_dir;
-    QString m_db;
 };
 
 const QStringList Example = args({"run", "--chemical", "Toluene", "--plant", "Original System",

@@ -19,14 +19,13 @@ namespace {
 using clitest::args;
 using clitest::CliRun;
 
-class CliDocuments : public ::testing::Test {
+class CliDocuments : public clitest::ShippedDatabaseCopy {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_db = path("dbFendra.mdb");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
+        ShippedDatabaseCopy::SetUp();
+        if (HasFatalFailure())
+            return;
         // A chemical that only this database holds.
         dbtest::RawConnection raw(m_db);
         raw.exec(QStringLiteral(
@@ -34,11 +33,6 @@ protected:
             "\"DataTemperature_C\", \"Kaw\", \"Ksw\", \"UseReadyTest\", \"ReadyTestValue\") "
             "VALUES ('Only here', 2, 150.5, 12.5, 0.003, 80, 1, 45)"));
     }
-
-    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-
-    QTemporaryDir m_dir;
-    QString m_db;
 };
 
 QList<QByteArray> linesWithoutTimeStamp(const QString& file)

@@ -30,23 +30,13 @@ using clitest::CliRun;
 const QStringList Uncertainty =
     args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System", "--inflow", "1"});
 
-class CliFiles : public ::testing::Test {
+class CliFiles : public clitest::ShippedDatabaseCopy {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_db = path("dbFendra.mdb");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
-    }
-
     CliRun run(QStringList arguments, const QString& db = {}) const
     {
         arguments << QStringLiteral("--db") << (db.isEmpty() ? m_db : db);
         return clitest::runCommands(arguments);
     }
-
-    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     QString writeFile(const QString& name, const QByteArray& bytes) const
     {
@@ -59,9 +49,6 @@ protected:
     {
         return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
-
-    QTemporaryDir m_dir;
-    QString m_db;
 };
 
 // Waits until the process pid has file open; false when it has not within a minute.

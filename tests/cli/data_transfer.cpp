@@ -36,16 +36,8 @@ const QByteArray ChemicalTextHeader =
     "Source(HalfLife_h)";
 
 // A copy of the shipped database, files beside it, and the commands run against it.
-class Transfer : public ::testing::Test {
+class Transfer : public clitest::ShippedDatabaseCopy {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_db = path("dbFendra.mdb");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb"), m_db));
-        QFile::setPermissions(m_db, QFile::ReadOwner | QFile::WriteOwner);
-    }
-
     // The commands in this process.
     CliRun run(const QStringList& arguments, const QString& db) const
     {
@@ -57,8 +49,6 @@ protected:
     {
         return clitest::runProgram(arguments + QStringList{QStringLiteral("--db"), db});
     }
-
-    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
     QString writeFile(const char* name, const QByteArray& bytes) const
     {
@@ -85,9 +75,6 @@ protected:
         }
         return result;
     }
-
-    QTemporaryDir m_dir;
-    QString m_db;
 };
 
 // A new database with the two tables and no rows.
