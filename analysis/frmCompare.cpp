@@ -44,19 +44,6 @@ constexpr int HelpTopicCompare = 47;
 const QColor DifferingBackground(255, 236, 160);
 const QColor SectionBackground(226, 232, 240);
 
-QString sectionTitle(Section s)
-{
-    switch (s) {
-    case Section::DifferingInput:
-        return QStringLiteral("Inputs that differ");
-    case Section::SameInput:
-        return QStringLiteral("Inputs shared by all");
-    case Section::Result:
-        break;
-    }
-    return QStringLiteral("Results");
-}
-
 QString chooseSave(AppContext& context, QWidget* parent, const QString& caption,
                    const QString& stem, const QString& suffix)
 {
@@ -471,7 +458,7 @@ void frmCompare::showTable()
     for (std::size_t i = 0; i < m_table.rows.size(); ++i) {
         const modCompareTable::Row& row = m_table.rows[i];
         if (i == 0 || row.section != m_table.rows[i - 1].section) {
-            auto* title = new QTableWidgetItem(sectionTitle(row.section));
+            auto* title = new QTableWidgetItem(modCompareTable::SectionTitle(row.section));
             title->setFont(bold);
             title->setBackground(SectionBackground);
             m_grdCompare->setItem(gridRow, 0, title);

@@ -60,19 +60,6 @@ void headingRow(ReportPrinter& rp, const Columns& c, const QStringList& labels)
     rp.bold(false).endLine();
 }
 
-QString sectionTitle(Section s)
-{
-    switch (s) {
-    case Section::DifferingInput:
-        return QStringLiteral("Inputs that differ");
-    case Section::SameInput:
-        return QStringLiteral("Inputs shared by all");
-    case Section::Result:
-        break;
-    }
-    return QStringLiteral("Results");
-}
-
 } // namespace
 
 void PrintCompare(ReportPrinter& rp, const Report& report, const modPrintReport::Stamp& stamp)
@@ -123,7 +110,8 @@ void PrintCompare(ReportPrinter& rp, const Report& report, const modPrintReport:
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         const Row& row = table.rows[i];
         if (first || row.section != shown) {
-            rp.bold(true).italic(true).setX(c.field).text(sectionTitle(row.section));
+            rp.bold(true).italic(true).setX(c.field).text(
+                modCompareTable::SectionTitle(row.section));
             rp.bold(false).italic(false).endLine();
             shown = row.section;
             first = false;

@@ -471,4 +471,17 @@ QString ToTabText(const Table& table, Difference difference)
     return out;
 }
 
+QString SectionTitle(Section section)
+{
+    switch (section) {
+    case Section::DifferingInput:
+        return QStringLiteral("Inputs that differ");
+    case Section::SameInput:
+        return QStringLiteral("Inputs shared by all");
+    case Section::Result:
+        break;
+    }
+    return QStringLiteral("Results");
+}
+
 } // namespace modCompareTable

@@ -54,6 +54,8 @@ enum class Section {
     SameInput,      // an input that every simulation shares
     Result
 };
+// The heading of a section's rows, as the window and the printed page show it.
+QString SectionTitle(Section section);
 
 // One value of a row: a number, a text (a name, a tank type, yes or no) or nothing, when the
 // simulation has no such field (another chemical type, a tank it does not have).
