@@ -986,6 +986,22 @@ DbStatus ModelDatabase::transactionOnce(const Work& work)
     return status;
 }
 
+DbStatus ModelDatabase::deleteNamed(const char* table, const QStringList& names,
+                                    const std::function<QString(const QString&)>& notStored)
+{
+    return transaction([&](bool&) {
+        QSqlQuery q = prepare(DbSchema::deleteStatement(table));
+        for (const QString& name : names) {
+            q.bindValue(0, name);
+            if (!q.exec())
+                return writeFailure(q.lastError());
+            if (q.numRowsAffected() < 1)
+                return DbStatus::failure(notStored(name));
+        }
+        return DbStatus::success();
+    });
+}
+
 DbStatus ModelDatabase::change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
                                const QString& notFound)
 {

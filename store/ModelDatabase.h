@@ -157,6 +157,10 @@ public:
     // When notFound is given, a statement that changes no row is reported with that sentence.
     DbStatus change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
                     const QString& notFound = {});
+    // Removes the rows of table with exactly these names in one transaction: all of them, or
+    // none when one is missing (reported with notStored's sentence for it) or a write fails.
+    DbStatus deleteNamed(const char* table, const QStringList& names,
+                         const std::function<QString(const QString&)>& notStored);
     // The sentences for a query that failed while reading or while changing the file.
     DbStatus readFailure(const QSqlError& error) const;
     DbStatus writeFailure(const QSqlError& error) const;

@@ -190,17 +190,7 @@ DbStatus DeleteChemical(ModelDatabase& db, const QString& name)
 
 DbStatus DeleteChemicals(ModelDatabase& db, const QStringList& names)
 {
-    return db.transaction([&](bool&) {
-        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::ChemicalsTable));
-        for (const QString& name : names) {
-            q.bindValue(0, name);
-            if (!q.exec())
-                return db.writeFailure(q.lastError());
-            if (q.numRowsAffected() < 1)
-                return DbStatus::failure(notStored(name));
-        }
-        return DbStatus::success();
-    });
+    return db.deleteNamed(DbSchema::ChemicalsTable, names, notStored);
 }
 
 DbRead<QStringList> ChemicalNames(ModelDatabase& db)

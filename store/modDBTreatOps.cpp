@@ -245,17 +245,7 @@ DbStatus DeleteSystems(ModelDatabase& db, const QStringList& names)
         if (IsProtectedPlantName(name))
             return DbStatus::failure(ProtectedPlantSentence());
     }
-    return db.transaction([&](bool&) {
-        QSqlQuery q = db.prepare(DbSchema::deleteStatement(DbSchema::SystemsTable));
-        for (const QString& name : names) {
-            q.bindValue(0, name);
-            if (!q.exec())
-                return db.writeFailure(q.lastError());
-            if (q.numRowsAffected() < 1)
-                return DbStatus::failure(notStored(name));
-        }
-        return DbStatus::success();
-    });
+    return db.deleteNamed(DbSchema::SystemsTable, names, notStored);
 }
 
 DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
