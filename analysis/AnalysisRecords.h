@@ -4,8 +4,8 @@
 // how the caller follows and stops it, and what it returns. No behaviour; every record is filled
 // by the analysis modules and read by the command line and the windows.
 
-#include "SimulationRecords.h"
-#include "modAssessment.h"
+#include "model/SimulationRecords.h"
+#include "model/modAssessment.h"
 
 #include <array>
 #include <atomic>

@@ -6,7 +6,7 @@
 // finish and, after setting the cancel flag, in its destructor; what is still queued for a
 // window that is gone is dropped.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <QMetaObject>
 #include <QProgressBar>

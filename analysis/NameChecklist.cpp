@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NameChecklist.h"
+#include "analysis/NameChecklist.h"
 
 NameChecklist::NameChecklist(QObject* parent) : QAbstractListModel(parent) {}
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UncertaintyCharts.h"
+#include "analysis/UncertaintyCharts.h"
 
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>

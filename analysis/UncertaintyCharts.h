@@ -5,7 +5,7 @@
 // deterministic value marked and the band from the 5th to the 95th percentile shaded, and the
 // tornado chart of the Spearman rank correlations of the varied inputs with one result.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <QBarCategoryAxis>
 #include <QChartView>

@@ -4,7 +4,7 @@
 // Plain data, so that the command line fills it without the drawing code, which it loads only
 // when it writes a PDF.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmCompare.h"
+#include "analysis/frmCompare.h"
 
-#include "AppContext.h"
-#include "CompareChart.h"
-#include "FileChoice.h"
-#include "ImageExport.h"
-#include "NumberText.h"
-#include "UiBuilders.h"
-#include "modErrOps.h"
-#include "modFileWriter.h"
-#include "modPrintCompare.h"
-#include "modSimDocument.h"
+#include "analysis/modPrintCompare.h"
+#include "core/NumberText.h"
+#include "core/modErrOps.h"
+#include "core/modFileWriter.h"
+#include "documents/modSimDocument.h"
+#include "shell/AppContext.h"
+#include "shell/FileChoice.h"
+#include "shell/UiBuilders.h"
+#include "views/CompareChart.h"
+#include "views/ImageExport.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,7 +7,7 @@
 // grouped bar chart of the removal routes. The table is copied as tab-separated text, saved as
 // CSV and printed on a landscape page; the chart is copied or saved as a picture.
 
-#include "modCompareTable.h"
+#include "documents/modCompareTable.h"
 
 #include <QDialog>
 

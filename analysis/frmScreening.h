@@ -5,7 +5,7 @@
 // The results table sorts by any column and filters by name; Save writes the rows as shown; a
 // row can become the current simulation's chemical and plant.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <QDialog>
 

@@ -6,8 +6,8 @@
 // Cancel, and its results: the summary of the six results, a histogram and a tornado chart of
 // the chosen result, the result files and the printed uncertainty pages.
 
-#include "AnalysisRecords.h"
-#include "modSpreads.h"
+#include "analysis/AnalysisRecords.h"
+#include "analysis/modSpreads.h"
 
 #include <QDialog>
 

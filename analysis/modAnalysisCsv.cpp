@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modAnalysisCsv.h"
+#include "analysis/modAnalysisCsv.h"
 
-#include "InputFields.h"
+#include "model/InputFields.h"
 
-#include "modParallel.h"
-#include "modSpreadsheetText.h"
+#include "analysis/modParallel.h"
+#include "model/modSpreadsheetText.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 // and numbers in at most 7 significant digits. Also the reader of the
 // spreads file.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modBatch.h"
+#include "analysis/modBatch.h"
 
-#include "modFendraCalcs.h"
-#include "modParallel.h"
-#include "modPlausibility.h"
+#include "analysis/modParallel.h"
+#include "model/modFendraCalcs.h"
+#include "model/modPlausibility.h"
 
 #include <limits>
 

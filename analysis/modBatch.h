@@ -3,7 +3,7 @@
 // Batch runs: every chemical of a list in every plant of a list, each pair computed on its own
 // copies of the records, spread over threads.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <string>
 #include <vector>

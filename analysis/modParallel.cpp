@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modParallel.h"
+#include "analysis/modParallel.h"
 
 #include <algorithm>
 #include <chrono>

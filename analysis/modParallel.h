@@ -3,7 +3,7 @@
 // Spreads items over worker threads. Each item is handled exactly once and writes only its own
 // slot, so the results never depend on the number of threads or on which thread took an item.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modPrintCompare.h"
+#include "analysis/modPrintCompare.h"
 
-#include "ReportPrinter.h"
+#include "reports/ReportPrinter.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>

@@ -6,8 +6,8 @@
 // fit on the page, down to a least size; a longer table runs on to further pages under the
 // same column headings.
 
-#include "modCompareTable.h"
-#include "modPrintReport.h"
+#include "documents/modCompareTable.h"
+#include "reports/modPrintReport.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modPrintUncertainty.h"
+#include "analysis/modPrintUncertainty.h"
 
-#include "NumberText.h"
-#include "ReportPrinter.h"
-#include "UncertaintyCharts.h"
-#include "modSpreads.h"
+#include "analysis/UncertaintyCharts.h"
+#include "analysis/modSpreads.h"
+#include "core/NumberText.h"
+#include "reports/ReportPrinter.h"
 
 #include <QPainter>
 #include <QPrinter>

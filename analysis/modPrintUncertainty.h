@@ -6,8 +6,8 @@
 // chart of each result's Spearman rank correlations (page 3). Laid out through ReportPrinter like
 // the simulation report; the charts are those of the window, drawn as vector graphics.
 
-#include "UncertaintyPages.h"
-#include "modPrintReport.h"
+#include "analysis/UncertaintyPages.h"
+#include "reports/modPrintReport.h"
 
 #include <QString>
 

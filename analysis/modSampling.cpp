@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modSampling.h"
+#include "analysis/modSampling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // the input and the attempt, so a sample's values never depend on the thread that draws them or
 // on the order of the samples.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modSpreads.h"
+#include "analysis/modSpreads.h"
 
-#include "modAnalysisCsv.h"
-#include "modSampling.h"
+#include "analysis/modAnalysisCsv.h"
+#include "analysis/modSampling.h"
 
 #include <algorithm>
 #include <charconv>

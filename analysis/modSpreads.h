@@ -27,9 +27,9 @@
 // varies alone. The line "HalfLives" sets the distribution of the half-lives' factor ("fixed"
 // leaves the half-lives unvaried).
 
-#include "AnalysisRecords.h"
-#include "InputFields.h"
-#include "Outcome.h"
+#include "analysis/AnalysisRecords.h"
+#include "model/InputFields.h"
+#include "model/Outcome.h"
 
 #include <optional>
 #include <string>

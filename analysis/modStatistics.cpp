@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modStatistics.h"
+#include "analysis/modStatistics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modUncertainty.h"
+#include "analysis/modUncertainty.h"
 
-#include "modAnalysisCsv.h"
-#include "modBatch.h"
-#include "modFendraCalcs.h"
-#include "modParallel.h"
-#include "modSampling.h"
-#include "modSpreads.h"
-#include "modStatistics.h"
+#include "analysis/modAnalysisCsv.h"
+#include "analysis/modBatch.h"
+#include "analysis/modParallel.h"
+#include "analysis/modSampling.h"
+#include "analysis/modSpreads.h"
+#include "analysis/modStatistics.h"
+#include "model/modFendraCalcs.h"
 
 #include <algorithm>
 #include <cmath>

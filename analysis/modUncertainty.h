@@ -4,7 +4,7 @@
 // each sample computed on its own copies of the records, then the statistics of the six results
 // and the Spearman rank correlation of each varied input with each result.
 
-#include "AnalysisRecords.h"
+#include "analysis/AnalysisRecords.h"
 
 namespace modUncertainty {
 

@@ -3,11 +3,11 @@
 // (10^6 pairs) computed and its CSV written through the checked writer, and an uncertainty run of
 // 100,000 samples with the sensitivity table. Both run on every core and are timed on the wall
 // clock, as a user waits for them.
-#include "SampleSimulations.h"
-#include "modAnalysisCsv.h"
-#include "modBatch.h"
-#include "modFileWriter.h"
-#include "modUncertainty.h"
+#include "analysis/modAnalysisCsv.h"
+#include "analysis/modBatch.h"
+#include "analysis/modUncertainty.h"
+#include "core/modFileWriter.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QIODevice>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one complete steady-state computation for a one-tank and a three-tank plant, beside a
 // bare kernel of the same equations (doubles, no checks, no records) timed in the same run.
-#include "ModelKernel.h"
-#include "SampleSimulations.h"
-#include "modFendraCalcs.h"
+#include "bench/ModelKernel.h"
+#include "model/modFendraCalcs.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <benchmark/benchmark.h>
 

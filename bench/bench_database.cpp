@@ -2,8 +2,8 @@
 // The model database at a size far beyond a user's library: 100,000 chemicals and 10,000
 // treatment plants. Listing every name, loading, the lower-case "already stored" test, comparing,
 // saving, deleting and adding single entries, each near the end of the table.
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
 
 #include <QDir>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time to lay out the simulation file of a computed three-tank simulation, and to write it to
 // disk through a temporary file.
-#include "SampleSimulations.h"
-#include "modSaveCode.h"
+#include "reports/modSaveCode.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QTemporaryDir>
 

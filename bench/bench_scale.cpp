@@ -3,14 +3,14 @@
 // Screening window with 100,000 stored chemicals (opening it and filtering its list of names),
 // and the Database window with the same chemicals (opening it, and filtering its table as the
 // user types, the view drawn after each change). The windows run on Qt's offscreen platform.
-#include "AppContext.h"
-#include "MessageService.h"
-#include "ModelDatabase.h"
-#include "NameChecklist.h"
-#include "SimulationState.h"
-#include "TableTransfer.h"
-#include "frmDatabase.h"
-#include "frmScreening.h"
+#include "analysis/NameChecklist.h"
+#include "analysis/frmScreening.h"
+#include "database/frmDatabase.h"
+#include "model/SimulationState.h"
+#include "shell/AppContext.h"
+#include "shell/MessageService.h"
+#include "store/ModelDatabase.h"
+#include "store/TableTransfer.h"
 
 #include <QApplication>
 #include <QDir>

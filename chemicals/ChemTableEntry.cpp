@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ChemTableEntry.h"
+#include "chemicals/ChemTableEntry.h"
 
-#include "AppContext.h"
-#include "EntryView.h"
-#include "InputFields.h"
-#include "ModelDatabase.h"
-#include "NumberText.h"
-#include "UiBuilders.h"
-#include "modDBChemOps.h"
-#include "modGeneral.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "model/InputFields.h"
+#include "shell/AppContext.h"
+#include "shell/EntryView.h"
+#include "shell/UiBuilders.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
 
 using EntryView::Frame;
 using EntryView::Line;

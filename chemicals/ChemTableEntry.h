@@ -3,10 +3,10 @@
 // The chemical dialog's entry with the "Chemicals" table, as the shared database windows show
 // and store it: the entry as text, its read-only view, and adding, changing and deleting rows.
 
-#include "DbConfirmWindow.h"
-#include "DbMessageWindow.h"
-#include "DbTableEntry.h"
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
+#include "shell/DbConfirmWindow.h"
+#include "shell/DbMessageWindow.h"
+#include "shell/DbTableEntry.h"
 
 #include <QString>
 

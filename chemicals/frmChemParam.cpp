@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmChemParam.h"
+#include "chemicals/frmChemParam.h"
 
-#include "AppContext.h"
-#include "GridBuilders.h"
-#include "NumberText.h"
-#include "UiBuilders.h"
-#include "modGeneral.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "shell/AppContext.h"
+#include "shell/GridBuilders.h"
+#include "shell/UiBuilders.h"
 
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

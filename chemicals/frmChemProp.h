@@ -5,10 +5,10 @@
 // result or five half-lives), saves it to or deletes it from the chemical table through the
 // confirmations, and on OK hands it to the simulation's chemical record.
 
-#include "ChemTableEntry.h"
-#include "DbDialogs.h"
-#include "ModelDatabase.h"
-#include "SimulationRecords.h"
+#include "chemicals/ChemTableEntry.h"
+#include "model/SimulationRecords.h"
+#include "shell/DbDialogs.h"
+#include "store/ModelDatabase.h"
 
 #include <QDialog>
 #include <QString>

@@ -4,8 +4,8 @@
 // from stored entries with a printed summary and, on request, the simulation file; batch runs
 // over many pairs and Monte Carlo uncertainty runs.
 
-#include "AnalysisRecords.h"
-#include "UncertaintyPages.h"
+#include "analysis/AnalysisRecords.h"
+#include "analysis/UncertaintyPages.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CliProgress.h"
+#include "cli/CliProgress.h"
 
 #include <unistd.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The module fendra-cli-report.so: the printed report and the uncertainty report, with the
 // widget, chart and print libraries they need.
-#include "CliReportModule.h"
+#include "cli/CliReportModule.h"
 
-#include "modPrintReport.h"
-#include "modPrintUncertainty.h"
+#include "analysis/modPrintUncertainty.h"
+#include "reports/modPrintReport.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 // charts and printing, which a command that writes no PDF should not load. They live in the
 // module fendra-cli-report.so beside the program, loaded only when a PDF is asked for.
 
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CliSignals.h"
+#include "cli/CliSignals.h"
 
-#include "modFileWriter.h"
+#include "core/modFileWriter.h"
 
 #include <atomic>
 #include <cerrno>

@@ -2,9 +2,9 @@
 // fendra-cli: lists the stored chemicals and plants and computes simulations without windows.
 // The drawing code (widgets, charts, printing) is loaded only when a PDF is asked for, from the
 // module beside the program or in the installation's private library folder.
-#include "CliCommands.h"
-#include "CliReportModule.h"
-#include "CliSignals.h"
+#include "cli/CliCommands.h"
+#include "cli/CliReportModule.h"
+#include "cli/CliSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>

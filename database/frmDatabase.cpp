@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmDatabase.h"
+#include "database/frmDatabase.h"
 
-#include "AppContext.h"
-#include "DbTableModel.h"
-#include "FileChoice.h"
-#include "InputFile.h"
-#include "ModelDatabase.h"
-#include "TableListing.h"
-#include "UiBuilders.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
-#include "modErrOps.h"
-#include "modFileWriter.h"
+#include "core/InputFile.h"
+#include "core/modErrOps.h"
+#include "core/modFileWriter.h"
+#include "shell/AppContext.h"
+#include "shell/FileChoice.h"
+#include "shell/UiBuilders.h"
+#include "store/DbTableModel.h"
+#include "store/ModelDatabase.h"
+#include "store/TableListing.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
 
 #include <QAction>
 #include <QApplication>

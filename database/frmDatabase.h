@@ -6,7 +6,7 @@
 // table exported by the same routines and rules as the command line's import and export; the
 // selection is copied as tab-separated text.
 
-#include "TableTransfer.h"
+#include "store/TableTransfer.h"
 
 #include <QDialog>
 #include <QList>

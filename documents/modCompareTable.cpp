@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modCompareTable.h"
+#include "documents/modCompareTable.h"
 
-#include "InputFields.h"
-#include "NumberText.h"
-#include "modFendraCalcs.h"
-#include "modGeneral.h"
-#include "modSpreadsheetText.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "model/InputFields.h"
+#include "model/modFendraCalcs.h"
+#include "model/modSpreadsheetText.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -7,10 +7,10 @@
 // difference to the first column, absolute or relative. The Compare window and
 // `fendra-cli compare` build the same table here and write the same file.
 
-#include "Outcome.h"
-#include "SimulationState.h"
-#include "modAssessment.h"
-#include "modSimDocument.h"
+#include "documents/modSimDocument.h"
+#include "model/Outcome.h"
+#include "model/SimulationState.h"
+#include "model/modAssessment.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modSimDocument.h"
+#include "documents/modSimDocument.h"
 
-#include "InputFields.h"
-#include "NameRules.h"
-#include "modFileWriter.h"
-#include "modGeneral.h"
-#include "modRecordCheck.h"
-#include "modSimulationInputs.h"
+#include "core/NameRules.h"
+#include "core/modFileWriter.h"
+#include "core/modGeneral.h"
+#include "model/InputFields.h"
+#include "model/modRecordCheck.h"
+#include "model/modSimulationInputs.h"
 
 #include <QFile>
 #include <QJsonArray>

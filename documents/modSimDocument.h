@@ -13,9 +13,9 @@
 // and column) and any value that breaks a rule (with its column and value). The desktop program
 // and fendra-cli share this module, and so can any window that compares documents.
 
-#include "Outcome.h"
-#include "SimulationState.h"
-#include "modAssessment.h"
+#include "model/Outcome.h"
+#include "model/SimulationState.h"
+#include "model/modAssessment.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 #include <charconv>
 #include <cmath>

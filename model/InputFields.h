@@ -5,7 +5,7 @@
 // The record checks, the dialogs' entry check, the uncertainty spreads, the database schema and
 // the table export and import all read their names and rules from here.
 
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
 
 #include <array>
 #include <optional>

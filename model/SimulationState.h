@@ -3,8 +3,8 @@
 // The one state object of a run: the simulation records and what the dialogs remember between
 // openings. Created once in main() (or by a test) and passed by reference to every window.
 
-#include "SimulationRecords.h"
-#include "modAssessment.h"
+#include "model/SimulationRecords.h"
+#include "model/modAssessment.h"
 
 struct DialogMemory {
     std::string RememberedSimID;     // Simulation ID dialog

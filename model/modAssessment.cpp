@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modAssessment.h"
+#include "model/modAssessment.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // predicted concentration in the receiving water after dilution. Computed in double from the
 // single-precision results.
 
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
 
 namespace modAssessment {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modFendraCalcs.h"
+#include "model/modFendraCalcs.h"
 
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 #pragma once
 // The steady-state fugacity computation of one chemical in a line of one to three tanks.
 
-#include "Outcome.h"
-#include "SimulationRecords.h"
+#include "model/Outcome.h"
+#include "model/SimulationRecords.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modGeneralRecords.h"
+#include "model/modGeneralRecords.h"
 
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 namespace modGeneral {
 

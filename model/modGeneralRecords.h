@@ -4,8 +4,8 @@
 // and telling how a chemical's Z values are expressed. The display helpers of modGeneral
 // (shell/modGeneral.h) include this file, so callers reach both under one namespace.
 
-#include "SimulationRecords.h"
-#include "SimulationState.h"
+#include "model/SimulationRecords.h"
+#include "model/SimulationState.h"
 
 // One number field of a tank, for tables of tank rows.
 using TankField = float TankRecord::*;

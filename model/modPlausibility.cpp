@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modPlausibility.h"
+#include "model/modPlausibility.h"
 
 #include <cmath>
 #include <cstdio>

@@ -5,7 +5,7 @@
 // of the tank types, and that no tank holds more chemical dissolved than the influent brings.
 // The findings are warnings: the computation stands, the user is told.
 
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
 
 #include <string>
 #include <vector>

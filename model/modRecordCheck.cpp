@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modRecordCheck.h"
+#include "model/modRecordCheck.h"
 
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 #include <cmath>
 

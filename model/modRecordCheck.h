@@ -4,8 +4,8 @@
 // through a dialog: values stored by another program or an older version, rows of a batch or of
 // an imported table. A record that fails is reported, never computed.
 
-#include "Outcome.h"
-#include "SimulationRecords.h"
+#include "model/Outcome.h"
+#include "model/SimulationRecords.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modSimulationInputs.h"
+#include "model/modSimulationInputs.h"
 
-#include "modGeneralRecords.h"
-#include "modRecordCheck.h"
-#include "modTankTypes.h"
+#include "model/modGeneralRecords.h"
+#include "model/modRecordCheck.h"
+#include "model/modTankTypes.h"
 
 namespace modSimulationInputs {
 

@@ -5,8 +5,8 @@
 // types derived. Shared by every command and window that computes stored entries (one run, a
 // batch, an uncertainty run), so that each computes the same simulation.
 
-#include "SimulationRecords.h"
-#include "modRecordCheck.h"
+#include "model/SimulationRecords.h"
+#include "model/modRecordCheck.h"
 
 #include <string>
 

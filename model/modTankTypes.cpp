@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modTankTypes.h"
+#include "model/modTankTypes.h"
 
 namespace modTankTypes {
 

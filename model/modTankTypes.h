@@ -4,7 +4,7 @@
 // tank's place in the line. Shared by the plant dialog (OK and Save), its database confirmation
 // and the command-line program, so all of them give a plant the same types.
 
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
 
 namespace modTankTypes {
 

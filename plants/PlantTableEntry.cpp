@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PlantTableEntry.h"
+#include "plants/PlantTableEntry.h"
 
-#include "AppContext.h"
-#include "EntryView.h"
-#include "ModelDatabase.h"
-#include "UiBuilders.h"
-#include "modDBTreatOps.h"
-#include "modGeneral.h"
-#include "modTankTypes.h"
+#include "core/modGeneral.h"
+#include "model/modTankTypes.h"
+#include "shell/AppContext.h"
+#include "shell/EntryView.h"
+#include "shell/UiBuilders.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBTreatOps.h"
 
 #include <algorithm>
 #include <cmath>

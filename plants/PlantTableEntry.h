@@ -4,10 +4,10 @@
 // store it: its read-only view with one page a tank, and adding, changing and deleting rows. The
 // reference plant is neither changed nor deleted, whatever letter case names it.
 
-#include "DbConfirmWindow.h"
-#include "DbMessageWindow.h"
-#include "DbTableEntry.h"
-#include "TreatPropSupport.h"
+#include "plants/TreatPropSupport.h"
+#include "shell/DbConfirmWindow.h"
+#include "shell/DbMessageWindow.h"
+#include "shell/DbTableEntry.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 // the entry as text, reading the number a text starts with, the unit captions and the field
 // colours of the check boxes.
 
-#include "SimulationRecords.h"
-#include "modDBTreatOps.h"
+#include "model/SimulationRecords.h"
+#include "store/modDBTreatOps.h"
 
 #include <QColor>
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmTreatParam.h"
+#include "plants/frmTreatParam.h"
 
-#include "AppContext.h"
-#include "GridBuilders.h"
-#include "UiBuilders.h"
+#include "shell/AppContext.h"
+#include "shell/GridBuilders.h"
+#include "shell/UiBuilders.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

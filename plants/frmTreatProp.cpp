@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmTreatProp.h"
+#include "plants/frmTreatProp.h"
 
-#include "DbWindows.h"
-#include "FieldCheck.h"
-#include "NumberText.h"
-#include "PlantTableEntry.h"
-#include "TabChain.h"
-#include "TolvaCheckBox.h"
-#include "TreatPropSupport.h"
-#include "UiBuilders.h"
-#include "frmSources.h"
-#include "modDBTreatOps.h"
-#include "modGeneral.h"
-#include "modTankTypes.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "model/modTankTypes.h"
+#include "plants/PlantTableEntry.h"
+#include "plants/TreatPropSupport.h"
+#include "shell/DbWindows.h"
+#include "shell/FieldCheck.h"
+#include "shell/TabChain.h"
+#include "shell/TolvaCheckBox.h"
+#include "shell/UiBuilders.h"
+#include "shell/frmSources.h"
+#include "store/modDBTreatOps.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>

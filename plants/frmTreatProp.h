@@ -5,10 +5,10 @@
 // OK hands the entry to the simulation's PlantRecord; the database operations go through the
 // database windows frmDBMessSystem and frmConfirmSystem (see PlantTableEntry).
 
-#include "AppContext.h"
-#include "DbDialogs.h"
-#include "ModelDatabase.h"
-#include "TreatPropSupport.h"
+#include "plants/TreatPropSupport.h"
+#include "shell/AppContext.h"
+#include "shell/DbDialogs.h"
+#include "store/ModelDatabase.h"
 
 #include <QDialog>
 

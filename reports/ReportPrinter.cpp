@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ReportPrinter.h"
+#include "reports/ReportPrinter.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmPrint.h"
+#include "reports/frmPrint.h"
 
-#include "AppContext.h"
-#include "FileChoice.h"
-#include "UiBuilders.h"
-#include "modFileWriter.h"
+#include "core/modFileWriter.h"
+#include "shell/AppContext.h"
+#include "shell/FileChoice.h"
+#include "shell/UiBuilders.h"
 
 #include <QApplication>
 #include <QCheckBox>

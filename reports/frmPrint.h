@@ -6,7 +6,7 @@
 // choices and the stamp keep their state within a run. Of the records it writes only SimID and
 // Comments, and only on Print.
 
-#include "modPrintReport.h"
+#include "reports/modPrintReport.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modPrintReport.h"
+#include "reports/modPrintReport.h"
 
-#include "AppContext.h"
-#include "AssessmentText.h"
-#include "DiagramPainter.h"
-#include "InputFields.h"
-#include "NumberText.h"
-#include "ReportPrinter.h"
-#include "frmChartPrint.h"
-#include "modFileWriter.h"
-#include "modGeneral.h"
-#include "modPlausibility.h"
+#include "core/AssessmentText.h"
+#include "core/NumberText.h"
+#include "core/modFileWriter.h"
+#include "core/modGeneral.h"
+#include "model/InputFields.h"
+#include "model/modPlausibility.h"
+#include "reports/ReportPrinter.h"
+#include "shell/AppContext.h"
+#include "views/DiagramPainter.h"
+#include "views/frmChartPrint.h"
 
 #include <QBuffer>
 #include <QDateTime>

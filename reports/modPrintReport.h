@@ -5,7 +5,7 @@
 // default printer or a PDF file) through ReportPrinter. The routines only read the simulation
 // records.
 
-#include "SimulationState.h"
+#include "model/SimulationState.h"
 
 #include <QDateTime>
 #include <QString>

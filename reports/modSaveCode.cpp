@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modSaveCode.h"
+#include "reports/modSaveCode.h"
 
-#include "NumberText.h"
-#include "modFileWriter.h"
-#include "modGeneral.h"
-#include "modSpreadsheetText.h"
+#include "core/NumberText.h"
+#include "core/modFileWriter.h"
+#include "core/modGeneral.h"
+#include "model/modSpreadsheetText.h"
 
 #include <QDate>
 #include <QLocale>

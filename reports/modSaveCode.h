@@ -4,8 +4,8 @@
 // parameters, every result) as comma-separated Windows-1252 text with CR LF line ends, for a
 // spreadsheet to open.
 
-#include "Outcome.h"
-#include "SimulationState.h"
+#include "model/Outcome.h"
+#include "model/SimulationState.h"
 
 #include <QByteArray>
 #include <QString>

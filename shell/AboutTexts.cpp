@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AboutTexts.h"
+#include "shell/AboutTexts.h"
 
-#include "AppContext.h"
-#include "UiBuilders.h"
+#include "shell/AppContext.h"
+#include "shell/UiBuilders.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

@@ -3,8 +3,8 @@
 // What every window is given: the simulation state, the message service, the application
 // folder and the help opener. Created once in main() or by a test.
 
-#include "MessageService.h"
-#include "SimulationState.h"
+#include "model/SimulationState.h"
+#include "shell/MessageService.h"
 
 #include <QString>
 

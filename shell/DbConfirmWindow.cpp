@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbConfirmWindow.h"
+#include "shell/DbConfirmWindow.h"
 
-#include "AppContext.h"
-#include "DbTableEntry.h"
-#include "UiBuilders.h"
+#include "shell/AppContext.h"
+#include "shell/DbTableEntry.h"
+#include "shell/UiBuilders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

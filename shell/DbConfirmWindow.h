@@ -5,7 +5,7 @@
 // and button of the action, and carries the action out when the user confirms. Change and
 // Delete show the stored row's own spelling of the name; Rename shows the new name.
 
-#include "DbDialogs.h"
+#include "shell/DbDialogs.h"
 
 #include <QDialog>
 #include <QString>

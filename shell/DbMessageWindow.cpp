@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbMessageWindow.h"
+#include "shell/DbMessageWindow.h"
 
-#include "AppContext.h"
-#include "DbTableEntry.h"
-#include "UiBuilders.h"
+#include "shell/AppContext.h"
+#include "shell/DbTableEntry.h"
+#include "shell/UiBuilders.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

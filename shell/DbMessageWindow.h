@@ -5,7 +5,7 @@
 // the entry under a new name that no row holds yet; the confirmation of that choice then opens
 // over the message.
 
-#include "DbDialogs.h"
+#include "shell/DbDialogs.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbTableEntry.h"
+#include "shell/DbTableEntry.h"
 
-#include "AppContext.h"
-#include "NameRules.h"
+#include "core/NameRules.h"
+#include "shell/AppContext.h"
 
 DbTableEntry::DbTableEntry(AppContext& context, const DbWindowTexts& texts, QString name)
     : m_context(context), m_texts(texts), m_name(std::move(name))

@@ -6,8 +6,8 @@
 // calls. Which routine an action calls is decided here, once for both tables; the chemical and
 // the plant table each give the routines.
 
-#include "DbDialogs.h"
-#include "Outcome.h"
+#include "model/Outcome.h"
+#include "shell/DbDialogs.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbWindows.h"
+#include "shell/DbWindows.h"
 
-#include "DbConfirmWindow.h"
-#include "DbMessageWindow.h"
-#include "UiBuilders.h"
+#include "shell/DbConfirmWindow.h"
+#include "shell/DbMessageWindow.h"
+#include "shell/UiBuilders.h"
 
 namespace {
 

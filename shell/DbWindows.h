@@ -3,7 +3,7 @@
 // How a properties dialog runs its database windows: each opens over the dialog through the
 // dialog's opener, with the help topic given for it, while the dialog's title strip is grey.
 
-#include "DbDialogs.h"
+#include "shell/DbDialogs.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DialogFrames.h"
+#include "shell/DialogFrames.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DilutionBox.h"
+#include "shell/DilutionBox.h"
 
-#include "modAssessment.h"
+#include "model/modAssessment.h"
 
 #include <QLocale>
 #include <QRegularExpression>

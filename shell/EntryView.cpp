@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "EntryView.h"
+#include "shell/EntryView.h"
 
-#include "TolvaCheckBox.h"
-#include "UiBuilders.h"
+#include "shell/TolvaCheckBox.h"
+#include "shell/UiBuilders.h"
 
 #include <QApplication>
 #include <QGridLayout>

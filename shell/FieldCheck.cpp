@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FieldCheck.h"
+#include "shell/FieldCheck.h"
 
-#include "MessageService.h"
-#include "NameRules.h"
-#include "NumberText.h"
-#include "UiBuilders.h"
+#include "core/NameRules.h"
+#include "core/NumberText.h"
+#include "shell/MessageService.h"
+#include "shell/UiBuilders.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // The entry check of every numeric field: on failure the field keeps its text, selected, and is
 // highlighted, named in a warning box and given the focus.
 
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 class MessageService;
 class QString;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FileChoice.h"
+#include "shell/FileChoice.h"
 
-#include "AppContext.h"
+#include "shell/AppContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridBuilders.h"
+#include "shell/GridBuilders.h"
 
-#include "AppContext.h"
+#include "shell/AppContext.h"
 
-#include "NumberText.h"
-#include "UiBuilders.h"
-#include "modGeneral.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "shell/UiBuilders.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,8 +3,8 @@
 // Pieces shared by the read-only parameter and result windows: text grids narrowed to their
 // content, the tank heading rows, the "Units" frames and the OK/Help button row.
 
-#include "SimulationRecords.h"
-#include "modGeneral.h"
+#include "core/modGeneral.h"
+#include "model/SimulationRecords.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HelpKey.h"
+#include "shell/HelpKey.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HelpViewer.h"
+#include "shell/HelpViewer.h"
 
-#include "AppContext.h"
-#include "UiBuilders.h"
-#include "frmView.h"
+#include "shell/AppContext.h"
+#include "shell/UiBuilders.h"
+#include "shell/frmView.h"
 
 #include <QApplication>
 #include <QLabel>

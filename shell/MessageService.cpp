@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MessageService.h"
+#include "shell/MessageService.h"
 
 #include <QApplication>
 #include <QFontMetrics>

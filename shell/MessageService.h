@@ -3,9 +3,9 @@
 // Every message box of the program goes through MessageService::show: it shows the box (or, in
 // tests, hands it to a responder), stores the answer in GeneralValues::LastAnswer and returns it.
 
-#include "Outcome.h"
-#include "SimulationRecords.h"
-#include "modErrOps.h"
+#include "core/modErrOps.h"
+#include "model/Outcome.h"
+#include "model/SimulationRecords.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RtfReader.h"
+#include "shell/RtfReader.h"
 
 #include <QFile>
 #include <QTextBlockFormat>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScreenFit.h"
+#include "shell/ScreenFit.h"
 
-#include "UiBuilders.h"
+#include "shell/UiBuilders.h"
 
 #include <QApplication>
 #include <QDialog>

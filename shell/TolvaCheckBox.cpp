@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TolvaCheckBox.h"
+#include "shell/TolvaCheckBox.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>

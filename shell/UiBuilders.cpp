@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UiBuilders.h"
+#include "shell/UiBuilders.h"
 
-#include "modRecordCheck.h"
+#include "model/modRecordCheck.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

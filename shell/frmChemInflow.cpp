@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmChemInflow.h"
+#include "shell/frmChemInflow.h"
 
-#include "AppContext.h"
-#include "FieldCheck.h"
-#include "NumberText.h"
-#include "UiBuilders.h"
+#include "core/NumberText.h"
+#include "shell/AppContext.h"
+#include "shell/FieldCheck.h"
+#include "shell/UiBuilders.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

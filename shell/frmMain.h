@@ -4,8 +4,8 @@
 // choose the plant, give the inflow, compute), then opens the views, the export and the
 // printed report. Every other window is opened modally from its buttons.
 
-#include "Outcome.h"
-#include "modSimDocument.h"
+#include "documents/modSimDocument.h"
+#include "model/Outcome.h"
 
 #include <QMainWindow>
 #include <QMargins>

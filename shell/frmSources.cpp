@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmSources.h"
+#include "shell/frmSources.h"
 
-#include "AppContext.h"
-#include "MessageService.h"
-#include "UiBuilders.h"
-#include "modErrOps.h"
+#include "core/modErrOps.h"
+#include "shell/AppContext.h"
+#include "shell/MessageService.h"
+#include "shell/UiBuilders.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmSplash.h"
+#include "shell/frmSplash.h"
 
-#include "AboutTexts.h"
-#include "AppContext.h"
-#include "UiBuilders.h"
-#include "modGeneral.h"
+#include "core/modGeneral.h"
+#include "shell/AboutTexts.h"
+#include "shell/AppContext.h"
+#include "shell/UiBuilders.h"
 
 #include <QFrame>
 #include <QIcon>

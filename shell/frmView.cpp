@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmView.h"
+#include "shell/frmView.h"
 
-#include "RtfReader.h"
-#include "UiBuilders.h"
+#include "shell/RtfReader.h"
+#include "shell/UiBuilders.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // The help viewer window: a title strip, the help text and Close (and Print for the
 // calculations). The large form is "frmView", the small one "frmViewSmall".
 
-#include "HelpViewer.h"
+#include "shell/HelpViewer.h"
 
 #include <QDialog>
 

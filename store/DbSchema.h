@@ -5,8 +5,8 @@
 // database from these definitions; DataFiles/schema.sql holds the same tables for the shipped
 // file.
 
-#include "InputFields.h"
-#include "SimulationRecords.h"
+#include "model/InputFields.h"
+#include "model/SimulationRecords.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 // itself, so that a hundred thousand rows filter as the user types. The listing is held once;
 // the view asks only for the rows it draws.
 
-#include "TableListing.h"
+#include "store/TableListing.h"
 
 #include <QAbstractTableModel>
 #include <QList>

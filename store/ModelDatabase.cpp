@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ModelDatabase.h"
+#include "store/ModelDatabase.h"
 
-#include "AppFolders.h"
-#include "DbSchema.h"
-#include "NameRules.h"
-#include "modFileWriter.h"
+#include "core/AppFolders.h"
+#include "core/NameRules.h"
+#include "core/modFileWriter.h"
+#include "store/DbSchema.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // "Systems". Every access of the program goes through this connection; entered text reaches SQL
 // only as bound parameters, and every write is one transaction.
 
-#include "Outcome.h"
+#include "model/Outcome.h"
 
 #include <QHash>
 #include <QList>

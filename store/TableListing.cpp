@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TableListing.h"
+#include "store/TableListing.h"
 
-#include "DbSchema.h"
-#include "modTankTypes.h"
+#include "model/modTankTypes.h"
+#include "store/DbSchema.h"
 
 #include <QHash>
 #include <QSqlQuery>

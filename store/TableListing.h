@@ -5,8 +5,8 @@
 // one place (TableListing.cpp); a column added there is read, listed, sorted and copied without
 // any other change.
 
-#include "ModelDatabase.h"
-#include "TableTransfer.h"
+#include "store/ModelDatabase.h"
+#include "store/TableTransfer.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TableTransfer.h"
+#include "store/TableTransfer.h"
 
-#include "CsvText.h"
-#include "DbSchema.h"
-#include "NameRules.h"
-#include "NumberText.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
-#include "modRecordCheck.h"
+#include "core/CsvText.h"
+#include "core/NameRules.h"
+#include "core/NumberText.h"
+#include "model/modRecordCheck.h"
+#include "store/DbSchema.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
 
 #include <QHash>
 #include <QSet>

@@ -7,8 +7,8 @@
 // notes and source) travel as further columns; a file may leave them out, as files written
 // before they existed do, and a replaced row then keeps its own.
 
-#include "ModelDatabase.h"
-#include "modRecordCheck.h"
+#include "model/modRecordCheck.h"
+#include "store/ModelDatabase.h"
 
 #include <QByteArray>
 #include <QList>

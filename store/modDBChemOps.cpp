@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modDBChemOps.h"
+#include "store/modDBChemOps.h"
 
-#include "DbSchema.h"
-#include "InputFields.h"
-#include "modGeneralRecords.h"
+#include "model/InputFields.h"
+#include "model/modGeneralRecords.h"
+#include "store/DbSchema.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // The "Chemicals" table: load, add, save changes and delete by name, the list of names in table
 // order and the lower-case "already stored" test.
 
-#include "ModelDatabase.h"
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
+#include "store/ModelDatabase.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modDBTreatOps.h"
+#include "store/modDBTreatOps.h"
 
-#include "DbSchema.h"
-#include "NameRules.h"
+#include "core/NameRules.h"
+#include "store/DbSchema.h"
 
 #include <algorithm>
 #include <cstdint>

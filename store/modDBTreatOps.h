@@ -4,8 +4,8 @@
 // names in table order and the lower-case "already stored" test. Only the tank columns of tanks
 // 0 to NumberOfTanks - 1 are ever read, written or compared.
 
-#include "ModelDatabase.h"
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
+#include "store/ModelDatabase.h"
 
 #include <QStringList>
 

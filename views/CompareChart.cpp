@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CompareChart.h"
+#include "views/CompareChart.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -4,7 +4,7 @@
 // (biodegradation, volatilization, sludge removal, final effluent) in % of the influent, in the
 // colours of the removal charts.
 
-#include "RemovalChart.h"
+#include "views/RemovalChart.h"
 
 #include <QChartView>
 #include <QStringList>

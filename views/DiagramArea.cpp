@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DiagramArea.h"
+#include "views/DiagramArea.h"
 
-#include "DiagramPainter.h"
+#include "views/DiagramPainter.h"
 
 #include <QPainter>
 

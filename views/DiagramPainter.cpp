@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DiagramPainter.h"
+#include "views/DiagramPainter.h"
 
-#include "NumberText.h"
-#include "modGeneral.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

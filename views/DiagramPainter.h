@@ -6,7 +6,7 @@
 // AreaWidth x AreaHeight units, so the window and the printed report run the same code. The
 // routines only read the records; drawing again draws the same picture.
 
-#include "SimulationState.h"
+#include "model/SimulationState.h"
 
 #include <QTransform>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ImageExport.h"
+#include "views/ImageExport.h"
 
-#include "AppContext.h"
-#include "FileChoice.h"
-#include "MessageService.h"
-#include "UiBuilders.h"
-#include "modFileWriter.h"
+#include "core/modFileWriter.h"
+#include "shell/AppContext.h"
+#include "shell/FileChoice.h"
+#include "shell/MessageService.h"
+#include "shell/UiBuilders.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RemovalChart.h"
+#include "views/RemovalChart.h"
 
-#include "NumberText.h"
-#include "SimulationState.h"
+#include "core/NumberText.h"
+#include "model/SimulationState.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

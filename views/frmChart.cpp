@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmChart.h"
+#include "views/frmChart.h"
 
-#include "AppContext.h"
-#include "ImageExport.h"
-#include "RemovalChart.h"
-#include "UiBuilders.h"
+#include "shell/AppContext.h"
+#include "shell/UiBuilders.h"
+#include "views/ImageExport.h"
+#include "views/RemovalChart.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

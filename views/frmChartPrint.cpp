@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmChartPrint.h"
+#include "views/frmChartPrint.h"
 
-#include "AppContext.h"
-#include "RemovalChart.h"
-#include "UiBuilders.h"
+#include "shell/AppContext.h"
+#include "shell/UiBuilders.h"
+#include "views/RemovalChart.h"
 
 #include <QGraphicsScene>
 #include <QGridLayout>

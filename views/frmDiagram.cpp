@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmDiagram.h"
+#include "views/frmDiagram.h"
 
-#include "AppContext.h"
-#include "DiagramArea.h"
-#include "DiagramPainter.h"
-#include "ImageExport.h"
-#include "UiBuilders.h"
+#include "shell/AppContext.h"
+#include "shell/UiBuilders.h"
+#include "views/DiagramArea.h"
+#include "views/DiagramPainter.h"
+#include "views/ImageExport.h"
 
 #include <QApplication>
 #include <QGroupBox>

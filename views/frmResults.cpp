@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmResults.h"
+#include "views/frmResults.h"
 
-#include "AppContext.h"
-#include "GridBuilders.h"
-#include "UiBuilders.h"
-#include "modGeneral.h"
-#include "modPlausibility.h"
+#include "core/modGeneral.h"
+#include "model/modPlausibility.h"
+#include "shell/AppContext.h"
+#include "shell/GridBuilders.h"
+#include "shell/UiBuilders.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Batch and uncertainty runs over the sample chemicals and plants.
-#include "SampleSimulations.h"
-#include "modAnalysisCsv.h"
-#include "modBatch.h"
-#include "modSpreads.h"
-#include "modStatistics.h"
-#include "modUncertainty.h"
+#include "analysis/modAnalysisCsv.h"
+#include "analysis/modBatch.h"
+#include "analysis/modSpreads.h"
+#include "analysis/modStatistics.h"
+#include "analysis/modUncertainty.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics and sampling on distributions whose figures are known by hand.
-#include "modSampling.h"
-#include "modStatistics.h"
+#include "analysis/modSampling.h"
+#include "analysis/modStatistics.h"
 
 #include <gtest/gtest.h>
 

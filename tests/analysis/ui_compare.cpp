@@ -3,10 +3,10 @@
 // shows that row first and highlighted, copies and saves the table as it shows it (with the
 // differences chosen), draws the routes per simulation and prints one landscape page; documents
 // that cannot be read are named and left out.
-#include "CompareChart.h"
-#include "frmCompare.h"
-#include "modSimDocument.h"
-#include "ui_results_simulation.h"
+#include "analysis/frmCompare.h"
+#include "documents/modSimDocument.h"
+#include "tests/support/ui_results_simulation.h"
+#include "views/CompareChart.h"
 
 #include <QClipboard>
 #include <QComboBox>

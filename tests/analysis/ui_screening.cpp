@@ -2,16 +2,16 @@
 // The screening window on a copy of the shipped database: a run fills one row per pair, the table
 // sorts by a number column and filters by name, and "Use in Simulation" makes the pair the
 // simulation's so that the main window's Compute gives the row's numbers.
-#include "AppContext.h"
-#include "DbTestSupport.h"
-#include "ModelDatabase.h"
-#include "NumberText.h"
-#include "frmMain.h"
-#include "frmScreening.h"
-#include "modAnalysisCsv.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
-#include "modFendraCalcs.h"
+#include "analysis/frmScreening.h"
+#include "analysis/modAnalysisCsv.h"
+#include "core/NumberText.h"
+#include "model/modFendraCalcs.h"
+#include "shell/AppContext.h"
+#include "shell/frmMain.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

@@ -2,14 +2,14 @@
 // The Uncertainty window on a computed simulation: the spreads table takes edits in place through
 // the entry checks and comes back the same from its file; a run fills the summary and charts of
 // the simulation's own numbers, and a cancelled run leaves them as they were.
-#include "FileFaults.h"
-#include "GridBuilders.h"
-#include "NumberText.h"
-#include "UncertaintyCharts.h"
-#include "frmUncertainty.h"
-#include "modAnalysisCsv.h"
-#include "modBatch.h"
-#include "ui_results_simulation.h"
+#include "analysis/UncertaintyCharts.h"
+#include "analysis/frmUncertainty.h"
+#include "analysis/modAnalysisCsv.h"
+#include "analysis/modBatch.h"
+#include "core/NumberText.h"
+#include "shell/GridBuilders.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/ui_results_simulation.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,17 +3,17 @@
 // table, with the real database message dialog and confirmation opened through the dialog's
 // openers and every message box answered by a responder.
 
-#include "AppContext.h"
-#include "ChemTableEntry.h"
-#include "MessageService.h"
-#include "ModelDatabase.h"
-#include "NumberText.h"
-#include "SimulationState.h"
-#include "TolvaCheckBox.h"
-#include "UiBuilders.h"
-#include "frmChemProp.h"
-#include "modDBChemOps.h"
-#include "modGeneral.h"
+#include "chemicals/ChemTableEntry.h"
+#include "chemicals/frmChemProp.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "model/SimulationState.h"
+#include "shell/AppContext.h"
+#include "shell/MessageService.h"
+#include "shell/TolvaCheckBox.h"
+#include "shell/UiBuilders.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
 
 #include <QApplication>
 #include <QComboBox>

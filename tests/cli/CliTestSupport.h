@@ -4,7 +4,7 @@
 // most tests do, and as the built program in its own process, for the program's own wiring (exit
 // codes, standard output and error, the drawing module loaded for --pdf).
 
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <QFile>
 #include <QProcess>

@@ -4,13 +4,13 @@
 // the built program runs for one test of each exit code and for the reports, which need its
 // drawing module.
 
-#include "CliTestSupport.h"
-#include "DbTestSupport.h"
-#include "FileFaults.h"
-#include "ModelDatabase.h"
-#include "NumberText.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
+#include "core/NumberText.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/support/DbTestSupport.h"
+#include "tests/support/FileFaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,9 +3,9 @@
 // computes a document alone, without a database, and refuses a document that is unreadable
 // (exit 2) or holds a value that breaks the entry rules (exit 5).
 
-#include "CliTestSupport.h"
-#include "DbTestSupport.h"
-#include "modSimDocument.h"
+#include "documents/modSimDocument.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>

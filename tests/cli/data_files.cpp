@@ -3,9 +3,9 @@
 // half done, a file size limit and signals, and the smaller promises of the command line. Each
 // case runs on a small temporary database and files.
 
-#include "CliTestSupport.h"
-#include "DbTestSupport.h"
-#include "FileFaults.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/support/DbTestSupport.h"
+#include "tests/support/FileFaults.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // The manual page of fendra-cli stays complete: each command of the command table has its own
 // subsection that names every option the command takes, and the exit codes are those of --help.
 
-#include "CliTestSupport.h"
 #include "FendraVersion.h"
+#include "tests/cli/CliTestSupport.h"
 
 #include <QFile>
 #include <QRegularExpression>

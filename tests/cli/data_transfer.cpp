@@ -4,11 +4,11 @@
 // and reason while nothing is stored. The commands run in this process; the built program runs for
 // the refused rows, the one test of their exit code.
 
-#include "CliTestSupport.h"
-#include "DbTestSupport.h"
-#include "ModelDatabase.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/cli/CliTestSupport.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,16 +3,16 @@
 // several rows with the reference plant kept, an import with a refused row that stores nothing,
 // the export that the command line writes, copying, and a row opened in its properties dialog
 // without touching the simulation.
-#include "AppContext.h"
-#include "DbTableModel.h"
-#include "DbTestSupport.h"
-#include "ModelDatabase.h"
-#include "TableTransfer.h"
-#include "frmChemProp.h"
-#include "frmDatabase.h"
-#include "frmTreatProp.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
+#include "chemicals/frmChemProp.h"
+#include "database/frmDatabase.h"
+#include "plants/frmTreatProp.h"
+#include "shell/AppContext.h"
+#include "store/DbTableModel.h"
+#include "store/ModelDatabase.h"
+#include "store/TableTransfer.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>

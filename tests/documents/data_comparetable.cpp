@@ -2,10 +2,10 @@
 // The comparison table: the inputs that differ come first, fields a simulation does not have stay
 // empty, the differences to the first column, and the file the window and fendra-cli write.
 
-#include "SampleSimulations.h"
-#include "modCompareTable.h"
-#include "modSimDocument.h"
-#include "modSimulationInputs.h"
+#include "documents/modCompareTable.h"
+#include "documents/modSimDocument.h"
+#include "model/modSimulationInputs.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QDateTime>
 #include <QDir>

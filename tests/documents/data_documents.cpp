@@ -3,11 +3,11 @@
 // same results; a hand-edited document is read with the entry rules of the dialogs, and every
 // kind of refusal names what is wrong.
 
-#include "InputFields.h"
-#include "SampleSimulations.h"
-#include "modFendraCalcs.h"
-#include "modSimDocument.h"
-#include "modSimulationInputs.h"
+#include "documents/modSimDocument.h"
+#include "model/InputFields.h"
+#include "model/modFendraCalcs.h"
+#include "model/modSimulationInputs.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QDateTime>
 #include <QDir>

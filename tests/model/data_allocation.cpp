@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computation runs at every Compute and inside loops of scripted runs: it must not allocate.
 // Counts every global allocation made while a successful computation runs.
-#include "modFendraCalcs.h"
+#include "model/modFendraCalcs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The assessment figures: effluent, sludge and receiving-water concentrations.
-#include "SampleSimulations.h"
-#include "modAssessment.h"
+#include "model/modAssessment.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <gtest/gtest.h>
 

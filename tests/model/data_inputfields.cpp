@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table of input fields: every number input reaches its own member of the records, the
 // columns are named once, and each rule's interval holds exactly the values that pass it.
-#include "InputFields.h"
+#include "model/InputFields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SampleSimulations.h"
-#include "modFendraCalcs.h"
+#include "model/modFendraCalcs.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plausibility checks of a computed plant: what they name, and that a sound plant passes.
-#include "SampleSimulations.h"
-#include "modPlausibility.h"
+#include "model/modPlausibility.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Stored records checked with the dialogs' entry rules: every sample passes, and each kind of
 // impossible value is refused with its field, its tank and its value.
 
-#include "InputFields.h"
-#include "SampleSimulations.h"
-#include "modRecordCheck.h"
+#include "model/InputFields.h"
+#include "model/modRecordCheck.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <gtest/gtest.h>
 

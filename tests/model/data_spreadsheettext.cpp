@@ -2,7 +2,7 @@
 // Text cells of the files a spreadsheet opens: a text that a spreadsheet would run as a formula
 // is shown as text, every other text is written as comma-separated files write it.
 
-#include "modSpreadsheetText.h"
+#include "model/modSpreadsheetText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // left before right, the database and action buttons last; hidden and disabled fields passed
 // over), and the dialogs on small screens, 800 by 600 and 1280 by 1024 at a scale factor of 2
 // (640 by 512 in the windows' own measure), where every button stays reachable.
-#include "ModelDatabase.h"
-#include "PlantTableEntry.h"
-#include "ScreenFit.h"
-#include "SimulationState.h"
-#include "frmChemProp.h"
-#include "frmTreatParam.h"
-#include "frmTreatProp.h"
+#include "chemicals/frmChemProp.h"
+#include "model/SimulationState.h"
+#include "plants/PlantTableEntry.h"
+#include "plants/frmTreatParam.h"
+#include "plants/frmTreatProp.h"
+#include "shell/ScreenFit.h"
+#include "store/ModelDatabase.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One simulation through the main window's order of work: Simulation ID, a stored chemical, a
 // stored plant, the inflow, Compute. The openers run the real dialogs and press their OK.
-#include "ui_treatprop_support.h"
+#include "tests/plants/ui_treatprop_support.h"
 
-#include "frmChemInflow.h"
-#include "frmChemProp.h"
-#include "frmMain.h"
-#include "frmSimID.h"
-#include "modDBChemOps.h"
+#include "chemicals/frmChemProp.h"
+#include "shell/frmChemInflow.h"
+#include "shell/frmMain.h"
+#include "shell/frmSimID.h"
+#include "store/modDBChemOps.h"
 
 #include <cmath>
 

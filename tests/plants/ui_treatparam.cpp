@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmTreatParam.h"
+#include "plants/frmTreatParam.h"
 
-#include "NumberText.h"
-#include "ui_results_simulation.h"
+#include "core/NumberText.h"
+#include "tests/support/ui_results_simulation.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plant dialog on its own: tank types handed to the simulation, the number of tanks, the
 // check-box rules, the entry check, OK, Cancel and the keys.
-#include "TankTypeCases.h"
-#include "ui_treatprop_support.h"
+#include "tests/plants/ui_treatprop_support.h"
+#include "tests/support/TankTypeCases.h"
 
-#include "modGeneral.h"
+#include "core/modGeneral.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plant dialog with the "Systems" table: add, change, rename, the three deletions, the
 // questions of OK and Save, and a failed write.
-#include "ui_treatprop_support.h"
+#include "tests/plants/ui_treatprop_support.h"
 
-#include "PlantTableEntry.h"
+#include "plants/PlantTableEntry.h"
 
 #include <QSqlQuery>
 

@@ -4,14 +4,14 @@
 // answered, a temporary database, and a plant dialog whose confirmation windows are handed to
 // scripted actions instead of being run.
 
-#include "AppContext.h"
-#include "ModelDatabase.h"
-#include "NumberText.h"
-#include "PlantTableEntry.h"
-#include "TolvaCheckBox.h"
-#include "UiBuilders.h"
-#include "frmTreatProp.h"
-#include "modDBTreatOps.h"
+#include "core/NumberText.h"
+#include "plants/PlantTableEntry.h"
+#include "plants/frmTreatProp.h"
+#include "shell/AppContext.h"
+#include "shell/TolvaCheckBox.h"
+#include "shell/UiBuilders.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBTreatOps.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,11 +3,11 @@
 // the bubble line, the bytes on disk and a failed write.
 
 #include "FendraVersion.h"
-#include "FileFaults.h"
-#include "NumberText.h"
-#include "SampleSimulations.h"
-#include "modGeneral.h"
-#include "modSaveCode.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "reports/modSaveCode.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QDir>
 #include <QFile>

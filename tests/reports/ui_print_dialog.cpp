@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog: what it writes back, what it keeps between openings, the message when no
 // output is chosen, and where the report goes.
-#include "PrintTestSupport.h"
+#include "tests/reports/PrintTestSupport.h"
 
-#include "frmPrint.h"
-#include "ui_results_simulation.h"
+#include "reports/frmPrint.h"
+#include "tests/support/ui_results_simulation.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 // The printed report, written to PDF on the offscreen platform and read back word by word with
 // pdftotext: the pages of each choice of outputs, the lines of the table pages and the places of
 // their text columns.
-#include "PrintTestSupport.h"
+#include "tests/reports/PrintTestSupport.h"
 
-#include "FileFaults.h"
-#include "SampleSimulations.h"
-#include "modPrintReport.h"
+#include "reports/modPrintReport.h"
+#include "tests/support/FileFaults.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QDir>
 #include <QTemporaryDir>

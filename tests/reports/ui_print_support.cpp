@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "PrintTestSupport.h"
+#include "tests/reports/PrintTestSupport.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The name completer of the properties dialogs: case-insensitive "contains" matches in list
 // order, and a pick that acts as a pick from the list.
-#include "UiBuilders.h"
+#include "shell/UiBuilders.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FendraVersion.h"
-#include "frmAbout.h"
-#include "frmChemInflow.h"
-#include "frmSimID.h"
-#include "frmSplash.h"
-#include "ui_support.h"
+#include "shell/frmAbout.h"
+#include "shell/frmChemInflow.h"
+#include "shell/frmSimID.h"
+#include "shell/frmSplash.h"
+#include "tests/shell/ui_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,14 +3,14 @@
 // name and the changed mark in the title, the questions before unsaved changes are dropped, the
 // recent documents and the dialogs that show the opened values.
 
-#include "NumberText.h"
-#include "SampleSimulations.h"
-#include "frmChemInflow.h"
-#include "frmMain.h"
-#include "frmSimID.h"
-#include "modSimDocument.h"
-#include "modSimulationInputs.h"
-#include "ui_support.h"
+#include "core/NumberText.h"
+#include "documents/modSimDocument.h"
+#include "model/modSimulationInputs.h"
+#include "shell/frmChemInflow.h"
+#include "shell/frmMain.h"
+#include "shell/frmSimID.h"
+#include "tests/shell/ui_support.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "FieldCheck.h"
-#include "UiBuilders.h"
-#include "ui_support.h"
+#include "shell/FieldCheck.h"
+#include "shell/UiBuilders.h"
+#include "tests/shell/ui_support.h"
 
 #include <QApplication>
 #include <QLineEdit>

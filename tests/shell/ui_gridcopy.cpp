@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "GridBuilders.h"
+#include "shell/GridBuilders.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "HelpViewer.h"
-#include "RtfReader.h"
-#include "UiBuilders.h"
-#include "frmView.h"
-#include "ui_support.h"
+#include "shell/HelpViewer.h"
+#include "shell/RtfReader.h"
+#include "shell/UiBuilders.h"
+#include "shell/frmView.h"
+#include "tests/shell/ui_support.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and boxes every window shares: F1 opens the help of the focused window, and a message box
 // is wide enough for its title.
-#include "DialogFrames.h"
-#include "HelpKey.h"
-#include "MessageService.h"
-#include "frmChemInflow.h"
-#include "frmMain.h"
-#include "frmSimID.h"
-#include "ui_support.h"
+#include "shell/DialogFrames.h"
+#include "shell/HelpKey.h"
+#include "shell/MessageService.h"
+#include "shell/frmChemInflow.h"
+#include "shell/frmMain.h"
+#include "shell/frmSimID.h"
+#include "tests/shell/ui_support.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AssessmentText.h"
-#include "FileChoice.h"
-#include "SampleSimulations.h"
-#include "frmMain.h"
-#include "ui_support.h"
+#include "core/AssessmentText.h"
+#include "shell/FileChoice.h"
+#include "shell/frmMain.h"
+#include "tests/shell/ui_support.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QDate>
 #include <QDir>

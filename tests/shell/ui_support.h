@@ -3,9 +3,9 @@
 // A state, message service and application context for window tests: every message box is
 // recorded and answered with `answer`, every help request is recorded with its topic.
 
-#include "AppContext.h"
-#include "MessageService.h"
-#include "SimulationState.h"
+#include "model/SimulationState.h"
+#include "shell/AppContext.h"
+#include "shell/MessageService.h"
 
 #include <QString>
 

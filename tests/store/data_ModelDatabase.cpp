@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbTestSupport.h"
-#include "ModelDatabase.h"
-#include "modDBChemOps.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QFileInfo>
 

@@ -2,13 +2,13 @@
 // The shipped sample database: what it holds, and that every sample chemical computes in every
 // sample plant with a closed mass balance.
 
-#include "DbTestSupport.h"
-#include "TankTypeCases.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
-#include "modFendraCalcs.h"
-#include "modPlausibility.h"
-#include "modTankTypes.h"
+#include "model/modFendraCalcs.h"
+#include "model/modPlausibility.h"
+#include "model/modTankTypes.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/support/DbTestSupport.h"
+#include "tests/support/TankTypeCases.h"
 
 #include <cmath>
 #include <set>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbSchema.h"
-#include "DbTestSupport.h"
-#include "ModelDatabase.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
+#include "store/DbSchema.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <QFileInfo>
 #include <QSqlRecord>

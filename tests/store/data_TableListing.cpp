@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The listing of both tables as the Database window shows it, its table model's filter and sort,
 // and the deletion of several rows at once.
-#include "DbTableModel.h"
-#include "DbTestSupport.h"
-#include "ModelDatabase.h"
-#include "TableListing.h"
-#include "modDBChemOps.h"
-#include "modDBTreatOps.h"
+#include "store/DbTableModel.h"
+#include "store/ModelDatabase.h"
+#include "store/TableListing.h"
+#include "store/modDBChemOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbTestSupport.h"
-#include "modDBChemOps.h"
+#include "store/modDBChemOps.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <cfloat>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DbTestSupport.h"
-#include "modDBTreatOps.h"
+#include "store/modDBTreatOps.h"
+#include "tests/support/DbTestSupport.h"
 
 #include <cmath>
 #include <functional>

@@ -3,9 +3,9 @@
 // Sample chemicals of the three types, sample plants of one to three tanks and the fate model
 // run on them, shared by the test programs and the benchmarks. Plain records, no windows.
 
-#include "SimulationRecords.h"
-#include "SimulationState.h"
-#include "modFendraCalcs.h"
+#include "model/SimulationRecords.h"
+#include "model/SimulationState.h"
+#include "model/modFendraCalcs.h"
 
 #include <cstdint>
 #include <string>

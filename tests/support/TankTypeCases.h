@@ -4,7 +4,7 @@
 // types that follow. One table for every path that derives types: the plant dialog's OK, its
 // database confirmation and the preparation of a stored plant for the command line.
 
-#include "SimulationRecords.h"
+#include "model/SimulationRecords.h"
 
 #include <ostream>
 #include <string>

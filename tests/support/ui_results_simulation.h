@@ -4,10 +4,10 @@
 // window context whose help opener records the topic, with chemicals and plants that the fate
 // model has run on.
 
-#include "AppContext.h"
-#include "MessageService.h"
-#include "SampleSimulations.h"
-#include "SimulationState.h"
+#include "model/SimulationState.h"
+#include "shell/AppContext.h"
+#include "shell/MessageService.h"
+#include "tests/support/SampleSimulations.h"
 
 #include <QLabel>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The removal charts window and the printed chart page: which series carry which record
 // values, the labels, the options of the tanks in use, and the page drawn onto a PDF file.
-#include "RemovalChart.h"
-#include "frmChart.h"
-#include "frmChartPrint.h"
-#include "ui_results_simulation.h"
+#include "tests/support/ui_results_simulation.h"
+#include "views/RemovalChart.h"
+#include "views/frmChart.h"
+#include "views/frmChartPrint.h"
 
 #include <QPainter>
 #include <QPdfWriter>

@@ -2,10 +2,10 @@
 // The mass-balance diagrams: the drawing routines are run on a paint device that records every
 // line, rectangle and text in drawing units, and the geometry that decides the picture is
 // checked against positions worked out by hand for one, two and three tanks.
-#include "DiagramArea.h"
-#include "DiagramPainter.h"
-#include "frmDiagram.h"
-#include "ui_results_simulation.h"
+#include "tests/support/ui_results_simulation.h"
+#include "views/DiagramArea.h"
+#include "views/DiagramPainter.h"
+#include "views/frmDiagram.h"
 
 #include <QPaintEngine>
 #include <QPainter>

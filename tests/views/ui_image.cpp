@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the diagram and chart windows saved as PNG and SVG, read back.
-#include "ImageExport.h"
-#include "frmChart.h"
-#include "frmDiagram.h"
-#include "ui_results_simulation.h"
+#include "tests/support/ui_results_simulation.h"
+#include "views/ImageExport.h"
+#include "views/frmChart.h"
+#include "views/frmDiagram.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frmResults.h"
+#include "views/frmResults.h"
 
-#include "NumberText.h"
-#include "UiBuilders.h"
-#include "ui_results_simulation.h"
+#include "core/NumberText.h"
+#include "shell/UiBuilders.h"
+#include "tests/support/ui_results_simulation.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -2,11 +2,11 @@
 // The result windows on small screens: 800 by 600, and 1280 by 1024 at a scale factor of 2 (640
 // by 512 in the windows' own measure). A window larger than the screen scrolls, and every button
 // and grid can be scrolled into view.
-#include "ScreenFit.h"
-#include "frmChart.h"
-#include "frmDiagram.h"
-#include "frmResults.h"
-#include "ui_results_simulation.h"
+#include "shell/ScreenFit.h"
+#include "tests/support/ui_results_simulation.h"
+#include "views/frmChart.h"
+#include "views/frmDiagram.h"
+#include "views/frmResults.h"
 
 #include <QPushButton>
 #include <QScrollArea>

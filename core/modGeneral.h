@@ -2,7 +2,7 @@
 #pragma once
 // Display helpers shared by the windows, and (through modGeneralRecords.h) the record routines.
 
-#include "modGeneralRecords.h"
+#include "model/modGeneralRecords.h"
 
 #include <QString>
 

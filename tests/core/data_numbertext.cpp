@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Number text forms, the entry grammar and the Windows-1252 encoder.
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AppFolders.h"
+#include "core/AppFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The assessment figures as the windows, the report and the command line word them, and the
 // reading of a typed dilution factor.
-#include "AssessmentText.h"
+#include "core/AssessmentText.h"
 
 #include <gtest/gtest.h>
 

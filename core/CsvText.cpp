@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CsvText.h"
+#include "core/CsvText.h"
 
 #include <QStringDecoder>
 

@@ -2,8 +2,8 @@
 // The checked file writer: a failure at any step leaves the old file byte for byte and no
 // temporary file; outputs that would destroy the database, each other or a non-file are refused.
 
-#include "FileFaults.h"
-#include "modFileWriter.h"
+#include "core/modFileWriter.h"
+#include "tests/support/FileFaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Clearing and copying the chemical and plant records: exactly the listed fields change.
 
-#include "modErrOps.h"
-#include "modGeneral.h"
+#include "core/modErrOps.h"
+#include "core/modGeneral.h"
 
 #include <gtest/gtest.h>
 

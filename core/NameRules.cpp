@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NameRules.h"
+#include "core/NameRules.h"
 
-#include "modRecordCheck.h"
+#include "model/modRecordCheck.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modGeneral.h"
+#include "core/modGeneral.h"
 
 #include "FendraVersion.h"
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 #include <QDate>
 #include <QTime>

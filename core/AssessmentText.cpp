@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "AssessmentText.h"
+#include "core/AssessmentText.h"
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 namespace AssessmentText {
 

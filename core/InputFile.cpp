@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InputFile.h"
+#include "core/InputFile.h"
 
-#include "modFileWriter.h"
+#include "core/modFileWriter.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // The assessment figures as the user reads them, in one wording for the main window, the printed
 // report and the command line's summary, and the one reading of a typed dilution factor.
 
-#include "modAssessment.h"
+#include "model/modAssessment.h"
 
 #include <QString>
 #include <QStringView>

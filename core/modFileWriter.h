@@ -15,7 +15,7 @@
 // in a shared folder (one that everyone may write to, with the sticky bit) and a loop of links,
 // whatever the system's own rule for such links says.
 
-#include "Outcome.h"
+#include "model/Outcome.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modFileWriter.h"
+#include "core/modFileWriter.h"
 
 #include <QDir>
 #include <QFile>

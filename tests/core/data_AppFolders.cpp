@@ -2,7 +2,7 @@
 // Where the programs find their files and which model database they open, in the build folder,
 // a portable copy and an installed prefix.
 
-#include "AppFolders.h"
+#include "core/AppFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

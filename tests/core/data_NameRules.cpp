@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "NameRules.h"
+#include "core/NameRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "modErrOps.h"
+#include "core/modErrOps.h"
 
 #include <QStringList>
 
