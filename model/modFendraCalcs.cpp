@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/modFendraCalcs.h"
 
-#include "model/InputFields.h"
+#include "model/EntryRule.h"
 
 #include <charconv>
 #include <cmath>
