@@ -28,6 +28,21 @@ Field halfLife(int type)
     Field f{HalfLifeColumns[type], Owner::HalfLife, EntryRule::Positive, HalfLifeCaptions[type],
             " h"};
     f.halfLife = type;
+    f.biodegradation = Biodegradation::HalfLives;
+    return f;
+}
+
+// A chemical input that the chemicals of one type alone use.
+Field ofType(ChemicalType type, Field f)
+{
+    f.chemicalType = type;
+    return f;
+}
+
+// A chemical input of one biodegradation choice.
+Field by(Biodegradation choice, Field f)
+{
+    f.biodegradation = choice;
     return f;
 }
 
@@ -47,6 +62,22 @@ Field tank(const char* prefix, EntryRule rule, const char* caption, const char* 
     return f;
 }
 
+// A tank input of the tanks with the option on.
+Field when(TankOption option, Field f)
+{
+    f.option = option;
+    return f;
+}
+
+// A tank option that the plant dialog offers from firstTank on, and on an aerated tank only
+// withAeration.
+Field offered(int firstTank, bool withAeration, Field f)
+{
+    f.firstTank = firstTank;
+    f.withAeration = withAeration;
+    return f;
+}
+
 } // namespace
 
 const std::array<Field, ChemicalColumnCount> ChemicalFields = {
@@ -55,22 +86,30 @@ const std::array<Field, ChemicalColumnCount> ChemicalFields = {
     chemical("MolarMass", EntryRule::Positive, "molar mass", " g/mol", &ChemicalRecord::MolarMass),
     chemical("DataTemperature_C", EntryRule::AboveAbsoluteZero, "data temperature", " \u00B0C",
              &ChemicalRecord::DataTemperature_C),
-    chemical("WaterSolubility_g", EntryRule::Positive, "water solubility", " g/m\u00B3",
-             &ChemicalRecord::WaterSolubility_g),
-    chemical("VapourPressure", EntryRule::Positive, "vapour pressure", " Pa",
-             &ChemicalRecord::VapourPressure),
-    chemical("logKow", EntryRule::LogKow, "log Kow", "", &ChemicalRecord::logKow),
-    chemical("Kaw", EntryRule::NonNegative, "air-water partition coefficient", "",
-             &ChemicalRecord::Kaw),
-    chemical("Ksw", EntryRule::Positive, "solids-water partition coefficient", "",
-             &ChemicalRecord::Ksw),
-    chemical("Kwa", EntryRule::NonNegative, "water-air partition coefficient", "",
-             &ChemicalRecord::Kwa),
-    chemical("Ksa", EntryRule::Positive, "solids-air partition coefficient", "",
-             &ChemicalRecord::Ksa),
+    ofType(ChemicalType::Properties,
+           chemical("WaterSolubility_g", EntryRule::Positive, "water solubility", " g/m\u00B3",
+                    &ChemicalRecord::WaterSolubility_g)),
+    ofType(ChemicalType::Properties,
+           chemical("VapourPressure", EntryRule::Positive, "vapour pressure", " Pa",
+                    &ChemicalRecord::VapourPressure)),
+    ofType(ChemicalType::Properties,
+           chemical("logKow", EntryRule::LogKow, "log Kow", "", &ChemicalRecord::logKow)),
+    ofType(ChemicalType::RelativeToWater,
+           chemical("Kaw", EntryRule::NonNegative, "air-water partition coefficient", "",
+                    &ChemicalRecord::Kaw)),
+    ofType(ChemicalType::RelativeToWater,
+           chemical("Ksw", EntryRule::Positive, "solids-water partition coefficient", "",
+                    &ChemicalRecord::Ksw)),
+    ofType(ChemicalType::RelativeToAir,
+           chemical("Kwa", EntryRule::NonNegative, "water-air partition coefficient", "",
+                    &ChemicalRecord::Kwa)),
+    ofType(ChemicalType::RelativeToAir,
+           chemical("Ksa", EntryRule::Positive, "solids-air partition coefficient", "",
+                    &ChemicalRecord::Ksa)),
     chemical("UseReadyTest", EntryRule::Flag, "Ready Test choice", ""),
-    chemical("ReadyTestValue", EntryRule::Percent, "Ready Test result", " %",
-             &ChemicalRecord::ReadyTestValue),
+    by(Biodegradation::ReadyTest,
+       chemical("ReadyTestValue", EntryRule::Percent, "Ready Test result", " %",
+                &ChemicalRecord::ReadyTestValue)),
     halfLife(0),
     halfLife(1),
     halfLife(2),
@@ -98,18 +137,20 @@ const std::array<Field, TankColumnCount> TankFields = {
     tank("Outflow VSS Conc (Tank ", EntryRule::Positive, "outflow VSS concentration", " g/m\u00B3",
          &TankRecord::OutflowVSSConc),
     tank("useAeration (Tank ", EntryRule::Flag, "aeration choice", ""),
-    tank("Aeration Rate (Tank ", EntryRule::Positive, "aeration rate", " m\u00B3/h",
-         &TankRecord::AerationRate),
+    when(TankOption::Aeration, tank("Aeration Rate (Tank ", EntryRule::Positive, "aeration rate",
+                                    " m\u00B3/h", &TankRecord::AerationRate)),
     tank("Biosolids Fraction (Tank ", EntryRule::Fraction, "biomass fraction of VSS", "",
          &TankRecord::BiosolidsFraction),
-    tank("useRecycle (Tank ", EntryRule::Flag, "recycle choice", ""),
-    tank("Recycle Flow (Tank ", EntryRule::PositiveFraction, "recycled fraction", "",
-         &TankRecord::RecycleFlow),
-    tank("useRemove (Tank ", EntryRule::Flag, "sludge removal choice", ""),
-    tank("Remove Flow (Tank ", EntryRule::PositiveFraction, "removed fraction", "",
-         &TankRecord::RemoveFlow),
-    tank("Sludge Conc (Tank ", EntryRule::Positive, "sludge VSS concentration", " g/m\u00B3",
-         &TankRecord::SludgeConc),
+    // Recycling returns sludge to the tank before; an aerated tank neither recycles nor removes.
+    offered(1, false, tank("useRecycle (Tank ", EntryRule::Flag, "recycle choice", "")),
+    when(TankOption::Recycle, tank("Recycle Flow (Tank ", EntryRule::PositiveFraction,
+                                   "recycled fraction", "", &TankRecord::RecycleFlow)),
+    offered(0, false, tank("useRemove (Tank ", EntryRule::Flag, "sludge removal choice", "")),
+    when(TankOption::Remove, tank("Remove Flow (Tank ", EntryRule::PositiveFraction,
+                                  "removed fraction", "", &TankRecord::RemoveFlow)),
+    when(TankOption::RecycleOrRemove,
+         tank("Sludge Conc (Tank ", EntryRule::Positive, "sludge VSS concentration", " g/m\u00B3",
+              &TankRecord::SludgeConc)),
 };
 
 namespace {
@@ -178,25 +219,107 @@ const TextField* SourceOf(int chemicalColumn)
 
 bool UsesSource(const ChemicalRecord& chem, const TextField& f)
 {
-    switch (f.sourceOf) {
-    case -1:
-    case ChemMolarMass:
+    return UsesSource(ChoiceOf(chem), f);
+}
+
+bool UsesSource(const ChemicalChoice& choice, const TextField& f)
+{
+    return f.sourceOf < 0 || AppliesTo(ChemicalFields[std::size_t(f.sourceOf)], choice);
+}
+
+ChemicalChoice ChoiceOf(const ChemicalRecord& chemical)
+{
+    return {ChemicalTypeOf(chemical.Type), on(chemical.UseReadyTest)};
+}
+
+TankOptions OptionsSet(const TankRecord& tank)
+{
+    return {on(tank.UseAeration), on(tank.UseRecycle), on(tank.UseRemove)};
+}
+
+TankOptions OptionsInEffect(const TankRecord& tank, int index)
+{
+    TankOptions options = OptionsSet(tank);
+    const auto offered = [&](TankColumn option) {
+        const Field& f = TankFields[option];
+        return index >= f.firstTank && (f.withAeration || !options.aerated);
+    };
+    options.recycles = options.recycles && offered(TankUseRecycle);
+    options.removes = options.removes && offered(TankUseRemove);
+    return options;
+}
+
+bool AppliesTo(const Field& field, const ChemicalChoice& choice)
+{
+    if (field.chemicalType && field.chemicalType != choice.type)
+        return false;
+    switch (field.biodegradation) {
+    case Biodegradation::Either:
         return true;
-    case ChemWaterSolubility:
-    case ChemVapourPressure:
-    case ChemLogKow:
-        return chem.Type == 1;
-    case ChemKaw:
-    case ChemKsw:
-        return chem.Type == 2;
-    case ChemKwa:
-    case ChemKsa:
-        return chem.Type == 3;
-    case ChemReadyTestValue:
-        return on(chem.UseReadyTest);
-    default:
-        return !on(chem.UseReadyTest);
+    case Biodegradation::ReadyTest:
+        return choice.readyTest == true;
+    case Biodegradation::HalfLives:
+        return choice.readyTest == false;
     }
+    return true;
+}
+
+bool AppliesTo(const Field& field, const TankOptions& options)
+{
+    switch (field.option) {
+    case TankOption::None:
+        return true;
+    case TankOption::Aeration:
+        return options.aerated;
+    case TankOption::Recycle:
+        return options.recycles;
+    case TankOption::Remove:
+        return options.removes;
+    case TankOption::RecycleOrRemove:
+        return options.recycles || options.removes;
+    }
+    return true;
+}
+
+std::vector<ChemicalColumn> TypeColumns(ChemicalType type)
+{
+    std::vector<ChemicalColumn> columns;
+    for (int c = 0; c < ChemicalColumnCount; ++c)
+        if (ChemicalFields[std::size_t(c)].chemicalType == type)
+            columns.push_back(ChemicalColumn(c));
+    return columns;
+}
+
+float& ValueIn(ChemicalRecord& chemical, const Field& field)
+{
+    if (field.owner == Owner::HalfLife)
+        return chemical.HalfLife_h[static_cast<std::size_t>(field.halfLife)];
+    return chemical.*field.chemical;
+}
+
+float ValueIn(const ChemicalRecord& chemical, const Field& field)
+{
+    return ValueIn(const_cast<ChemicalRecord&>(chemical), field);
+}
+
+float& ValueIn(PlantRecord& plant, const Field& field)
+{
+    return plant.*field.plant;
+}
+
+float ValueIn(const PlantRecord& plant, const Field& field)
+{
+    return plant.*field.plant;
+}
+
+float& ValueIn(TankRecord& tank, const Field& field)
+{
+    return tank.*field.tank;
+}
+
+float ValueIn(const TankRecord& tank, const Field& field)
+{
+    return tank.*field.tank;
 }
 
 const char* Field::sqlType() const
@@ -226,15 +349,14 @@ float& NumberInput::of(ChemicalRecord& chemical, PlantRecord& plant) const
 {
     switch (field->owner) {
     case Owner::Chemical:
-        return chemical.*field->chemical;
     case Owner::HalfLife:
-        return chemical.HalfLife_h[static_cast<std::size_t>(field->halfLife)];
+        return ValueIn(chemical, *field);
     case Owner::Plant:
-        return plant.*field->plant;
+        return ValueIn(plant, *field);
     case Owner::Tank:
         break;
     }
-    return plant.Tanks[static_cast<std::size_t>(tank)].*field->tank;
+    return ValueIn(plant.Tanks[static_cast<std::size_t>(tank)], *field);
 }
 
 float NumberInput::of(const ChemicalRecord& chemical, const PlantRecord& plant) const

@@ -22,6 +22,16 @@ inline constexpr int StoredTanks = 3;
 // Whose member a field is.
 enum class Owner { Chemical, HalfLife, Plant, Tank };
 
+// Which chemicals use an input by how their biodegradation is given.
+enum class Biodegradation {
+    Either,    // both ways
+    ReadyTest, // a Ready Test result
+    HalfLives  // five half-lives
+};
+
+// Which tanks use an input: every tank in use, or those with an option on.
+enum class TankOption { None, Aeration, Recycle, Remove, RecycleOrRemove };
+
 struct Field {
     const char* column; // database column; for a tank field its prefix, e.g. "Area (Tank "
     Owner owner;
@@ -32,6 +42,17 @@ struct Field {
     float PlantRecord::*plant = nullptr;
     float TankRecord::*tank = nullptr;
     int halfLife = 0; // tank-type index of a half-life
+
+    // When the input applies. A chemical input: to the chemicals of one type (none: of every
+    // type) and of one biodegradation choice.
+    std::optional<ChemicalType> chemicalType = std::nullopt;
+    Biodegradation biodegradation = Biodegradation::Either;
+    // A tank input: to the tanks with this option on.
+    TankOption option = TankOption::None;
+    // A tank option itself: the plant dialog offers it from this tank of the line on (counted
+    // from 0), and on an aerated tank only when withAeration is set.
+    int firstTank = 0;
+    bool withAeration = true;
 
     // "TEXT", "INTEGER" (whole numbers and flags, 0/1) or "REAL".
     const char* sqlType() const;
@@ -92,6 +113,44 @@ extern const std::array<Field, TankColumnCount> TankFields;
 // The column of one tank field: "Area (Tank 0)".
 std::string TankColumnName(TankColumn column, int tank);
 
+// What a chemical chose: its type (none when no type is chosen, or for a stored number other than
+// 1, 2 or 3) and whether a Ready Test result gives its biodegradation (none when that is not
+// known, as in a table row that lacks the choice). An input that depends on an unknown choice
+// applies to none.
+struct ChemicalChoice {
+    std::optional<ChemicalType> type = std::nullopt;
+    std::optional<bool> readyTest = std::nullopt;
+};
+ChemicalChoice ChoiceOf(const ChemicalRecord& chemical);
+
+// The options of one tank that decide which of its inputs apply.
+struct TankOptions {
+    bool aerated = false, recycles = false, removes = false;
+};
+// The options as the tank's flags are set.
+TankOptions OptionsSet(const TankRecord& tank);
+// The options that act, for the tank at this place of the line (from 0): an option set where
+// the plant dialog does not offer it (see the option rows of TankFields: recycling from the
+// second tank on, neither recycling nor sludge removal on an aerated tank) is off.
+TankOptions OptionsInEffect(const TankRecord& tank, int index);
+
+// Whether a chemical of this choice uses the input; true for an input that is not a chemical's.
+bool AppliesTo(const Field& field, const ChemicalChoice& choice);
+// Whether a tank with these options uses the input; true for an input that is not a tank's.
+bool AppliesTo(const Field& field, const TankOptions& options);
+
+// The chemical columns that the chemicals of this type alone use, in column order: the
+// partitioning data that the type gives.
+std::vector<ChemicalColumn> TypeColumns(ChemicalType type);
+
+// The record's value of a number field (Field::isNumber) of its owner.
+float& ValueIn(ChemicalRecord& chemical, const Field& field);
+float ValueIn(const ChemicalRecord& chemical, const Field& field);
+float& ValueIn(PlantRecord& plant, const Field& field);
+float ValueIn(const PlantRecord& plant, const Field& field);
+float& ValueIn(TankRecord& tank, const Field& field);
+float ValueIn(const TankRecord& tank, const Field& field);
+
 // The descriptive texts of a chemical or a plant: what identifies it, remarks, and where its
 // values came from. The tables carry them from database version 2 on, after the number columns;
 // the computation never reads them, and every one may be empty.
@@ -128,6 +187,7 @@ const TextField* SourceOf(int chemicalColumn);
 // Whether the chemical's type and biodegradation choice use the value whose source f is; true
 // for the texts that are not sources.
 bool UsesSource(const ChemicalRecord& chem, const TextField& f);
+bool UsesSource(const ChemicalChoice& choice, const TextField& f);
 
 // A number input of a chemical and plant pair, with its tank resolved.
 struct NumberInput {
