@@ -9,6 +9,7 @@
 #include "shell/AppContext.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
+#include "store/StoredInputs.h"
 #include "views/CompareChart.h"
 #include "views/ImageExport.h"
 
@@ -282,6 +283,16 @@ bool frmCompare::addCurrent()
     if (!m_withCurrent || m_paths.contains(QString()) ||
         int(m_simulations.size()) >= modCompareTable::MostSimulations)
         return false;
+    // The current simulation's chemical and plant pass the entry rules as stored rows must; a
+    // document's pass them as it is read.
+    ChemicalRecord chemical;
+    PlantRecord plant;
+    const BasicOutcome<QString> checked = StoredInputs::PrepareSimulation(
+        m_context.state.Chemical, m_context.state.Plant, chemical, plant);
+    if (!checked.ok) {
+        warn(tr("Compare Simulations"), checked.message);
+        return false;
+    }
     m_simulations.insert(m_simulations.begin(),
                          modCompareTable::FromState(m_context.state, tr("Current simulation")));
     m_paths.prepend(QString());

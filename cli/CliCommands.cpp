@@ -20,6 +20,7 @@
 #include "model/modSimulationInputs.h"
 #include "reports/modSaveCode.h"
 #include "store/ModelDatabase.h"
+#include "store/StoredInputs.h"
 #include "store/TableTransfer.h"
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
@@ -764,30 +765,6 @@ int notComputed(QTextStream& err, const char* what, const QString& name, const Q
     return ExitNotComputed;
 }
 
-// The records as the chemical, plant and inflow dialogs hand them to the computation; a stored
-// value that fails the entry rules is reported and nothing is computed.
-bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
-             ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err)
-{
-    // Stored values pass the dialogs' entry rules before they reach the computation.
-    const struct {
-        const char* what;
-        const std::string& name;
-        modRecordCheck::RecordOutcome checked;
-    } checks[] = {
-        {"chemical", chemical.Name,
-         modSimulationInputs::PrepareChemical(chemical, preparedChemical)},
-        {"treatment plant", plant.Name, modSimulationInputs::PreparePlant(plant, preparedPlant)}};
-    for (const auto& c : checks) {
-        if (!c.checked.ok) {
-            notComputed(err, c.what, QString::fromStdString(c.name),
-                        QString::fromStdString(c.checked.message));
-            return false;
-        }
-    }
-    return true;
-}
-
 // Opens the database for reading, loads the named chemical and plant and prepares them for the
 // computation; ExitOk or the exit code of the failure, which is reported.
 int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChemical,
@@ -798,21 +775,22 @@ int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChe
         return failed;
     if (databasePath)
         *databasePath = db.path();
-    const DbRead<ChemicalRecord> chemical = modDBChemOps::LoadChemical(db, pair.chemical);
-    if (chemical.impossibleValue)
+    using StoredInputs::Refusal;
+    StoredInputs::Loaded<ChemicalRecord> chemical = StoredInputs::LoadChemical(db, pair.chemical);
+    if (chemical.refusal == Refusal::StoredValue)
         return notComputed(call.err, "chemical", pair.chemical, chemical.status.message);
-    if (!chemical.status.ok)
+    if (chemical.refusal == Refusal::Database)
         return databaseFailure(call.err, chemical.status);
-    DbRead<PlantRecord> plant;
-    if (!chemical.value.Name.empty()) {
-        plant = modDBTreatOps::LoadSystem(db, pair.plant);
-        if (plant.impossibleValue)
+    StoredInputs::Loaded<PlantRecord> plant;
+    if (chemical.refusal != Refusal::NotStored) {
+        plant = StoredInputs::LoadPlant(db, pair.plant);
+        if (plant.refusal == Refusal::StoredValue)
             return notComputed(call.err, "treatment plant", pair.plant, plant.status.message);
-        if (!plant.status.ok)
+        if (plant.refusal == Refusal::Database)
             return databaseFailure(call.err, plant.status);
     }
-    if (chemical.value.Name.empty() || plant.value.Name.empty()) {
-        const bool chem = chemical.value.Name.empty();
+    if (chemical.refusal == Refusal::NotStored || plant.refusal == Refusal::NotStored) {
+        const bool chem = chemical.refusal == Refusal::NotStored;
         const DbRead<QStringList> stored =
             storedNames(db, chem ? TableTransfer::Table::Chemicals : TableTransfer::Table::Plants);
         if (!stored.status.ok)
@@ -820,9 +798,18 @@ int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChe
         return notFound(call.err, chem ? "chemical" : "treatment plant",
                         chem ? pair.chemical : pair.plant, stored.value, db.path());
     }
-    return prepare(chemical.value, plant.value, preparedChemical, preparedPlant, call.err)
-               ? ExitOk
-               : ExitNotComputed;
+    // A stored value that fails the entry rules is reported and nothing is computed.
+    if (!chemical.prepared.ready())
+        return notComputed(call.err, "chemical",
+                           QString::fromStdString(chemical.prepared.record.Name),
+                           QString::fromStdString(chemical.prepared.problem));
+    if (!plant.prepared.ready())
+        return notComputed(call.err, "treatment plant",
+                           QString::fromStdString(plant.prepared.record.Name),
+                           QString::fromStdString(plant.prepared.problem));
+    preparedChemical = std::move(chemical.prepared.record);
+    preparedPlant = std::move(plant.prepared.record);
+    return ExitOk;
 }
 
 // A whole number option within limits, or its default when not given.
@@ -1190,28 +1177,11 @@ int loadBatch(const Call& call, const BatchRequest& request, Analysis::BatchInpu
     input.dilution = request.dilution;
     // A stored value that is not what its column holds fails its pairs, as one that breaks the
     // entry rules does.
-    for (const QString& name : *chemicalNames) {
-        const DbRead<ChemicalRecord> stored = modDBChemOps::LoadChemical(db, name);
-        if (!stored.status.ok && !stored.impossibleValue)
-            return databaseFailure(call.err, stored.status);
-        Analysis::BatchChemical& c = input.chemicals.emplace_back();
-        c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record).message;
-        if (stored.impossibleValue) {
-            c.record.Name = name.toStdString();
-            c.problem = stored.status.message.toStdString();
-        }
-    }
-    for (const QString& name : *plantNames) {
-        const DbRead<PlantRecord> stored = modDBTreatOps::LoadSystem(db, name);
-        if (!stored.status.ok && !stored.impossibleValue)
-            return databaseFailure(call.err, stored.status);
-        Analysis::BatchPlant& p = input.plants.emplace_back();
-        p.problem = modSimulationInputs::PreparePlant(stored.value, p.record).message;
-        if (stored.impossibleValue) {
-            p.record.Name = name.toStdString();
-            p.problem = stored.status.message.toStdString();
-        }
-    }
+    StoredInputs::Chosen chosen = StoredInputs::Load(db, *chemicalNames, *plantNames);
+    if (!chosen.status.ok)
+        return databaseFailure(call.err, chosen.status);
+    input.chemicals = std::move(chosen.chemicals);
+    input.plants = std::move(chosen.plants);
     return ExitOk;
 }
 

@@ -24,4 +24,33 @@ modRecordCheck::RecordOutcome PreparePlant(const PlantRecord& stored, PlantRecor
     return modRecordCheck::CheckPlant(stored);
 }
 
+namespace {
+
+template <class Record>
+Prepared<Record> prepared(Record record, const modRecordCheck::RecordOutcome& checked)
+{
+    Prepared<Record> out{std::move(record), {}, {}};
+    if (!checked.ok) {
+        out.problem = checked.message;
+        out.column = checked.column;
+    }
+    return out;
+}
+
+} // namespace
+
+PreparedChemical Chemical(const ChemicalRecord& stored)
+{
+    ChemicalRecord record;
+    const modRecordCheck::RecordOutcome checked = PrepareChemical(stored, record);
+    return prepared(std::move(record), checked);
+}
+
+PreparedPlant Plant(const PlantRecord& stored)
+{
+    PlantRecord record;
+    const modRecordCheck::RecordOutcome checked = PreparePlant(stored, record);
+    return prepared(std::move(record), checked);
+}
+
 } // namespace modSimulationInputs
