@@ -2,6 +2,7 @@
 #include "analysis/frmCompare.h"
 
 #include "analysis/modPrintCompare.h"
+#include "core/AssessmentText.h"
 #include "core/NumberText.h"
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
@@ -127,7 +128,7 @@ void frmCompare::buildWindow()
     auto* dilutionLabel = new QLabel(tr("D&ilution factor:"), this);
     m_txtDilution = new QLineEdit(this);
     m_txtDilution->setObjectName(QStringLiteral("txtDilution"));
-    m_txtDilution->setText(QString::number(modAssessment::DefaultDilution));
+    m_txtDilution->setText(AssessmentText::DilutionText(float(modAssessment::DefaultDilution)));
     m_txtDilution->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     m_txtDilution->setToolTip(
         tr("The effluent's dilution in the receiving water (at least 1; 10 is the usual "
@@ -352,17 +353,16 @@ void frmCompare::moveUp(int index)
 
 bool frmCompare::readDilution(double& dilution)
 {
-    double value = 0;
-    if (NumberText::CheckEntryText(m_txtDilution->text(), InputFields::EntryRule::Positive,
-                                   &value) != NumberText::EntryCheck::Passed ||
-        value < modAssessment::LeastDilution) {
+    QString problem;
+    const std::optional<float> value = AssessmentText::ReadDilution(m_txtDilution->text(), problem);
+    if (!value) {
         m_lblStatus->setText(
-            tr("The dilution factor must be a number of at least 1; the table uses %1.")
-                .arg(QString::number(m_table.dilution, 'g', 7)));
+            problem + QLatin1Char(' ') +
+            tr("The table uses %1.").arg(AssessmentText::DilutionText(float(m_table.dilution))));
         dilution = m_table.dilution;
         return false;
     }
-    dilution = value;
+    dilution = *value;
     return true;
 }
 

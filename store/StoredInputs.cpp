@@ -23,9 +23,9 @@ Loaded<Record> loaded(const DbRead<Record>& read, const QString& name, const cha
         out.prepared.problem = read.status.message.toStdString();
     } else if (read.value.Name.empty()) {
         out.refusal = Refusal::NotStored;
-        out.prepared.problem =
-            QStringLiteral("No %1 named \"%2\" is stored.").arg(QLatin1String(what), name)
-                .toStdString();
+        out.prepared.problem = QStringLiteral("No %1 named \"%2\" is stored.")
+                                   .arg(QLatin1String(what), name)
+                                   .toStdString();
     } else {
         out.prepared = prepare(read.value);
         if (!out.prepared.ready())
@@ -38,8 +38,7 @@ Loaded<Record> loaded(const DbRead<Record>& read, const QString& name, const cha
 
 } // namespace
 
-Loaded<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name,
-                                    ChemicalRecord* stored)
+Loaded<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name, ChemicalRecord* stored)
 {
     const DbRead<ChemicalRecord> read = modDBChemOps::LoadChemical(db, name);
     if (stored)
@@ -94,8 +93,8 @@ BasicOutcome<QString> PrepareSimulation(const ChemicalRecord& chemical, const Pl
     preparedChemical = std::move(c.record);
     preparedPlant = std::move(p.record);
     if (!c.ready())
-        return BasicOutcome<QString>::failure(RefusedSentence(
-            "chemical", QString::fromStdString(chemical.Name), c.problem, false));
+        return BasicOutcome<QString>::failure(
+            RefusedSentence("chemical", QString::fromStdString(chemical.Name), c.problem, false));
     if (!p.ready())
         return BasicOutcome<QString>::failure(RefusedSentence(
             "treatment plant", QString::fromStdString(plant.Name), p.problem, false));

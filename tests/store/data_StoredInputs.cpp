@@ -92,9 +92,8 @@ TEST_F(StoredInputsTest, OneRowComesWithWhyItIsRefusedAndTheRowAsStored)
     PlantRecord plant;
     const PlantRecord lagoon =
         StoredInputs::LoadPlant(db, QStringLiteral("Aerated Lagoon")).prepared.record;
-    EXPECT_TRUE(StoredInputs::PrepareSimulation(naphthalene.prepared.record, lagoon, chemical,
-                                                plant)
-                    .ok);
+    EXPECT_TRUE(
+        StoredInputs::PrepareSimulation(naphthalene.prepared.record, lagoon, chemical, plant).ok);
     EXPECT_EQ(StoredInputs::PrepareSimulation(stored, lagoon, chemical, plant).message,
               QStringLiteral("The chemical \"Toluene\" cannot be computed: The log Kow is 20; it "
                              "must be from -3 to 12."));
