@@ -32,6 +32,33 @@ Field halfLife(int type)
     return f;
 }
 
+// The record member of a whole number or a yes/no field.
+Field member(std::int32_t ChemicalRecord::*m, Field f)
+{
+    f.chemicalWhole = m;
+    return f;
+}
+Field member(VbBool ChemicalRecord::*m, Field f)
+{
+    f.chemicalFlag = m;
+    return f;
+}
+Field member(std::uint8_t PlantRecord::*m, Field f)
+{
+    f.plantCount = m;
+    return f;
+}
+Field member(std::int32_t TankRecord::*m, Field f)
+{
+    f.tankWhole = m;
+    return f;
+}
+Field member(VbBool TankRecord::*m, Field f)
+{
+    f.tankFlag = m;
+    return f;
+}
+
 // A chemical input that the chemicals of one type alone use.
 Field ofType(ChemicalType type, Field f)
 {
@@ -82,7 +109,7 @@ Field offered(int firstTank, bool withAeration, Field f)
 
 const std::array<Field, ChemicalColumnCount> ChemicalFields = {
     chemical("Name", EntryRule::Text, "name", ""),
-    chemical("Type", EntryRule::WholeNumber, "chemical type", ""),
+    member(&ChemicalRecord::Type, chemical("Type", EntryRule::WholeNumber, "chemical type", "")),
     chemical("MolarMass", EntryRule::Positive, "molar mass", " g/mol", &ChemicalRecord::MolarMass),
     chemical("DataTemperature_C", EntryRule::AboveAbsoluteZero, "data temperature", " \u00B0C",
              &ChemicalRecord::DataTemperature_C),
@@ -106,7 +133,8 @@ const std::array<Field, ChemicalColumnCount> ChemicalFields = {
     ofType(ChemicalType::RelativeToAir,
            chemical("Ksa", EntryRule::Positive, "solids-air partition coefficient", "",
                     &ChemicalRecord::Ksa)),
-    chemical("UseReadyTest", EntryRule::Flag, "Ready Test choice", ""),
+    member(&ChemicalRecord::UseReadyTest,
+           chemical("UseReadyTest", EntryRule::Flag, "Ready Test choice", "")),
     by(Biodegradation::ReadyTest,
        chemical("ReadyTestValue", EntryRule::Percent, "Ready Test result", " %",
                 &ChemicalRecord::ReadyTestValue)),
@@ -119,7 +147,8 @@ const std::array<Field, ChemicalColumnCount> ChemicalFields = {
 
 const std::array<Field, PlantColumnCount> PlantFields = {
     plant("Name", EntryRule::Text, "name", ""),
-    plant("Number of Tanks", EntryRule::WholeNumber, "number of tanks", ""),
+    member(&PlantRecord::NumberOfTanks,
+           plant("Number of Tanks", EntryRule::WholeNumber, "number of tanks", "")),
     plant("Influent Flow", EntryRule::Positive, "total influent flow", " m\u00B3/h",
           &PlantRecord::InfluentFlow),
     plant("Influent VSS Conc", EntryRule::NonNegative, "influent VSS concentration", " g/m\u00B3",
@@ -131,21 +160,26 @@ const std::array<Field, PlantColumnCount> PlantFields = {
 };
 
 const std::array<Field, TankColumnCount> TankFields = {
-    tank("Type (Tank ", EntryRule::WholeNumber, "tank type", ""),
+    member(&TankRecord::Type, tank("Type (Tank ", EntryRule::WholeNumber, "tank type", "")),
     tank("Area (Tank ", EntryRule::Positive, "area", " m\u00B2", &TankRecord::Area),
     tank("Depth (Tank ", EntryRule::Positive, "depth", " m", &TankRecord::Depth),
     tank("Outflow VSS Conc (Tank ", EntryRule::Positive, "outflow VSS concentration", " g/m\u00B3",
          &TankRecord::OutflowVSSConc),
-    tank("useAeration (Tank ", EntryRule::Flag, "aeration choice", ""),
+    member(&TankRecord::UseAeration,
+           tank("useAeration (Tank ", EntryRule::Flag, "aeration choice", "")),
     when(TankOption::Aeration, tank("Aeration Rate (Tank ", EntryRule::Positive, "aeration rate",
                                     " m\u00B3/h", &TankRecord::AerationRate)),
     tank("Biosolids Fraction (Tank ", EntryRule::Fraction, "biomass fraction of VSS", "",
          &TankRecord::BiosolidsFraction),
     // Recycling returns sludge to the tank before; an aerated tank neither recycles nor removes.
-    offered(1, false, tank("useRecycle (Tank ", EntryRule::Flag, "recycle choice", "")),
+    offered(1, false,
+            member(&TankRecord::UseRecycle,
+                   tank("useRecycle (Tank ", EntryRule::Flag, "recycle choice", ""))),
     when(TankOption::Recycle, tank("Recycle Flow (Tank ", EntryRule::PositiveFraction,
                                    "recycled fraction", "", &TankRecord::RecycleFlow)),
-    offered(0, false, tank("useRemove (Tank ", EntryRule::Flag, "sludge removal choice", "")),
+    offered(0, false,
+            member(&TankRecord::UseRemove,
+                   tank("useRemove (Tank ", EntryRule::Flag, "sludge removal choice", ""))),
     when(TankOption::Remove, tank("Remove Flow (Tank ", EntryRule::PositiveFraction,
                                   "removed fraction", "", &TankRecord::RemoveFlow)),
     when(TankOption::RecycleOrRemove,

@@ -42,6 +42,12 @@ struct Field {
     float PlantRecord::*plant = nullptr;
     float TankRecord::*tank = nullptr;
     int halfLife = 0; // tank-type index of a half-life
+    // The record member of a whole number (a type, a count) or of a yes/no choice.
+    std::int32_t ChemicalRecord::*chemicalWhole = nullptr;
+    VbBool ChemicalRecord::*chemicalFlag = nullptr;
+    std::uint8_t PlantRecord::*plantCount = nullptr;
+    std::int32_t TankRecord::*tankWhole = nullptr;
+    VbBool TankRecord::*tankFlag = nullptr;
 
     // When the input applies. A chemical input: to the chemicals of one type (none: of every
     // type) and of one biodegradation choice.

@@ -44,6 +44,33 @@ TEST(InputFields, EveryNumberInputHasItsOwnMemberAndColumn)
         EXPECT_EQ(ShownName(column), name);
 }
 
+// The tables read and bind every column through its field: each field names the member it fills,
+// of the kind its rule asks for.
+TEST(InputFields, EveryFieldNamesTheMemberItFills)
+{
+    const auto members = [](const Field& f) {
+        return int(f.chemical != nullptr) + int(f.owner == Owner::HalfLife) +
+               int(f.plant != nullptr) + int(f.tank != nullptr) + int(f.chemicalWhole != nullptr) +
+               int(f.chemicalFlag != nullptr) + int(f.plantCount != nullptr) +
+               int(f.tankWhole != nullptr) + int(f.tankFlag != nullptr);
+    };
+    for (const auto* table : {ChemicalFields.data(), PlantFields.data(), TankFields.data()}) {
+        const std::size_t count = table == ChemicalFields.data() ? ChemicalFields.size()
+                                  : table == PlantFields.data()  ? PlantFields.size()
+                                                                 : TankFields.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Field& f = table[i];
+            SCOPED_TRACE(f.column);
+            // The name is the record's Name; every other field has one member.
+            EXPECT_EQ(members(f), f.rule == EntryRule::Text ? 0 : 1);
+            const bool whole = f.chemicalWhole || f.plantCount || f.tankWhole;
+            const bool flag = f.chemicalFlag || f.tankFlag;
+            EXPECT_EQ(whole, f.rule == EntryRule::WholeNumber);
+            EXPECT_EQ(flag, f.rule == EntryRule::Flag);
+        }
+    }
+}
+
 TEST(InputFields, RuleIntervalsHoldExactlyThePassingValues)
 {
     const struct {
