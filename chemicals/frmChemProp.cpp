@@ -456,8 +456,6 @@ void frmChemProp::showRecord(const ChemicalRecord& chem)
 
     m_cboChemName->setEditText(Ui::qs(chem.Name));
     modGeneral::CopyChemicalTexts(m_texts, chem);
-    m_txtMolarMass->setText(NumberText::EntryForm(chem.MolarMass));
-    m_txtDataTempC->setText(NumberText::EntryForm(chem.DataTemperature_C));
 
     if (const std::optional<ChemicalType> type = ChemicalTypeOf(chem.Type)) {
         m_lblChemTypeValue->setText(QString::number(chem.Type));
