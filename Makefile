@@ -5,13 +5,14 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 # The Debian package is built in a folder of its own: the programs only, no tests or benchmarks.
 PACKAGE_BUILD ?= build-package
-# What bootstrap installs: everything, or what building the programs needs (for the package).
+# What bootstrap installs: everything ("all"), what building and starting the programs needs
+# ("run", for `make run`), or what building the programs and their package needs ("package").
 BOOTSTRAP ?= all
 # The C++ files git tracks, checked against .clang-format.
 CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
 CLANG_FORMAT ?= clang-format-14
 
-.PHONY: all bootstrap configure build run test bench package format format-check clean
+.PHONY: all bootstrap configure build programs run test bench package format format-check clean
 
 all: build
 
@@ -37,7 +38,13 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The two programs with the files they find beside them (the report module, the help texts, the
+# pictures and the shipped database): what `make run` starts, without the tests and benchmarks.
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target fendra fendra-cli
+
+run: BOOTSTRAP = run
+run: programs
 	@bash scripts/run.sh $(BUILD)
 
 test: build

@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, running, testing and the format check need
-# ("all", the default), or only what building the programs and their package needs ("package").
-# Safe to run again: apt is only called when something is missing.
+# Installs the Debian packages a command needs: "run" what building and starting the programs
+# needs (make and the libraries the build folder is configured with), "all" (the default) also
+# what the tests and the format check need, "package" only what building the programs and their
+# Debian package needs. Safe to run again: apt is only called when something is missing. Root
+# installs them itself, another user through sudo; a user without sudo is told which packages to
+# ask for.
 set -euo pipefail
 
 profile=${1:-all}
 packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6printsupport6
-  sqlite3 gzip dpkg-dev file git ccache
+  sqlite3 gzip git ccache
 )
+# The build folder of `make run` is the one `make test` uses, so it is configured with the test
+# and benchmark libraries; they are small, and only the programs are built.
+test_libraries=(libgtest-dev libgmock-dev libbenchmark-dev)
 case $profile in
-  package) ;;
+  run) packages+=("${test_libraries[@]}") ;;
+  package) packages+=(dpkg-dev file) ;;
   all)
     packages+=(
-      libgtest-dev libgmock-dev libbenchmark-dev
+      "${test_libraries[@]}" dpkg-dev file
       xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
       clang-format-14
-      desktop-file-utils appstream groff-base
+      desktop-file-utils appstream groff-base shared-mime-info
     )
     ;;
-  *) echo "bootstrap.sh: unknown profile \"$profile\" (all or package)" >&2; exit 2 ;;
+  *) echo "bootstrap.sh: unknown profile \"$profile\" (run, all or package)" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -35,11 +42,21 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
+ask_admin() {
+  echo "Fendra needs these Debian packages, which only root can install: ${missing[*]}" \
+    "(as root: apt-get install ${missing[*]}); install them, or ask your administrator to," \
+    "then run the command again." >&2
+  exit 1
+}
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || ask_admin
+  echo "Installing through sudo: ${missing[*]}"
+  sudo -v || ask_admin
   sudo_cmd=(sudo)
+else
+  echo "Installing: ${missing[*]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq >/dev/null
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+"${apt[@]}" update -qq >/dev/null
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
