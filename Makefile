@@ -63,7 +63,7 @@ format-check:
 # only, built with the hardening flags and stripped; no test or benchmark tools are needed.
 package:
 	@$(MAKE) --no-print-directory build BUILD=$(PACKAGE_BUILD) BOOTSTRAP=package \
-	  CMAKE_FLAGS="-DFENDRA_TESTS=OFF -DFENDRA_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS)"
+	  CMAKE_FLAGS="-DFENDRA_TESTS=OFF -DFENDRA_BENCH=OFF -DFENDRA_DEBIAN_PACKAGE=ON -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS)"
 	@cd $(PACKAGE_BUILD) && cpack -G DEB
 
 clean:

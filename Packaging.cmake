@@ -34,5 +34,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 set(CPACK_STRIP_FILES ON)
+# Reproducible: every file in the package carries the release's time (noon UTC of its date in
+# NEWS) unless SOURCE_DATE_EPOCH is set already. cpack reads this file when it runs, so the same
+# sources give the same package bytes in any build folder.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackSourceDate.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+     "  set(ENV{SOURCE_DATE_EPOCH} ${FENDRA_RELEASE_EPOCH})\n"
+     "endif()\n")
 # Only the programs and their files: the build's test and benchmark programs are not installed.
 include(CPack)

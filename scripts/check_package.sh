@@ -3,10 +3,13 @@
 # Builds the Debian package (`make package`) and checks it as a distribution would: lintian with
 # no error and no warning, hardened and stripped binaries (read-only relocations bound at start,
 # position-independent, stack protector, fortified C library functions) and the dependencies.
-# Needs dpkg-deb and lintian.
+# With --twice it builds the package once more in a second folder and checks that both have the
+# same bytes (reproducible; it compiles everything again, so CI leaves it out).
+# Needs dpkg-deb and lintian. Usage: scripts/check_package.sh [BUILD] [--twice]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
+twice=${2:-}
 fail() { echo "FAILED: $*" >&2; exit 1; }
 for tool in dpkg-deb lintian readelf; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
@@ -16,7 +19,7 @@ rm -f "$build"/fendra_*.deb
 make --no-print-directory package PACKAGE_BUILD="$build" JOBS="${JOBS:-$(nproc)}"
 debs=("$build"/fendra_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package in $build: ${debs[*]}"
-deb=${debs[0]}
+deb=$(realpath "${debs[0]}")
 
 echo "lintian $deb"
 lintian --fail-on error,warning --info "$deb" || fail "lintian found errors or warnings"
@@ -47,4 +50,17 @@ done
 for f in "$tmp"/usr/bin/fendra "$tmp"/usr/bin/fendra-cli; do
   readelf -h "$f" | grep -q 'DYN (' || fail "${f#"$tmp"} is not position-independent"
 done
+for f in "${binaries[@]}"; do
+  ! readelf -S -W "$f" | grep -q '\.comment' || fail "${f#"$tmp"} keeps its .comment section"
+done
+# The programs name no folder of the build machine.
+if grep -l -r -F "$(pwd)" "$tmp"; then fail "the package names the build folder $(pwd)"; fi
+
+if [ "$twice" = --twice ]; then
+  again=$build-again
+  rm -f "$again"/fendra_*.deb
+  make --no-print-directory package PACKAGE_BUILD="$again" JOBS="${JOBS:-$(nproc)}" >/dev/null
+  cmp "$deb" "$again"/fendra_*.deb || fail "the packages of $build and $again differ"
+  echo "reproducible: $build and $again give the same package, sha256 $(sha256sum <"$deb" | cut -c1-64)"
+fi
 echo "package $(basename "$deb"): lintian clean, hardened and stripped binaries, Depends: $depends"

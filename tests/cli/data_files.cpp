@@ -123,7 +123,12 @@ TEST_F(CliFiles, PlantedLinksLoopsAndJournalsAreRefusedBeforeAnyWrite)
         EXPECT_TRUE((o.out + o.err).contains(QString::fromLatin1(c.says)))
             << o.out.toStdString() << o.err.toStdString();
     }
-    EXPECT_EQ(filefaults::bytesOf(victim), asRoot ? QByteArray("owner only\n") : QByteArray());
+    // As root the planted link was refused; as anyone else it was the caller's own, so the batch
+    // file replaced what it points to.
+    if (asRoot)
+        EXPECT_EQ(filefaults::bytesOf(victim), QByteArray("owner only\n"));
+    else
+        EXPECT_TRUE(filefaults::bytesOf(victim).startsWith("chemical,plant,"));
     EXPECT_TRUE(QFileInfo(planted).isSymLink());
     EXPECT_TRUE(QFileInfo(mine).isSymLink());
     EXPECT_TRUE(QFileInfo(loop).isSymLink());

@@ -23,8 +23,12 @@ for f in bin/fendra bin/fendra-cli \
     share/icons/hicolor/48x48/apps/org.fendra.Fendra.png \
     share/icons/hicolor/256x256/apps/org.fendra.Fendra.png \
     share/man/man1/fendra.1.gz share/man/man1/fendra-cli.1.gz \
-    share/doc/fendra/copyright share/doc/fendra/changelog.Debian.gz; do
+    share/doc/fendra/LICENSE share/doc/fendra/NEWS; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+# Only the Debian package carries the files of Debian's tools.
+for f in share/doc/fendra/changelog.Debian.gz share/doc/fendra/copyright share/lintian; do
+  [ ! -e "$prefix/$f" ] || fail "$f is installed outside the Debian package"
 done
 [ ! -e "$prefix/bin/DataFiles" ] || fail "bin/DataFiles is installed"
 # The report module is a private library of fendra-cli, in lib/<multiarch>/fendra/.
@@ -100,5 +104,12 @@ mkdir "$tmp/out"
 cli run --chemical Toluene --plant "Original System" --inflow 1 --pdf "$tmp/out/report.pdf" \
   --db "$prefix/share/fendra/DataFiles/dbFendra.mdb" >/dev/null || fail "run --pdf exited with $?"
 [ "$(head -c 4 "$tmp/out/report.pdf")" = "%PDF" ] || fail "the installed fendra-cli wrote no PDF"
-echo "installed layout, licence, versions, desktop entry, metadata, manual pages, report module" \
-  "and the user's database: all as expected"
+
+# scripts/uninstall.sh removes every installed file and Fendra's folders, and keeps the user's.
+chmod -R u+w "$prefix"
+sh "$source_dir/scripts/uninstall.sh" "$build" >/dev/null || fail "uninstall.sh exited with $?"
+left=$(find "$prefix" \( -type f -o -name '*fendra*' \) -print)
+[ -z "$left" ] || fail "left after uninstall.sh: $left"
+[ -f "$userdb" ] || fail "uninstall.sh removed the user's database"
+echo "installed layout, licence, versions, desktop entry, metadata, manual pages, report module," \
+  "the user's database and the removal: all as expected"
