@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// export chemicals|plants: a table written as a CSV file.
+
+#include "cli/CommandHandlers.h"
+
+#include "cli/CliShared.h"
+
+#include <QTextStream>
+
+#include <string_view>
+
+namespace CliCommands {
+
+int exportTable(const Call& call)
+{
+    const QString path = call.line.value("out");
+    ModelDatabase db;
+    if (const int failed = openDatabase(db, call))
+        return failed;
+    if (!checkOutputs(call, {{"out", "exported table"}}))
+        return ExitUsage;
+    QByteArray csv;
+    int rows = 0;
+    const DbStatus status = TableTransfer::ExportTable(db, call.line.table, csv, &rows);
+    if (!status.ok)
+        return databaseFailure(call.err, status);
+    if (!writeWhole(path, std::string_view(csv.constData(), std::size_t(csv.size())),
+                    "exported table", call.out, call.err))
+        return ExitFileNotWritten;
+    call.out << "Exported " << rows << ' ' << call.line.positional[0] << " to " << path << ".\n";
+    return ExitOk;
+}
+
+} // namespace CliCommands

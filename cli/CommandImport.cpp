@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// import chemicals|plants FILE: the rows of a CSV file or of another model database stored.
+
+#include "cli/CommandHandlers.h"
+
+#include "cli/CliShared.h"
+#include "cli/CliSignals.h"
+
+#include <QTextStream>
+
+namespace CliCommands {
+
+namespace {
+
+// Refused rows, each with its line and column when it has them, then their count.
+int reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusals)
+{
+    for (const TableTransfer::Refusal& r : refusals)
+        err << "fendra-cli: " << TableTransfer::RefusalText(r) << '\n';
+    err << "fendra-cli: " << TableTransfer::RefusalSummary(refusals) << '\n';
+    return ExitRefusedRows;
+}
+
+} // namespace
+
+int importTable(const Call& call)
+{
+    const QString path = call.line.positional[1];
+    QByteArray csv;
+    if (const QString problem = readInput(path, QStringLiteral("file"), csv); !problem.isEmpty())
+        return failure(call.err, problem, ExitUsage);
+
+    TableTransfer::ImportOptions options;
+    options.update = call.line.flag("update");
+    options.dryRun = call.line.flag("dry-run");
+    // FILE may be another model database, such as the one shipped with the program: its rows
+    // that the model database lacks are added, and no stored row is replaced.
+    const bool fromDatabase = csv.startsWith(QByteArray("SQLite format 3\0", 16));
+    ModelDatabase source;
+    if (fromDatabase) {
+        if (options.update)
+            return usageError(call.err, QStringLiteral("--update does not apply to a model "
+                                                       "database: only the rows the model "
+                                                       "database lacks are added from it."));
+        csv.clear();
+        if (const DbStatus opened = source.openReadOnly(path); !opened.ok)
+            return databaseFailure(call.err, opened);
+    }
+
+    ModelDatabase db;
+    // A dry run changes nothing, not even the layout of an older file.
+    if (const int failed = openDatabase(db, call, options.dryRun ? Access::Check : Access::Store))
+        return failed;
+    TableTransfer::ImportResult result;
+    bool sizeLimit = false;
+    {
+        const CliSignals::DatabaseChange changing;
+        result = fromDatabase
+                     ? TableTransfer::AddMissingRows(db, source, call.line.table, options.dryRun)
+                     : TableTransfer::ImportTable(db, call.line.table, csv, options);
+        sizeLimit = changing.passedSizeLimit();
+    }
+    if (!result.status.ok) {
+        // A change that could not be made or stored (a read-only file, a full disk, a size
+        // limit) is a failure to write; a file that cannot be read or is damaged is the
+        // database's.
+        const int code = result.status.busy                                  ? ExitDatabaseBusy
+                         : db.lastFailure() == ModelDatabase::Failure::Write ? ExitFileNotWritten
+                                                                             : ExitDatabase;
+        // The database names a write past the file size limit only as an I/O error.
+        const QString limit =
+            sizeLimit
+                ? QStringLiteral(" The system's reason: %1.").arg(CliSignals::SizeLimitReason())
+                : QString();
+        return failure(call.err,
+                       result.status.message + limit +
+                           QStringLiteral(" Nothing of %1 was stored.").arg(path),
+                       code);
+    }
+    if (!result.refusals.isEmpty())
+        return reportRefusals(call.err, result.refusals);
+    const QString& what = call.line.positional[0];
+    if (fromDatabase && result.added == 0)
+        call.out << "The model database " << db.path() << " holds every one of the " << what
+                 << " of " << path << "; nothing was added.\n";
+    else if (options.dryRun)
+        call.out << "Checked " << path << ": " << result.added << ' ' << what
+                 << " would be added and " << result.replaced << " replaced in " << db.path()
+                 << "; nothing was stored (--dry-run).\n";
+    else
+        call.out << "Imported " << path << " into " << db.path() << ": " << result.added << ' '
+                 << what << " added, " << result.replaced << " replaced.\n";
+    return ExitOk;
+}
+
+} // namespace CliCommands
