@@ -201,10 +201,8 @@ const char* const HelpText =
     "  130, 143  interrupted (SIGINT, SIGTERM): the file being written is removed and a line\n"
     "     says what was not written or stored\n";
 
-const char* const List =
-    "  fendra-cli list chemicals|plants [--db FILE]\n";
-const char* const Export =
-    "  fendra-cli export chemicals|plants --out FILE [--db FILE]\n";
+const char* const List = "  fendra-cli list chemicals|plants [--db FILE]\n";
+const char* const Export = "  fendra-cli export chemicals|plants --out FILE [--db FILE]\n";
 const char* const Import =
     "  fendra-cli import chemicals|plants FILE [--update] [--dry-run] [--db FILE]\n";
 const char* const Run =
@@ -222,9 +220,8 @@ const char* const Uncertainty =
     "                   [--samples N] [--seed S] [--spreads FILE] [--lhs] --out FILE\n"
     "                   [--sensitivity FILE] [--samples-out FILE] [--pdf FILE]\n"
     "                   [--threads N] [--db FILE]\n";
-const char* const Compare =
-    "  fendra-cli compare FILE FILE [FILE]... --out FILE [--dilution F]\n"
-    "                   [--difference absolute|relative]\n";
+const char* const Compare = "  fendra-cli compare FILE FILE [FILE]... --out FILE [--dilution F]\n"
+                            "                   [--difference absolute|relative]\n";
 
 } // namespace CliUsage
 

@@ -35,7 +35,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTime>
 #include <QTimer>
@@ -49,7 +48,6 @@ namespace {
 constexpr int MarkSize = 32;
 // The most result differences an opened document lists; the rest are counted.
 constexpr int ListedDifferences = 10;
-const QString RecentKey = QStringLiteral("RecentSimulations");
 
 // A document's path: ".fendra" in any letter case counts as the extension; any other name has it
 // added.
@@ -57,12 +55,6 @@ QString withDocumentSuffix(const QString& path)
 {
     const QString suffix = QLatin1Char('.') + QLatin1String(modSimDocument::Suffix);
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
-}
-
-// The inputs of the simulation in state, as a document would hold them.
-modSimDocument::Document inputsOf(const SimulationState& state)
-{
-    return modSimDocument::FromState(state, {}, QDateTime());
 }
 
 // Spacing between the groups, the least size of the buttons and the text size (relative to the
@@ -87,7 +79,8 @@ constexpr std::array<Arrangement, 4> ScreenArrangements = {{
 } // namespace
 
 frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_openers(std::move(openers))
+    : QMainWindow(parent), m_context(context), m_openers(std::move(openers)),
+      m_session(m_openers.settingsFile)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmMain"));
@@ -114,7 +107,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
             return askDocumentPath(p, proposed);
         };
     // A new simulation has nothing unsaved until its inputs change.
-    m_savedDocument = inputsOf(context.state);
+    m_session.startNew(context.state);
 
     buildLayout();
     // A build without the analysis windows shows no button that would open nothing.
@@ -604,8 +597,7 @@ void frmMain::newSimulation()
     modGeneral::ForgetPlantEntry(s);
     showSimulationSummary();
     // The new simulation belongs to no document yet.
-    m_documentPath.clear();
-    m_savedDocument = inputsOf(s);
+    m_session.startNew(s);
     updateTitle();
     m_cmdSimID->setFocus();
 }
@@ -725,16 +717,17 @@ void frmMain::quit()
 
 bool frmMain::changedSinceSaved() const
 {
-    return !modSimDocument::SameInputs(inputsOf(m_context.state), m_savedDocument);
+    return m_session.changedSinceSaved(m_context.state);
 }
 
 void frmMain::updateTitle()
 {
     const QString mark = changedSinceSaved() ? QStringLiteral("*") : QString();
     const QString caption = tr("Fendra Model");
-    setWindowTitle(m_documentPath.isEmpty() ? caption + mark
-                                            : QFileInfo(m_documentPath).fileName() + mark +
-                                                  QStringLiteral(" - ") + caption);
+    const QString& path = m_session.documentPath();
+    setWindowTitle(path.isEmpty()
+                       ? caption + mark
+                       : QFileInfo(path).fileName() + mark + QStringLiteral(" - ") + caption);
 }
 
 bool frmMain::mayDropChanges(const QString& title, const QString& question)
@@ -790,10 +783,9 @@ bool frmMain::openDocument(const QString& path)
     SimulationState& s = m_context.state;
     modSimDocument::Restore(read.document, s);
     m_simIdOpensEmpty = false;
-    m_documentPath = path;
-    m_savedDocument = read.document;
+    m_session.keptIn(path, read.document);
     FileChoice::rememberFolder(m_context, path);
-    rememberRecent(path);
+    fillRecentMenu();
     // Whether the chemical and plant equal their stored rows now, rather than when saved.
     if (m_openers.documentSources) {
         const modSimDocument::Sources now = m_openers.documentSources();
@@ -832,11 +824,11 @@ void frmMain::saveDocument()
 {
     const QString title = tr("Save Simulation");
     const QString proposed =
-        m_documentPath.isEmpty()
+        m_session.documentPath().isEmpty()
             ? QDir(FileChoice::startFolder(m_context))
                   .filePath(FileChoice::proposedName(m_context.state.General.SimID,
                                                      QLatin1String(modSimDocument::Suffix)))
-            : m_documentPath;
+            : m_session.documentPath();
     QString path;
     for (;;) {
         const QString chosen =
@@ -863,9 +855,8 @@ void frmMain::saveDocument()
         m_context.messages.show(title, saved.message, StyleCodeWarning, this);
         return;
     }
-    m_documentPath = path;
-    m_savedDocument = document;
-    rememberRecent(path);
+    m_session.keptIn(path, document);
+    fillRecentMenu();
     updateTitle();
     FileChoice::announce(this, tr("Simulation saved to %1").arg(QDir::toNativeSeparators(path)));
     m_cmdAbout->setFocus();
@@ -873,26 +864,7 @@ void frmMain::saveDocument()
 
 QStringList frmMain::recentDocuments() const
 {
-    if (m_openers.settingsFile.isEmpty())
-        return m_recent;
-    const QSettings settings(m_openers.settingsFile, QSettings::IniFormat);
-    return settings.value(RecentKey).toStringList().mid(0, MaxRecentDocuments);
-}
-
-void frmMain::rememberRecent(const QString& path)
-{
-    QStringList list = recentDocuments();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    list.removeAll(absolute);
-    list.prepend(absolute);
-    while (list.size() > MaxRecentDocuments)
-        list.removeLast();
-    m_recent = list;
-    if (!m_openers.settingsFile.isEmpty()) {
-        QSettings settings(m_openers.settingsFile, QSettings::IniFormat);
-        settings.setValue(RecentKey, list);
-    }
-    fillRecentMenu();
+    return m_session.recentDocuments();
 }
 
 void frmMain::fillRecentMenu()

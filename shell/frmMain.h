@@ -4,6 +4,7 @@
 // choose the plant, give the inflow, compute), then opens the views, the export and the
 // printed report. Every other window is opened modally from its buttons.
 
+#include "documents/SimulationSession.h"
 #include "documents/modSimDocument.h"
 #include "model/Outcome.h"
 
@@ -75,13 +76,13 @@ public:
     // user was told why) or the user kept the unsaved changes.
     bool openDocument(const QString& path);
     // The document the simulation was last saved to or opened from; "" when none.
-    QString documentPath() const { return m_documentPath; }
+    QString documentPath() const { return m_session.documentPath(); }
     // The simulation's inputs differ from those last saved or opened (for a new simulation:
     // from the empty start).
     bool changedSinceSaved() const;
     // The recently opened or saved documents, the latest first (at most MaxRecentDocuments).
     QStringList recentDocuments() const;
-    static constexpr int MaxRecentDocuments = 5;
+    static constexpr int MaxRecentDocuments = SimulationSession::MaxRecentDocuments;
 
     // Places the groups for a desktop size such as "1024x768"; other sizes keep the design
     // arrangement.
@@ -123,7 +124,6 @@ private:
     bool mayDropChanges(const QString& title, const QString& question);
     // The title: the document's name, with "*" when the simulation changed since it was saved.
     void updateTitle();
-    void rememberRecent(const QString& path);
     void fillRecentMenu();
     // Every step marked and open, as after OK in each input dialog.
     void markAllSteps();
@@ -150,10 +150,8 @@ private:
     AppContext& m_context;
     MainWindowOpeners m_openers;
     bool m_simIdOpensEmpty = false; // first Simulation ID dialog after New Simulation
-    QString m_documentPath;
-    // The simulation as last saved or opened; its inputs decide the changed mark.
-    modSimDocument::Document m_savedDocument;
-    QStringList m_recent;         // the recent documents when no settings file keeps them
+    // The document of the simulation, its inputs as last saved and the recent documents.
+    SimulationSession m_session;
     bool m_quitConfirmed = false; // Quit asked already; closing asks nothing more
 
     QGroupBox* m_frameInput = nullptr;
