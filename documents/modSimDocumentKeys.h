@@ -97,7 +97,8 @@ inline float& chemicalNumber(ChemicalRecord& chem, const Field& f)
     return chem.*f.chemical;
 }
 
-// The JSON form of the simulation's own section, the chemical and the plant (modSimDocumentJson.cpp).
+// The JSON form of the simulation's own section, the chemical and the plant
+// (modSimDocumentJson.cpp).
 QJsonObject simulationJson(const Document& d);
 QJsonObject chemicalJson(const ChemicalRecord& c);
 QJsonObject plantJson(const PlantRecord& p);
