@@ -69,7 +69,7 @@ std::vector<CommandOptions> CommandTable()
 }
 
 int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
-        const ReportWriters& writers)
+        const ReportWriters& writers, std::optional<int> busyWait_ms)
 {
     if (arguments.isEmpty())
         return usageError(err, QStringLiteral("No command given."));
@@ -83,7 +83,7 @@ int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, Q
     }
     for (const Command& command : commands()) {
         if (name == QLatin1String(command.name))
-            return runCommand(command, arguments.mid(1), appDir, out, err, writers);
+            return runCommand(command, arguments.mid(1), appDir, out, err, writers, busyWait_ms);
     }
     return usageError(err, QStringLiteral("Unknown command \"%1\".").arg(name));
 }

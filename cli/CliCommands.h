@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTextStream;
@@ -65,8 +66,9 @@ std::vector<CommandOptions> CommandTable();
 
 // Runs the command line (without the program name). appDir is the folder of the program, where
 // the default database lies. Results go to out, failures to err. Without a writer, --pdf is
-// refused as a usage error.
+// refused as a usage error. busyWait_ms is how long a command waits for a database that another
+// program holds (ModelDatabase::setBusyWait); the database's own wait when not given.
 int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
-        const ReportWriters& writers = {});
+        const ReportWriters& writers = {}, std::optional<int> busyWait_ms = std::nullopt);
 
 } // namespace CliCommands

@@ -62,6 +62,8 @@ int openDatabase(ModelDatabase& db, const Call& call, Access access)
     if (!QFileInfo::exists(path))
         return failure(call.err, QStringLiteral("The model database %1 does not exist.").arg(path),
                        ExitDatabase);
+    if (call.busyWait_ms)
+        db.setBusyWait(*call.busyWait_ms);
     const DbStatus status = access == Access::Read
                                 ? db.openReadOnly(path)
                                 : db.open(path, nullptr, access == Access::Store);

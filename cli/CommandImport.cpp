@@ -43,6 +43,8 @@ int importTable(const Call& call)
                                                        "database: only the rows the model "
                                                        "database lacks are added from it."));
         csv.clear();
+        if (call.busyWait_ms)
+            source.setBusyWait(*call.busyWait_ms);
         if (const DbStatus opened = source.openReadOnly(path); !opened.ok)
             return databaseFailure(call.err, opened);
     }

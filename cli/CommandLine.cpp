@@ -102,7 +102,8 @@ QString checkArguments(const Command& command, CommandLine& line)
 }
 
 int runCommand(const Command& command, const QStringList& arguments, const QString& appDir,
-               QTextStream& out, QTextStream& err, const ReportWriters& writers)
+               QTextStream& out, QTextStream& err, const ReportWriters& writers,
+               std::optional<int> busyWait_ms)
 {
     CommandLine line = parse(arguments, command);
     if (line.help)
@@ -116,7 +117,7 @@ int runCommand(const Command& command, const QStringList& arguments, const QStri
             return usageError(err, QStringLiteral("%1 needs --%2.")
                                        .arg(QLatin1String(command.name), QLatin1String(required)));
     }
-    return command.handler({line, appDir, out, err, writers});
+    return command.handler({line, appDir, out, err, writers, busyWait_ms});
 }
 
 } // namespace CliCommands

@@ -56,6 +56,7 @@ struct Call {
     QTextStream& out;
     QTextStream& err;
     const ReportWriters& writers;
+    std::optional<int> busyWait_ms; // how long the database waits for another program's lock
 };
 
 // One row of the command table. Every command also takes --db FILE and --help; the shared
@@ -89,6 +90,7 @@ QString checkArguments(const Command& command, CommandLine& line);
 // The shared preamble of every command, driven by its row: --help, the usage errors of the line,
 // its positional arguments and its required options; then the command's handler.
 int runCommand(const Command& command, const QStringList& arguments, const QString& appDir,
-               QTextStream& out, QTextStream& err, const ReportWriters& writers);
+               QTextStream& out, QTextStream& err, const ReportWriters& writers,
+               std::optional<int> busyWait_ms);
 
 } // namespace CliCommands

@@ -50,6 +50,17 @@ QString reportModule(const QString& programDir)
     return QDir::cleanPath(programDir + QStringLiteral("/" FENDRA_MODULE_FROM_PROGRAM "/") + file);
 }
 
+// FENDRA_BUSY_WAIT: how long, in milliseconds, a command waits for a model database that another
+// program holds; a value that is not a whole number from 0 to 600000 is ignored.
+std::optional<int> busyWait()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("FENDRA_BUSY_WAIT", &ok);
+    if (!ok || ms < 0 || ms > 600'000)
+        return std::nullopt;
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -97,8 +108,8 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const int code =
-        CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err, writers);
+    const int code = CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err,
+                                      writers, busyWait());
     out.flush();
     err.flush();
     return code;

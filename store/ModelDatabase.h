@@ -76,8 +76,14 @@ public:
     // What opening found and did that the user should know although it succeeded; "" mostly.
     QString notice() const { return m_notice; }
 
+    // How long a step waits for another program to release its lock on the file before the file
+    // is reported busy (or offered for retry), in milliseconds; DefaultBusyWait_ms unless set.
+    static constexpr int DefaultBusyWait_ms = 5000;
+    void setBusyWait(int milliseconds);
+    int busyWait() const { return m_busyWait_ms; }
+
     // Asked, with the busy sentence, when another program holds the file; true tries the step
-    // again. Without it a busy file is reported at once (after the driver's own wait).
+    // again. Without it a busy file is reported at once (after the wait of setBusyWait).
     void setRetryWhenBusy(std::function<bool(const QString& sentence)> askRetry)
     {
         m_askRetry = std::move(askRetry);
@@ -189,6 +195,8 @@ private:
     DbStatus transactionOnce(const Work& work);
     DbStatus rehearsalOnReadOnly(const Work& work);
     bool retry(const DbStatus& status) const;
+    // The driver's options of a connection: for reading only or not, and the busy wait.
+    QString connectOptions(bool readOnly) const;
     void close();
 
     QString m_connectionName;
@@ -199,4 +207,5 @@ private:
     QString m_notice;
     mutable Failure m_lastFailure = Failure::None;
     std::function<bool(const QString&)> m_askRetry;
+    int m_busyWait_ms = DefaultBusyWait_ms;
 };

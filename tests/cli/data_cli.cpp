@@ -511,7 +511,10 @@ TEST_F(FendraCli, ABusyDatabaseIsNotADamagedOne)
 {
     dbtest::RawConnection raw(m_db);
     raw.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    // The program gives up after a short wait rather than the standard one.
+    qputenv("FENDRA_BUSY_WAIT", "100");
     const CliRun o = runProgram(args({"list", "plants"}));
+    qunsetenv("FENDRA_BUSY_WAIT");
     EXPECT_EQ(o.code, 7);
     EXPECT_TRUE(o.err.contains(QStringLiteral("is in use by another program; try again.")))
         << o.err.toStdString();

@@ -23,7 +23,8 @@ TEST(DocumentSources, EachComparisonGivesItsMarkAndAnUnreadTableIsNotCompared)
     ModelDatabase db;
     ASSERT_TRUE(db.open(path).ok);
     SimulationState s;
-    s.Chemical = modDBChemOps::LoadChemical(db, modDBChemOps::ChemicalNames(db).value.front()).value;
+    s.Chemical =
+        modDBChemOps::LoadChemical(db, modDBChemOps::ChemicalNames(db).value.front()).value;
     s.Plant = modDBTreatOps::LoadSystem(db, modDBTreatOps::SystemNames(db).value.front()).value;
 
     modSimDocument::Sources sources = DocumentSources::Of(db, s);

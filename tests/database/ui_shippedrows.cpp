@@ -65,7 +65,8 @@ TEST_F(ShippedRowsTest, AddedWhenTheUserAgreesAndAskedOncePerVersion)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("1 chemical: ") + missingChemical));
     EXPECT_TRUE(shown[0].contains(QStringLiteral("1 treatment plant: ") + missingPlant));
-    EXPECT_EQ(shown[1], QStringLiteral("Model Database: 2 rows were added to your model database."));
+    EXPECT_EQ(shown[1],
+              QStringLiteral("Model Database: 2 rows were added to your model database."));
     EXPECT_TRUE(stored(missingChemical, missingPlant));
 
     ASSERT_TRUE(modDBChemOps::DeleteChemical(db, missingChemical).ok);

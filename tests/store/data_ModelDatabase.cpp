@@ -3,6 +3,7 @@
 #include "store/modDBChemOps.h"
 #include "tests/support/DbTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace {
@@ -191,6 +192,36 @@ TEST(ModelDatabase, TwoDatabasesOpenAtOnceStayApart)
 } // namespace
 
 namespace {
+
+// Another program's lock is waited for as long as the database is told, at opening and on a
+// connection already open, and the file is then reported busy, never damaged.
+TEST(ModelDatabase, BusyFileIsReportedAfterTheSetWait)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("db.mdb"));
+    dbtest::makeSampleDatabase(path);
+    ModelDatabase open;
+    ASSERT_TRUE(open.open(path).ok);
+    EXPECT_EQ(open.busyWait(), ModelDatabase::DefaultBusyWait_ms);
+
+    RawConnection holder(path);
+    holder.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    QElapsedTimer clock;
+    clock.start();
+    ModelDatabase opening;
+    opening.setBusyWait(50);
+    const DbStatus refused = opening.openReadOnly(path);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.busy) << refused.message.toStdString();
+
+    open.setBusyWait(50);
+    const auto names = modDBChemOps::ChemicalNames(open);
+    EXPECT_TRUE(names.status.busy) << names.status.message.toStdString();
+    EXPECT_EQ(open.lastFailure(), ModelDatabase::Failure::Busy);
+    EXPECT_LT(clock.elapsed(), ModelDatabase::DefaultBusyWait_ms);
+    holder.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(modDBChemOps::ChemicalNames(open).status.ok);
+}
 
 // Every write goes through one transaction: what the work stored stays only when it returns
 // success and keeps it; a failure or a rollback it asks for leaves the file as it was.
