@@ -71,7 +71,6 @@ QStringList columnsAtVersion(const char* table, int version)
     return names;
 }
 
-
 QStringList tableStatements(bool temporary)
 {
     const QString create = temporary ? QStringLiteral("CREATE TEMP TABLE %1 (%2)")
@@ -81,7 +80,6 @@ QStringList tableStatements(bool temporary)
             QString(create).arg(DbSchema::quoted(DbSchema::SystemsTable),
                                 columnDefinitions(systemsColumns()))};
 }
-
 
 } // namespace ModelDatabaseSql
 
