@@ -153,6 +153,36 @@ QLabel* frmMain::makeMark(const QString& objectName)
 
 void frmMain::buildLayout()
 {
+    makeButtons();
+    m_frameInput = makeInputGroup();
+    m_frameOutput = makeOutputGroup();
+    makeToolGroups();
+
+    auto* central = new QWidget(this);
+    auto* outer = new QGridLayout(central);
+    m_grid = new QGridLayout;
+    m_grid->addWidget(m_frameInput, 0, 0, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_cmdCompute, 0, 1, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_frameOutput, 0, 2, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_frameCalcs, 0, 3);
+    m_grid->addWidget(m_frameSimTools, 1, 3);
+    m_grid->addWidget(m_frameProgTools, 2, 3);
+    auto* column = new QVBoxLayout;
+    column->addLayout(m_grid);
+    column->addWidget(makeSummaryStrip());
+    outer->addLayout(column, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    setCentralWidget(central);
+
+    connectButtons();
+}
+
+// The buttons of the steps, the views and the tools, and the marks beside the steps.
+void frmMain::makeButtons()
+{
     m_cmdSimID = Ui::makeButton(QStringLiteral("cmdSimID"), tr("Simulation ID"), this);
     m_cmdChemProp = Ui::makeButton(QStringLiteral("cmdChemProp"), tr("Chemical Properties"), this);
     m_cmdTreatProp =
@@ -199,10 +229,14 @@ void frmMain::buildLayout()
     m_imgPoint = makeMark(QStringLiteral("imgPoint"));
     for (int i = 0; i < 3; ++i)
         m_imgCheck[i] = makeMark(QStringLiteral("imgCheck(%1)").arg(i));
+}
 
-    m_frameInput = new QGroupBox(tr("MODEL INPUT"), this);
-    m_frameInput->setObjectName(QStringLiteral("frameInput"));
-    auto* input = new QGridLayout(m_frameInput);
+// MODEL INPUT: the four steps, each with its mark.
+QGroupBox* frmMain::makeInputGroup()
+{
+    auto* group = new QGroupBox(tr("MODEL INPUT"), this);
+    group->setObjectName(QStringLiteral("frameInput"));
+    auto* input = new QGridLayout(group);
     const std::array<QPushButton*, 4> steps = {m_cmdSimID, m_cmdChemProp, m_cmdTreatProp,
                                                m_cmdChemInflow};
     const std::array<QLabel*, 4> marks = {m_imgPoint, m_imgCheck[0], m_imgCheck[1], m_imgCheck[2]};
@@ -210,14 +244,25 @@ void frmMain::buildLayout()
         input->addWidget(marks[i], i, 0);
         input->addWidget(steps[i], i, 1);
     }
+    return group;
+}
 
-    m_frameOutput = new QGroupBox(tr("MODEL OUTPUT"), this);
-    m_frameOutput->setObjectName(QStringLiteral("frameOutput"));
-    auto* output = new QVBoxLayout(m_frameOutput);
+// MODEL OUTPUT: the views of a computed simulation.
+QGroupBox* frmMain::makeOutputGroup()
+{
+    auto* group = new QGroupBox(tr("MODEL OUTPUT"), this);
+    group->setObjectName(QStringLiteral("frameOutput"));
+    auto* output = new QVBoxLayout(group);
     for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
                            m_cmdCharts, m_cmdUncertainty, m_cmdCompare})
         output->addWidget(b);
+    return group;
+}
 
+// Calculations, Simulation Tools (Open Simulation with its menu of recent documents beside it)
+// and Program Tools.
+void frmMain::makeToolGroups()
+{
     auto makeTools = [this](const QString& name, const QString& caption,
                             std::initializer_list<QWidget*> buttons) {
         auto* group = new QGroupBox(caption, this);
@@ -241,16 +286,10 @@ void frmMain::buildLayout()
                                  m_cmdScreening, m_cmdCompareTools, m_cmdDatabase});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
+}
 
-    auto* central = new QWidget(this);
-    auto* outer = new QGridLayout(central);
-    m_grid = new QGridLayout;
-    m_grid->addWidget(m_frameInput, 0, 0, 3, 1, Qt::AlignVCenter);
-    m_grid->addWidget(m_cmdCompute, 0, 1, 3, 1, Qt::AlignVCenter);
-    m_grid->addWidget(m_frameOutput, 0, 2, 3, 1, Qt::AlignVCenter);
-    m_grid->addWidget(m_frameCalcs, 0, 3);
-    m_grid->addWidget(m_frameSimTools, 1, 3);
-    m_grid->addWidget(m_frameProgTools, 2, 3);
+QFrame* frmMain::makeSummaryStrip()
+{
     // Under the groups, one framed strip: what the simulation holds, and beside it the figures
     // an assessment reports, with the dilution they use.
     auto* strip = new QFrame(this);
@@ -267,7 +306,12 @@ void frmMain::buildLayout()
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     stripLayout->addWidget(line);
+    stripLayout->addWidget(makeFigures(strip));
+    return strip;
+}
 
+QWidget* frmMain::makeFigures(QWidget* strip)
+{
     m_figures = new QWidget(strip);
     m_figures->setObjectName(QStringLiteral("figures"));
     auto* figures = new QGridLayout(m_figures);
@@ -299,18 +343,11 @@ void frmMain::buildLayout()
     figures->addWidget(dilutionLabel, 2, 2);
     figures->addWidget(m_txtDilution, 2, 3);
     figures->setColumnStretch(1, 1);
-    stripLayout->addWidget(m_figures);
+    return m_figures;
+}
 
-    auto* column = new QVBoxLayout;
-    column->addLayout(m_grid);
-    column->addWidget(strip);
-    outer->addLayout(column, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-    setCentralWidget(central);
-
+void frmMain::connectButtons()
+{
     connect(m_cmdSimID, &QPushButton::clicked, this,
             [this] { runStep(m_openers.simID, m_imgPoint, m_cmdChemProp); });
     connect(m_cmdChemProp, &QPushButton::clicked, this,

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QDoubleSpinBox;
+class QFrame;
 class QGridLayout;
 class QCloseEvent;
 class QKeyEvent;
@@ -109,6 +110,14 @@ protected:
 private:
     QLabel* makeMark(const QString& objectName);
     void buildLayout();
+    void makeButtons();
+    QGroupBox* makeInputGroup();
+    QGroupBox* makeOutputGroup();
+    void makeToolGroups();
+    // Under the groups, one framed strip: what the simulation holds, and beside it the figures.
+    QFrame* makeSummaryStrip();
+    QWidget* makeFigures(QWidget* strip);
+    void connectButtons();
 
     void disableOutputs();
     void enableOutputs();
