@@ -259,12 +259,12 @@ void frmScreening::fillLists()
 {
     const auto storedChemicals = modDBChemOps::ChemicalNames(m_db);
     const auto storedPlants = modDBTreatOps::SystemNames(m_db);
-    const QStringList& chemicals = storedChemicals.value;
-    const QStringList& plants = storedPlants.value;
-    if (!storedChemicals.status.ok || !storedPlants.status.ok)
+    const QStringList& chemicals = storedChemicals.value();
+    const QStringList& plants = storedPlants.value();
+    if (!storedChemicals.ok() || !storedPlants.ok())
         m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
-                                storedChemicals.status.ok ? storedPlants.status.message
-                                                          : storedChemicals.status.message,
+                                storedChemicals.ok() ? storedPlants.message()
+                                                     : storedChemicals.message(),
                                 StyleCodeWarning, this);
     m_chemicals->setNames(chemicals);
     m_plants->setNames(plants);
@@ -309,29 +309,29 @@ bool frmScreening::run()
         if (!m_chemicals->isChecked(i))
             continue;
         const auto stored = modDBChemOps::LoadChemical(m_db, m_chemicals->name(i));
-        const DbStatus& status = stored.status;
+        const QResult<> status = StatusOf(stored);
         Analysis::BatchChemical chemical;
         modGeneral::ResetChemical(chemical.record);
-        modGeneral::CopyChemicalInputs(chemical.record, stored.value);
+        modGeneral::CopyChemicalInputs(chemical.record, stored.value());
         chemical.record.Name = Ui::ss(m_chemicals->name(i));
-        if (!status.ok)
-            chemical.problem = Ui::ss(status.message);
+        if (!status.ok())
+            chemical.problem = Ui::ss(status.message());
         input.chemicals.push_back(std::move(chemical));
     }
     for (int i = 0; i < m_plants->nameCount(); ++i) {
         if (!m_plants->isChecked(i))
             continue;
         auto loaded = modDBTreatOps::LoadSystem(m_db, m_plants->name(i));
-        const DbStatus& status = loaded.status;
-        PlantRecord& stored = loaded.value;
+        const QResult<> status = StatusOf(loaded);
+        PlantRecord& stored = loaded.value();
         Analysis::BatchPlant plant;
-        if (status.ok)
+        if (status.ok())
             modTankTypes::PrepareForSimulation(stored);
         modGeneral::ResetPlant(plant.record);
         modGeneral::CopyPlantInputs(plant.record, stored);
         plant.record.Name = Ui::ss(m_plants->name(i));
-        if (!status.ok)
-            plant.problem = Ui::ss(status.message);
+        if (!status.ok())
+            plant.problem = Ui::ss(status.message());
         input.plants.push_back(std::move(plant));
     }
     if (input.chemicals.empty() || input.plants.empty()) {
@@ -433,19 +433,19 @@ bool frmScreening::useRow(int row)
     // The records as the two dialogs take them from the table when picked and confirmed with OK;
     // read again, so that what is taken is what is stored now.
     const auto storedChemical = modDBChemOps::LoadChemical(m_db, chemName);
-    const ChemicalRecord& chemical = storedChemical.value;
-    DbStatus status = storedChemical.status;
+    const ChemicalRecord& chemical = storedChemical.value();
+    QResult<> status = StatusOf(storedChemical);
     PlantRecord plant;
-    if (status.ok) {
+    if (status.ok()) {
         auto storedPlant = modDBTreatOps::LoadSystem(m_db, plantName);
-        status = storedPlant.status;
-        plant = storedPlant.value;
+        status = StatusOf(storedPlant);
+        plant = storedPlant.value();
     }
-    if (!status.ok || chemical.Name.empty() || plant.Name.empty()) {
+    if (!status.ok() || chemical.Name.empty() || plant.Name.empty()) {
         m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
-                                status.ok
+                                status.ok()
                                     ? tr("%1 or %2 is no longer stored.").arg(chemName, plantName)
-                                    : status.message,
+                                    : status.message(),
                                 StyleCodeWarning, this);
         return false;
     }
@@ -501,20 +501,19 @@ void frmScreening::save()
     const QString path = askSavePath(this, saveTitle());
     if (path.isEmpty())
         return;
-    const modFileWriter::WriteResult checked =
+    const QResult<> checked =
         modFileWriter::CheckTargets({{path, QStringLiteral("batch file")}}, m_db.path());
-    if (!checked.ok) {
-        m_context.messages.show(tr("Save Screening Results"), checked.message, StyleCodeWarning,
+    if (!checked.ok()) {
+        m_context.messages.show(tr("Save Screening Results"), checked.message(), StyleCodeWarning,
                                 this);
         return;
     }
     const std::string csv = modAnalysisCsv::BatchRowsCsv(m_shownInput, m_shownResult, pairs);
-    const modFileWriter::WriteResult written =
-        modFileWriter::WriteFile(path, QByteArray::fromStdString(csv));
-    if (!written.ok) {
+    const QResult<> written = modFileWriter::WriteFile(path, QByteArray::fromStdString(csv));
+    if (!written.ok()) {
         m_context.messages.show(
             tr("Save Screening Results"),
-            tr("The batch file %1 was not written: %2").arg(path, written.message),
+            tr("The batch file %1 was not written: %2").arg(path, written.message()),
             StyleCodeWarning, this);
         return;
     }

@@ -307,10 +307,10 @@ std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOver
 
 } // namespace
 
-Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
+Result<> ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
 {
     std::string refusal = firstRefusal(text, out);
-    return refusal.empty() ? Outcome::success() : Outcome::failure(std::move(refusal));
+    return refusal.empty() ? Result<>() : Failure(std::move(refusal));
 }
 
 std::vector<std::string> SpreadWarnings(const std::vector<VariedInput>& inputs,

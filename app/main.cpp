@@ -137,9 +137,9 @@ int main(int argc, char** argv)
         HelpViewer::show(context, parent, callerTitle);
     };
 
-    QString problem;
     const AppFolders::DatabaseChoice databaseFile =
-        AppFolders::modelDatabase(programDir, givenDatabase, &problem);
+        AppFolders::chooseDatabase(programDir, AppFolders::userDataFolder(), givenDatabase);
+    const QResult<> prepared = AppFolders::prepareDatabase(databaseFile);
     context.databaseInUse = AppFolders::describe(databaseFile);
     ModelDatabase database;
     // A file that another program holds is offered again until it is free or the user stops.
@@ -148,10 +148,9 @@ int main(int argc, char** argv)
                              sentence + QStringLiteral("\r\nPress OK to try again."),
                              StyleCodeQuestion) == AnswerOK;
     });
-    const DbStatus opened =
-        problem.isEmpty() ? database.open(databaseFile.path) : DbStatus::failure(problem);
-    if (!opened.ok)
-        messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);
+    const QResult<> opened = prepared ? database.open(databaseFile.path) : prepared;
+    if (!opened.ok())
+        messages.show(QString::fromLatin1(TitleDatabaseError), opened.message(), StyleCodeWarning);
     // An upgrade of the file, a file of a newer version opened for reading only, an interrupted
     // change undone: said once, at opening.
     if (!database.notice().isEmpty())

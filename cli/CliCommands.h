@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisRecords.h"
 #include "analysis/UncertaintyPages.h"
+#include "core/QResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,16 +39,16 @@ struct ReportPages {
     bool charts = true;
 };
 
-// Writes the printed report of a computed simulation as a PDF file; returns "" or the reason it
+// Writes the printed report of a computed simulation as a PDF file, or fails with the reason it
 // could not be written.
 using PdfWriter =
-    std::function<QString(const QString& path, const SimulationState& state, ReportPages pages)>;
+    std::function<QResult<>(const QString& path, const SimulationState& state, ReportPages pages)>;
 
 // What the uncertainty report shows: the run's result and what it was run on.
 using UncertaintyReport = modPrintUncertainty::Report;
-// Writes the uncertainty report as a PDF file; returns "" or the reason.
+// Writes the uncertainty report as a PDF file, or fails with the reason.
 using UncertaintyPdfWriter =
-    std::function<QString(const QString& path, const UncertaintyReport& report)>;
+    std::function<QResult<>(const QString& path, const UncertaintyReport& report)>;
 
 // The PDF writers, given by the program when a PDF is asked for (they load the drawing code).
 struct ReportWriters {

@@ -4,7 +4,6 @@
 #include "cli/CliProgress.h"
 #include "core/AppFolders.h"
 #include "core/AssessmentText.h"
-#include "core/InputFile.h"
 #include "core/NumberText.h"
 #include "core/modFileWriter.h"
 #include "model/modSimulationInputs.h"
@@ -19,7 +18,7 @@
 
 namespace CliCommands {
 
-int failure(QTextStream& err, const QString& message, int code)
+ExitCode failure(QTextStream& err, const QString& message, ExitCode code)
 {
     err << "fendra-cli: " << message << '\n';
     return code;
@@ -47,33 +46,35 @@ QString oneLine(const QString& name)
     return text;
 }
 
-int databaseFailure(QTextStream& err, const DbStatus& status)
+ExitCode databaseFailure(QTextStream& err, const QFailure& failed)
 {
-    return failure(err, status.message, status.busy ? ExitDatabaseBusy : ExitDatabase);
+    return failure(err, failed.message, failed.busy() ? ExitDatabaseBusy : ExitDatabase);
 }
 
-int openDatabase(ModelDatabase& db, const Call& call, Access access)
+Step<> openDatabase(ModelDatabase& db, const Call& call, Access access)
 {
-    QString problem;
-    const QString path =
-        AppFolders::modelDatabase(call.appDir, call.line.value("db"), &problem).path;
-    if (!problem.isEmpty())
-        return failure(call.err, problem, ExitDatabase);
+    const QResult<AppFolders::DatabaseChoice> choice =
+        AppFolders::modelDatabase(call.appDir, call.line.value("db"));
+    if (!choice)
+        return failure(call.err, choice.message(), ExitDatabase);
+    const QString path = choice->path;
     if (!QFileInfo::exists(path))
         return failure(call.err, QStringLiteral("The model database %1 does not exist.").arg(path),
                        ExitDatabase);
     if (call.busyWait_ms)
         db.setBusyWait(*call.busyWait_ms);
-    const DbStatus status = access == Access::Read
-                                ? db.openReadOnly(path)
-                                : db.open(path, nullptr, access == Access::Store);
+    const QResult<> status = access == Access::Read
+                                 ? db.openReadOnly(path)
+                                 : db.open(path, nullptr, access == Access::Store);
     if (!db.notice().isEmpty())
         call.err << "fendra-cli: " << db.notice() << '\n';
-    return status.ok ? ExitOk : databaseFailure(call.err, status);
+    if (!status)
+        return databaseFailure(call.err, status.error());
+    return {};
 }
 
-int notFound(QTextStream& err, const char* what, const QString& name, const QStringList& stored,
-             const QString& dbPath)
+ExitCode notFound(QTextStream& err, const char* what, const QString& name,
+                  const QStringList& stored, const QString& dbPath)
 {
     err << "fendra-cli: No " << what << " named \"" << name << "\" is stored in " << dbPath
         << ".\n";
@@ -93,58 +94,52 @@ int notFound(QTextStream& err, const char* what, const QString& name, const QStr
     return ExitNotFound;
 }
 
-DbRead<QStringList> storedNames(ModelDatabase& db, TableTransfer::Table table)
+QResult<QStringList> storedNames(ModelDatabase& db, TableTransfer::Table table)
 {
     return table == TableTransfer::Table::Chemicals ? modDBChemOps::ChemicalNames(db)
                                                     : modDBTreatOps::SystemNames(db);
 }
 
-std::optional<float> readInflow(const QString& text, QString& problem)
+QResult<float> readInflow(const QString& text)
 {
     double value = 0;
     const QString quoted = u'"' + text + u'"';
     switch (NumberText::CheckEntryText(text, InputFields::EntryRule::Positive, &value)) {
     case NumberText::EntryCheck::Passed:
-        return static_cast<float>(value);
+        break;
     case NumberText::EntryCheck::Empty:
-        problem = QStringLiteral("The inflow concentration is empty.");
-        break;
+        return QFailure{QStringLiteral("The inflow concentration is empty.")};
     case NumberText::EntryCheck::NotANumber:
-        problem = QStringLiteral("The inflow concentration %1 is not a number.").arg(quoted);
-        break;
+        return QFailure{QStringLiteral("The inflow concentration %1 is not a number.").arg(quoted)};
     case NumberText::EntryCheck::Overflow:
     case NumberText::EntryCheck::OutOfRange:
-        problem = QStringLiteral("The inflow concentration %1 is outside 1E-38 to 1E+38 g/m\u00B3.")
-                      .arg(quoted);
-        break;
+        return QFailure{
+            QStringLiteral("The inflow concentration %1 is outside 1E-38 to 1E+38 g/m\u00B3.")
+                .arg(quoted)};
     case NumberText::EntryCheck::Negative:
-        problem = QStringLiteral("The inflow concentration %1 must not be negative.").arg(quoted);
-        break;
+        return QFailure{
+            QStringLiteral("The inflow concentration %1 must not be negative.").arg(quoted)};
     case NumberText::EntryCheck::Zero:
     case NumberText::EntryCheck::NotFraction:
-        problem = QStringLiteral("The inflow concentration %1 must be above zero.").arg(quoted);
-        break;
+        return QFailure{
+            QStringLiteral("The inflow concentration %1 must be above zero.").arg(quoted)};
     }
-    return std::nullopt;
+    return static_cast<float>(value);
 }
 
-bool readDilution(const CommandLine& line, std::optional<float>& dilution, QString& problem)
+QResult<std::optional<float>> readDilution(const CommandLine& line)
 {
-    dilution.reset();
     if (!line.given("dilution"))
-        return true;
-    dilution = AssessmentText::ReadDilution(line.value("dilution"), problem);
+        return std::optional<float>();
+    QString problem;
+    const std::optional<float> dilution =
+        AssessmentText::ReadDilution(line.value("dilution"), problem);
     if (!dilution)
-        problem = QStringLiteral("--dilution: ") + problem;
-    return bool(dilution);
+        return QFailure{QStringLiteral("--dilution: ") + problem};
+    return dilution;
 }
 
-QString readInput(const QString& path, const QString& what, QByteArray& bytes)
-{
-    return InputFile::Read(path, what, bytes);
-}
-
-bool checkOutputs(const Call& call, std::initializer_list<Output> outputs)
+Step<> checkOutputs(const Call& call, std::initializer_list<Output> outputs)
 {
     QList<modFileWriter::Target> targets;
     for (const Output& o : outputs) {
@@ -157,114 +152,107 @@ bool checkOutputs(const Call& call, std::initializer_list<Output> outputs)
         inputs.append({call.line.value("spreads"), QStringLiteral("spreads file")});
     if (call.line.given("open"))
         inputs.append({call.line.value("open"), QStringLiteral("simulation document")});
-    const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
+    const QResult<> checked = modFileWriter::CheckTargets(
         targets,
         AppFolders::chooseDatabase(call.appDir, AppFolders::userDataFolder(), call.line.value("db"))
             .path,
         inputs);
-    if (checked.ok)
-        return true;
-    failure(call.err, checked.message, ExitUsage);
-    return false;
+    if (!checked)
+        return failure(call.err, checked.message(), ExitUsage);
+    return {};
 }
 
-int readPair(const Call& call, bool canWritePdf, std::initializer_list<Output> outputs, Pair& pair)
+Step<Pair> readPair(const Call& call, bool canWritePdf, std::initializer_list<Output> outputs)
 {
     if (call.line.given("pdf") && !canWritePdf)
         return usageError(call.err,
                           QStringLiteral("This build of fendra-cli cannot write reports."));
-    QString problem;
-    const std::optional<float> inflow = readInflow(call.line.value("inflow"), problem);
+    const QResult<float> inflow = readInflow(call.line.value("inflow"));
     if (!inflow)
-        return usageError(call.err, problem);
-    if (!checkOutputs(call, outputs))
-        return ExitUsage;
-    pair = {call.line.value("chemical"), call.line.value("plant"), *inflow};
-    return ExitOk;
+        return usageError(call.err, inflow.message());
+    if (const Step<> checked = checkOutputs(call, outputs); !checked)
+        return checked.error();
+    return Pair{call.line.value("chemical"), call.line.value("plant"), *inflow};
 }
 
-int notComputed(QTextStream& err, const char* what, const QString& name, const QString& why)
+ExitCode notComputed(QTextStream& err, const char* what, const QString& name, const QString& why)
 {
     err << "fendra-cli: The stored " << what << " \"" << name << "\" cannot be computed: " << why
         << '\n';
     return ExitNotComputed;
 }
 
-bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
-             ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err)
+Step<> prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
+               ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err)
 {
     // Stored values pass the dialogs' entry rules before they reach the computation.
     const struct {
         const char* what;
         const std::string& name;
-        modRecordCheck::RecordOutcome checked;
+        Result<> checked;
     } checks[] = {
         {"chemical", chemical.Name,
          modSimulationInputs::PrepareChemical(chemical, preparedChemical)},
         {"treatment plant", plant.Name, modSimulationInputs::PreparePlant(plant, preparedPlant)}};
     for (const auto& c : checks) {
-        if (!c.checked.ok) {
-            notComputed(err, c.what, QString::fromStdString(c.name),
-                        QString::fromStdString(c.checked.message));
-            return false;
-        }
+        if (!c.checked.ok())
+            return notComputed(err, c.what, QString::fromStdString(c.name),
+                               QString::fromStdString(c.checked.message()));
     }
-    return true;
+    return {};
 }
 
-int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChemical,
-                 PlantRecord& preparedPlant, QString* databasePath)
+Step<Prepared> loadPrepared(const Call& call, const Pair& pair)
 {
     ModelDatabase db;
-    if (const int failed = openDatabase(db, call))
-        return failed;
-    if (databasePath)
-        *databasePath = db.path();
-    const DbRead<ChemicalRecord> chemical = modDBChemOps::LoadChemical(db, pair.chemical);
-    if (chemical.impossibleValue)
-        return notComputed(call.err, "chemical", pair.chemical, chemical.status.message);
-    if (!chemical.status.ok)
-        return databaseFailure(call.err, chemical.status);
-    DbRead<PlantRecord> plant;
-    if (!chemical.value.Name.empty()) {
+    if (const Step<> opened = openDatabase(db, call); !opened)
+        return opened.error();
+    const QResult<ChemicalRecord> chemical = modDBChemOps::LoadChemical(db, pair.chemical);
+    if (chemical.impossibleValue())
+        return notComputed(call.err, "chemical", pair.chemical, chemical.message());
+    if (!chemical.ok())
+        return databaseFailure(call.err, chemical.error());
+    QResult<PlantRecord> plant;
+    if (!chemical.value().Name.empty()) {
         plant = modDBTreatOps::LoadSystem(db, pair.plant);
-        if (plant.impossibleValue)
-            return notComputed(call.err, "treatment plant", pair.plant, plant.status.message);
-        if (!plant.status.ok)
-            return databaseFailure(call.err, plant.status);
+        if (plant.impossibleValue())
+            return notComputed(call.err, "treatment plant", pair.plant, plant.message());
+        if (!plant.ok())
+            return databaseFailure(call.err, plant.error());
     }
-    if (chemical.value.Name.empty() || plant.value.Name.empty()) {
-        const bool chem = chemical.value.Name.empty();
-        const DbRead<QStringList> stored =
+    if (chemical.value().Name.empty() || plant.value().Name.empty()) {
+        const bool chem = chemical.value().Name.empty();
+        const QResult<QStringList> stored =
             storedNames(db, chem ? TableTransfer::Table::Chemicals : TableTransfer::Table::Plants);
-        if (!stored.status.ok)
-            return databaseFailure(call.err, stored.status);
+        if (!stored.ok())
+            return databaseFailure(call.err, stored.error());
         return notFound(call.err, chem ? "chemical" : "treatment plant",
-                        chem ? pair.chemical : pair.plant, stored.value, db.path());
+                        chem ? pair.chemical : pair.plant, stored.value(), db.path());
     }
-    return prepare(chemical.value, plant.value, preparedChemical, preparedPlant, call.err)
-               ? ExitOk
-               : ExitNotComputed;
+    Prepared prepared;
+    prepared.databasePath = db.path();
+    if (const Step<> done =
+            prepare(chemical.value(), plant.value(), prepared.chemical, prepared.plant, call.err);
+        !done)
+        return done.error();
+    return prepared;
 }
 
-bool readCount(const CommandLine& line, const char* name, quint64 fallback, quint64 low,
-               quint64 high, quint64& value, QString& problem)
+QResult<quint64> readCount(const CommandLine& line, const char* name, quint64 fallback, quint64 low,
+                           quint64 high)
 {
-    value = fallback;
     if (!line.given(name))
-        return true;
+        return fallback;
     const QString text = line.value(name);
     bool ok = false;
-    value = text.toULongLong(&ok);
-    if (!ok || value < low || value > high) {
-        problem = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\".")
-                      .arg(QLatin1String(name))
-                      .arg(low)
-                      .arg(high)
-                      .arg(text);
-        return false;
-    }
-    return true;
+    const quint64 value = text.toULongLong(&ok);
+    if (!ok || value < low || value > high)
+        return QFailure{QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\".")
+                            .arg(QLatin1String(name))
+                            .arg(low)
+                            .arg(high)
+                            .arg(text)};
+    return value;
 }
 
 void printWarnings(const Call& call, const std::vector<std::string>& warnings)
@@ -277,39 +265,37 @@ void printWarnings(const Call& call, const std::vector<std::string>& warnings)
     call.err.flush();
 }
 
-bool writeWhole(const QString& path, std::string_view text, const char* what, QTextStream& out,
-                QTextStream& err)
+Step<> writeWhole(const QString& path, std::string_view text, const char* what, QTextStream& out,
+                  QTextStream& err)
 {
-    const modFileWriter::WriteResult written =
-        modFileWriter::WriteFile(path, [&text](QIODevice& device) {
-            // In slices, so that a failing write stops early.
-            constexpr std::size_t slice = std::size_t{1} << 22;
-            for (std::size_t at = 0; at < text.size(); at += slice) {
-                const qint64 n = static_cast<qint64>(std::min(slice, text.size() - at));
-                if (device.write(text.data() + at, n) != n)
-                    return false;
-            }
-            return true;
-        });
-    if (!written.ok) {
+    const QResult<> written = modFileWriter::WriteFile(path, [&text](QIODevice& device) {
+        // In slices, so that a failing write stops early.
+        constexpr std::size_t slice = std::size_t{1} << 22;
+        for (std::size_t at = 0; at < text.size(); at += slice) {
+            const qint64 n = static_cast<qint64>(std::min(slice, text.size() - at));
+            if (device.write(text.data() + at, n) != n)
+                return false;
+        }
+        return true;
+    });
+    if (!written.ok()) {
         out.flush();
         err << "fendra-cli: The " << what << ' ' << path
-            << " could not be written: " << written.message << '\n';
-        return false;
+            << " could not be written: " << written.message() << '\n';
+        return ExitFileNotWritten;
     }
-    return true;
+    return {};
 }
 
-bool writeText(const QString& path, std::string_view text, const char* what, QTextStream& out,
-               QTextStream& err)
+Step<> writeText(const QString& path, std::string_view text, const char* what, QTextStream& out,
+                 QTextStream& err)
 {
-    if (!writeWhole(path, text, what, out, err))
-        return false;
+    if (const Step<> written = writeWhole(path, text, what, out, err); !written)
+        return written;
     // At once, so that a program interrupted later has still said which files are complete.
     out << "The " << what << " was written: " << path << '\n' << Qt::flush;
-    return true;
+    return {};
 }
-
 Analysis::RunControl withProgress(quint64 threads, CliProgress& progress)
 {
     Analysis::RunControl control;

@@ -11,7 +11,6 @@
 #include "store/ModelDatabase.h"
 #include "store/TableTransfer.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,15 +25,19 @@ class QTextStream;
 
 namespace CliCommands {
 
+// A step of a command: its value, or the exit code of a failure that the step has reported on
+// the error stream. A command ends with the exit code of its first failed step.
+template <class T = void> using Step = Expected<T, ExitCode>;
+
 // Reports a failure in one line and returns its exit code.
-int failure(QTextStream& err, const QString& message, int code);
+ExitCode failure(QTextStream& err, const QString& message, ExitCode code);
 
 // A stored name on one line: control characters (and the Unicode line and paragraph
 // separators) are written as escapes, \n, \r, \t or \xHH, \uHHHH.
 QString oneLine(const QString& name);
 
 // Reports a database failure; a file that another program holds has its own exit code.
-int databaseFailure(QTextStream& err, const DbStatus& status);
+ExitCode databaseFailure(QTextStream& err, const QFailure& failed);
 
 // Read: for reading only. Store: to change, an older layout upgraded first. Check: to check a
 // change that is not made (a dry run), an older layout read as it is.
@@ -42,25 +45,21 @@ enum class Access { Read, Store, Check };
 
 // Opens the database named by --db or the user's model database (beside the program, or their
 // own copy, made from the shipped database on first start). It never creates a --db file; for
-// Access::Read it never changes the file it reads. Returns ExitOk or the exit code of the failure.
-int openDatabase(ModelDatabase& db, const Call& call, Access access = Access::Read);
+// Access::Read it never changes the file it reads.
+Step<> openDatabase(ModelDatabase& db, const Call& call, Access access = Access::Read);
 
 // Reports a name that is not stored, with the stored names that contain the given text.
-int notFound(QTextStream& err, const char* what, const QString& name, const QStringList& stored,
-             const QString& dbPath);
+ExitCode notFound(QTextStream& err, const char* what, const QString& name,
+                  const QStringList& stored, const QString& dbPath);
 
 // The stored names of a table, in table order.
-DbRead<QStringList> storedNames(ModelDatabase& db, TableTransfer::Table table);
+QResult<QStringList> storedNames(ModelDatabase& db, TableTransfer::Table table);
 
 // The inflow concentration, checked as the entry field of the inflow dialog checks it.
-std::optional<float> readInflow(const QString& text, QString& problem);
+QResult<float> readInflow(const QString& text);
 
-// The dilution factor of --dilution, when given; false (with problem set) when it is refused.
-bool readDilution(const CommandLine& line, std::optional<float>& dilution, QString& problem);
-
-// Reads the whole of an input file into bytes; "" or the sentence that refuses it (see
-// InputFile::Read).
-QString readInput(const QString& path, const QString& what, QByteArray& bytes);
+// The dilution factor of --dilution, when given.
+QResult<std::optional<float>> readDilution(const CommandLine& line);
 
 // An output of a command: the option that names its file and what the file is.
 struct Output {
@@ -71,7 +70,7 @@ struct Output {
 // Refuses, before anything is read or written, outputs that would replace the database or an
 // input file, share a file with another output or replace something that is not a regular file.
 // Only the outputs given on the command line are checked.
-bool checkOutputs(const Call& call, std::initializer_list<Output> outputs);
+Step<> checkOutputs(const Call& call, std::initializer_list<Output> outputs);
 
 // The chemical and the plant that run and uncertainty compute, by their stored names, and the
 // inflow concentration.
@@ -83,24 +82,30 @@ struct Pair {
 
 // The checks that run and uncertainty share after their own: a PDF writer when a PDF is asked
 // for, the inflow, then the outputs against the database and each other.
-int readPair(const Call& call, bool canWritePdf, std::initializer_list<Output> outputs, Pair& pair);
+Step<Pair> readPair(const Call& call, bool canWritePdf, std::initializer_list<Output> outputs);
 
 // Reports a stored entry that cannot be computed and why.
-int notComputed(QTextStream& err, const char* what, const QString& name, const QString& why);
+ExitCode notComputed(QTextStream& err, const char* what, const QString& name, const QString& why);
 
 // The records as the chemical, plant and inflow dialogs hand them to the computation; a stored
 // value that fails the entry rules is reported and nothing is computed.
-bool prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
-             ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err);
+Step<> prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
+               ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err);
+
+// A chemical and a plant loaded from the model database and prepared for the computation.
+struct Prepared {
+    ChemicalRecord chemical;
+    PlantRecord plant;
+    QString databasePath; // the database they were loaded from
+};
 
 // Opens the database for reading, loads the named chemical and plant and prepares them for the
-// computation; ExitOk or the exit code of the failure, which is reported.
-int loadPrepared(const Call& call, const Pair& pair, ChemicalRecord& preparedChemical,
-                 PlantRecord& preparedPlant, QString* databasePath = nullptr);
+// computation.
+Step<Prepared> loadPrepared(const Call& call, const Pair& pair);
 
 // A whole number option within limits, or its default when not given.
-bool readCount(const CommandLine& line, const char* name, quint64 fallback, quint64 low,
-               quint64 high, quint64& value, QString& problem);
+QResult<quint64> readCount(const CommandLine& line, const char* name, quint64 fallback, quint64 low,
+                           quint64 high);
 
 // The plausibility warnings of a computed plant, one "warning:" line each on the error stream,
 // after what the output stream holds so far.
@@ -108,12 +113,12 @@ void printWarnings(const Call& call, const std::vector<std::string>& warnings);
 
 // Writes text as the whole file at path through the checked writer; a failure is reported on
 // err with the system's reason.
-bool writeWhole(const QString& path, std::string_view text, const char* what, QTextStream& out,
-                QTextStream& err);
+Step<> writeWhole(const QString& path, std::string_view text, const char* what, QTextStream& out,
+                  QTextStream& err);
 
 // writeWhole, then says on out that the file was written.
-bool writeText(const QString& path, std::string_view text, const char* what, QTextStream& out,
-               QTextStream& err);
+Step<> writeText(const QString& path, std::string_view text, const char* what, QTextStream& out,
+                 QTextStream& err);
 
 // Draws the progress bar of a run while it works.
 Analysis::RunControl withProgress(quint64 threads, CliProgress& progress);

@@ -22,16 +22,14 @@ namespace {
 
 // The stored names a batch takes, in table order: those asked for, or every one. A name asked
 // for that is not stored is reported as run reports it.
-std::optional<QStringList> selectNames(const QStringList& stored, const QStringList& asked,
-                                       const char* what, const QString& dbPath, QTextStream& err)
+Step<QStringList> selectNames(const QStringList& stored, const QStringList& asked, const char* what,
+                              const QString& dbPath, QTextStream& err)
 {
     if (asked.isEmpty())
         return stored;
     for (const QString& name : asked)
-        if (!stored.contains(name)) {
-            notFound(err, what, name, stored, dbPath);
-            return std::nullopt;
-        }
+        if (!stored.contains(name))
+            return notFound(err, what, name, stored, dbPath);
     QStringList selected;
     for (const QString& name : stored)
         if (asked.contains(name) && !selected.contains(name))
@@ -49,89 +47,93 @@ struct BatchRequest {
     QStringList plants;
 };
 
-int readBatchRequest(const Call& call, BatchRequest& request)
+Step<BatchRequest> readBatchRequest(const Call& call)
 {
     const CommandLine& line = call.line;
-    QString problem;
-    if (!readCount(line, "threads", 0, 1, 1024, request.threads, problem))
-        return usageError(call.err, problem);
-    const std::optional<float> inflow = readInflow(line.value("inflow"), problem);
+    BatchRequest request;
+    const QResult<quint64> threads = readCount(line, "threads", 0, 1, 1024);
+    if (!threads)
+        return usageError(call.err, threads.message());
+    const QResult<float> inflow = readInflow(line.value("inflow"));
     if (!inflow)
-        return usageError(call.err, problem);
-    std::optional<float> dilution;
-    if (!readDilution(line, dilution, problem))
-        return usageError(call.err, problem);
-    if (!checkOutputs(call, {{"out", "batch file"}}))
-        return ExitUsage;
+        return usageError(call.err, inflow.message());
+    const QResult<std::optional<float>> dilution = readDilution(line);
+    if (!dilution)
+        return usageError(call.err, dilution.message());
+    if (const Step<> checked = checkOutputs(call, {{"out", "batch file"}}); !checked)
+        return checked.error();
+    request.threads = *threads;
     request.inflow = *inflow;
-    request.dilution = dilution.value_or(request.dilution);
+    request.dilution = dilution->value_or(request.dilution);
     request.out = line.value("out");
     request.chemicals = line.repeated.value(QStringLiteral("chemical"));
     request.plants = line.repeated.value(QStringLiteral("plant"));
-    return ExitOk;
+    return request;
 }
 
 // The chemicals and plants of the batch, loaded and prepared as run prepares them.
-int loadBatch(const Call& call, const BatchRequest& request, Analysis::BatchInput& input)
+Step<Analysis::BatchInput> loadBatch(const Call& call, const BatchRequest& request)
 {
     ModelDatabase db;
-    if (const int failed = openDatabase(db, call))
-        return failed;
-    const DbRead<QStringList> storedChemicals = modDBChemOps::ChemicalNames(db);
-    if (!storedChemicals.status.ok)
-        return databaseFailure(call.err, storedChemicals.status);
-    const DbRead<QStringList> storedPlants = modDBTreatOps::SystemNames(db);
-    if (!storedPlants.status.ok)
-        return databaseFailure(call.err, storedPlants.status);
-    const std::optional<QStringList> chemicalNames =
-        selectNames(storedChemicals.value, request.chemicals, "chemical", db.path(), call.err);
+    if (const Step<> opened = openDatabase(db, call); !opened)
+        return opened.error();
+    const QResult<QStringList> storedChemicals = modDBChemOps::ChemicalNames(db);
+    if (!storedChemicals.ok())
+        return databaseFailure(call.err, storedChemicals.error());
+    const QResult<QStringList> storedPlants = modDBTreatOps::SystemNames(db);
+    if (!storedPlants.ok())
+        return databaseFailure(call.err, storedPlants.error());
+    const Step<QStringList> chemicalNames =
+        selectNames(storedChemicals.value(), request.chemicals, "chemical", db.path(), call.err);
     if (!chemicalNames)
-        return ExitNotFound;
-    const std::optional<QStringList> plantNames =
-        selectNames(storedPlants.value, request.plants, "treatment plant", db.path(), call.err);
+        return chemicalNames.error();
+    const Step<QStringList> plantNames =
+        selectNames(storedPlants.value(), request.plants, "treatment plant", db.path(), call.err);
     if (!plantNames)
-        return ExitNotFound;
+        return plantNames.error();
 
+    Analysis::BatchInput input;
     input.inflowConc_gm3 = request.inflow;
     input.dilution = request.dilution;
     // A stored value that is not what its column holds fails its pairs, as one that breaks the
     // entry rules does.
     for (const QString& name : *chemicalNames) {
-        const DbRead<ChemicalRecord> stored = modDBChemOps::LoadChemical(db, name);
-        if (!stored.status.ok && !stored.impossibleValue)
-            return databaseFailure(call.err, stored.status);
+        const QResult<ChemicalRecord> stored = modDBChemOps::LoadChemical(db, name);
+        if (!stored.ok() && !stored.impossibleValue())
+            return databaseFailure(call.err, stored.error());
         Analysis::BatchChemical& c = input.chemicals.emplace_back();
-        c.problem = modSimulationInputs::PrepareChemical(stored.value, c.record).message;
-        if (stored.impossibleValue) {
+        c.problem = modSimulationInputs::PrepareChemical(stored.value(), c.record).message();
+        if (stored.impossibleValue()) {
             c.record.Name = name.toStdString();
-            c.problem = stored.status.message.toStdString();
+            c.problem = stored.message().toStdString();
         }
     }
     for (const QString& name : *plantNames) {
-        const DbRead<PlantRecord> stored = modDBTreatOps::LoadSystem(db, name);
-        if (!stored.status.ok && !stored.impossibleValue)
-            return databaseFailure(call.err, stored.status);
+        const QResult<PlantRecord> stored = modDBTreatOps::LoadSystem(db, name);
+        if (!stored.ok() && !stored.impossibleValue())
+            return databaseFailure(call.err, stored.error());
         Analysis::BatchPlant& p = input.plants.emplace_back();
-        p.problem = modSimulationInputs::PreparePlant(stored.value, p.record).message;
-        if (stored.impossibleValue) {
+        p.problem = modSimulationInputs::PreparePlant(stored.value(), p.record).message();
+        if (stored.impossibleValue()) {
             p.record.Name = name.toStdString();
-            p.problem = stored.status.message.toStdString();
+            p.problem = stored.message().toStdString();
         }
     }
-    return ExitOk;
+    return input;
 }
 
 // Computes every pair, writes the batch file and prints the count.
-int computeBatch(const Call& call, const BatchRequest& request, const Analysis::BatchInput& input,
-                 CliProgress& progress)
+Step<> computeBatch(const Call& call, const BatchRequest& request,
+                    const Analysis::BatchInput& input, CliProgress& progress)
 {
     call.err.flush();
     const Analysis::RunControl control = withProgress(request.threads, progress);
     const Analysis::BatchResult result = modBatch::RunBatch(input, control);
     progress.finish();
     const std::string text = modAnalysisCsv::BatchCsv(input, result, control);
-    if (!writeText(request.out, text, "batch file", call.out, call.err))
-        return ExitFileNotWritten;
+    if (const Step<> written = writeText(request.out, text, "batch file", call.out, call.err);
+        !written)
+        return written.error();
     call.out << result.pairs.size() << " pairs, " << result.failures << " failed, "
              << seconds(progress.seconds()) << '\n';
     std::size_t warned = 0;
@@ -143,21 +145,23 @@ int computeBatch(const Call& call, const BatchRequest& request, const Analysis::
                  << " plausibility warnings; the warnings column of " << request.out
                  << " names them.\n";
     }
-    return ExitOk;
+    return {};
 }
 
 } // namespace
 
 int batch(const Call& call)
 {
-    BatchRequest request;
-    if (const int failed = readBatchRequest(call, request))
-        return failed;
+    const Step<BatchRequest> request = readBatchRequest(call);
+    if (!request)
+        return request.error();
     CliProgress progress(stderr, "pairs"); // the time printed counts the loading too
-    Analysis::BatchInput input;
-    if (const int failed = loadBatch(call, request, input))
-        return failed;
-    return computeBatch(call, request, input, progress);
+    const Step<Analysis::BatchInput> input = loadBatch(call, *request);
+    if (!input)
+        return input.error();
+    if (const Step<> computed = computeBatch(call, *request, *input, progress); !computed)
+        return computed.error();
+    return ExitOk;
 }
 
 } // namespace CliCommands

@@ -50,28 +50,29 @@ int compare(const Call& call)
     for (const QString& path : line.positional)
         inputs.append({path, QStringLiteral("simulation document")});
     const QString out = line.value("out");
-    const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
+    const QResult<> checked = modFileWriter::CheckTargets(
         {{out, QStringLiteral("comparison file")}},
         AppFolders::chooseDatabase(call.appDir, AppFolders::userDataFolder(), line.value("db"))
             .path,
         inputs);
-    if (!checked.ok)
-        return failure(call.err, checked.message, ExitUsage);
+    if (!checked.ok())
+        return failure(call.err, checked.message(), ExitUsage);
 
     std::vector<modCompareTable::Simulation> simulations;
     for (const QString& path : line.positional) {
-        const modCompareTable::Computed c = modCompareTable::FromFile(path);
-        if (!c.ok)
-            return failure(call.err, c.message,
-                           c.refusal == modSimDocument::Refusal::Unreadable ? ExitUsage
-                                                                            : ExitNotComputed);
-        simulations.push_back(c.simulation);
+        const QResult<modCompareTable::Simulation> c = modCompareTable::FromFile(path);
+        if (!c)
+            return failure(call.err, c.message(),
+                           c.impossibleValue() ? ExitNotComputed : ExitUsage);
+        simulations.push_back(*c);
     }
     const modCompareTable::Table table = modCompareTable::Build(simulations, dilution);
     const QByteArray csv = modCompareTable::ToCsv(table, difference);
-    if (!writeText(out, std::string_view(csv.constData(), std::size_t(csv.size())),
-                   "comparison file", call.out, call.err))
-        return ExitFileNotWritten;
+    if (const Step<> written =
+            writeText(out, std::string_view(csv.constData(), std::size_t(csv.size())),
+                      "comparison file", call.out, call.err);
+        !written)
+        return written.error();
     QStringList differing;
     for (int i = 0; i < table.differing; ++i)
         differing << table.rows[std::size_t(i)].field;

@@ -15,18 +15,20 @@ int exportTable(const Call& call)
 {
     const QString path = call.line.value("out");
     ModelDatabase db;
-    if (const int failed = openDatabase(db, call))
-        return failed;
-    if (!checkOutputs(call, {{"out", "exported table"}}))
-        return ExitUsage;
+    if (const Step<> opened = openDatabase(db, call); !opened)
+        return opened.error();
+    if (const Step<> checked = checkOutputs(call, {{"out", "exported table"}}); !checked)
+        return checked.error();
     QByteArray csv;
     int rows = 0;
-    const DbStatus status = TableTransfer::ExportTable(db, call.line.table, csv, &rows);
-    if (!status.ok)
-        return databaseFailure(call.err, status);
-    if (!writeWhole(path, std::string_view(csv.constData(), std::size_t(csv.size())),
-                    "exported table", call.out, call.err))
-        return ExitFileNotWritten;
+    const QResult<> status = TableTransfer::ExportTable(db, call.line.table, csv, &rows);
+    if (!status.ok())
+        return databaseFailure(call.err, status.error());
+    if (const Step<> written =
+            writeWhole(path, std::string_view(csv.constData(), std::size_t(csv.size())),
+                       "exported table", call.out, call.err);
+        !written)
+        return written.error();
     call.out << "Exported " << rows << ' ' << call.line.positional[0] << " to " << path << ".\n";
     return ExitOk;
 }

@@ -5,6 +5,7 @@
 
 #include "cli/CliShared.h"
 #include "cli/CliSignals.h"
+#include "core/InputFile.h"
 
 #include <QTextStream>
 
@@ -13,7 +14,7 @@ namespace CliCommands {
 namespace {
 
 // Refused rows, each with its line and column when it has them, then their count.
-int reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusals)
+ExitCode reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusals)
 {
     for (const TableTransfer::Refusal& r : refusals)
         err << "fendra-cli: " << TableTransfer::RefusalText(r) << '\n';
@@ -26,9 +27,10 @@ int reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusa
 int importTable(const Call& call)
 {
     const QString path = call.line.positional[1];
-    QByteArray csv;
-    if (const QString problem = readInput(path, QStringLiteral("file"), csv); !problem.isEmpty())
-        return failure(call.err, problem, ExitUsage);
+    QResult<QByteArray> read = InputFile::Read(path, QStringLiteral("file"));
+    if (!read)
+        return failure(call.err, read.message(), ExitUsage);
+    QByteArray& csv = *read;
 
     TableTransfer::ImportOptions options;
     options.update = call.line.flag("update");
@@ -45,15 +47,17 @@ int importTable(const Call& call)
         csv.clear();
         if (call.busyWait_ms)
             source.setBusyWait(*call.busyWait_ms);
-        if (const DbStatus opened = source.openReadOnly(path); !opened.ok)
-            return databaseFailure(call.err, opened);
+        if (const QResult<> opened = source.openReadOnly(path); !opened.ok())
+            return databaseFailure(call.err, opened.error());
     }
 
     ModelDatabase db;
     // A dry run changes nothing, not even the layout of an older file.
-    if (const int failed = openDatabase(db, call, options.dryRun ? Access::Check : Access::Store))
-        return failed;
-    TableTransfer::ImportResult result;
+    if (const Step<> opened =
+            openDatabase(db, call, options.dryRun ? Access::Check : Access::Store);
+        !opened)
+        return opened.error();
+    QResult<TableTransfer::Imported> result;
     bool sizeLimit = false;
     {
         const CliSignals::DatabaseChange changing;
@@ -62,36 +66,38 @@ int importTable(const Call& call)
                      : TableTransfer::ImportTable(db, call.line.table, csv, options);
         sizeLimit = changing.passedSizeLimit();
     }
-    if (!result.status.ok) {
+    if (!result.ok()) {
         // A change that could not be made or stored (a read-only file, a full disk, a size
         // limit) is a failure to write; a file that cannot be read or is damaged is the
         // database's.
-        const int code = result.status.busy                                  ? ExitDatabaseBusy
-                         : db.lastFailure() == ModelDatabase::Failure::Write ? ExitFileNotWritten
-                                                                             : ExitDatabase;
+        const ExitCode code = result.busy() ? ExitDatabaseBusy
+                              : db.lastFailure() == ModelDatabase::Failure::Write
+                                  ? ExitFileNotWritten
+                                  : ExitDatabase;
         // The database names a write past the file size limit only as an I/O error.
         const QString limit =
             sizeLimit
                 ? QStringLiteral(" The system's reason: %1.").arg(CliSignals::SizeLimitReason())
                 : QString();
         return failure(call.err,
-                       result.status.message + limit +
+                       result.message() + limit +
                            QStringLiteral(" Nothing of %1 was stored.").arg(path),
                        code);
     }
-    if (!result.refusals.isEmpty())
-        return reportRefusals(call.err, result.refusals);
+    const TableTransfer::Imported& imported = *result;
+    if (!imported.refusals.isEmpty())
+        return reportRefusals(call.err, imported.refusals);
     const QString& what = call.line.positional[0];
-    if (fromDatabase && result.added == 0)
+    if (fromDatabase && imported.added == 0)
         call.out << "The model database " << db.path() << " holds every one of the " << what
                  << " of " << path << "; nothing was added.\n";
     else if (options.dryRun)
-        call.out << "Checked " << path << ": " << result.added << ' ' << what
-                 << " would be added and " << result.replaced << " replaced in " << db.path()
+        call.out << "Checked " << path << ": " << imported.added << ' ' << what
+                 << " would be added and " << imported.replaced << " replaced in " << db.path()
                  << "; nothing was stored (--dry-run).\n";
     else
-        call.out << "Imported " << path << " into " << db.path() << ": " << result.added << ' '
-                 << what << " added, " << result.replaced << " replaced.\n";
+        call.out << "Imported " << path << " into " << db.path() << ": " << imported.added << ' '
+                 << what << " added, " << imported.replaced << " replaced.\n";
     return ExitOk;
 }
 

@@ -16,15 +16,21 @@ bool named(const Names& names, const QString& name)
                        [&name](const char* n) { return name == QLatin1String(n); });
 }
 
-int usageError(QTextStream& err, const QString& message)
+ExitCode usageError(QTextStream& err, const QString& message)
 {
     err << "fendra-cli: " << message << "\n\n" << usageText();
     return ExitUsage;
 }
 
-CommandLine parse(const QStringList& arguments, const Command& command)
+QResult<CommandLine> parse(const QStringList& arguments, const Command& command)
 {
     CommandLine line;
+    // A mistake after --help still asks for the help.
+    const auto mistake = [&line](const QString& sentence) -> QResult<CommandLine> {
+        if (line.help)
+            return line;
+        return QFailure{sentence};
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (!arg.startsWith(QStringLiteral("--"))) {
@@ -48,16 +54,13 @@ CommandLine parse(const QStringList& arguments, const Command& command)
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            line.error = QStringLiteral("The option %1 needs a value.").arg(arg);
-            return line;
+            return mistake(QStringLiteral("The option %1 needs a value.").arg(arg));
         }
         if (name != QStringLiteral("db") && !named(command.options, name)) {
-            line.error = QStringLiteral("Unknown option --%1.").arg(name);
-            return line;
+            return mistake(QStringLiteral("Unknown option --%1.").arg(name));
         }
         if (line.options.contains(name) && !named(command.repeatable, name)) {
-            line.error = QStringLiteral("The option --%1 is given twice.").arg(name);
-            return line;
+            return mistake(QStringLiteral("The option --%1 is given twice.").arg(name));
         }
         line.options[name] = value;
         line.repeated[name] << value;
@@ -65,30 +68,31 @@ CommandLine parse(const QStringList& arguments, const Command& command)
     return line;
 }
 
-QString checkArguments(const Command& command, CommandLine& line)
+QResult<> checkArguments(const Command& command, CommandLine& line)
 {
     const QString name = QLatin1String(command.name);
     switch (command.arguments) {
     case Arguments::None:
         if (line.positional.isEmpty())
             return {};
-        return QStringLiteral("%1 takes options only, not \"%2\".").arg(name, line.positional[0]);
+        return QFailure{
+            QStringLiteral("%1 takes options only, not \"%2\".").arg(name, line.positional[0])};
     case Arguments::Table:
         if (line.positional.size() != 1)
-            return QStringLiteral("%1 needs one of: chemicals, plants.").arg(name);
+            return QFailure{QStringLiteral("%1 needs one of: chemicals, plants.").arg(name)};
         break;
     case Arguments::TableAndFile:
         if (line.positional.size() != 2)
-            return QStringLiteral("%1 needs chemicals or plants and a file.").arg(name);
+            return QFailure{QStringLiteral("%1 needs chemicals or plants and a file.").arg(name)};
         break;
     case Arguments::Documents:
         if (line.positional.size() < modCompareTable::LeastSimulations ||
             line.positional.size() > modCompareTable::MostSimulations)
-            return QStringLiteral("%1 needs %2 to %3 simulation documents, not %4.")
-                .arg(name)
-                .arg(modCompareTable::LeastSimulations)
-                .arg(modCompareTable::MostSimulations)
-                .arg(line.positional.size());
+            return QFailure{QStringLiteral("%1 needs %2 to %3 simulation documents, not %4.")
+                                .arg(name)
+                                .arg(modCompareTable::LeastSimulations)
+                                .arg(modCompareTable::MostSimulations)
+                                .arg(line.positional.size())};
         return {};
     }
     const QString& table = line.positional[0];
@@ -97,7 +101,8 @@ QString checkArguments(const Command& command, CommandLine& line)
     else if (table == QStringLiteral("plants"))
         line.table = TableTransfer::Table::Plants;
     else
-        return QStringLiteral("%1 knows chemicals and plants, not \"%2\".").arg(name, table);
+        return QFailure{
+            QStringLiteral("%1 knows chemicals and plants, not \"%2\".").arg(name, table)};
     return {};
 }
 
@@ -105,13 +110,14 @@ int runCommand(const Command& command, const QStringList& arguments, const QStri
                QTextStream& out, QTextStream& err, const ReportWriters& writers,
                std::optional<int> busyWait_ms)
 {
-    CommandLine line = parse(arguments, command);
+    QResult<CommandLine> parsed = parse(arguments, command);
+    if (!parsed)
+        return usageError(err, parsed.message());
+    CommandLine& line = *parsed;
     if (line.help)
         return help(out, appDir);
-    if (!line.error.isEmpty())
-        return usageError(err, line.error);
-    if (const QString wrong = checkArguments(command, line); !wrong.isEmpty())
-        return usageError(err, wrong);
+    if (const QResult<> checked = checkArguments(command, line); !checked)
+        return usageError(err, checked.message());
     for (const char* required : command.required) {
         if (!line.given(required))
             return usageError(err, QStringLiteral("%1 needs --%2.")

@@ -6,6 +6,7 @@
 // its row, so a handler starts from a checked line.
 
 #include "cli/CliCommands.h"
+#include "core/QResult.h"
 #include "store/TableTransfer.h"
 
 #include <QMap>
@@ -35,7 +36,6 @@ struct CommandLine {
     QMap<QString, QString> options;      // the last value of each option
     QMap<QString, QStringList> repeated; // every value of each option, in the order given
     QStringList flags;                   // options without a value that were given
-    QString error;                       // set when the line cannot be read
     bool help = false;                   // --help given as an option
     TableTransfer::Table table = TableTransfer::Table::Chemicals; // the table argument, if any
 
@@ -76,16 +76,16 @@ struct Command {
 std::span<const Command> commands();
 
 // Reports a usage error, then the usage text; returns ExitUsage.
-int usageError(QTextStream& err, const QString& message);
+ExitCode usageError(QTextStream& err, const QString& message);
 
 // Reads the arguments after the command name. --help anywhere before a mistake asks for the help;
 // an option the row does not know, an option without its value and an option given twice that
-// may not repeat are errors.
-CommandLine parse(const QStringList& arguments, const Command& command);
+// may not repeat are errors: the usage error is the failure.
+QResult<CommandLine> parse(const QStringList& arguments, const Command& command);
 
-// The positional arguments against the row: their number, then the table they name. "" or the
-// usage error.
-QString checkArguments(const Command& command, CommandLine& line);
+// The positional arguments against the row: their number, then the table they name; the usage
+// error is the failure.
+QResult<> checkArguments(const Command& command, CommandLine& line);
 
 // The shared preamble of every command, driven by its row: --help, the usage errors of the line,
 // its positional arguments and its required options; then the command's handler.

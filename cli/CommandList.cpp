@@ -12,12 +12,12 @@ namespace CliCommands {
 int list(const Call& call)
 {
     ModelDatabase db;
-    if (const int failed = openDatabase(db, call))
-        return failed;
-    const DbRead<QStringList> names = storedNames(db, call.line.table);
-    if (!names.status.ok)
-        return databaseFailure(call.err, names.status);
-    for (const QString& name : names.value)
+    if (const Step<> opened = openDatabase(db, call); !opened)
+        return opened.error();
+    const QResult<QStringList> names = storedNames(db, call.line.table);
+    if (!names.ok())
+        return databaseFailure(call.err, names.error());
+    for (const QString& name : names.value())
         call.out << oneLine(name) << '\n';
     return ExitOk;
 }

@@ -126,9 +126,9 @@ void printSummary(const SimulationState& s, QTextStream& out)
 }
 
 // Reads the --pages list; an unknown or empty choice is an error.
-bool readPages(const QString& text, ReportPages& pages, QString& problem)
+QResult<ReportPages> readPages(const QString& text)
 {
-    pages = {false, false, false};
+    ReportPages pages{false, false, false};
     for (const QString& part : text.split(u',')) {
         const QString name = part.trimmed().toLower();
         if (name == QStringLiteral("tables"))
@@ -137,13 +137,11 @@ bool readPages(const QString& text, ReportPages& pages, QString& problem)
             pages.diagrams = true;
         else if (name == QStringLiteral("charts"))
             pages.charts = true;
-        else {
-            problem = QStringLiteral("--pages takes tables, diagrams and charts, not \"%1\".")
-                          .arg(part.trimmed());
-            return false;
-        }
+        else
+            return QFailure{QStringLiteral("--pages takes tables, diagrams and charts, not \"%1\".")
+                                .arg(part.trimmed())};
     }
-    return true;
+    return pages;
 }
 
 // What run is asked for, every option checked.
@@ -164,15 +162,17 @@ struct RunRequest {
     std::optional<modSimDocument::Results> savedResults;
 };
 
-int readRunRequest(const Call& call, RunRequest& request)
+Step<RunRequest> readRunRequest(const Call& call)
 {
     const CommandLine& line = call.line;
-    QString problem;
+    RunRequest request;
     if (line.given("pages")) {
         if (!line.given("pdf"))
             return usageError(call.err, QStringLiteral("--pages goes with --pdf."));
-        if (!readPages(line.value("pages"), request.pages, problem))
-            return usageError(call.err, problem);
+        const QResult<ReportPages> pages = readPages(line.value("pages"));
+        if (!pages)
+            return usageError(call.err, pages.message());
+        request.pages = *pages;
     }
     const std::initializer_list<Output> outputs = {
         {"csv", "simulation file"}, {"pdf", "PDF file"}, {"save", "simulation document"}};
@@ -188,8 +188,8 @@ int readRunRequest(const Call& call, RunRequest& request)
         if (line.given("pdf") && !call.writers.simulation)
             return usageError(call.err,
                               QStringLiteral("This build of fendra-cli cannot write reports."));
-        if (!checkOutputs(call, outputs))
-            return ExitUsage;
+        if (const Step<> checked = checkOutputs(call, outputs); !checked)
+            return checked.error();
         request.open = line.value("open");
     } else {
         for (const char* required : {"chemical", "plant", "inflow"}) {
@@ -197,8 +197,10 @@ int readRunRequest(const Call& call, RunRequest& request)
                 return usageError(call.err,
                                   QStringLiteral("run needs --%1.").arg(QLatin1String(required)));
         }
-        if (const int failed = readPair(call, bool(call.writers.simulation), outputs, request.pair))
-            return failed;
+        const Step<Pair> pair = readPair(call, bool(call.writers.simulation), outputs);
+        if (!pair)
+            return pair.error();
+        request.pair = *pair;
         request.id = line.value("id");
         request.comments = line.value("comments");
     }
@@ -216,52 +218,55 @@ int readRunRequest(const Call& call, RunRequest& request)
                                             .arg(line.value("encoding")));
     }
     request.save = line.optional("save");
-    if (!readDilution(line, request.dilution, problem))
-        return usageError(call.err, problem);
-    return ExitOk;
+    const QResult<std::optional<float>> dilution = readDilution(line);
+    if (!dilution)
+        return usageError(call.err, dilution.message());
+    request.dilution = *dilution;
+    return request;
 }
 
 // The simulation of a document, ready to compute; no database is opened.
-int loadDocument(const Call& call, RunRequest& request, SimulationState& state)
+Step<> loadDocument(const Call& call, RunRequest& request, SimulationState& state)
 {
-    const modSimDocument::ReadResult read = modSimDocument::ReadFile(*request.open);
-    if (!read.status.ok) {
-        const bool impossible = read.status.refusal == modSimDocument::Refusal::ImpossibleValue;
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(*request.open);
+    if (!read.ok()) {
+        const bool impossible = read.impossibleValue();
         return failure(call.err,
                        QStringLiteral("The simulation document %1 cannot be %2: %3")
                            .arg(*request.open,
                                 impossible ? QStringLiteral("computed") : QStringLiteral("read"),
-                                read.status.message),
+                                read.message()),
                        impossible ? ExitNotComputed : ExitUsage);
     }
     setGeneralTexts(state.General);
-    modSimDocument::Restore(read.document, state);
+    modSimDocument::Restore(read.value(), state);
     if (request.dilution)
         state.Dilution = *request.dilution;
-    request.sources = read.document.sources;
-    request.savedResults = read.document.results;
-    return ExitOk;
+    request.sources = read.value().sources;
+    request.savedResults = read.value().results;
+    return {};
 }
 
 // The simulation of the request from the stored chemical and plant, or from its document, ready
 // to compute.
-int loadSimulation(const Call& call, RunRequest& request, SimulationState& state)
+Step<> loadSimulation(const Call& call, RunRequest& request, SimulationState& state)
 {
     if (request.open)
         return loadDocument(call, request, state);
-    QString databasePath;
-    if (const int failed =
-            loadPrepared(call, request.pair, state.Chemical, state.Plant, &databasePath))
-        return failed;
+    const Step<Prepared> prepared = loadPrepared(call, request.pair);
+    if (!prepared)
+        return prepared.error();
+    state.Chemical = prepared->chemical;
+    state.Plant = prepared->plant;
     setGeneralTexts(state.General);
     state.General.SimID = request.id.toStdString();
     state.General.Comments = request.comments.toStdString();
     state.Totals.InflowChemConc_gm3 = request.pair.inflow;
     state.Dilution = request.dilution.value_or(float(modAssessment::DefaultDilution));
     // Both were loaded from their stored rows by their exact names.
-    request.sources = {databasePath, modSimDocument::StoredState::SameAsStored,
+    request.sources = {prepared->databasePath, modSimDocument::StoredState::SameAsStored,
                        modSimDocument::StoredState::SameAsStored};
-    return ExitOk;
+    return {};
 }
 
 // Lists on err the results that differ from those a document saved.
@@ -282,14 +287,14 @@ void reportDifferences(const Call& call, const modSimDocument::Results& saved,
 }
 
 // Computes the simulation, prints its summary and writes the files asked for.
-int computeSimulation(const Call& call, const RunRequest& request, SimulationState& state)
+Step<> computeSimulation(const Call& call, const RunRequest& request, SimulationState& state)
 {
-    const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
+    const Result<> result = modFendraCalcs::ComputeSimulation(
         state.Chemical, state.Plant, state.Totals, state.General.ReadyTestHalfLives);
-    if (!result.ok)
+    if (!result.ok())
         return failure(call.err,
                        QStringLiteral("The computation could not finish: ") +
-                           QString::fromStdString(result.message),
+                           QString::fromStdString(result.message()),
                        ExitNotComputed);
     modGeneral::StampDateAndTime(state.General);
     printSummary(state, call.out);
@@ -298,45 +303,45 @@ int computeSimulation(const Call& call, const RunRequest& request, SimulationSta
     printWarnings(call, modPlausibility::Check(state.Plant, state.Totals));
 
     if (request.csv) {
-        const modSaveCode::SaveResult saved =
-            modSaveCode::SaveSimulation(*request.csv, state, request.encoding);
-        if (!saved.ok) {
+        const QResult<> saved = modSaveCode::SaveSimulation(*request.csv, state, request.encoding);
+        if (!saved.ok()) {
             call.out.flush();
-            return failure(call.err, saved.message, ExitFileNotWritten);
+            return failure(call.err, saved.message(), ExitFileNotWritten);
         }
         call.out << "\nSimulation file written: " << *request.csv << '\n' << Qt::flush;
     }
     if (request.pdf) {
-        const QString failed = call.writers.simulation(*request.pdf, state, request.pages);
-        if (!failed.isEmpty()) {
+        const QResult<> written = call.writers.simulation(*request.pdf, state, request.pages);
+        if (!written) {
             call.out.flush();
-            return failure(call.err, failed, ExitFileNotWritten);
+            return failure(call.err, written.message(), ExitFileNotWritten);
         }
         call.out << "\nReport written: " << *request.pdf << '\n' << Qt::flush;
     }
     if (request.save) {
         const modSimDocument::Document document =
             modSimDocument::FromState(state, request.sources, QDateTime::currentDateTime());
-        const BasicOutcome<QString> saved = modSimDocument::Save(*request.save, document);
-        if (!saved.ok) {
+        const QResult<> saved = modSimDocument::Save(*request.save, document);
+        if (!saved.ok()) {
             call.out.flush();
-            return failure(call.err, saved.message, ExitFileNotWritten);
+            return failure(call.err, saved.message(), ExitFileNotWritten);
         }
         call.out << "\nSimulation document written: " << *request.save << '\n';
     }
-    return ExitOk;
+    return {};
 }
 
 } // namespace
 
 int run(const Call& call)
 {
-    RunRequest request;
+    Step<RunRequest> read = readRunRequest(call);
+    if (!read)
+        return read.error();
+    RunRequest& request = *read;
     SimulationState state;
-    if (const int failed = readRunRequest(call, request))
-        return failed;
-    if (const int failed = loadSimulation(call, request, state))
-        return failed;
+    if (const Step<> loaded = loadSimulation(call, request, state); !loaded)
+        return loaded.error();
     // No character of the simulation's texts is lost in silence: a simulation file in
     // Windows-1252 that could not hold them is refused before anything is computed or written.
     if (request.csv && request.encoding == modSaveCode::FileEncoding::Windows1252) {
@@ -349,7 +354,9 @@ int run(const Call& call)
                                "to write it as UTF-8.")
                     .arg(outside.join(QLatin1Char(' '))));
     }
-    return computeSimulation(call, request, state);
+    if (const Step<> computed = computeSimulation(call, request, state); !computed)
+        return computed.error();
+    return ExitOk;
 }
 
 } // namespace CliCommands

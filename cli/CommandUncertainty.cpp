@@ -9,6 +9,7 @@
 #include "analysis/modUncertainty.h"
 #include "cli/CliProgress.h"
 #include "cli/CliShared.h"
+#include "core/InputFile.h"
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 
@@ -24,19 +25,19 @@ namespace CliCommands {
 
 namespace {
 
-// Reads and checks the spreads file; "" or the sentence that refuses it.
-QString readSpreads(const QString& path, std::vector<Analysis::SpreadOverride>& overrides)
+// Reads and checks the spreads file: its spreads, or the sentence that refuses it.
+QResult<std::vector<Analysis::SpreadOverride>> readSpreads(const QString& path)
 {
-    QByteArray bytes;
-    if (const QString problem = readInput(path, QStringLiteral("spreads file"), bytes);
-        !problem.isEmpty())
-        return problem;
-    const Outcome read = modSpreads::ParseSpreads(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);
-    if (read.ok)
-        return {};
-    return QStringLiteral("The spreads file %1 is refused. %2")
-        .arg(path, QString::fromStdString(read.message));
+    const QResult<QByteArray> bytes = InputFile::Read(path, QStringLiteral("spreads file"));
+    if (!bytes)
+        return bytes.error();
+    std::vector<Analysis::SpreadOverride> overrides;
+    const Result<> read = modSpreads::ParseSpreads(
+        std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), overrides);
+    if (!read)
+        return QFailure{QStringLiteral("The spreads file %1 is refused. %2")
+                            .arg(path, QString::fromStdString(read.message()))};
+    return overrides;
 }
 
 // What uncertainty is asked for, every option checked.
@@ -53,43 +54,59 @@ struct UncertaintyRequest {
     std::optional<QString> pdf;         // the report
 };
 
-int readUncertaintyRequest(const Call& call, UncertaintyRequest& request)
+Step<UncertaintyRequest> readUncertaintyRequest(const Call& call)
 {
     const CommandLine& line = call.line;
-    QString problem;
-    if (!readCount(line, "threads", 0, 1, 1024, request.threads, problem) ||
-        !readCount(line, "samples", Analysis::DefaultSamples, 1, Analysis::MaxSamples,
-                   request.samples, problem) ||
-        !readCount(line, "seed", 1, 0, std::numeric_limits<quint64>::max(), request.seed, problem))
-        return usageError(call.err, problem);
-    if (const int failed = readPair(call, bool(call.writers.uncertainty),
-                                    {{"out", "summary file"},
-                                     {"sensitivity", "sensitivity file"},
-                                     {"samples-out", "samples file"},
-                                     {"pdf", "PDF file"}},
-                                    request.pair))
-        return failed;
+    UncertaintyRequest request;
+    const struct {
+        const char* name;
+        quint64 fallback, low, high;
+        quint64& value;
+    } counts[] = {
+        {"threads", 0, 1, 1024, request.threads},
+        {"samples", Analysis::DefaultSamples, 1, Analysis::MaxSamples, request.samples},
+        {"seed", 1, 0, std::numeric_limits<quint64>::max(), request.seed},
+    };
+    for (const auto& c : counts) {
+        const QResult<quint64> count = readCount(line, c.name, c.fallback, c.low, c.high);
+        if (!count)
+            return usageError(call.err, count.message());
+        c.value = *count;
+    }
+    const Step<Pair> pair = readPair(call, bool(call.writers.uncertainty),
+                                     {{"out", "summary file"},
+                                      {"sensitivity", "sensitivity file"},
+                                      {"samples-out", "samples file"},
+                                      {"pdf", "PDF file"}});
+    if (!pair)
+        return pair.error();
+    request.pair = *pair;
     request.latinHypercube = line.flag("lhs");
     request.spreads = line.optional("spreads");
     request.out = line.value("out");
     request.sensitivity = line.optional("sensitivity");
     request.samplesOut = line.optional("samples-out");
     request.pdf = line.optional("pdf");
-    return ExitOk;
+    return request;
 }
 
 // The run's inputs: the spreads file, and the stored chemical and plant prepared as run prepares
 // them. A spread for a field that does not vary in this pair is reported and left out.
-int loadUncertainty(const Call& call, const UncertaintyRequest& request,
-                    Analysis::UncertaintyInput& input)
+Step<Analysis::UncertaintyInput> loadUncertainty(const Call& call,
+                                                 const UncertaintyRequest& request)
 {
+    Analysis::UncertaintyInput input;
     if (request.spreads) {
-        const QString problem = readSpreads(*request.spreads, input.overrides);
-        if (!problem.isEmpty())
-            return failure(call.err, problem, ExitUsage);
+        QResult<std::vector<Analysis::SpreadOverride>> spreads = readSpreads(*request.spreads);
+        if (!spreads)
+            return failure(call.err, spreads.message(), ExitUsage);
+        input.overrides = std::move(*spreads);
     }
-    if (const int failed = loadPrepared(call, request.pair, input.chemical, input.plant))
-        return failed;
+    const Step<Prepared> prepared = loadPrepared(call, request.pair);
+    if (!prepared)
+        return prepared.error();
+    input.chemical = prepared->chemical;
+    input.plant = prepared->plant;
     input.inflowConc_gm3 = request.pair.inflow;
     input.samples = request.samples;
     input.seed = request.seed;
@@ -103,12 +120,12 @@ int loadUncertainty(const Call& call, const UncertaintyRequest& request,
     for (const std::string& warning : modSpreads::SpreadWarnings(varied, input.overrides))
         call.err << "fendra-cli: Warning (spreads file): " << QString::fromStdString(warning)
                  << '\n';
-    return ExitOk;
+    return input;
 }
 
 // The uncertainty report of a finished run.
-int writeUncertaintyReport(const Call& call, const UncertaintyRequest& request,
-                           const Analysis::UncertaintyResult& result)
+Step<> writeUncertaintyReport(const Call& call, const UncertaintyRequest& request,
+                              const Analysis::UncertaintyResult& result)
 {
     UncertaintyReport report;
     report.result = &result;
@@ -121,18 +138,18 @@ int writeUncertaintyReport(const Call& call, const UncertaintyRequest& request,
     GeneralValues general;
     modGeneral::SetVersionTexts(general);
     report.versionText = QString::fromStdString(general.VersionText);
-    const QString failed = call.writers.uncertainty(*request.pdf, report);
-    if (!failed.isEmpty()) {
+    const QResult<> written = call.writers.uncertainty(*request.pdf, report);
+    if (!written) {
         call.out.flush();
-        return failure(call.err, failed, ExitFileNotWritten);
+        return failure(call.err, written.message(), ExitFileNotWritten);
     }
     call.out << "The report was written: " << *request.pdf << '\n' << Qt::flush;
-    return ExitOk;
+    return {};
 }
 
 // Draws the samples, writes the files asked for and prints the count.
-int computeUncertainty(const Call& call, const UncertaintyRequest& request,
-                       const Analysis::UncertaintyInput& input)
+Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
+                          const Analysis::UncertaintyInput& input)
 {
     CliProgress progress(stderr, "samples");
     call.err.flush();
@@ -144,7 +161,7 @@ int computeUncertainty(const Call& call, const UncertaintyRequest& request,
     asked.keepSampleInputs = false;
     asked.keepSampleResults = request.pdf.has_value(); // the report's histograms
     Analysis::UncertaintyResult result;
-    modFileWriter::WriteResult samplesWritten;
+    QResult<> samplesWritten;
     if (request.samplesOut) {
         samplesWritten = modFileWriter::WriteFile(*request.samplesOut, [&](QIODevice& device) {
             asked.samplesSink = [&device](std::string_view text) {
@@ -163,44 +180,50 @@ int computeUncertainty(const Call& call, const UncertaintyRequest& request,
                        QStringLiteral("The computation could not finish: ") +
                            QString::fromStdString(result.failure),
                        ExitNotComputed);
-    if (request.samplesOut && !samplesWritten.ok) {
+    if (request.samplesOut && !samplesWritten.ok()) {
         call.out.flush();
         call.err << "fendra-cli: The samples file " << *request.samplesOut
-                 << " could not be written: " << samplesWritten.message << '\n';
+                 << " could not be written: " << samplesWritten.message() << '\n';
         return ExitFileNotWritten;
     }
 
     printWarnings(call, result.warnings);
-    if (!writeText(request.out, modAnalysisCsv::SummaryCsv(result), "summary file", call.out,
-                   call.err))
-        return ExitFileNotWritten;
-    if (request.sensitivity &&
-        !writeText(*request.sensitivity, modAnalysisCsv::SensitivityCsv(result), "sensitivity file",
-                   call.out, call.err))
-        return ExitFileNotWritten;
+    if (const Step<> written = writeText(request.out, modAnalysisCsv::SummaryCsv(result),
+                                         "summary file", call.out, call.err);
+        !written)
+        return written.error();
+    if (request.sensitivity) {
+        if (const Step<> written =
+                writeText(*request.sensitivity, modAnalysisCsv::SensitivityCsv(result),
+                          "sensitivity file", call.out, call.err);
+            !written)
+            return written.error();
+    }
     if (request.samplesOut)
         call.out << "The samples file was written: " << *request.samplesOut << '\n';
     if (request.pdf) {
-        if (const int failed = writeUncertaintyReport(call, request, result))
-            return failed;
+        if (const Step<> written = writeUncertaintyReport(call, request, result); !written)
+            return written.error();
     }
     const std::size_t failed = result.summary[0].failed;
     call.out << request.samples << " samples, " << failed << " failed, "
              << seconds(progress.seconds()) << '\n';
-    return ExitOk;
+    return {};
 }
 
 } // namespace
 
 int uncertainty(const Call& call)
 {
-    UncertaintyRequest request;
-    Analysis::UncertaintyInput input;
-    if (const int failed = readUncertaintyRequest(call, request))
-        return failed;
-    if (const int failed = loadUncertainty(call, request, input))
-        return failed;
-    return computeUncertainty(call, request, input);
+    const Step<UncertaintyRequest> request = readUncertaintyRequest(call);
+    if (!request)
+        return request.error();
+    const Step<Analysis::UncertaintyInput> input = loadUncertainty(call, *request);
+    if (!input)
+        return input.error();
+    if (const Step<> computed = computeUncertainty(call, *request, *input); !computed)
+        return computed.error();
+    return ExitOk;
 }
 
 } // namespace CliCommands

@@ -99,7 +99,9 @@ int main(int argc, char* argv[])
     // The user's data folder is named after the program, shared with the desktop program.
     QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
     if (!moduleProblem.isEmpty()) {
-        const auto refuse = [moduleProblem](auto&&...) { return moduleProblem; };
+        const auto refuse = [moduleProblem](auto&&...) -> QResult<> {
+            return QFailure{moduleProblem};
+        };
         writers.simulation = refuse;
         writers.uncertainty = refuse;
     }

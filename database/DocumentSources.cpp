@@ -7,12 +7,12 @@
 
 namespace DocumentSources {
 
-modSimDocument::StoredState StateOf(const DbRead<StoredMatch>& match)
+modSimDocument::StoredState StateOf(const QResult<StoredMatch>& match)
 {
     using modSimDocument::StoredState;
-    if (!match.status.ok)
+    if (!match.ok())
         return StoredState::NotCompared;
-    switch (match.value) {
+    switch (*match) {
     case StoredMatch::Same:
         return StoredState::SameAsStored;
     case StoredMatch::Differs:

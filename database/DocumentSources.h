@@ -12,7 +12,7 @@ namespace DocumentSources {
 
 // The document's state of a comparison with the table; a table that could not be read is "not
 // compared".
-modSimDocument::StoredState StateOf(const DbRead<StoredMatch>& match);
+modSimDocument::StoredState StateOf(const QResult<StoredMatch>& match);
 
 // The sources of the simulation in state: the database's path and, when it is open, how the
 // chemical and the plant compare with their stored rows.

@@ -27,15 +27,15 @@ void Offer(MessageService& messages, ModelDatabase& database,
     if (settings.value(offeredKey).toString() == version)
         return;
     ModelDatabase shipped;
-    if (!shipped.openReadOnly(choice.templatePath).ok)
+    if (!shipped.openReadOnly(choice.templatePath).ok())
         return;
     using TableTransfer::Table;
     const auto chemicals = TableTransfer::MissingNames(database, shipped, Table::Chemicals);
     const auto plants = TableTransfer::MissingNames(database, shipped, Table::Plants);
-    if (!chemicals.status.ok || !plants.status.ok)
+    if (!chemicals.ok() || !plants.ok())
         return;
     settings.setValue(offeredKey, version);
-    if (chemicals.value.isEmpty() && plants.value.isEmpty())
+    if (chemicals.value().isEmpty() && plants.value().isEmpty())
         return;
     const auto listed = [](const QStringList& names, const char* one, const char* many) {
         if (names.isEmpty())
@@ -48,8 +48,8 @@ void Offer(MessageService& messages, ModelDatabase& database,
             .arg(QLatin1String(names.size() == 1 ? one : many), shown.join(QStringLiteral(", ")));
     };
     QStringList parts;
-    for (const QString& part : {listed(chemicals.value, "chemical", "chemicals"),
-                                listed(plants.value, "treatment plant", "treatment plants")})
+    for (const QString& part : {listed(chemicals.value(), "chemical", "chemicals"),
+                                listed(plants.value(), "treatment plant", "treatment plants")})
         if (!part.isEmpty())
             parts << part;
     const QString question =
@@ -62,14 +62,14 @@ void Offer(MessageService& messages, ModelDatabase& database,
         return;
     int added = 0;
     for (const Table table : {Table::Chemicals, Table::Plants}) {
-        const TableTransfer::ImportResult result =
+        const QResult<TableTransfer::Imported> result =
             TableTransfer::AddMissingRows(database, shipped, table);
-        if (!result.status.ok) {
-            messages.reportFailure(result.status);
+        if (!result.ok()) {
+            messages.reportFailure(result);
             return;
         }
-        if (!result.refusals.isEmpty()) {
-            const TableTransfer::Refusal& first = result.refusals.front();
+        if (!result->refusals.isEmpty()) {
+            const TableTransfer::Refusal& first = result->refusals.front();
             messages.show(QString::fromLatin1(TitleDatabaseError),
                           QStringLiteral("The shipped %1 were not added: %2")
                               .arg(table == Table::Chemicals ? QStringLiteral("chemicals")
@@ -78,7 +78,7 @@ void Offer(MessageService& messages, ModelDatabase& database,
                           StyleCodeWarning);
             continue;
         }
-        added += result.added;
+        added += result->added;
     }
     messages.show(QStringLiteral("Model Database"),
                   QStringLiteral("%1 %2 added to your model database.")

@@ -172,7 +172,7 @@ QByteArray ToJson(const Document& d)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-BasicOutcome<QString> Save(const QString& path, const Document& document)
+QResult<> Save(const QString& path, const Document& document)
 {
     return modFileWriter::WriteFile(path, ToJson(document));
 }

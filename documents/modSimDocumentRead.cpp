@@ -81,17 +81,19 @@ QString numberText(double v)
 // Reads the sections of a document, keeping the first refusal.
 class Reader {
 public:
-    bool failed() const { return !m_status.ok; }
-    ReadOutcome status() const { return m_status; }
-
-    void refuse(Refusal refusal, const QString& key, const QString& sentence)
+    bool failed() const { return m_failure.has_value(); }
+    // The document read, or the first refusal.
+    QResult<Document> result(Document document) const
     {
-        if (failed())
-            return;
-        m_status.ok = false;
-        m_status.refusal = refusal;
-        m_status.key = key;
-        m_status.message = sentence;
+        if (m_failure)
+            return *m_failure;
+        return document;
+    }
+
+    void refuse(FailureKind kind, const QString& key, const QString& sentence)
+    {
+        if (!failed())
+            m_failure = QFailure{sentence, key, kind};
     }
 
     // Every key of o is one of allowed; known names a key the format knows but this record does
@@ -103,11 +105,11 @@ public:
             if (allowed.contains(it.key()))
                 continue;
             if (known.contains(it.key()))
-                refuse(Refusal::Unreadable, it.key(),
+                refuse(FailureKind::Failed, it.key(),
                        QStringLiteral("The document's %1 holds %2, which %3 does not use.")
                            .arg(where, quoted(it.key()), notUsedBy));
             else
-                refuse(Refusal::Unreadable, it.key(),
+                refuse(FailureKind::Failed, it.key(),
                        QStringLiteral("The key %1 in the document's %2 is not part of a "
                                       "simulation document.")
                            .arg(quoted(it.key()), where));
@@ -122,12 +124,12 @@ public:
             return std::nullopt;
         const auto it = o.constFind(k);
         if (it == o.constEnd()) {
-            refuse(Refusal::Unreadable, k,
+            refuse(FailureKind::Failed, k,
                    QStringLiteral("The document's %1 has no %2.").arg(where, quoted(k)));
             return std::nullopt;
         }
         if (it->type() != type) {
-            refuse(Refusal::Unreadable, k,
+            refuse(FailureKind::Failed, k,
                    QStringLiteral("The value of %1 in the document's %2 is %3; it must be %4.")
                        .arg(quoted(k), where, kindOf(*it), QLatin1String(wanted)));
             return std::nullopt;
@@ -155,7 +157,7 @@ public:
             return 0;
         const double d = v->toDouble();
         if (!InputFields::WithinEntryRange(d)) {
-            refuse(Refusal::ImpossibleValue, k,
+            refuse(FailureKind::ImpossibleValue, k,
                    QStringLiteral("The value of %1 in the document's %2 is %3; it must be within "
                                   "1E-38 to 1E+38 in magnitude, or zero.")
                        .arg(quoted(k), where, numberText(d)));
@@ -172,7 +174,7 @@ public:
             return low;
         const double d = v->toDouble();
         if (d != std::trunc(d) || d < low || d > high) {
-            refuse(Refusal::ImpossibleValue, k,
+            refuse(FailureKind::ImpossibleValue, k,
                    QStringLiteral("The value of %1 in the document's %2 is %3; it must be a whole "
                                   "number from %4 to %5.")
                        .arg(quoted(k), where, numberText(d))
@@ -191,7 +193,7 @@ public:
             return VbFalse;
         const double d = v->toDouble();
         if (d != 0 && d != 1) {
-            refuse(Refusal::ImpossibleValue, k,
+            refuse(FailureKind::ImpossibleValue, k,
                    QStringLiteral("The value of %1 in the document's %2 is %3; it must be 0 (no) "
                                   "or 1 (yes).")
                        .arg(quoted(k), where, numberText(d)));
@@ -208,7 +210,7 @@ public:
             return 0;
         const double d = v->toDouble();
         if (std::fabs(d) > double(std::numeric_limits<float>::max())) {
-            refuse(Refusal::ImpossibleValue, k,
+            refuse(FailureKind::ImpossibleValue, k,
                    QStringLiteral("The value of %1 in the document's %2 is %3, beyond the largest "
                                   "single.")
                        .arg(quoted(k), where, numberText(d)));
@@ -232,26 +234,26 @@ public:
         const QString n = NameRules::Tidy(text(o, where, k));
         if (failed())
             return {};
-        if (const QString problem = NameRules::Problem(n); !problem.isEmpty())
-            refuse(Refusal::ImpossibleValue, k,
-                   QStringLiteral("The document's %1 cannot be used: %2").arg(where, problem));
+        if (const QResult<> allowed = NameRules::Check(n); !allowed)
+            refuse(FailureKind::ImpossibleValue, k,
+                   QStringLiteral("The document's %1 cannot be used: %2")
+                       .arg(where, allowed.message()));
         return n.toStdString();
     }
 
     // The entry rules of a dialog on a record read from the document.
-    void rules(const modRecordCheck::RecordOutcome& checked, const char* what,
-               const std::string& name)
+    void rules(const Result<>& checked, const char* what, const std::string& name)
     {
-        if (checked.ok || failed())
+        if (checked || failed())
             return;
-        refuse(Refusal::ImpossibleValue, QString::fromStdString(checked.column),
+        refuse(FailureKind::ImpossibleValue, QString::fromStdString(checked.field()),
                QStringLiteral("The %1 %2 of the document cannot be computed: %3")
                    .arg(QLatin1String(what), quoted(QString::fromStdString(name)),
-                        QString::fromStdString(checked.message)));
+                        QString::fromStdString(checked.message())));
     }
 
 private:
-    ReadOutcome m_status;
+    std::optional<QFailure> m_failure;
 };
 
 QStringList chemicalColumns()
@@ -372,7 +374,7 @@ modAssessment::Figures readFigures(Reader& r, const QJsonObject& o)
     modAssessment::Figures f;
     const float dilution = r.single(o, where, KeyDilution);
     if (!r.failed() && !(dilution >= modAssessment::LeastDilution))
-        r.refuse(Refusal::ImpossibleValue, KeyDilution,
+        r.refuse(FailureKind::ImpossibleValue, KeyDilution,
                  QStringLiteral("The dilution of the document is %1; it must be at least 1.")
                      .arg(numberText(dilution)));
     f.Dilution = dilution;
@@ -398,7 +400,7 @@ Results readResults(Reader& r, const QJsonObject& o, int tanks, int version)
         r.onlyKeys(o, where, {KeyTanks, KeyTotal});
     const auto list = r.take(o, where, KeyTanks, QJsonValue::Array, "a list");
     if (list && list->toArray().size() != tanks)
-        r.refuse(Refusal::Unreadable, KeyTanks,
+        r.refuse(FailureKind::Failed, KeyTanks,
                  QStringLiteral("The document's results list %1 tank(s); its plant has %2.")
                      .arg(list->toArray().size())
                      .arg(tanks));
@@ -408,7 +410,7 @@ Results readResults(Reader& r, const QJsonObject& o, int tanks, int version)
     for (qsizetype t = 0; t < array.size() && !r.failed(); ++t) {
         const QString tankWhere = QStringLiteral("results of tank %1").arg(t + 1);
         if (!array[t].isObject()) {
-            r.refuse(Refusal::Unreadable, KeyTanks,
+            r.refuse(FailureKind::Failed, KeyTanks,
                      QStringLiteral("The document's %1 are %2; they must be an object.")
                          .arg(tankWhere, kindOf(array[t])));
             break;
@@ -437,7 +439,7 @@ void readSources(Reader& r, const QJsonObject& o, Sources& sources)
          {std::pair{KeyChemical, &sources.chemical}, std::pair{KeyPlant, &sources.plant}}) {
         const QString t = r.text(o, where, k);
         if (!r.failed() && !StoredStateFromText(t, *state))
-            r.refuse(Refusal::Unreadable, k,
+            r.refuse(FailureKind::Failed, k,
                      QStringLiteral("The document's sources say %1 for the %2; they must say "
                                     "\"same as stored\", \"differs from stored\", \"not in "
                                     "database\" or \"not compared\".")
@@ -447,10 +449,9 @@ void readSources(Reader& r, const QJsonObject& o, Sources& sources)
 
 } // namespace
 
-ReadResult Parse(const QByteArray& bytes)
+QResult<Document> Parse(const QByteArray& bytes)
 {
-    ReadResult result;
-    Document& d = result.document;
+    Document d;
     Reader r;
 
     // A byte order mark that an editor may have put first is not part of the JSON.
@@ -462,22 +463,20 @@ ReadResult Parse(const QByteArray& bytes)
         // Qt's offset lies just past the character at fault.
         int line = 0, column = 0;
         lineAndColumn(bytes, skipped + std::max<qsizetype>(error.offset - 1, 0), line, column);
-        r.refuse(Refusal::Unreadable, {},
+        r.refuse(FailureKind::Failed, {},
                  QStringLiteral("The document is not valid JSON: %1 at line %2, column %3.")
                      .arg(error.errorString())
                      .arg(line)
                      .arg(column));
-        result.status = r.status();
-        return result;
+        return r.result(d);
     }
     const QJsonObject root = json.object();
     if (!json.isObject() || root.value(KeyFormat) != QJsonValue(key(FormatName))) {
-        r.refuse(Refusal::Unreadable, KeyFormat,
+        r.refuse(FailureKind::Failed, KeyFormat,
                  QStringLiteral("The file is not a simulation document: it does not begin with "
                                 "\"format\": \"%1\".")
                      .arg(key(FormatName)));
-        result.status = r.status();
-        return result;
+        return r.result(d);
     }
     const QString top = QStringLiteral("top level");
     d.program = root.value(KeyProgram).toString();
@@ -486,7 +485,7 @@ ReadResult Parse(const QByteArray& bytes)
     if (version) {
         const double v = version->toDouble();
         if (v > FormatVersion && v == std::trunc(v))
-            r.refuse(Refusal::Unreadable, KeyVersion,
+            r.refuse(FailureKind::Failed, KeyVersion,
                      QStringLiteral("The document is in format version %1%2; this program reads "
                                     "format version %3. Open it with a newer version of Fendra.")
                          .arg(numberText(v),
@@ -497,7 +496,7 @@ ReadResult Parse(const QByteArray& bytes)
         else if (v == std::trunc(v) && v >= 1)
             formatVersion = static_cast<int>(v);
         else
-            r.refuse(Refusal::Unreadable, KeyVersion,
+            r.refuse(FailureKind::Failed, KeyVersion,
                      QStringLiteral("The document's format version is %1; it must be a whole "
                                     "number from 1 to %2.")
                          .arg(numberText(v))
@@ -516,7 +515,7 @@ ReadResult Parse(const QByteArray& bytes)
     d.InflowChemConc_gm3 = r.single(simulation, KeySimulation, KeyInflow);
     if (!r.failed() &&
         !InputFields::Follows(InputFields::EntryRule::Positive, d.InflowChemConc_gm3))
-        r.refuse(Refusal::ImpossibleValue, KeyInflow,
+        r.refuse(FailureKind::ImpossibleValue, KeyInflow,
                  QStringLiteral("The inflow concentration of the document is %1 g/m\u00B3; it "
                                 "must be above zero.")
                      .arg(numberText(d.InflowChemConc_gm3)));
@@ -540,19 +539,12 @@ ReadResult Parse(const QByteArray& bytes)
     // The dilution is an input of the simulation, kept with the figures.
     if (!r.failed() && d.results.figures)
         d.Dilution = static_cast<float>(d.results.figures->Dilution);
-    result.status = r.status();
-    return result;
+    return r.result(std::move(d));
 }
 
-ReadResult ReadFile(const QString& path)
+QResult<Document> ReadFile(const QString& path)
 {
-    ReadResult result;
-    const auto refuse = [&](const QString& sentence) {
-        result.status.ok = false;
-        result.status.refusal = Refusal::Unreadable;
-        result.status.message = sentence;
-        return result;
-    };
+    const auto refuse = [](const QString& sentence) { return QFailure{sentence}; };
     const QString kind = modFileWriter::NonRegularKind(path);
     if (!kind.isEmpty())
         return refuse(QStringLiteral("The file is %1, not a simulation document.").arg(kind));

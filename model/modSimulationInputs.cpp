@@ -7,15 +7,14 @@
 
 namespace modSimulationInputs {
 
-modRecordCheck::RecordOutcome PrepareChemical(const ChemicalRecord& stored,
-                                              ChemicalRecord& prepared)
+Result<> PrepareChemical(const ChemicalRecord& stored, ChemicalRecord& prepared)
 {
     modGeneral::ResetChemical(prepared);
     modGeneral::CopyChemicalInputs(prepared, stored);
     return modRecordCheck::CheckChemical(stored);
 }
 
-modRecordCheck::RecordOutcome PreparePlant(const PlantRecord& stored, PlantRecord& prepared)
+Result<> PreparePlant(const PlantRecord& stored, PlantRecord& prepared)
 {
     PlantRecord plant = stored;
     modTankTypes::PrepareForSimulation(plant);

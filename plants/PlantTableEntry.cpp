@@ -76,9 +76,9 @@ PlantTableEntry::PlantTableEntry(AppContext& context, ModelDatabase& db, PlantEn
 std::optional<QString> PlantTableEntry::storedName(const QString& name, QWidget* parent) const
 {
     auto stored = modDBTreatOps::StoredSystemName(m_db, name);
-    if (!m_context.messages.reportFailure(stored.status, parent))
+    if (!m_context.messages.reportFailure(stored, parent))
         return std::nullopt;
-    return std::move(stored.value);
+    return std::move(stored.value());
 }
 
 int PlantTableEntry::tankCount() const
@@ -256,8 +256,8 @@ DbTableEntry::Step PlantTableEntry::changeRow()
 
 DbTableEntry::Step PlantTableEntry::deleteRow(const QString& name, DbOutcome& outcome)
 {
-    const DbStatus status = modDBTreatOps::DeleteSystem(m_db, name);
-    if (status.ok) {
+    const QResult<> status = modDBTreatOps::DeleteSystem(m_db, name);
+    if (status.ok()) {
         tableCopy().Name.clear();
         outcome.refreshList = true;
     }
@@ -286,9 +286,9 @@ bool PlantTableEntry::returnToStored(DbOutcome& outcome, QWidget* parent)
         return false;
     const auto original =
         modDBTreatOps::LoadSystem(m_db, stored->isEmpty() ? m_entry.name : *stored);
-    if (!messages.reportFailure(original.status, parent))
+    if (!messages.reportFailure(original, parent))
         return false;
-    tableCopy() = original.value;
+    tableCopy() = original.value();
     outcome.refreshList = true;
     return true;
 }

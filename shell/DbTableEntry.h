@@ -6,7 +6,7 @@
 // calls. Which routine an action calls is decided here, once for both tables; the chemical and
 // the plant table each give the routines.
 
-#include "model/Outcome.h"
+#include "core/QResult.h"
 #include "shell/DbDialogs.h"
 
 #include <QString>
@@ -38,7 +38,7 @@ public:
     bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome, QWidget* parent);
 
 protected:
-    using Step = BasicOutcome<QString>;
+    using Step = QResult<>;
 
     DbTableEntry(AppContext& context, const DbWindowTexts& texts, QString name);
     DbTableEntry(const DbTableEntry&) = delete;

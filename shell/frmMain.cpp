@@ -587,15 +587,15 @@ bool frmMain::compute()
     disableOutputs();
     // The records passed the dialogs' entry checks; they are checked again here so that no
     // value that breaks those rules ever reaches the computation, whatever filled the records.
-    modRecordCheck::RecordOutcome checked = modRecordCheck::CheckChemical(s.Chemical);
-    if (checked.ok)
+    Result<> checked = modRecordCheck::CheckChemical(s.Chemical);
+    if (checked.ok())
         checked = modRecordCheck::CheckPlant(s.Plant);
-    const modFendraCalcs::ComputeResult result =
-        checked.ok ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
-                                                       s.General.ReadyTestHalfLives)
-                   : modFendraCalcs::ComputeResult::failure(checked.message);
-    if (!result.ok) {
-        m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.message),
+    const Result<> result = checked
+                                ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
+                                                                    s.General.ReadyTestHalfLives)
+                                : checked;
+    if (!result.ok()) {
+        m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.message()),
                                 StyleCodeWarning, this);
         m_cmdCompute->setFocus();
         return false;
@@ -654,11 +654,11 @@ void frmMain::saveToFile()
         path = FileChoice::withCsvExtension(chosen);
         // A name that would destroy the model database or is not a file is refused before
         // anything is written, and the user picks another one.
-        const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
+        const QResult<> checked = modFileWriter::CheckTargets(
             {{path, QStringLiteral("simulation file")}}, m_openers.databasePath);
-        if (checked.ok)
+        if (checked.ok())
             break;
-        m_context.messages.show(tr("Save Simulation Data"), checked.message, StyleCodeWarning,
+        m_context.messages.show(tr("Save Simulation Data"), checked.message(), StyleCodeWarning,
                                 this);
     }
     FileChoice::rememberFolder(m_context, path);
@@ -678,9 +678,10 @@ void frmMain::saveToFile()
         m_cmdSaveSim->setFocus();
         return;
     }
-    const BasicOutcome<QString> saved = m_openers.saveSimulation(path, !outside.isEmpty());
-    if (!saved.ok) {
-        m_context.messages.show(tr("Save Simulation Data"), saved.message, StyleCodeWarning, this);
+    const QResult<> saved = m_openers.saveSimulation(path, !outside.isEmpty());
+    if (!saved.ok()) {
+        m_context.messages.show(tr("Save Simulation Data"), saved.message(), StyleCodeWarning,
+                                this);
         return;
     }
     FileChoice::announce(this,
@@ -809,18 +810,18 @@ void frmMain::openSimulation()
 bool frmMain::openDocument(const QString& path)
 {
     const QString title = tr("Open Simulation");
-    const modSimDocument::ReadResult read = modSimDocument::ReadFile(path);
-    if (!read.status.ok) {
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(path);
+    if (!read.ok()) {
         m_context.messages.show(title,
                                 tr("The simulation document %1 cannot be opened.\r\n%2")
-                                    .arg(QDir::toNativeSeparators(path), read.status.message),
+                                    .arg(QDir::toNativeSeparators(path), read.message()),
                                 StyleCodeWarning, this);
         return false;
     }
     SimulationState& s = m_context.state;
-    modSimDocument::Restore(read.document, s);
+    modSimDocument::Restore(read.value(), s);
     m_simIdOpensEmpty = false;
-    m_session.keptIn(path, read.document);
+    m_session.keptIn(path, read.value());
     FileChoice::rememberFolder(m_context, path);
     fillRecentMenu();
     // Whether the chemical and plant equal their stored rows now, rather than when saved.
@@ -840,7 +841,7 @@ bool frmMain::openDocument(const QString& path)
 
     // An older program or a changed model may compute other results from the same inputs.
     const std::vector<modSimDocument::Difference> differences = modSimDocument::CompareResults(
-        read.document.results, modSimDocument::ResultsOf(s.Plant, s.Totals, s.Dilution));
+        read.value().results, modSimDocument::ResultsOf(s.Plant, s.Totals, s.Dilution));
     if (!differences.empty()) {
         QString text = tr("The results computed now differ from those saved in the document "
                           "(an older program or a changed model):");
@@ -873,11 +874,11 @@ void frmMain::saveDocument()
         if (chosen.isEmpty())
             return;
         path = withDocumentSuffix(chosen);
-        const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
+        const QResult<> checked = modFileWriter::CheckTargets(
             {{path, QStringLiteral("simulation document")}}, m_openers.databasePath);
-        if (checked.ok)
+        if (checked.ok())
             break;
-        m_context.messages.show(title, checked.message, StyleCodeWarning, this);
+        m_context.messages.show(title, checked.message(), StyleCodeWarning, this);
     }
     FileChoice::rememberFolder(m_context, path);
     modSimDocument::Sources sources{m_openers.databasePath,
@@ -887,9 +888,9 @@ void frmMain::saveDocument()
         sources = m_openers.documentSources();
     const modSimDocument::Document document =
         modSimDocument::FromState(m_context.state, sources, QDateTime::currentDateTime());
-    const BasicOutcome<QString> saved = modSimDocument::Save(path, document);
-    if (!saved.ok) {
-        m_context.messages.show(title, saved.message, StyleCodeWarning, this);
+    const QResult<> saved = modSimDocument::Save(path, document);
+    if (!saved.ok()) {
+        m_context.messages.show(title, saved.message(), StyleCodeWarning, this);
         return;
     }
     m_session.keptIn(path, document);

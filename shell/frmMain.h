@@ -4,9 +4,9 @@
 // choose the plant, give the inflow, compute), then opens the views, the export and the
 // printed report. Every other window is opened modally from its buttons.
 
+#include "core/QResult.h"
 #include "documents/SimulationSession.h"
 #include "documents/modSimDocument.h"
-#include "model/Outcome.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -43,7 +43,7 @@ struct MainWindowOpeners {
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
     // Writes the simulation file, as UTF-8 when utf8 is set, otherwise in Windows-1252.
-    std::function<BasicOutcome<QString>(const QString& path, bool utf8)> saveSimulation;
+    std::function<QResult<>(const QString& path, bool utf8)> saveSimulation;
     // The characters of the simulation that a Windows-1252 file cannot hold, separated by
     // blanks; empty when none.
     std::function<QString()> simulationFileOutside1252;

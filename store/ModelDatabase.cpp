@@ -127,7 +127,7 @@ QString ModelDatabase::defaultPath(const QString& appDir)
     return QDir(appDir).filePath(QStringLiteral("DataFiles/dbFendra.mdb"));
 }
 
-DbStatus ModelDatabase::open(const QString& path, bool* created, bool upgrade)
+QResult<> ModelDatabase::open(const QString& path, bool* created, bool upgrade)
 {
     close();
     m_notice.clear();
@@ -140,28 +140,28 @@ DbStatus ModelDatabase::open(const QString& path, bool* created, bool upgrade)
     const QString shown = QDir::toNativeSeparators(path);
     QSqlDatabase db = connection();
     if (!db.isValid())
-        return {false, QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
-                                      "driver is not available.")
-                           .arg(shown)};
+        return QFailure{QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
+                                       "driver is not available.")
+                            .arg(shown)};
 
     const QFileInfo info(path);
     if (!info.exists()) {
         const QString folder = info.absolutePath();
         if (!QDir().mkpath(folder))
-            return {false, QStringLiteral("The database file \"%1\" could not be created: the "
-                                          "folder \"%2\" cannot be made.")
-                               .arg(shown, QDir::toNativeSeparators(folder))};
+            return QFailure{QStringLiteral("The database file \"%1\" could not be created: the "
+                                           "folder \"%2\" cannot be made.")
+                                .arg(shown, QDir::toNativeSeparators(folder))};
         db.setConnectOptions(connectOptions(false));
         db.setDatabaseName(path);
-        DbStatus status;
+        QResult<> status;
         if (!db.open()) {
-            status = {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
-                                 .arg(shown, reason(db.lastError()))};
+            status = QFailure{QStringLiteral("The database file \"%1\" could not be created: %2.")
+                                  .arg(shown, reason(db.lastError()))};
         } else {
             checkCellsOnRead(db);
             status = createTables(db);
         }
-        if (!status.ok) {
+        if (!status.ok()) {
             close();
             QFile::remove(path);
             return status;
@@ -172,8 +172,8 @@ DbStatus ModelDatabase::open(const QString& path, bool* created, bool upgrade)
             *created = true;
         return {};
     }
-    DbStatus status = openExisting(path, false);
-    if (!status.ok)
+    QResult<> status = openExisting(path, false);
+    if (!status.ok())
         return status;
     if (m_version > DbSchema::SchemaVersion) {
         // A newer program's file: its layout may hold rules this program does not know, so
@@ -192,14 +192,15 @@ DbStatus ModelDatabase::open(const QString& path, bool* created, bool upgrade)
         return status;
     }
     if (m_version < DbSchema::SchemaVersion && !m_readOnly && upgrade) {
-        const DbStatus upgraded = this->upgrade();
-        if (!upgraded.ok && !upgraded.busy) {
+        const QResult<> upgraded = this->upgrade();
+        if (!upgraded.ok() && !upgraded.busy()) {
             // The file stays as it was and is read as it is.
             const QString notice = m_notice;
             close();
             status = openExisting(path, true);
             m_notice = notice;
-            addNotice(upgraded.message + QStringLiteral(" It is open for reading only, as it is."));
+            addNotice(upgraded.message() +
+                      QStringLiteral(" It is open for reading only, as it is."));
             return status;
         }
         return upgraded;
@@ -214,7 +215,7 @@ void ModelDatabase::addNotice(const QString& sentence)
     m_notice += sentence;
 }
 
-DbStatus ModelDatabase::openReadOnly(const QString& path)
+QResult<> ModelDatabase::openReadOnly(const QString& path)
 {
     close();
     m_notice.clear();
@@ -223,12 +224,12 @@ DbStatus ModelDatabase::openReadOnly(const QString& path)
     m_version = 0;
     m_textColumns = false;
     if (!connection().isValid())
-        return {false, QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
-                                      "driver is not available.")
-                           .arg(QDir::toNativeSeparators(path))};
+        return QFailure{QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
+                                       "driver is not available.")
+                            .arg(QDir::toNativeSeparators(path))};
     if (!QFileInfo::exists(path))
-        return {false, QStringLiteral("The database file \"%1\" does not exist.")
-                           .arg(QDir::toNativeSeparators(path))};
+        return QFailure{QStringLiteral("The database file \"%1\" does not exist.")
+                            .arg(QDir::toNativeSeparators(path))};
     return openExisting(path, true);
 }
 
@@ -238,7 +239,7 @@ DbStatus ModelDatabase::openReadOnly(const QString& path)
 // be written, a connection that may write is opened for that moment only, reads once (which
 // rolls the change back and removes the journal) and is closed again; the database is then as
 // it was before the interrupted change. Otherwise reading must wait for the next change.
-DbStatus ModelDatabase::restoreInterruptedChange(QSqlDatabase& db)
+QResult<> ModelDatabase::restoreInterruptedChange(QSqlDatabase& db)
 {
     QSqlQuery probe(db);
     if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next())
@@ -248,15 +249,15 @@ DbStatus ModelDatabase::restoreInterruptedChange(QSqlDatabase& db)
     if (!isInterruptedChange(error, m_path))
         return {}; // the check of the tables reports it
     const QString shown = QDir::toNativeSeparators(m_path);
-    const DbStatus waits{false, QStringLiteral("The database file \"%1\" cannot be read now: an "
-                                               "earlier change was interrupted; the database will "
-                                               "be restored at its next change.")
-                                    .arg(shown)};
+    const QFailure waits{QStringLiteral("The database file \"%1\" cannot be read now: an "
+                                        "earlier change was interrupted; the database will "
+                                        "be restored at its next change.")
+                             .arg(shown)};
     if (!AppFolders::isWritableFile(m_path))
         return waits;
     db.close();
     db.setConnectOptions(connectOptions(false));
-    DbStatus status;
+    QResult<> status;
     if (db.open()) {
         QSqlQuery restore(db);
         if (!restore.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !restore.next())
@@ -268,10 +269,10 @@ DbStatus ModelDatabase::restoreInterruptedChange(QSqlDatabase& db)
     }
     db.setConnectOptions(connectOptions(true));
     if (!db.open())
-        return {false, QStringLiteral("The file \"%1\" cannot be opened (%2).")
-                           .arg(shown, reason(db.lastError()))};
+        return QFailure{QStringLiteral("The file \"%1\" cannot be opened (%2).")
+                            .arg(shown, reason(db.lastError()))};
     checkCellsOnRead(db);
-    if (status.ok)
+    if (status.ok())
         m_notice = QStringLiteral("The database file \"%1\": an earlier change was interrupted; it "
                                   "was undone now, so the database holds what it held before "
                                   "that change.")
@@ -279,12 +280,12 @@ DbStatus ModelDatabase::restoreInterruptedChange(QSqlDatabase& db)
     return status;
 }
 
-DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
+QResult<> ModelDatabase::openExisting(const QString& path, bool readOnly)
 {
     const QString shown = QDir::toNativeSeparators(path);
     auto notModelDatabase = [&](const QString& what) {
-        return DbStatus{
-            false, QStringLiteral("The file \"%1\" is not a model database: %2.").arg(shown, what)};
+        return QFailure{
+            QStringLiteral("The file \"%1\" is not a model database: %2.").arg(shown, what)};
     };
     // A folder, device, FIFO or socket is named as what it is; a FIFO is never opened (that
     // would wait for a writer).
@@ -313,35 +314,32 @@ DbStatus ModelDatabase::openExisting(const QString& path, bool readOnly)
     // Every committed change is flushed to disk before the commit returns.
     if (!m_readOnly)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    DbStatus status;
+    QResult<> status;
     do {
-        status = m_readOnly ? restoreInterruptedChange(db) : DbStatus::success();
-        if (status.ok)
+        status = m_readOnly ? restoreInterruptedChange(db) : QResult<>();
+        if (status.ok())
             status = readVersion(db);
-        if (status.ok)
+        if (status.ok())
             status = checkTables(db);
     } while (retry(status));
-    if (!status.ok) {
+    if (!status.ok()) {
         close();
         return status;
     }
     return {};
 }
 
-bool ModelDatabase::retry(const DbStatus& status) const
+bool ModelDatabase::retry(const QResult<>& status) const
 {
-    return !status.ok && status.busy && m_askRetry && m_askRetry(status.message);
+    return !status.ok() && status.busy() && m_askRetry && m_askRetry(status.message());
 }
 
-DbStatus ModelDatabase::busyFailure() const
+QFailure ModelDatabase::busyFailure() const
 {
     m_lastFailure = Failure::Busy;
-    DbStatus status{false,
-                    QStringLiteral("The database file \"%1\" is in use by another program; try "
-                                   "again.")
-                        .arg(QDir::toNativeSeparators(m_path))};
-    status.busy = true;
-    return status;
+    return QFailure::fileBusy(
+        QStringLiteral("The database file \"%1\" is in use by another program; try again.")
+            .arg(QDir::toNativeSeparators(m_path)));
 }
 
 QSqlQuery ModelDatabase::prepare(const QString& sql) const
@@ -352,12 +350,12 @@ QSqlQuery ModelDatabase::prepare(const QString& sql) const
     return q;
 }
 
-DbStatus ModelDatabase::notOpen() const
+QFailure ModelDatabase::notOpen() const
 {
-    return {false, QStringLiteral("The model database is not open.")};
+    return QFailure{QStringLiteral("The model database is not open.")};
 }
 
-bool ModelDatabase::execute(QSqlQuery& q, DbStatus& status)
+bool ModelDatabase::execute(QSqlQuery& q, QResult<>& status)
 {
     for (;;) {
         if (q.exec())
@@ -368,7 +366,7 @@ bool ModelDatabase::execute(QSqlQuery& q, DbStatus& status)
     }
 }
 
-bool ModelDatabase::nextRow(QSqlQuery& q, DbStatus& status) const
+bool ModelDatabase::nextRow(QSqlQuery& q, QResult<>& status) const
 {
     if (q.next())
         return true;
@@ -377,14 +375,15 @@ bool ModelDatabase::nextRow(QSqlQuery& q, DbStatus& status) const
     return false;
 }
 
-DbStatus ModelDatabase::damaged(const QString& what) const
+QFailure ModelDatabase::damaged(const QString& what) const
 {
     m_lastFailure = Failure::Damage;
-    return {false, QStringLiteral("The database file \"%1\" is damaged: %2.")
-                       .arg(QDir::toNativeSeparators(m_path), what)};
+    return QFailure{QStringLiteral("The database file \"%1\" is damaged: %2.")
+                        .arg(QDir::toNativeSeparators(m_path), what)};
 }
 
-bool ModelDatabase::checkStoredName(const QVariant& name, const char* table, DbStatus& status) const
+bool ModelDatabase::checkStoredName(const QVariant& name, const char* table,
+                                    QResult<>& status) const
 {
     if (!name.isNull() && !name.toString().trimmed().isEmpty())
         return true;
@@ -393,24 +392,24 @@ bool ModelDatabase::checkStoredName(const QVariant& name, const char* table, DbS
     return false;
 }
 
-DbStatus ModelDatabase::readFailure(const QSqlError& error) const
+QFailure ModelDatabase::readFailure(const QSqlError& error) const
 {
     if (isBusy(error))
         return busyFailure();
     if (isDamage(error))
         return damaged(reason(error));
     m_lastFailure = Failure::Read;
-    return {false, QStringLiteral("The database file \"%1\" could not be read: %2.")
-                       .arg(QDir::toNativeSeparators(m_path), reason(error))};
+    return QFailure{QStringLiteral("The database file \"%1\" could not be read: %2.")
+                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }
 
-DbStatus ModelDatabase::writeFailure(const QSqlError& error) const
+QFailure ModelDatabase::writeFailure(const QSqlError& error) const
 {
     if (isBusy(error))
         return busyFailure();
     if (isDamage(error))
         return damaged(reason(error) + QStringLiteral(", so nothing was changed"));
     m_lastFailure = Failure::Write;
-    return {false, QStringLiteral("The database file \"%1\" was not changed: %2.")
-                       .arg(QDir::toNativeSeparators(m_path), reason(error))};
+    return QFailure{QStringLiteral("The database file \"%1\" was not changed: %2.")
+                        .arg(QDir::toNativeSeparators(m_path), reason(error))};
 }

@@ -66,35 +66,33 @@ bool meet(ModelDatabase::NameMatch& match, qint64 rowid, const QString& stored, 
 
 } // namespace
 
-DbRead<std::optional<qint64>> ModelDatabase::findRow(const char* table, const QString& name)
+QResult<std::optional<qint64>> ModelDatabase::findRow(const char* table, const QString& name)
 {
-    DbRead<std::optional<qint64>> row;
-    if (!isOpen()) {
-        row.status = notOpen();
-        return row;
-    }
+    if (!isOpen())
+        return notOpen();
     QSqlQuery q =
         prepare(QStringLiteral("SELECT rowid FROM %1 WHERE \"Name\" = ? ORDER BY rowid LIMIT 1")
                     .arg(DbSchema::quoted(table)));
     q.addBindValue(name);
-    if (execute(q, row.status) && nextRow(q, row.status))
-        row.value = q.value(0).toLongLong();
-    return row;
+    QResult<> status;
+    std::optional<qint64> row;
+    if (execute(q, status) && nextRow(q, status))
+        row = q.value(0).toLongLong();
+    return WithStatus(status, row);
 }
 
-DbRead<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, const QString& name)
+QResult<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, const QString& name)
 {
     const auto match = matchName(table, name);
-    return {match.value.sameRow, match.status};
+    if (!match)
+        return match.error();
+    return match->sameRow;
 }
 
-DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name)
+QResult<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, const QString& name)
 {
-    DbRead<NameMatch> match;
-    if (!isOpen()) {
-        match.status = notOpen();
-        return match;
-    }
+    if (!isOpen())
+        return notOpen();
     // The folded-name index holds lower("Name") for names of printable ASCII letters and "*" for
     // every other name. A stored ASCII name can only be the same name as name, or read like it,
     // when its lower case equals name's key or look-alike key; every other stored name is among
@@ -106,43 +104,40 @@ DbRead<ModelDatabase::NameMatch> ModelDatabase::matchName(const char* table, con
             .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
     q.bindValue(0, key);
     q.bindValue(1, lookAlike);
-    if (execute(q, match.status)) {
-        while (nextRow(q, match.status)) {
-            if (!checkStoredName(q.value(1), table, match.status) ||
-                meet(match.value, q.value(0).toLongLong(), q.value(1).toString(), key, lookAlike))
+    QResult<> status;
+    NameMatch match;
+    if (execute(q, status)) {
+        while (nextRow(q, status)) {
+            if (!checkStoredName(q.value(1), table, status) ||
+                meet(match, q.value(0).toLongLong(), q.value(1).toString(), key, lookAlike))
                 break;
         }
     }
     q.finish();
-    if (!match.status.ok)
-        match.value = {};
-    return match;
+    return WithStatus(status, std::move(match));
 }
 
-DbRead<ModelDatabase::StoredNames> ModelDatabase::storedNames(const char* table)
+QResult<ModelDatabase::StoredNames> ModelDatabase::storedNames(const char* table)
 {
-    DbRead<StoredNames> names;
-    if (!isOpen()) {
-        names.status = notOpen();
-        return names;
-    }
+    if (!isOpen())
+        return notOpen();
     QSqlQuery q =
         prepare(QStringLiteral("SELECT rowid, \"Name\", %2 FROM %1 ORDER BY rowid")
                     .arg(DbSchema::quoted(table), QLatin1String(DbSchema::FoldedNameKey)));
-    if (execute(q, names.status)) {
-        while (nextRow(q, names.status) && checkStoredName(q.value(1), table, names.status)) {
+    QResult<> status;
+    StoredNames names;
+    if (execute(q, status)) {
+        while (nextRow(q, status) && checkStoredName(q.value(1), table, status)) {
             StoredNames::Row row{q.value(0).toLongLong(), q.value(1).toString()};
             const QString folded = q.value(2).toString();
             if (folded == QLatin1String("*"))
-                names.value.m_others.append(std::move(row));
+                names.m_others.append(std::move(row));
             else
-                names.value.m_byFoldedKey[folded].append(std::move(row));
+                names.m_byFoldedKey[folded].append(std::move(row));
         }
     }
     q.finish();
-    if (!names.status.ok)
-        names.value = {};
-    return names;
+    return WithStatus(status, std::move(names));
 }
 
 ModelDatabase::NameMatch ModelDatabase::StoredNames::match(const QString& name) const
@@ -174,53 +169,50 @@ ModelDatabase::NameMatch ModelDatabase::StoredNames::match(const QString& name) 
     return found;
 }
 
-DbStatus ModelDatabase::insertNamed(const char* table, const QString& name, const QString& sql,
-                                    const std::function<void(QSqlQuery&)>& bind)
+QResult<> ModelDatabase::insertNamed(const char* table, const QString& name, const QString& sql,
+                                     const std::function<void(QSqlQuery&)>& bind)
 {
-    if (QString problem = NameRules::Problem(name); !problem.isEmpty())
-        return DbStatus::failure(problem);
+    if (const QResult<> allowed = NameRules::Check(name); !allowed)
+        return allowed;
     if (name != NameRules::Tidy(name))
-        return DbStatus::failure(
+        return QFailure(
             QStringLiteral("The name \"%1\" has white space at an end or in a run; it is stored as "
                            "\"%2\".")
                 .arg(NameRules::Shown(name), NameRules::Shown(NameRules::Tidy(name))));
     const QString word = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable)
                              ? QStringLiteral("chemical")
                              : QStringLiteral("plant");
-    return transaction([&](bool&) {
+    return transaction([&](bool&) -> QResult<> {
         const auto match = matchName(table, name);
-        if (!match.status.ok)
-            return match.status;
-        if (match.value.sameRow)
-            return DbStatus::failure(
+        if (!match)
+            return match.error();
+        if (match.value().sameRow)
+            return QFailure(
                 QStringLiteral("A %1 named \"%2\" is already stored (names that differ only in "
                                "letter case, spacing or character width are the same name), so "
                                "nothing was added.")
                     .arg(word, NameRules::Shown(name)));
-        if (!match.value.readsLike.isEmpty())
-            return DbStatus::failure(NameRules::ReadsLikeSentence(name, match.value.readsLike));
+        if (!match.value().readsLike.isEmpty())
+            return QFailure(NameRules::ReadsLikeSentence(name, match.value().readsLike));
         QSqlQuery q = prepare(sql);
         bind(q);
         if (!q.exec())
             return writeFailure(q.lastError());
-        return DbStatus::success();
+        return QResult<>();
     });
 }
 
-DbRead<QStringList> ModelDatabase::names(const char* table)
+QResult<QStringList> ModelDatabase::names(const char* table)
 {
-    DbRead<QStringList> list;
-    if (!isOpen()) {
-        list.status = notOpen();
-        return list;
-    }
+    if (!isOpen())
+        return notOpen();
     QSqlQuery q = prepare(
         QStringLiteral("SELECT \"Name\" FROM %1 ORDER BY rowid").arg(DbSchema::quoted(table)));
-    if (execute(q, list.status)) {
-        while (nextRow(q, list.status) && checkStoredName(q.value(0), table, list.status))
-            list.value.append(q.value(0).toString());
+    QResult<> status;
+    QStringList list;
+    if (execute(q, status)) {
+        while (nextRow(q, status) && checkStoredName(q.value(0), table, status))
+            list.append(q.value(0).toString());
     }
-    if (!list.status.ok)
-        list.value.clear(); // never a short list
-    return list;
+    return WithStatus(status, std::move(list)); // never a short list
 }

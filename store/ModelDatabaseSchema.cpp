@@ -83,15 +83,15 @@ QStringList tableStatements(bool temporary)
 
 } // namespace ModelDatabaseSql
 
-DbStatus ModelDatabase::readVersion(QSqlDatabase& db)
+QResult<> ModelDatabase::readVersion(QSqlDatabase& db)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
         if (isBusy(q.lastError()))
             return busyFailure();
-        return {false, QStringLiteral("The file \"%1\" is not a model database: it cannot be "
-                                      "read (%2).")
-                           .arg(QDir::toNativeSeparators(m_path), reason(q.lastError()))};
+        return QFailure{QStringLiteral("The file \"%1\" is not a model database: it cannot be "
+                                       "read (%2).")
+                            .arg(QDir::toNativeSeparators(m_path), reason(q.lastError()))};
     }
     // A file without a version is of the first layout.
     m_version = std::max(1, q.value(0).toInt());
@@ -99,7 +99,7 @@ DbStatus ModelDatabase::readVersion(QSqlDatabase& db)
     return {};
 }
 
-DbStatus ModelDatabase::upgrade()
+QResult<> ModelDatabase::upgrade()
 {
     if (!isOpen())
         return notOpen();
@@ -115,32 +115,32 @@ DbStatus ModelDatabase::upgrade()
     // transaction has ended: closing a handle drops the locks the process holds on the file.
     QFile original(m_path);
     bool copied = false;
-    const DbStatus status = transaction([&](bool& keep) {
+    const QResult<> status = transaction([&](bool& keep) -> QResult<> {
         QSqlDatabase db = connection();
         // Another program may have upgraded the file since it was opened.
-        if (const DbStatus read = readVersion(db); !read.ok)
+        if (const QResult<> read = readVersion(db); !read.ok())
             return read;
         if (m_version >= DbSchema::SchemaVersion) {
             keep = false;
-            return DbStatus::success();
+            return QResult<>();
         }
         if (!original.isOpen() && !original.open(QIODevice::ReadOnly))
-            return DbStatus::failure(QStringLiteral("The database file \"%1\" was not upgraded "
-                                                    "to version %2: it cannot be read for its "
-                                                    "copy (%3).")
-                                         .arg(shown)
-                                         .arg(DbSchema::SchemaVersion)
-                                         .arg(original.errorString()));
+            return QFailure(QStringLiteral("The database file \"%1\" was not upgraded "
+                                           "to version %2: it cannot be read for its "
+                                           "copy (%3).")
+                                .arg(shown)
+                                .arg(DbSchema::SchemaVersion)
+                                .arg(original.errorString()));
         original.seek(0);
         const QByteArray bytes = original.readAll();
-        const modFileWriter::WriteResult written = modFileWriter::WriteFile(backup, bytes);
-        if (!written.ok)
-            return DbStatus::failure(
+        const QResult<> written = modFileWriter::WriteFile(backup, bytes);
+        if (!written.ok())
+            return QFailure(
                 QStringLiteral("The database file \"%1\" was not upgraded to version %2: its "
                                "copy \"%3\" could not be written (%4).")
                     .arg(shown)
                     .arg(DbSchema::SchemaVersion)
-                    .arg(QDir::toNativeSeparators(backup), written.message));
+                    .arg(QDir::toNativeSeparators(backup), written.message()));
         copied = true;
         QSqlQuery q(db);
         for (const char* table : {DbSchema::ChemicalsTable, DbSchema::SystemsTable}) {
@@ -161,10 +161,10 @@ DbStatus ModelDatabase::upgrade()
         }
         if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(DbSchema::SchemaVersion)))
             return writeFailure(q.lastError());
-        return DbStatus::success();
+        return QResult<>();
     });
     original.close();
-    if (!status.ok) {
+    if (!status.ok()) {
         // The rolled-back file is still of its old layout; a copy already written stays, as a
         // copy of that same file.
         m_version = from;
@@ -189,17 +189,17 @@ DbStatus ModelDatabase::upgrade()
 }
 
 // Every table and column of the layout must be there; the first one missing is named.
-DbStatus ModelDatabase::checkTables(QSqlDatabase& db) const
+QResult<> ModelDatabase::checkTables(QSqlDatabase& db) const
 {
     const QString shown = QDir::toNativeSeparators(m_path);
-    auto check = [&](const char* table, const QStringList& wanted) -> DbStatus {
+    auto check = [&](const char* table, const QStringList& wanted) -> QResult<> {
         QSqlQuery q(db);
         const auto unreadable = [&] {
             if (isBusy(q.lastError()))
                 return busyFailure();
-            return DbStatus{false, QStringLiteral("The file \"%1\" is not a model database: it "
-                                                  "cannot be read (%2).")
-                                       .arg(shown, reason(q.lastError()))};
+            return QFailure{QStringLiteral("The file \"%1\" is not a model database: it "
+                                           "cannot be read (%2).")
+                                .arg(shown, reason(q.lastError()))};
         };
         if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoted(table))))
             return unreadable();
@@ -209,31 +209,31 @@ DbStatus ModelDatabase::checkTables(QSqlDatabase& db) const
         if (q.lastError().isValid())
             return unreadable();
         if (present.isEmpty())
-            return {false, QStringLiteral("The file \"%1\" is not a model database: it has no "
-                                          "table \"%2\".")
-                               .arg(shown, QLatin1String(table))};
+            return QFailure{QStringLiteral("The file \"%1\" is not a model database: it has no "
+                                           "table \"%2\".")
+                                .arg(shown, QLatin1String(table))};
         for (const QString& column : wanted)
             if (!present.contains(column))
-                return {false, QStringLiteral("The file \"%1\" is not a model database: its "
-                                              "table \"%2\" has no column \"%3\".")
-                                   .arg(shown, QLatin1String(table), column)};
+                return QFailure{QStringLiteral("The file \"%1\" is not a model database: its "
+                                               "table \"%2\" has no column \"%3\".")
+                                    .arg(shown, QLatin1String(table), column)};
         return {};
     };
     // A newer layout has at least the columns of this one.
     const int version = std::min(m_version, DbSchema::SchemaVersion);
-    DbStatus status =
+    QResult<> status =
         check(DbSchema::ChemicalsTable, columnsAtVersion(DbSchema::ChemicalsTable, version));
-    if (status.ok)
+    if (status.ok())
         status = check(DbSchema::SystemsTable, columnsAtVersion(DbSchema::SystemsTable, version));
     return status;
 }
 
-DbStatus ModelDatabase::createTables(QSqlDatabase& db) const
+QResult<> ModelDatabase::createTables(QSqlDatabase& db) const
 {
     const QString shown = QDir::toNativeSeparators(m_path);
     if (!db.transaction())
-        return {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
-                           .arg(shown, reason(db.lastError()))};
+        return QFailure{QStringLiteral("The database file \"%1\" could not be created: %2.")
+                            .arg(shown, reason(db.lastError()))};
     QSqlQuery q(db);
     for (const QString& sql :
          tableStatements() + indexStatements() + uniqueIndexStatements() +
@@ -241,15 +241,14 @@ DbStatus ModelDatabase::createTables(QSqlDatabase& db) const
         if (!q.exec(sql)) {
             const QString why = reason(q.lastError());
             db.rollback();
-            return {false, QStringLiteral("The database file \"%1\" could not be created: %2.")
-                               .arg(shown, why)};
+            return QFailure{QStringLiteral("The database file \"%1\" could not be created: %2.")
+                                .arg(shown, why)};
         }
     }
     if (!db.commit()) {
         const QString why = reason(db.lastError());
         db.rollback();
-        return {
-            false,
+        return QFailure{
             QStringLiteral("The database file \"%1\" could not be created: %2.").arg(shown, why)};
     }
     return {};

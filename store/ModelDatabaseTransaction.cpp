@@ -13,34 +13,34 @@
 
 using namespace ModelDatabaseSql;
 
-DbStatus ModelDatabase::transaction(const Work& work)
+QResult<> ModelDatabase::transaction(const Work& work)
 {
     if (!isOpen())
         return notOpen();
     if (m_readOnly) {
         m_lastFailure = Failure::Write;
         if (m_version > DbSchema::SchemaVersion)
-            return DbStatus::failure(
+            return QFailure(
                 QStringLiteral("The database file \"%1\" was made by a newer version of Fendra "
                                "(database version %2), so it is open for reading only and "
                                "nothing was changed.")
                     .arg(QDir::toNativeSeparators(m_path))
                     .arg(m_version));
-        return DbStatus::failure(QStringLiteral("The database file \"%1\" is open for reading "
-                                                "only, so nothing was changed.")
-                                     .arg(QDir::toNativeSeparators(m_path)));
+        return QFailure(QStringLiteral("The database file \"%1\" is open for reading "
+                                       "only, so nothing was changed.")
+                            .arg(QDir::toNativeSeparators(m_path)));
     }
-    DbStatus status;
+    QResult<> status;
     do {
         status = transactionOnce(work);
     } while (retry(status));
     return status;
 }
 
-DbStatus ModelDatabase::rehearsal(const Work& work)
+QResult<> ModelDatabase::rehearsal(const Work& work)
 {
     const Work rehearsed = [&work](bool& keep) {
-        const DbStatus status = work(keep);
+        const QResult<> status = work(keep);
         keep = false;
         return status;
     };
@@ -51,7 +51,7 @@ DbStatus ModelDatabase::rehearsal(const Work& work)
     // would store.
     if (!m_readOnly && m_textColumns)
         return transaction(rehearsed);
-    DbStatus status;
+    QResult<> status;
     do {
         status = rehearsalOnReadOnly(rehearsed);
     } while (retry(status));
@@ -60,15 +60,15 @@ DbStatus ModelDatabase::rehearsal(const Work& work)
 
 // The two tables are copied, row numbers and all, into private tables of this connection inside
 // one read transaction; work changes the copies, and the rollback drops them with their changes.
-DbStatus ModelDatabase::rehearsalOnReadOnly(const Work& work)
+QResult<> ModelDatabase::rehearsalOnReadOnly(const Work& work)
 {
     QSqlDatabase db = connection();
     QSqlQuery control(db);
     if (!control.exec(QStringLiteral("BEGIN")))
         return readFailure(control.lastError());
-    DbStatus status;
+    QResult<> status;
     const auto run = [&](const QString& sql) {
-        if (status.ok && !control.exec(sql))
+        if (status.ok() && !control.exec(sql))
             status = readFailure(control.lastError());
     };
     // Read first, so that the copies are taken from one state of the file.
@@ -94,7 +94,7 @@ DbStatus ModelDatabase::rehearsalOnReadOnly(const Work& work)
     bool keep = false;
     const bool textColumns = m_textColumns;
     m_textColumns = true;
-    if (status.ok)
+    if (status.ok())
         status = work(keep);
     m_textColumns = textColumns;
     control.exec(QStringLiteral("ROLLBACK"));
@@ -104,7 +104,7 @@ DbStatus ModelDatabase::rehearsalOnReadOnly(const Work& work)
     return status;
 }
 
-DbStatus ModelDatabase::transactionOnce(const Work& work)
+QResult<> ModelDatabase::transactionOnce(const Work& work)
 {
     QSqlDatabase db = connection();
     QSqlQuery control(db);
@@ -112,7 +112,7 @@ DbStatus ModelDatabase::transactionOnce(const Work& work)
     // has read anything it would check.
     if (!control.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return writeFailure(control.lastError());
-    DbStatus status;
+    QResult<> status;
     // A damaged file is never written to: a write could spread the damage to pages that are
     // still whole. The quick check reads every page once under the write lock.
     if (!control.exec(QStringLiteral("PRAGMA quick_check(1)")))
@@ -133,53 +133,53 @@ DbStatus ModelDatabase::transactionOnce(const Work& work)
     // The look-up indexes are made with the first change of a file that lacks them (one made
     // elsewhere); reading never adds them.
     for (const QString& statement : indexStatements()) {
-        if (status.ok && !control.exec(statement))
+        if (status.ok() && !control.exec(statement))
             status = writeFailure(control.lastError());
     }
     bool keep = true;
-    if (status.ok)
+    if (status.ok())
         status = work(keep);
     // A file made elsewhere may already hold two names that differ only in letter case; its
     // unique index cannot be made then. The file stays in use, guarded by the program's own
     // check, and the index is tried again after each change, so the change that makes the names
     // differ also makes the index.
     for (const QString& statement : uniqueIndexStatements()) {
-        if (status.ok && keep && !control.exec(statement) && !isConstraint(control.lastError()))
+        if (status.ok() && keep && !control.exec(statement) && !isConstraint(control.lastError()))
             status = writeFailure(control.lastError());
     }
-    if (status.ok && keep && !control.exec(QStringLiteral("COMMIT")))
+    if (status.ok() && keep && !control.exec(QStringLiteral("COMMIT")))
         status = writeFailure(control.lastError());
-    if (!status.ok || !keep)
+    if (!status.ok() || !keep)
         control.exec(QStringLiteral("ROLLBACK"));
     return status;
 }
 
-DbStatus ModelDatabase::deleteNamed(const char* table, const QStringList& names,
-                                    const std::function<QString(const QString&)>& notStored)
+QResult<> ModelDatabase::deleteNamed(const char* table, const QStringList& names,
+                                     const std::function<QString(const QString&)>& notStored)
 {
-    return transaction([&](bool&) {
+    return transaction([&](bool&) -> QResult<> {
         QSqlQuery q = prepare(DbSchema::deleteStatement(table));
         for (const QString& name : names) {
             q.bindValue(0, name);
             if (!q.exec())
                 return writeFailure(q.lastError());
             if (q.numRowsAffected() < 1)
-                return DbStatus::failure(notStored(name));
+                return QFailure(notStored(name));
         }
-        return DbStatus::success();
+        return QResult<>();
     });
 }
 
-DbStatus ModelDatabase::change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
-                               const QString& notFound)
+QResult<> ModelDatabase::change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
+                                const QString& notFound)
 {
-    return transaction([&](bool&) {
+    return transaction([&](bool&) -> QResult<> {
         QSqlQuery q = prepare(sql);
         bind(q);
         if (!q.exec())
             return writeFailure(q.lastError());
         if (!notFound.isEmpty() && q.numRowsAffected() < 1)
-            return DbStatus::failure(notFound);
-        return DbStatus::success();
+            return QFailure(notFound);
+        return QResult<>();
     });
 }

@@ -267,29 +267,32 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
 }
 
 // The entry rules of the table's dialog, on the row as the program reads it back.
-modRecordCheck::RecordOutcome checkStored(ModelDatabase& db, Table table, const QString& name,
-                                          DbStatus& status)
+// A stored value that is not what its column holds refuses the row, as the entry rules do; the
+// refusal names the row only.
+Result<> impossible(const QFailure& read)
 {
-    // A stored value that is not what its column holds refuses the row, as the entry rules do.
-    const auto impossible = [&status](const DbStatus& read) {
-        status = DbStatus::success();
-        modRecordCheck::RecordOutcome refused;
-        refused.ok = false;
-        refused.message = read.message.toStdString();
-        return refused;
-    };
+    return Failure::refusedValue(read.message.toStdString());
+}
+
+// The entry rules of the table's dialog, on the row as the program reads it back; status
+// receives a failure of the database.
+Result<> checkStored(ModelDatabase& db, Table table, const QString& name, QResult<>& status)
+{
+    status = QResult<>();
     if (table == Table::Chemicals) {
         const auto chem = modDBChemOps::LoadChemical(db, name);
-        if (chem.impossibleValue)
-            return impossible(chem.status);
-        status = chem.status;
-        return modRecordCheck::CheckChemical(chem.value);
+        if (chem.impossibleValue())
+            return impossible(chem.error());
+        if (!chem)
+            status = chem.error();
+        return modRecordCheck::CheckChemical(chem.value());
     }
     const auto plant = modDBTreatOps::LoadSystem(db, name);
-    if (plant.impossibleValue)
-        return impossible(plant.status);
-    status = plant.status;
-    return modRecordCheck::CheckPlant(plant.value);
+    if (plant.impossibleValue())
+        return impossible(plant.error());
+    if (!plant)
+        status = plant.error();
+    return modRecordCheck::CheckPlant(plant.value());
 }
 
 // A row that passed the checks of the file, ready to store.
@@ -349,12 +352,13 @@ Pending pendingRow(int line, const QString& name, const QVariantList& values,
 }
 
 // The entry rules of the chemical dialog, on the chemical in row rowid as the program reads it.
-modRecordCheck::RecordOutcome checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid,
-                                            DbStatus& status)
+Result<> checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid, QResult<>& status)
 {
     const auto chem = reader.read(rowid);
-    status = chem.status;
-    return modRecordCheck::CheckChemical(chem.value);
+    status = QResult<>();
+    if (!chem)
+        status = chem.error();
+    return modRecordCheck::CheckChemical(chem.value());
 }
 
 } // namespace
@@ -386,14 +390,14 @@ QString RefusalSummary(const QList<Refusal>& refusals)
 namespace {
 
 // The table's rows as CSV, only those whose name wanted takes when it is given.
-DbStatus exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
-                    const std::function<bool(const QString&)>& wanted)
+QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
+                     const std::function<bool(const QString&)>& wanted)
 {
     const QList<Column> columns = columnsOf(table, db.hasTextColumns());
     QSqlQuery q = db.prepare(
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
             .arg(DbSchema::columnNames(namesOf(columns)), DbSchema::quoted(tableName(table))));
-    DbStatus status;
+    QResult<> status;
     if (!db.execute(q, status))
         return status;
     QString text = CsvText::row(namesOf(columns));
@@ -407,7 +411,7 @@ DbStatus exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
         text += CsvText::row(cells);
         ++count;
     }
-    if (!status.ok)
+    if (!status.ok())
         return status;
     csv = text.toUtf8();
     if (rows)
@@ -417,48 +421,42 @@ DbStatus exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
 
 } // namespace
 
-DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
+QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
 {
     return exportRows(db, table, csv, rows, {});
 }
 
-DbRead<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table)
+QResult<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table)
 {
-    DbRead<QStringList> missing;
     const auto names = source.names(tableName(table));
-    if (!names.status.ok) {
-        missing.status = names.status;
-        return missing;
-    }
+    if (!names)
+        return names.error();
     const auto stored = db.storedNames(tableName(table));
-    if (!stored.status.ok) {
-        missing.status = stored.status;
-        return missing;
-    }
-    for (const QString& name : names.value) {
-        const ModelDatabase::NameMatch match = stored.value.match(name);
+    if (!stored)
+        return stored.error();
+    QStringList missing;
+    for (const QString& name : *names) {
+        const ModelDatabase::NameMatch match = stored->match(name);
         if (!match.sameRow && match.readsLike.isEmpty())
-            missing.value << name;
+            missing << name;
     }
     return missing;
 }
 
-ImportResult AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table, bool dryRun)
+QResult<Imported> AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table, bool dryRun)
 {
-    ImportResult result;
     const auto missing = MissingNames(db, source, table);
-    if (!missing.status.ok) {
-        result.status = missing.status;
-        return result;
-    }
-    if (missing.value.isEmpty())
-        return result;
-    const QSet<QString> wanted(missing.value.begin(), missing.value.end());
+    if (!missing)
+        return missing.error();
+    if (missing->isEmpty())
+        return Imported{};
+    const QSet<QString> wanted(missing->begin(), missing->end());
     QByteArray csv;
-    result.status = exportRows(source, table, csv, nullptr,
-                               [&](const QString& name) { return wanted.contains(name); });
-    if (!result.status.ok)
-        return result;
+    if (const QResult<> exported =
+            exportRows(source, table, csv, nullptr,
+                       [&](const QString& name) { return wanted.contains(name); });
+        !exported)
+        return exported.error();
     ImportOptions options;
     options.dryRun = dryRun;
     return ImportTable(db, table, csv, options);
@@ -478,12 +476,12 @@ public:
             m_columnIndex.insert(m_columns[i].name, i);
     }
 
-    ImportResult run(const QByteArray& csv);
+    QResult<Imported> run(const QByteArray& csv);
 
 private:
     // The text cannot be read: that one sentence is the whole report.
     void unreadable(const CsvText::Reader& reader) { refused() = {{0, {}, reader.problem()}}; }
-    QList<Refusal>& refused() { return m_result.refusals; }
+    QList<Refusal>& refused() { return m_imported.refusals; }
 
     bool readHeader(CsvText::Reader& reader);
     void readRows(CsvText::Reader& reader, qsizetype lines);
@@ -491,12 +489,12 @@ private:
     bool refuseRepeatedName(int line, const QString& name);
     void prepareStatements();
     void storeWithLargeCache();
-    DbStatus store(bool& keep);
-    DbStatus chooseRows(QList<Pending*>& storing);
-    DbStatus writeRows(const QList<Pending*>& storing);
-    DbStatus checkChemicals(const std::vector<const Pending*>& unchecked);
-    DbStatus checkPlants(const std::vector<const Pending*>& unchecked);
-    void refuseUnless(const Pending& row, const modRecordCheck::RecordOutcome& checked);
+    QResult<> store(bool& keep);
+    QResult<> chooseRows(QList<Pending*>& storing);
+    QResult<> writeRows(const QList<Pending*>& storing);
+    QResult<> checkChemicals(const std::vector<const Pending*>& unchecked);
+    QResult<> checkPlants(const std::vector<const Pending*>& unchecked);
+    void refuseUnless(const Pending& row, const Result<>& checked);
 
     ModelDatabase& m_db;
     const Table m_table;
@@ -505,7 +503,8 @@ private:
     const QString m_word; // "chemical" or "treatment plant"
     const QString m_nameColumn = QStringLiteral("Name");
     QHash<QString, qsizetype> m_columnIndex; // column name to its index in m_columns
-    ImportResult m_result;
+    Imported m_imported;
+    QResult<> m_stored; // the failure of the transaction
 
     // What the file holds: its header, its fields by column name, its rows that passed the
     // checks of the file, and its names by look-alike key with their lines.
@@ -526,25 +525,25 @@ private:
     QList<qsizetype> m_every, m_replaced;
 };
 
-ImportResult FileImport::run(const QByteArray& csv)
+QResult<Imported> FileImport::run(const QByteArray& csv)
 {
     // The file is read one record at a time, so that only the rows' values are held, never all
     // of its cells at once.
     CsvText::Reader reader(csv);
     m_decimalComma = reader.separator() == u';';
     if (!readHeader(reader))
-        return m_result;
+        return m_imported;
     // About a row a line.
     readRows(reader, csv.count('\n'));
     if (!reader.problem().isEmpty()) {
         unreadable(reader);
-        return m_result;
+        return m_imported;
     }
     prepareStatements();
     storeWithLargeCache();
     std::stable_sort(refused().begin(), refused().end(),
                      [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
-    return m_result;
+    return WithStatus(m_stored, m_imported);
 }
 
 // The header: every column known and named once, and a "Name" column; the columns the file
@@ -639,8 +638,8 @@ std::optional<Pending> FileImport::readRow(const CsvText::Record& record)
 
     // Names are stored tidy (NameRules): white space trimmed and collapsed.
     const QString name = NameRules::Tidy(values.value(m_nameColumn).toString());
-    if (const QString problem = NameRules::Problem(name); !problem.isEmpty()) {
-        refuse(m_nameColumn, problem);
+    if (const QResult<> allowed = NameRules::Check(name); !allowed) {
+        refuse(m_nameColumn, allowed.message());
         return std::nullopt;
     }
     values.insert(m_nameColumn, name);
@@ -709,40 +708,40 @@ void FileImport::storeWithLargeCache()
     m_db.prepare(QStringLiteral("PRAGMA cache_size = -%1").arg(importCacheKiB)).exec();
     const ModelDatabase::Work work = [this](bool& keep) { return store(keep); };
     // A dry run is a rehearsal, which also works on a file open for reading only.
-    m_result.status = m_options.dryRun ? m_db.rehearsal(work) : m_db.transaction(work);
+    m_stored = m_options.dryRun ? m_db.rehearsal(work) : m_db.transaction(work);
     m_db.prepare(QStringLiteral("PRAGMA cache_size = %1").arg(ownCacheSize.toLongLong())).exec();
 }
 
 // The work of the transaction; a busy file runs it again from the start.
-DbStatus FileImport::store(bool& keep)
+QResult<> FileImport::store(bool& keep)
 {
     refused() = m_fileRefusals;
-    m_result.added = m_result.replaced = 0;
+    m_imported.added = m_imported.replaced = 0;
     QList<Pending*> storing;
-    if (const DbStatus chosen = chooseRows(storing); !chosen.ok)
+    if (const QResult<> chosen = chooseRows(storing); !chosen.ok())
         return chosen;
-    if (const DbStatus written = writeRows(storing); !written.ok)
+    if (const QResult<> written = writeRows(storing); !written.ok())
         return written;
     // The rows to read back and check.
     const std::vector<const Pending*> unchecked(storing.begin(), storing.end());
-    const DbStatus checked =
+    const QResult<> checked =
         m_table == Table::Chemicals ? checkChemicals(unchecked) : checkPlants(unchecked);
-    if (!checked.ok)
+    if (!checked.ok())
         return checked;
     keep = refused().isEmpty() && !m_options.dryRun;
-    return DbStatus::success();
+    return QResult<>();
 }
 
 // The rows that may be stored: each matched against the stored names as a single write would
 // be (the names are read once); a name that reads like a stored one is refused, and so is a
 // stored name unless the file updates (never the reference plant).
-DbStatus FileImport::chooseRows(QList<Pending*>& storing)
+QResult<> FileImport::chooseRows(QList<Pending*>& storing)
 {
     const auto stored = m_db.storedNames(tableName(m_table));
-    if (!stored.status.ok)
-        return stored.status;
+    if (!stored)
+        return stored.error();
     for (Pending& row : m_pending) {
-        const ModelDatabase::NameMatch found = stored.value.match(row.name);
+        const ModelDatabase::NameMatch found = stored->match(row.name);
         row.rowid = found.sameRow;
         if (!row.rowid && !found.readsLike.isEmpty()) {
             refused().append(
@@ -752,11 +751,11 @@ DbStatus FileImport::chooseRows(QList<Pending*>& storing)
         if (row.rowid) {
             QSqlQuery q = m_db.prepare(m_nameOfRow);
             q.addBindValue(*row.rowid);
-            DbStatus read;
+            QResult<> read;
             QString storedName = row.name;
             if (m_db.execute(q, read) && m_db.nextRow(q, read))
                 storedName = q.value(0).toString();
-            if (!read.ok)
+            if (!read.ok())
                 return read;
             if (!m_options.update) {
                 refused().append({row.line, m_nameColumn,
@@ -774,11 +773,11 @@ DbStatus FileImport::chooseRows(QList<Pending*>& storing)
         }
         storing << &row;
     }
-    return DbStatus::success();
+    return QResult<>();
 }
 
 // Adds or replaces the rows; each statement is prepared once and run for every row.
-DbStatus FileImport::writeRows(const QList<Pending*>& storing)
+QResult<> FileImport::writeRows(const QList<Pending*>& storing)
 {
     QSqlQuery inserting = m_db.prepare(m_insert);
     QSqlQuery replacing;
@@ -791,25 +790,25 @@ DbStatus FileImport::writeRows(const QList<Pending*>& storing)
             q.bindValue(static_cast<int>(m_replaced.size()), *row->rowid);
         if (!q.exec())
             return m_db.writeFailure(q.lastError());
-        ++(row->rowid ? m_result.replaced : m_result.added);
+        ++(row->rowid ? m_imported.replaced : m_imported.added);
         if (!row->rowid)
             row->stored = q.lastInsertId().toLongLong();
         q.finish();
     }
-    return DbStatus::success();
+    return QResult<>();
 }
 
-void FileImport::refuseUnless(const Pending& row, const modRecordCheck::RecordOutcome& checked)
+void FileImport::refuseUnless(const Pending& row, const Result<>& checked)
 {
-    if (!checked.ok)
-        refused().append({row.line, QString::fromStdString(checked.column),
-                          QString::fromStdString(checked.message)});
+    if (!checked.ok())
+        refused().append({row.line, QString::fromStdString(checked.field()),
+                          QString::fromStdString(checked.message())});
 }
 
 // The chemicals added are read back in one sweep of the table from the first of them, in the
 // order of their rows; a replaced row, or an added one that the sweep does not meet, is read by
 // its row.
-DbStatus FileImport::checkChemicals(const std::vector<const Pending*>& unchecked)
+QResult<> FileImport::checkChemicals(const std::vector<const Pending*>& unchecked)
 {
     modDBChemOps::ChemicalRowReader chemicals(m_db);
     std::vector<const Pending*> added, single;
@@ -818,54 +817,54 @@ DbStatus FileImport::checkChemicals(const std::vector<const Pending*>& unchecked
     std::sort(added.begin(), added.end(),
               [](const Pending* a, const Pending* b) { return a->stored < b->stored; });
     std::size_t next = 0;
-    DbStatus read;
+    QResult<> read;
     if (!added.empty()) {
-        const DbStatus swept = chemicals.readFrom(
-            added.front()->stored, [&](qint64 rowid, DbRead<ChemicalRecord>&& chem) {
+        const QResult<> swept = chemicals.readFrom(
+            added.front()->stored, [&](qint64 rowid, QResult<ChemicalRecord>&& chem) {
                 while (next < added.size() && added[next]->stored < rowid)
                     single.push_back(added[next++]);
                 if (next < added.size() && added[next]->stored == rowid) {
-                    if (!chem.status.ok) {
-                        read = chem.status;
+                    if (!chem) {
+                        read = chem.error();
                         return false;
                     }
-                    refuseUnless(*added[next++], modRecordCheck::CheckChemical(chem.value));
+                    refuseUnless(*added[next++], modRecordCheck::CheckChemical(*chem));
                 }
                 return next < added.size();
             });
-        if (!swept.ok)
+        if (!swept.ok())
             return swept;
-        if (!read.ok)
+        if (!read.ok())
             return read;
     }
     single.insert(single.end(), added.begin() + static_cast<std::ptrdiff_t>(next), added.end());
     for (const Pending* row : single) {
-        const modRecordCheck::RecordOutcome checked =
+        const Result<> checked =
             checkChemical(chemicals, row->rowid ? *row->rowid : row->stored, read);
-        if (!read.ok)
+        if (!read.ok())
             return read;
         refuseUnless(*row, checked);
     }
-    return DbStatus::success();
+    return QResult<>();
 }
 
 // A plant is read back by its name.
-DbStatus FileImport::checkPlants(const std::vector<const Pending*>& unchecked)
+QResult<> FileImport::checkPlants(const std::vector<const Pending*>& unchecked)
 {
     for (const Pending* row : unchecked) {
-        DbStatus status;
-        const modRecordCheck::RecordOutcome checked = checkStored(m_db, m_table, row->name, status);
-        if (!status.ok)
+        QResult<> status;
+        const Result<> checked = checkStored(m_db, m_table, row->name, status);
+        if (!status.ok())
             return status;
         refuseUnless(*row, checked);
     }
-    return DbStatus::success();
+    return QResult<>();
 }
 
 } // namespace
 
-ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
-                         const ImportOptions& options)
+QResult<Imported> ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
+                              const ImportOptions& options)
 {
     return FileImport(db, table, options).run(csv);
 }

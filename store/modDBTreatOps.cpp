@@ -75,8 +75,8 @@ void bindTexts(QSqlQuery& q, const PlantRecord& p, const ModelDatabase& db)
 }
 
 // The twelve tank columns of tank n starting at column i of the query; problem receives the
-// sentence for a stored whole number or yes/no value that is not one.
-TankRecord readTank(const QSqlQuery& q, int i, int n, QString& problem)
+// refusal of a stored whole number or yes/no value that is not one.
+TankRecord readTank(const QSqlQuery& q, int i, int n, std::optional<QFailure>& problem)
 {
     using InputFields::TankFields;
     TankRecord t;
@@ -129,7 +129,7 @@ PlantRecord emptyPlant()
 // The row's columns, stepped onto the row; false when it is gone or cannot be read (status then
 // says why).
 bool selectRow(ModelDatabase& db, QSqlQuery& q, const QStringList& columns, qint64 rowid,
-               DbStatus& status)
+               QResult<>& status)
 {
     q = db.prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
@@ -161,18 +161,20 @@ QString ProtectedPlantSentence()
         .arg(OriginalSystem);
 }
 
-DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
+QResult<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRow(DbSchema::SystemsTable, name);
-    DbRead<PlantRecord> plant{emptyPlant(), row.status};
-    if (!row.value)
-        return plant;
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return emptyPlant();
     const QStringList columns =
         plantColumns() + tankColumns(DbSchema::StoredTanks) + textColumns(db);
     QSqlQuery q(db.connection());
-    if (selectRow(db, q, columns, *row.value, plant.status)) {
-        PlantRecord& p = plant.value;
-        QString problem;
+    QResult<> status;
+    PlantRecord p = emptyPlant();
+    if (selectRow(db, q, columns, **row, status)) {
+        std::optional<QFailure> problem;
         p.Name = q.value(0).toString().toStdString();
         // A stored number of tanks outside 1 to 3 stays in the record, so that the entry check
         // names it; only the stored tanks are read. One the record cannot hold is refused here.
@@ -191,17 +193,13 @@ DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
         if (db.hasTextColumns())
             for (const auto& f : DbSchema::SystemTextColumns)
                 p.*f.plant = q.value(text++).toString().toStdString();
-        if (!problem.isEmpty()) {
-            plant.status = DbStatus::failure(problem);
-            plant.impossibleValue = true;
-        }
+        if (problem)
+            return *problem;
     }
-    if (!plant.status.ok)
-        plant.value = emptyPlant();
-    return plant;
+    return WithStatus(status, std::move(p));
 }
 
-DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
+QResult<> AddSystem(ModelDatabase& db, const PlantRecord& plant)
 {
     const QStringList columns =
         plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks)) + textColumns(db);
@@ -213,11 +211,11 @@ DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
                           });
 }
 
-DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
+QResult<> SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
 {
     const QString name = QString::fromStdString(plant.Name);
     if (IsProtectedPlantName(name))
-        return DbStatus::failure(ProtectedPlantSentence());
+        return QFailure(ProtectedPlantSentence());
     const QStringList columns =
         plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks)) + textColumns(db);
     return db.change(
@@ -230,83 +228,86 @@ DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
         notStored(name));
 }
 
-DbStatus DeleteSystem(ModelDatabase& db, const QString& name)
+QResult<> DeleteSystem(ModelDatabase& db, const QString& name)
 {
     if (IsProtectedPlantName(name))
-        return DbStatus::failure(ProtectedPlantSentence());
+        return QFailure(ProtectedPlantSentence());
     return db.change(
         DbSchema::deleteStatement(DbSchema::SystemsTable),
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
-DbStatus DeleteSystems(ModelDatabase& db, const QStringList& names)
+QResult<> DeleteSystems(ModelDatabase& db, const QStringList& names)
 {
     for (const QString& name : names) {
         if (IsProtectedPlantName(name))
-            return DbStatus::failure(ProtectedPlantSentence());
+            return QFailure(ProtectedPlantSentence());
     }
     return db.deleteNamed(DbSchema::SystemsTable, names, notStored);
 }
 
-DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
+QResult<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
 {
     const auto row = db.findRowFolded(DbSchema::SystemsTable, QString::fromStdString(plant.Name));
-    DbRead<StoredMatch> match{StoredMatch::NotStored, row.status};
-    if (!row.value)
-        return match;
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return StoredMatch::NotStored;
     // Only the tank columns of the record's own tanks are read; they are compared only when the
     // stored number of tanks is the same.
     const int tanks = tanksInUse(plant.NumberOfTanks);
     QSqlQuery q(db.connection());
-    if (selectRow(db, q, plantColumns() + tankColumns(tanks) + textColumns(db), *row.value,
-                  match.status)) {
+    QResult<> status;
+    StoredMatch match = StoredMatch::NotStored;
+    if (selectRow(db, q, plantColumns() + tankColumns(tanks) + textColumns(db), **row, status)) {
         bool same = DbSchema::storedSingle(q.value(2)) == plant.InfluentFlow &&
                     DbSchema::storedSingle(q.value(3)) == plant.InfluentVSSConc &&
                     DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
                     DbSchema::storedSingle(q.value(5)) == plant.MTCGas &&
                     q.value(1).toLongLong() == plant.NumberOfTanks;
         // A stored value that is not a whole number or yes/no value differs from any entry.
-        QString problem;
+        std::optional<QFailure> problem;
         for (int n = 0; same && n < tanks; ++n)
             same = sameTankInputs(
                        readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n,
                                 problem),
                        plant.Tanks[n]) &&
-                   problem.isEmpty();
+                   !problem;
         int text = int(DbSchema::SystemColumns.size()) + tanks * TankColumnCount;
         if (db.hasTextColumns())
             for (const auto& f : DbSchema::SystemTextColumns)
                 same = same && q.value(text++).toString().toStdString() == plant.*f.plant;
-        match.value = same ? StoredMatch::Same : StoredMatch::Differs;
+        match = same ? StoredMatch::Same : StoredMatch::Differs;
     }
-    if (!match.status.ok)
-        match.value = StoredMatch::NotStored;
-    return match;
+    return WithStatus(status, match);
 }
 
-DbRead<QStringList> SystemNames(ModelDatabase& db)
+QResult<QStringList> SystemNames(ModelDatabase& db)
 {
     return db.names(DbSchema::SystemsTable);
 }
 
-DbRead<bool> IsSystemStored(ModelDatabase& db, const QString& name)
+QResult<bool> IsSystemStored(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRowFolded(DbSchema::SystemsTable, name);
-    return {row.value.has_value(), row.status};
+    if (!row)
+        return row.error();
+    return row->has_value();
 }
 
-DbRead<QString> StoredSystemName(ModelDatabase& db, const QString& name)
+QResult<QString> StoredSystemName(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRowFolded(DbSchema::SystemsTable, name);
-    DbRead<QString> stored{{}, row.status};
-    if (row.value) {
+    if (!row)
+        return row.error();
+    QResult<> status;
+    QString stored;
+    if (row.value()) {
         QSqlQuery q(db.connection());
-        if (selectRow(db, q, {QStringLiteral("Name")}, *row.value, stored.status))
-            stored.value = q.value(0).toString();
+        if (selectRow(db, q, {QStringLiteral("Name")}, **row, status))
+            stored = q.value(0).toString();
     }
-    if (!stored.status.ok)
-        stored.value.clear();
-    return stored;
+    return WithStatus(status, stored);
 }
 
 } // namespace modDBTreatOps

@@ -104,14 +104,13 @@ QString save(const QString& path, const Painting& paint, const QSize& size, cons
     const QByteArray bytes = isSvg(path) ? toSvg(paint, size, title) : toPng(paint, size);
     if (bytes.isEmpty())
         return QStringLiteral("The picture could not be drawn.");
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("picture")}}, {});
-    if (!checked.ok)
-        return checked.message;
-    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, bytes);
-    if (!written.ok)
+    const QResult<> checked = modFileWriter::CheckTargets({{path, QStringLiteral("picture")}}, {});
+    if (!checked.ok())
+        return checked.message();
+    const QResult<> written = modFileWriter::WriteFile(path, bytes);
+    if (!written.ok())
         return QStringLiteral("%1 could not be written: %2")
-            .arg(QDir::toNativeSeparators(path), written.message);
+            .arg(QDir::toNativeSeparators(path), written.message());
     return {};
 }
 

@@ -68,9 +68,9 @@ TEST(Batch, PairsMatchSingleRunsAndFailuresStayInTheirRow)
             }
             Samples::ComputedSimulation single = Samples::computeSimulation(
                 in.chemicals[c].record, in.plants[p].record, in.inflowConc_gm3);
-            ASSERT_EQ(r.finished, single.result.ok) << c << ' ' << p;
+            ASSERT_EQ(r.finished, single.result.ok()) << c << ' ' << p;
             if (!r.finished) {
-                EXPECT_EQ(r.failure, single.result.message);
+                EXPECT_EQ(r.failure, single.result.message());
                 EXPECT_NE(r.failure.find("outflow water flow is negative"), std::string::npos);
                 continue;
             }
@@ -262,7 +262,7 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
                                        "Area (Tank 0),uniform,100,200\n"
                                        "MTC Gas,fixed,,\n",
                                        out)
-                  .message,
+                  .message(),
               "");
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[1].field, "HalfLife_h(Aeration)");
@@ -291,7 +291,7 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
         {"Kaw,normal,0.1\n\"Ksw,normal,0.1\n", "Line 2: a quoted field is not closed"},
     };
     for (const auto& c : refused) {
-        const std::string problem = modSpreads::ParseSpreads(c.text, out).message;
+        const std::string problem = modSpreads::ParseSpreads(c.text, out).message();
         EXPECT_EQ(problem.rfind(c.refusal, 0), 0u) << c.text << " -> " << problem;
     }
 }

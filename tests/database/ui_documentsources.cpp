@@ -21,11 +21,11 @@ TEST(DocumentSources, EachComparisonGivesItsMarkAndAnUnreadTableIsNotCompared)
     const QString path = dir.filePath(QStringLiteral("db.mdb"));
     dbtest::makeSampleDatabase(path);
     ModelDatabase db;
-    ASSERT_TRUE(db.open(path).ok);
+    ASSERT_TRUE(db.open(path).ok());
     SimulationState s;
     s.Chemical =
-        modDBChemOps::LoadChemical(db, modDBChemOps::ChemicalNames(db).value.front()).value;
-    s.Plant = modDBTreatOps::LoadSystem(db, modDBTreatOps::SystemNames(db).value.front()).value;
+        modDBChemOps::LoadChemical(db, modDBChemOps::ChemicalNames(db).value().front()).value();
+    s.Plant = modDBTreatOps::LoadSystem(db, modDBTreatOps::SystemNames(db).value().front()).value();
 
     modSimDocument::Sources sources = DocumentSources::Of(db, s);
     EXPECT_EQ(sources.database, db.path());
@@ -43,8 +43,7 @@ TEST(DocumentSources, EachComparisonGivesItsMarkAndAnUnreadTableIsNotCompared)
     EXPECT_EQ(sources.chemical, StoredState::NotCompared);
     EXPECT_EQ(sources.plant, StoredState::NotCompared);
 
-    DbRead<StoredMatch> failed;
-    failed.status = DbStatus::failure(QStringLiteral("The table could not be read."));
+    const QResult<StoredMatch> failed = QFailure{QStringLiteral("The table could not be read.")};
     EXPECT_EQ(DocumentSources::StateOf(failed), StoredState::NotCompared);
 }
 

@@ -25,14 +25,14 @@ protected:
         choice.templatePath = dir.filePath(QStringLiteral("shipped.mdb"));
         dbtest::makeSampleDatabase(choice.templatePath);
         dbtest::makeSampleDatabase(choice.path);
-        EXPECT_TRUE(db.open(choice.path).ok);
+        EXPECT_TRUE(db.open(choice.path).ok());
         // The user's copy lacks the last chemical and the last plant of the shipped one.
-        const QStringList chemicals = modDBChemOps::ChemicalNames(db).value;
-        const QStringList plants = modDBTreatOps::SystemNames(db).value;
+        const QStringList chemicals = modDBChemOps::ChemicalNames(db).value();
+        const QStringList plants = modDBTreatOps::SystemNames(db).value();
         missingChemical = chemicals.back();
         missingPlant = plants.back();
-        EXPECT_TRUE(modDBChemOps::DeleteChemical(db, missingChemical).ok);
-        EXPECT_TRUE(modDBTreatOps::DeleteSystem(db, missingPlant).ok);
+        EXPECT_TRUE(modDBChemOps::DeleteChemical(db, missingChemical).ok());
+        EXPECT_TRUE(modDBTreatOps::DeleteSystem(db, missingPlant).ok());
         messages.setResponder([this](const QString& title, const QString& text, int) {
             shown << title + QStringLiteral(": ") + text;
             return answer;
@@ -44,8 +44,8 @@ protected:
     }
     bool stored(const QString& chemical, const QString& plant)
     {
-        return modDBChemOps::ChemicalNames(db).value.contains(chemical) &&
-               modDBTreatOps::SystemNames(db).value.contains(plant);
+        return modDBChemOps::ChemicalNames(db).value().contains(chemical) &&
+               modDBTreatOps::SystemNames(db).value().contains(plant);
     }
 
     QTemporaryDir dir;
@@ -69,7 +69,7 @@ TEST_F(ShippedRowsTest, AddedWhenTheUserAgreesAndAskedOncePerVersion)
               QStringLiteral("Model Database: 2 rows were added to your model database."));
     EXPECT_TRUE(stored(missingChemical, missingPlant));
 
-    ASSERT_TRUE(modDBChemOps::DeleteChemical(db, missingChemical).ok);
+    ASSERT_TRUE(modDBChemOps::DeleteChemical(db, missingChemical).ok());
     offer();
     EXPECT_EQ(shown.size(), 2); // this version has made its offer
     offer(QStringLiteral("2.12"));
@@ -81,7 +81,7 @@ TEST_F(ShippedRowsTest, DeclinedAddsNothingAndIsNotAskedAgain)
     answer = AnswerCancel;
     offer();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_FALSE(modDBChemOps::ChemicalNames(db).value.contains(missingChemical));
+    EXPECT_FALSE(modDBChemOps::ChemicalNames(db).value().contains(missingChemical));
     offer();
     EXPECT_EQ(shown.size(), 1);
 }
@@ -95,7 +95,7 @@ TEST_F(ShippedRowsTest, NotOfferedForADatabaseTheUserChoseOrOneOpenForReading)
     }
     choice.place = AppFolders::DatabasePlace::UserFolder;
     ModelDatabase reading;
-    ASSERT_TRUE(reading.openReadOnly(choice.path).ok);
+    ASSERT_TRUE(reading.openReadOnly(choice.path).ok());
     ShippedRows::Offer(messages, reading, choice, settings, QStringLiteral("2.11"));
     EXPECT_TRUE(shown.isEmpty());
 }
