@@ -8,6 +8,7 @@
 #include "documents/modSimDocument.h"
 #include "reports/PrintTarget.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
 #include "views/CompareChart.h"
@@ -524,20 +525,16 @@ bool frmCompare::saveCsv()
         if (!p.isEmpty())
             inputs.append({p, QStringLiteral("simulation document")});
     }
-    const QResult<> checked = modFileWriter::CheckTargets(
-        {{path, QStringLiteral("comparison file")}}, m_databasePath, inputs);
-    if (!checked.ok()) {
-        warn(title, checked.message());
+    const QResult<> saved =
+        CheckedSave::Save(this,
+                          {{path, QStringLiteral("comparison file"),
+                            CheckedSave::Bytes(QStringLiteral("comparison file"),
+                                               modCompareTable::ToCsv(m_table, difference()))}},
+                          {m_databasePath, inputs}, tr("Comparison written to %1"));
+    if (!saved) {
+        warn(title, saved.message());
         return false;
     }
-    const QResult<> written =
-        modFileWriter::WriteFile(path, modCompareTable::ToCsv(m_table, difference()));
-    if (!written.ok()) {
-        warn(title, tr("The comparison file %1 was not written: %2")
-                        .arg(QDir::toNativeSeparators(path), written.message()));
-        return false;
-    }
-    FileChoice::announce(this, tr("Comparison written to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 

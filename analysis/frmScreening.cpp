@@ -12,6 +12,7 @@
 #include "core/modGeneral.h"
 #include "model/modTankTypes.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/DilutionBox.h"
 #include "shell/FieldCheck.h"
 #include "shell/FileChoice.h"
@@ -501,24 +502,17 @@ void frmScreening::save()
     const QString path = askSavePath(this, saveTitle());
     if (path.isEmpty())
         return;
-    const QResult<> checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("batch file")}}, m_db.path());
-    if (!checked.ok()) {
-        m_context.messages.show(tr("Save Screening Results"), checked.message(), StyleCodeWarning,
+    const auto write = [&](const QString& to) {
+        const std::string csv = modAnalysisCsv::BatchRowsCsv(m_shownInput, m_shownResult, pairs);
+        return CheckedSave::Bytes(QStringLiteral("batch file"), QByteArray::fromStdString(csv))(to);
+    };
+    const QResult<> saved = CheckedSave::Save(
+        this, {{path, QStringLiteral("batch file"), write}}, {m_db.path(), {}},
+        tr("Screening results (%1 rows as shown) written to %2").arg(pairs.size()));
+    if (!saved) {
+        m_context.messages.show(tr("Save Screening Results"), saved.message(), StyleCodeWarning,
                                 this);
         return;
     }
-    const std::string csv = modAnalysisCsv::BatchRowsCsv(m_shownInput, m_shownResult, pairs);
-    const QResult<> written = modFileWriter::WriteFile(path, QByteArray::fromStdString(csv));
-    if (!written.ok()) {
-        m_context.messages.show(
-            tr("Save Screening Results"),
-            tr("The batch file %1 was not written: %2").arg(path, written.message()),
-            StyleCodeWarning, this);
-        return;
-    }
     FileChoice::rememberFolder(m_context, path);
-    FileChoice::announce(this, tr("Screening results (%1 rows as shown) written to %2")
-                                   .arg(pairs.size())
-                                   .arg(QDir::toNativeSeparators(path)));
 }

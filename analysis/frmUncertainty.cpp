@@ -13,6 +13,7 @@
 #include "model/InputFields.h"
 #include "reports/PrintTarget.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/FieldCheck.h"
 #include "shell/FileChoice.h"
 #include "shell/GridBuilders.h"
@@ -622,21 +623,16 @@ bool frmUncertainty::saveSpreads()
     const QString path = askSpreadsSavePath(this);
     if (path.isEmpty())
         return false;
-    const QResult<> checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("spreads file")}}, m_databasePath);
-    if (!checked.ok()) {
-        warn(tr("Save Spreads"), checked.message());
+    const QResult<> saved = CheckedSave::Save(
+        this,
+        {{path, QStringLiteral("spreads file"),
+          CheckedSave::Bytes(QStringLiteral("spreads file"),
+                             QByteArray::fromStdString(modSpreads::SpreadsCsv(changedSpreads())))}},
+        {m_databasePath, {}}, tr("Spreads written to %1"));
+    if (!saved) {
+        warn(tr("Save Spreads"), saved.message());
         return false;
     }
-    const std::vector<Analysis::SpreadOverride> spreads = changedSpreads();
-    const QResult<> written =
-        modFileWriter::WriteFile(path, QByteArray::fromStdString(modSpreads::SpreadsCsv(spreads)));
-    if (!written.ok()) {
-        warn(tr("Save Spreads"),
-             tr("The spreads file %1 was not written: %2").arg(path, written.message()));
-        return false;
-    }
-    FileChoice::announce(this, tr("Spreads written to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -780,32 +776,18 @@ bool frmUncertainty::saveResults()
                   modAnalysisCsv::SensitivityCsv},
                  {stem + QStringLiteral("_samples.csv"), QStringLiteral("samples file"),
                   modAnalysisCsv::SamplesCsv}};
-    QList<modFileWriter::Target> targets;
+    QList<CheckedSave::File> saving;
     for (const auto& f : files)
-        targets.append({f.path, f.what});
-    const QResult<> checked = modFileWriter::CheckTargets(targets, m_databasePath);
-    if (!checked.ok()) {
-        warn(tr("Save Uncertainty Results"), checked.message());
+        saving.append({f.path, f.what, [this, f](const QString& to) {
+                           return CheckedSave::Bytes(f.what,
+                                                     QByteArray::fromStdString(f.csv(m_shown)))(to);
+                       }});
+    const QResult<> saved = CheckedSave::Save(this, saving, {m_databasePath, {}},
+                                              tr("Uncertainty results written to %1"));
+    if (!saved) {
+        warn(tr("Save Uncertainty Results"), saved.message());
         return false;
     }
-    QStringList written;
-    for (const auto& f : files) {
-        const QResult<> result =
-            modFileWriter::WriteFile(f.path, QByteArray::fromStdString(f.csv(m_shown)));
-        if (!result.ok()) {
-            QString text =
-                tr("The %1 %2 was not written: %3").arg(f.what, f.path, result.message());
-            if (!written.isEmpty())
-                text += tr("\r\nWritten before it: %1").arg(written.join(QStringLiteral(", ")));
-            warn(tr("Save Uncertainty Results"), text);
-            return false;
-        }
-        written << f.path;
-    }
-    for (QString& path : written)
-        path = QDir::toNativeSeparators(path);
-    FileChoice::announce(
-        this, tr("Uncertainty results written to %1").arg(written.join(QStringLiteral(", "))));
     return true;
 }
 

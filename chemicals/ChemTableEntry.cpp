@@ -206,17 +206,17 @@ void ChemTableEntry::takeShown(const QString& shownName)
     }
 }
 
-DbTableEntry::Step ChemTableEntry::addRow()
+QResult<> ChemTableEntry::addRow()
 {
     return modDBChemOps::AddChemical(m_db, working());
 }
 
-DbTableEntry::Step ChemTableEntry::changeRow()
+QResult<> ChemTableEntry::changeRow()
 {
     return modDBChemOps::SaveChemicalChanges(m_db, working());
 }
 
-DbTableEntry::Step ChemTableEntry::deleteRow(const QString& name, DbOutcome&)
+QResult<> ChemTableEntry::deleteRow(const QString& name, DbOutcome&)
 {
     return modDBChemOps::DeleteChemical(m_db, name);
 }

@@ -5,6 +5,7 @@
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
 #include "store/DbTableModel.h"
@@ -432,23 +433,25 @@ bool frmDatabase::exportFile()
     const QString path = askExportPath(this, table, proposed);
     if (path.isEmpty())
         return false;
-    const QResult<> checked =
-        modFileWriter::CheckTargets({{path, tr("exported table")}}, m_db.path());
-    if (!checked.ok()) {
+    QByteArray csv;
+    const CheckedSave::File file{path, tr("exported table"), [&csv](const QString& to) {
+                                     return CheckedSave::Bytes(QStringLiteral("exported table"),
+                                                               csv)(to);
+                                 }};
+    const CheckedSave::Place place{m_db.path(), {}};
+    if (const QResult<> checked = CheckedSave::Check({file}, place); !checked) {
         warn(title, checked.message());
         return false;
     }
-    QByteArray csv;
     int rows = 0;
     const QResult<> exported = TableTransfer::ExportTable(m_db, table, csv, &rows);
     if (!m_context.messages.reportFailure(exported, this))
         return false;
-    const QString shown = QDir::toNativeSeparators(path);
-    const QResult<> written = modFileWriter::WriteFile(path, csv);
-    if (!written.ok()) {
-        warn(title, tr("The exported table %1 was not written: %2").arg(shown, written.message()));
+    if (const QResult<> saved = CheckedSave::Save(this, {file}, place, {}); !saved) {
+        warn(title, saved.message());
         return false;
     }
+    const QString shown = QDir::toNativeSeparators(path);
     FileChoice::rememberFolder(m_context, path);
     setStatus(tr("Exported %1 %2 to %3.").arg(rows).arg(plural(table, rows)).arg(shown));
     return true;

@@ -23,8 +23,8 @@ enum class FailureKind {
 };
 
 template <class Text> struct BasicFailure {
-    Text message;  // one sentence for the user
-    Text field{};  // the field at fault; empty when the failure is not about one field
+    Text message; // one sentence for the user
+    Text field{}; // the field at fault; empty when the failure is not about one field
     FailureKind kind = FailureKind::Failed;
 
     bool busy() const { return kind == FailureKind::Busy; }
@@ -46,8 +46,7 @@ template <class Text> struct BasicFailure {
 // converts implicitly from a T (or from {} when T is void), failure from an E.
 template <class T, class E> class [[nodiscard]] Expected {
 public:
-    Expected()
-        requires std::is_default_constructible_v<T>
+    Expected() requires std::is_default_constructible_v<T>
     = default;
     Expected(T value) : m_value(std::move(value)) {}
     Expected(E error) : m_error(std::move(error)) {}

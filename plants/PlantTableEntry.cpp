@@ -244,17 +244,17 @@ bool PlantTableEntry::allows(DbAction action, const QString& name, QWidget* pare
     return false;
 }
 
-DbTableEntry::Step PlantTableEntry::addRow()
+QResult<> PlantTableEntry::addRow()
 {
     return modDBTreatOps::AddSystem(m_db, tableCopy());
 }
 
-DbTableEntry::Step PlantTableEntry::changeRow()
+QResult<> PlantTableEntry::changeRow()
 {
     return modDBTreatOps::SaveSystemChanges(m_db, tableCopy());
 }
 
-DbTableEntry::Step PlantTableEntry::deleteRow(const QString& name, DbOutcome& outcome)
+QResult<> PlantTableEntry::deleteRow(const QString& name, DbOutcome& outcome)
 {
     const QResult<> status = modDBTreatOps::DeleteSystem(m_db, name);
     if (status.ok()) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/PrintTarget.h"
 
-#include "shell/FileChoice.h"
+#include "shell/CheckedSave.h"
 #include "shell/UiBuilders.h"
 
 #include <QAction>
@@ -28,18 +28,19 @@ QResult<Produced> Produce(QWidget* window, const Target& target, const Document&
     const QString path = target.askPdfPath ? target.askPdfPath() : QString();
     if (path.isEmpty())
         return Produced::Nothing;
-    const QResult<> checked = modFileWriter::CheckTargets(
-        {{path, QStringLiteral("PDF file")}}, target.databasePath, target.inputs);
-    if (!checked)
-        return QFailure::refusedValue(checked.message());
+    const CheckedSave::File file{path, QStringLiteral("PDF file"), [&document](const QString& to) {
+                                     return modPrintReport::WritePdfDocument(to, document.pdfTitle,
+                                                                             document.draw);
+                                 }};
+    const CheckedSave::Place place{target.databasePath, target.inputs};
+    if (const QResult<> checked = CheckedSave::Check({file}, place); !checked)
+        return checked.error();
     if (target.accepted)
         target.accepted(path);
     const Ui::BusyPointer busy;
-    if (const QResult<> written =
-            modPrintReport::WritePdfDocument(path, document.pdfTitle, document.draw);
+    if (const QResult<> written = CheckedSave::Save(window, {file}, place, target.writtenSentence);
         !written)
         return written.error();
-    FileChoice::announce(window, target.writtenSentence.arg(QDir::toNativeSeparators(path)));
     return Produced::Written;
 }
 

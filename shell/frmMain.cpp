@@ -8,6 +8,7 @@
 #include "model/modFendraCalcs.h"
 #include "model/modRecordCheck.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/DilutionBox.h"
 #include "shell/FileChoice.h"
 #include "shell/Screen.h"
@@ -639,6 +640,12 @@ void frmMain::newSimulation()
     m_cmdSimID->setFocus();
 }
 
+CheckedSave::File frmMain::simulationFile(const QString& path, bool utf8) const
+{
+    return {path, QStringLiteral("simulation file"),
+            [this, utf8](const QString& to) { return m_openers.saveSimulation(to, utf8); }};
+}
+
 void frmMain::saveToFile()
 {
     const QString proposed = QDir(FileChoice::startFolder(m_context))
@@ -654,8 +661,8 @@ void frmMain::saveToFile()
         path = FileChoice::withCsvExtension(chosen);
         // A name that would destroy the model database or is not a file is refused before
         // anything is written, and the user picks another one.
-        const QResult<> checked = modFileWriter::CheckTargets(
-            {{path, QStringLiteral("simulation file")}}, m_openers.databasePath);
+        const QResult<> checked =
+            CheckedSave::Check({simulationFile(path)}, {m_openers.databasePath, {}});
         if (checked.ok())
             break;
         m_context.messages.show(tr("Save Simulation Data"), checked.message(), StyleCodeWarning,
@@ -678,14 +685,14 @@ void frmMain::saveToFile()
         m_cmdSaveSim->setFocus();
         return;
     }
-    const QResult<> saved = m_openers.saveSimulation(path, !outside.isEmpty());
+    const QResult<> saved =
+        CheckedSave::Save(this, {simulationFile(path, !outside.isEmpty())},
+                          {m_openers.databasePath, {}}, tr("Simulation data written to %1"));
     if (!saved.ok()) {
         m_context.messages.show(tr("Save Simulation Data"), saved.message(), StyleCodeWarning,
                                 this);
         return;
     }
-    FileChoice::announce(this,
-                         tr("Simulation data written to %1").arg(QDir::toNativeSeparators(path)));
     m_cmdAbout->setFocus();
 }
 
@@ -874,8 +881,8 @@ void frmMain::saveDocument()
         if (chosen.isEmpty())
             return;
         path = withDocumentSuffix(chosen);
-        const QResult<> checked = modFileWriter::CheckTargets(
-            {{path, QStringLiteral("simulation document")}}, m_openers.databasePath);
+        const QResult<> checked = CheckedSave::Check(
+            {{path, QStringLiteral("simulation document"), {}}}, {m_openers.databasePath, {}});
         if (checked.ok())
             break;
         m_context.messages.show(title, checked.message(), StyleCodeWarning, this);
@@ -888,7 +895,11 @@ void frmMain::saveDocument()
         sources = m_openers.documentSources();
     const modSimDocument::Document document =
         modSimDocument::FromState(m_context.state, sources, QDateTime::currentDateTime());
-    const QResult<> saved = modSimDocument::Save(path, document);
+    const QResult<> saved = CheckedSave::Save(
+        this,
+        {{path, QStringLiteral("simulation document"),
+          [&document](const QString& to) { return modSimDocument::Save(to, document); }}},
+        {m_openers.databasePath, {}}, tr("Simulation saved to %1"));
     if (!saved.ok()) {
         m_context.messages.show(title, saved.message(), StyleCodeWarning, this);
         return;
@@ -896,7 +907,6 @@ void frmMain::saveDocument()
     m_session.keptIn(path, document);
     fillRecentMenu();
     updateTitle();
-    FileChoice::announce(this, tr("Simulation saved to %1").arg(QDir::toNativeSeparators(path)));
     m_cmdAbout->setFocus();
 }
 

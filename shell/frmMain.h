@@ -7,6 +7,7 @@
 #include "core/QResult.h"
 #include "documents/SimulationSession.h"
 #include "documents/modSimDocument.h"
+#include "shell/CheckedSave.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -127,6 +128,8 @@ private:
     bool compute();
     void newSimulation();
     void saveToFile();
+    // The simulation file at path, written as UTF-8 when utf8 is set.
+    CheckedSave::File simulationFile(const QString& path, bool utf8 = false) const;
     void openSimulation();
     void saveDocument();
     // Asks before unsaved changes are dropped; true when there are none or the user lets them go.
