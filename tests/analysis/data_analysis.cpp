@@ -144,7 +144,7 @@ TEST(Batch, FiguresInflowAndDilutionFollowTheResultsAndAWindowSavesItsRows)
     const BatchResult result = modBatch::RunBatch(in);
     const std::string all = modAnalysisCsv::BatchCsv(in, result);
     std::vector<modAnalysisCsv::CsvRecord> rows;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(all, rows), "");
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(all, rows).message(), "");
     ASSERT_EQ(rows.size(), 13u);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string>& cells = rows[i].cells;
@@ -161,7 +161,7 @@ TEST(Batch, FiguresInflowAndDilutionFollowTheResultsAndAWindowSavesItsRows)
     // The third pair, then the first: the header and exactly those rows.
     const std::string chosen = modAnalysisCsv::BatchRowsCsv(in, result, {2, 0});
     std::vector<modAnalysisCsv::CsvRecord> shown;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(chosen, shown), "");
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(chosen, shown).message(), "");
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].cells, rows[3].cells);
     EXPECT_EQ(shown[2].cells, rows[1].cells);
@@ -430,7 +430,7 @@ TEST(AnalysisFiles, NumbersHoldSevenDigitsAndSharesStayWithinTheirBounds)
     EXPECT_EQ(modAnalysisCsv::BatchColumns().back(), "warnings");
     EXPECT_EQ(csv.substr(0, csv.find('\n')), modAnalysisCsv::BatchHeader());
     std::vector<modAnalysisCsv::CsvRecord> records;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(csv, records), "");
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(csv, records).message(), "");
     for (const modAnalysisCsv::CsvRecord& r : records) {
         ASSERT_EQ(r.cells.size(), modAnalysisCsv::BatchColumns().size());
         for (std::size_t c = 3; c + 1 < r.cells.size(); ++c) {

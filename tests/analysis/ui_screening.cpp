@@ -226,7 +226,8 @@ TEST_F(ScreeningTest, SaveWritesTheRowsAsShown)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     std::vector<modAnalysisCsv::CsvRecord> records;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(std::string_view(bytes.constData(), bytes.size()), records),
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(std::string_view(bytes.constData(), bytes.size()), records)
+                  .message(),
               "");
     ASSERT_EQ(records.size(), std::size_t(shownRows.size()) + 1);
     EXPECT_EQ(records[0].cells.back(), "warnings");
