@@ -71,7 +71,7 @@ class DocumentRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 // Saved, read back and computed again, a simulation has the same inputs in every record and in
 // what the dialogs remember, and the same results.
-TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSameResults)
+TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSame)
 {
     const RoundTrip& c = GetParam();
     SimulationState original = computed(c.chemical, c.plant, c.inflow);
