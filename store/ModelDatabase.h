@@ -25,8 +25,9 @@
 // values that break the entry rules, it is not computed.
 
 // How an entry compares with its table: a row whose name equals the entry's name in lower case
-// holds the same values, holds other values, or there is no such row.
-enum class StoredMatch { Same, Differs, NotStored };
+// holds the same values, holds other values, or there is no such row (the empty value, which a
+// comparison that failed gives).
+enum class StoredMatch { NotStored, Same, Differs };
 
 class ModelDatabase {
 public:

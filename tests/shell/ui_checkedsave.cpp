@@ -46,15 +46,16 @@ TEST(CheckedSave, RefusedTargetsWriteNothingAndAFailureNamesTheFilesBefore)
         &window, {{a, QStringLiteral("summary file"), bytes("summary file")}, failing}, {db, {}},
         QStringLiteral("Written to %1"));
     EXPECT_FALSE(failed.impossibleValue());
-    EXPECT_EQ(failed.message(), QStringLiteral("No space.\r\nWritten before it: %1")
-                                    .arg(QDir::toNativeSeparators(a)));
+    EXPECT_EQ(
+        failed.message(),
+        QStringLiteral("No space.\r\nWritten before it: %1").arg(QDir::toNativeSeparators(a)));
     EXPECT_TRUE(FileChoice::announced(&window).isEmpty());
 
-    const QResult<> saved = CheckedSave::Save(
-        &window,
-        {{a, QStringLiteral("summary file"), bytes("summary file")},
-         {b, QStringLiteral("samples file"), bytes("samples file")}},
-        {db, {}}, QStringLiteral("Written to %1"));
+    const QResult<> saved =
+        CheckedSave::Save(&window,
+                          {{a, QStringLiteral("summary file"), bytes("summary file")},
+                           {b, QStringLiteral("samples file"), bytes("samples file")}},
+                          {db, {}}, QStringLiteral("Written to %1"));
     ASSERT_TRUE(saved) << saved.message().toStdString();
     EXPECT_EQ(FileChoice::announced(&window),
               QStringLiteral("Written to %1, %2")
