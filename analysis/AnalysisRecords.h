@@ -6,6 +6,7 @@
 
 #include "model/SimulationRecords.h"
 #include "model/modAssessment.h"
+#include "model/modSimulationInputs.h"
 
 #include <array>
 #include <atomic>
@@ -77,14 +78,8 @@ struct RunControl {
 // A chemical or plant of a batch: the record as prepared for the computation, and the sentence
 // naming the stored value that fails the entry rules (empty when it passes). Every pair with a
 // failing record fails with that sentence and is not computed.
-struct BatchChemical {
-    ChemicalRecord record;
-    std::string problem;
-};
-struct BatchPlant {
-    PlantRecord record;
-    std::string problem;
-};
+using BatchChemical = modSimulationInputs::PreparedChemical;
+using BatchPlant = modSimulationInputs::PreparedPlant;
 
 struct BatchInput {
     std::vector<BatchChemical> chemicals; // in table order

@@ -2,6 +2,7 @@
 #include "analysis/frmCompare.h"
 
 #include "analysis/modPrintCompare.h"
+#include "core/AssessmentText.h"
 #include "core/NumberText.h"
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
@@ -11,6 +12,7 @@
 #include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
+#include "store/StoredInputs.h"
 #include "views/CompareChart.h"
 #include "views/ImageExport.h"
 
@@ -128,7 +130,7 @@ void frmCompare::buildWindow()
     auto* dilutionLabel = new QLabel(tr("D&ilution factor:"), this);
     m_txtDilution = new QLineEdit(this);
     m_txtDilution->setObjectName(QStringLiteral("txtDilution"));
-    m_txtDilution->setText(QString::number(modAssessment::DefaultDilution));
+    m_txtDilution->setText(AssessmentText::DilutionText(float(modAssessment::DefaultDilution)));
     m_txtDilution->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     m_txtDilution->setToolTip(
         tr("The effluent's dilution in the receiving water (at least 1; 10 is the usual "
@@ -284,6 +286,16 @@ bool frmCompare::addCurrent()
     if (!m_withCurrent || m_paths.contains(QString()) ||
         int(m_simulations.size()) >= modCompareTable::MostSimulations)
         return false;
+    // The current simulation's chemical and plant pass the entry rules as stored rows must; a
+    // document's pass them as it is read.
+    ChemicalRecord chemical;
+    PlantRecord plant;
+    const QResult<> checked = StoredInputs::PrepareSimulation(
+        m_context.state.Chemical, m_context.state.Plant, chemical, plant);
+    if (!checked) {
+        warn(tr("Compare Simulations"), checked.message());
+        return false;
+    }
     m_simulations.insert(m_simulations.begin(),
                          modCompareTable::FromState(m_context.state, tr("Current simulation")));
     m_paths.prepend(QString());
@@ -343,17 +355,16 @@ void frmCompare::moveUp(int index)
 
 bool frmCompare::readDilution(double& dilution)
 {
-    double value = 0;
-    if (NumberText::CheckEntryText(m_txtDilution->text(), InputFields::EntryRule::Positive,
-                                   &value) != NumberText::EntryCheck::Passed ||
-        value < modAssessment::LeastDilution) {
+    QString problem;
+    const std::optional<float> value = AssessmentText::ReadDilution(m_txtDilution->text(), problem);
+    if (!value) {
         m_lblStatus->setText(
-            tr("The dilution factor must be a number of at least 1; the table uses %1.")
-                .arg(QString::number(m_table.dilution, 'g', 7)));
+            problem + QLatin1Char(' ') +
+            tr("The table uses %1.").arg(AssessmentText::DilutionText(float(m_table.dilution))));
         dilution = m_table.dilution;
         return false;
     }
-    dilution = value;
+    dilution = *value;
     return true;
 }
 

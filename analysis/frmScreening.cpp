@@ -10,7 +10,6 @@
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
-#include "model/modTankTypes.h"
 #include "shell/AppContext.h"
 #include "shell/CheckedSave.h"
 #include "shell/DilutionBox.h"
@@ -19,6 +18,7 @@
 #include "shell/GridBuilders.h"
 #include "shell/UiBuilders.h"
 #include "store/ModelDatabase.h"
+#include "store/StoredInputs.h"
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
 
@@ -301,46 +301,28 @@ bool frmScreening::run()
                                       m_context.messages))
         return false;
 
-    // Every checked record, prepared as the dialogs hand it to the computation. A record whose
-    // stored values fail the entry rules fails its pairs with the loader's sentence.
-    Analysis::BatchInput input;
-    input.inflowConc_gm3 = NumberText::ReadEntry(m_txtInflow->text());
-    input.dilution = static_cast<float>(m_txtDilution->value());
-    for (int i = 0; i < m_chemicals->nameCount(); ++i) {
-        if (!m_chemicals->isChecked(i))
-            continue;
-        const auto stored = modDBChemOps::LoadChemical(m_db, m_chemicals->name(i));
-        const QResult<> status = StatusOf(stored);
-        Analysis::BatchChemical chemical;
-        modGeneral::ResetChemical(chemical.record);
-        modGeneral::CopyChemicalInputs(chemical.record, stored.value());
-        chemical.record.Name = Ui::ss(m_chemicals->name(i));
-        if (!status.ok())
-            chemical.problem = Ui::ss(status.message());
-        input.chemicals.push_back(std::move(chemical));
-    }
-    for (int i = 0; i < m_plants->nameCount(); ++i) {
-        if (!m_plants->isChecked(i))
-            continue;
-        auto loaded = modDBTreatOps::LoadSystem(m_db, m_plants->name(i));
-        const QResult<> status = StatusOf(loaded);
-        PlantRecord& stored = loaded.value();
-        Analysis::BatchPlant plant;
-        if (status.ok())
-            modTankTypes::PrepareForSimulation(stored);
-        modGeneral::ResetPlant(plant.record);
-        modGeneral::CopyPlantInputs(plant.record, stored);
-        plant.record.Name = Ui::ss(m_plants->name(i));
-        if (!status.ok())
-            plant.problem = Ui::ss(status.message());
-        input.plants.push_back(std::move(plant));
-    }
-    if (input.chemicals.empty() || input.plants.empty()) {
+    QStringList chemicals, plants;
+    for (int i = 0; i < m_chemicals->nameCount(); ++i)
+        if (m_chemicals->isChecked(i))
+            chemicals << m_chemicals->name(i);
+    for (int i = 0; i < m_plants->nameCount(); ++i)
+        if (m_plants->isChecked(i))
+            plants << m_plants->name(i);
+    if (chemicals.isEmpty() || plants.isEmpty()) {
         m_context.messages.show(tr("Screening"),
                                 tr("Check at least one chemical and one treatment plant."),
                                 StyleCodeWarning, this);
         return false;
     }
+
+    // Every checked row through the one loader of stored rows, as the command line's batch reads
+    // them: a row whose stored values fail the entry rules fails its pairs with its sentence.
+    Analysis::BatchInput input;
+    input.inflowConc_gm3 = NumberText::ReadEntry(m_txtInflow->text());
+    input.dilution = static_cast<float>(m_txtDilution->value());
+    StoredInputs::Chosen chosen = StoredInputs::Load(m_db, chemicals, plants);
+    input.chemicals = std::move(chosen.chemicals);
+    input.plants = std::move(chosen.plants);
 
     m_runInput = std::move(input);
     m_cancel = false;
@@ -432,38 +414,42 @@ bool frmScreening::useRow(int row)
     const QString plantName = Ui::qs(m_shownInput.plants[k % plants].record.Name);
 
     // The records as the two dialogs take them from the table when picked and confirmed with OK;
-    // read again, so that what is taken is what is stored now.
-    const auto storedChemical = modDBChemOps::LoadChemical(m_db, chemName);
-    const ChemicalRecord& chemical = storedChemical.value();
-    QResult<> status = StatusOf(storedChemical);
-    PlantRecord plant;
-    if (status.ok()) {
-        auto storedPlant = modDBTreatOps::LoadSystem(m_db, plantName);
-        status = StatusOf(storedPlant);
-        plant = storedPlant.value();
-    }
-    if (!status.ok() || chemical.Name.empty() || plant.Name.empty()) {
-        m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
-                                status.ok()
-                                    ? tr("%1 or %2 is no longer stored.").arg(chemName, plantName)
-                                    : status.message(),
-                                StyleCodeWarning, this);
+    // read again through the loader, so that what is taken is what is stored now and passes the
+    // entry rules.
+    using StoredInputs::Refusal;
+    ChemicalRecord storedChemical;
+    PlantRecord storedPlant;
+    StoredInputs::Loaded<ChemicalRecord> chemical =
+        StoredInputs::LoadChemical(m_db, chemName, &storedChemical);
+    StoredInputs::Loaded<PlantRecord> plant;
+    if (chemical.refusal != Refusal::Database)
+        plant = StoredInputs::LoadPlant(m_db, plantName, &storedPlant);
+    const auto warn = [this](const QString& title, const QString& text) {
+        m_context.messages.show(title, text, StyleCodeWarning, this);
         return false;
-    }
+    };
+    if (chemical.refusal == Refusal::Database)
+        return warn(QString::fromLatin1(TitleDatabaseError), chemical.status.message());
+    if (plant.refusal == Refusal::Database)
+        return warn(QString::fromLatin1(TitleDatabaseError), plant.status.message());
+    if (chemical.refusal == Refusal::NotStored || plant.refusal == Refusal::NotStored)
+        return warn(QString::fromLatin1(TitleDatabaseError),
+                    tr("%1 or %2 is no longer stored.").arg(chemName, plantName));
+    // A row whose stored values fail the entry rules is named with the field that fails.
+    if (!chemical.prepared.ready())
+        return warn(tr("Use in Simulation"),
+                    StoredInputs::RefusedSentence("chemical", chemName, chemical.prepared.problem));
+    if (!plant.prepared.ready())
+        return warn(
+            tr("Use in Simulation"),
+            StoredInputs::RefusedSentence("treatment plant", plantName, plant.prepared.problem));
     SimulationState& s = m_context.state;
-    s.General.WorkingChemical = chemical;
-    modGeneral::ResetChemical(s.Dialogs.AcceptedChemical);
-    modGeneral::CopyChemicalInputs(s.Dialogs.AcceptedChemical, chemical);
-    modGeneral::ResetChemical(s.Chemical);
-    modGeneral::CopyChemicalInputs(s.Chemical, s.Dialogs.AcceptedChemical);
-
-    s.General.PlantTableCopy = plant;
-    PlantRecord accepted = plant;
-    modTankTypes::PrepareForSimulation(accepted);
-    modGeneral::ResetPlant(s.Dialogs.AcceptedPlant);
-    modGeneral::CopyPlantInputs(s.Dialogs.AcceptedPlant, accepted);
-    modGeneral::ResetPlant(s.Plant);
-    modGeneral::CopyPlantInputs(s.Plant, s.Dialogs.AcceptedPlant);
+    s.General.WorkingChemical = storedChemical;
+    s.Dialogs.AcceptedChemical = chemical.prepared.record;
+    s.Chemical = chemical.prepared.record;
+    s.General.PlantTableCopy = storedPlant;
+    s.Dialogs.AcceptedPlant = plant.prepared.record;
+    s.Plant = plant.prepared.record;
     // Both come straight from their stored rows.
     s.General.ChemicalStored = true;
     s.General.PlantStored = true;

@@ -18,6 +18,7 @@
 #include "shell/FileChoice.h"
 #include "shell/GridBuilders.h"
 #include "shell/UiBuilders.h"
+#include "store/StoredInputs.h"
 #include "views/ImageExport.h"
 
 #include <QCheckBox>
@@ -226,13 +227,12 @@ frmUncertainty::frmUncertainty(AppContext& context, const QString& databasePath,
     askPdfPath = asker(tr("Save Uncertainty as PDF"), "pdf", true);
     findPrinter = [] { return QPrinterInfo::defaultPrinter().printerName(); };
 
-    // The simulation's inputs as the computation took them; a Ready Test result becomes the
-    // half-lives it stands for, so that they can vary.
+    // The simulation's inputs as the computation took them, checked and prepared as stored rows
+    // are; a Ready Test result becomes the half-lives it stands for, so that they can vary.
     const SimulationState& s = m_context.state;
-    modGeneral::ResetChemical(m_chemical);
-    modGeneral::CopyChemicalInputs(m_chemical, s.Chemical);
-    modGeneral::ResetPlant(m_plant);
-    modGeneral::CopyPlantInputs(m_plant, s.Plant);
+    const QResult<> prepared =
+        StoredInputs::PrepareSimulation(s.Chemical, s.Plant, m_chemical, m_plant);
+    m_refused = prepared.message();
     m_inflow = s.Totals.InflowChemConc_gm3;
     modUncertainty::SamplingBase(m_chemical, m_plant);
     m_defaults = modSpreads::SpreadableInputs(m_chemical, m_plant);
@@ -640,6 +640,10 @@ bool frmUncertainty::run()
 {
     if (running())
         return false;
+    if (!m_refused.isEmpty()) {
+        warn(tr("Uncertainty"), m_refused);
+        return false;
+    }
     MessageService& messages = m_context.messages;
     if (!modErrOps::CheckNumericField(m_txtSamples, InputFields::EntryRule::Positive, messages) ||
         !modErrOps::CheckNumericField(m_txtSeed, InputFields::EntryRule::NonNegative, messages))

@@ -85,6 +85,9 @@ private:
     ChemicalRecord m_chemical; // the simulation's inputs, half-lives of a Ready Test derived
     PlantRecord m_plant;
     float m_inflow = 0;
+    // Why the simulation's chemical or plant cannot be computed (named with its field); "" when
+    // they can.
+    QString m_refused;
     std::vector<modSpreads::VariedInput> m_defaults;
     std::vector<modSpreads::VariedInput> m_rows;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/modAnalysisCsv.h"
 
-#include "model/InputFields.h"
+#include "model/EntryRule.h"
 
 #include "analysis/modParallel.h"
 #include "model/modSpreadsheetText.h"

@@ -72,21 +72,23 @@ std::optional<InputField> FindField(std::string_view name)
 std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecord& chemical,
                                     const PlantRecord& plant)
 {
+    // The sampling turns a Ready Test result into the half-lives it stands for (SamplingBase):
+    // the inputs varied are those of the chemical's type with half-lives.
+    const InputFields::ChemicalChoice sampled{ChemicalTypeOf(chemical.Type), false};
     switch (field.owner) {
     case InputFields::Owner::Chemical: {
+        if (!InputFields::AppliesTo(*field.field, sampled))
+            return std::nullopt;
         const auto m = field.field->chemical;
         if (m == &ChemicalRecord::MolarMass || m == &ChemicalRecord::DataTemperature_C)
             return fixed();
         if (m == &ChemicalRecord::logKow)
-            return chemical.Type == 1 ? std::optional(normal(0.3)) : std::nullopt;
-        const bool ofType =
-            (chemical.Type == 1 &&
-             (m == &ChemicalRecord::WaterSolubility_g || m == &ChemicalRecord::VapourPressure)) ||
-            (chemical.Type == 2 && (m == &ChemicalRecord::Kaw || m == &ChemicalRecord::Ksw)) ||
-            (chemical.Type == 3 && (m == &ChemicalRecord::Kwa || m == &ChemicalRecord::Ksa));
-        return ofType ? std::optional(logNormal(2)) : std::nullopt;
+            return normal(0.3);
+        return logNormal(2);
     }
     case InputFields::Owner::HalfLife:
+        if (!InputFields::AppliesTo(*field.field, sampled))
+            return std::nullopt;
         // "No degradation" is a statement, not a measured quantity.
         if (chemical.HalfLife_h[static_cast<std::size_t>(field.field->halfLife)] >=
             NoDegradationHalfLife)
@@ -109,19 +111,15 @@ std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecor
     if (field.tank >= plant.NumberOfTanks)
         return std::nullopt;
     const TankRecord& k = plant.Tanks[static_cast<std::size_t>(field.tank)];
+    if (!InputFields::AppliesTo(*field.field, InputFields::OptionsSet(k)))
+        return std::nullopt;
     const auto m = field.field->tank;
     if (m == &TankRecord::Area || m == &TankRecord::Depth)
         return fixed();
-    if (m == &TankRecord::OutflowVSSConc || m == &TankRecord::BiosolidsFraction)
-        return normal(0.2);
-    if (m == &TankRecord::AerationRate)
-        return on(k.UseAeration) ? std::optional(normal(0.2)) : std::nullopt;
-    if (m == &TankRecord::RecycleFlow)
-        return on(k.UseRecycle) ? std::optional(normal(0.1)) : std::nullopt;
-    if (m == &TankRecord::RemoveFlow)
-        return on(k.UseRemove) ? std::optional(normal(0.1)) : std::nullopt;
-    // Sludge Conc: the recycled and the wasted sludge.
-    return on(k.UseRecycle) || on(k.UseRemove) ? std::optional(normal(0.2)) : std::nullopt;
+    if (m == &TankRecord::RecycleFlow || m == &TankRecord::RemoveFlow)
+        return normal(0.1);
+    // Outflow VSS, biosolids fraction, aeration rate, and the sludge of recycling and removal.
+    return normal(0.2);
 }
 
 std::vector<VariedInput> VariedInputs(const ChemicalRecord& chemical, const PlantRecord& plant,

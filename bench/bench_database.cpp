@@ -33,7 +33,7 @@ ChemicalRecord chemical(const QString& name)
 {
     ChemicalRecord c;
     c.Name = name.toStdString();
-    c.Type = 1;
+    c.Type = StoredType(ChemicalType::Properties);
     c.MolarMass = 92.14f;
     c.DataTemperature_C = 25;
     c.WaterSolubility_g = 526;

@@ -86,15 +86,15 @@ QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) con
     const GeneralValues& general = m_context.state.General;
     const QString cubed = modGeneral::UnitSign(general.CubedSign, u'\u00B3');
     const QString degrees = modGeneral::UnitSign(general.DegreeSign, u'\u00B0');
-    const int type = m_entry.Type.toInt();
+    const std::optional<ChemicalType> type = ChemicalTypeOf(m_entry.Type.toInt());
     const auto part = [this](std::size_t k) {
         return k < m_entry.PartCoeffs.size() ? m_entry.PartCoeffs[k] : QString();
     };
     // The frame of the dimensionless partition coefficients of type 2 or 3.
-    const auto coefficients = [&](int t, const char* caption1, const char* name1,
+    const auto coefficients = [&](ChemicalType t, const char* caption1, const char* name1,
                                   const char* caption2, const char* name2) {
-        return Frame{QStringLiteral("Partition Coefficients for Type %1").arg(t),
-                     QStringLiteral("fraPartCoeff%1").arg(t),
+        return Frame{QStringLiteral("Partition Coefficients for Type %1").arg(StoredType(t)),
+                     QStringLiteral("fraPartCoeff%1").arg(StoredType(t)),
                      {{{QLatin1String(caption1), part(0), QLatin1String(name1)},
                        {QLatin1String(caption2), part(1), QLatin1String(name2)},
                        {QStringLiteral("Note: Partition Coefficients are dimensionless.")}}},
@@ -120,9 +120,10 @@ QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) con
             QStringLiteral("Label12")},
            {QStringLiteral("Vapour Pressure (Pa)"), part(1), QStringLiteral("Label14")},
            {QStringLiteral("Log Kow"), part(2), QStringLiteral("Label16")}}},
-         type == 1},
-        coefficients(2, "Air-Water", "Label25", "Solids-Water", "Label27"),
-        coefficients(3, "Water-Air", "Label41", "Solids-Air", "Label43")};
+         type == ChemicalType::Properties},
+        coefficients(ChemicalType::RelativeToWater, "Air-Water", "Label25", "Solids-Water",
+                     "Label27"),
+        coefficients(ChemicalType::RelativeToAir, "Water-Air", "Label41", "Solids-Air", "Label43")};
     Lines readyTest = halfLifeLines("Half-life estimates based on Ready Test, h", "lblReadyHL",
                                     m_entry.ReadyTestEstimates);
     readyTest.insert(readyTest.begin(),
@@ -176,22 +177,11 @@ void ChemTableEntry::takeShown(const QString& shownName)
     chem.Type = m_entry.Type.toInt();
     chem.MolarMass = read(m_entry.MolarMass);
     chem.DataTemperature_C = read(m_entry.DataTemperature);
-    switch (chem.Type) {
-    case 1:
-        chem.WaterSolubility_g = part(0);
-        chem.VapourPressure = part(1);
-        chem.logKow = part(2);
-        break;
-    case 2:
-        chem.Kaw = part(0);
-        chem.Ksw = part(1);
-        break;
-    case 3:
-        chem.Kwa = part(0);
-        chem.Ksa = part(1);
-        break;
-    default:
-        break;
+    // The shown partitioning data are those of the type, in column order.
+    if (const std::optional<ChemicalType> type = ChemicalTypeOf(chem.Type)) {
+        const std::vector<InputFields::ChemicalColumn> columns = InputFields::TypeColumns(*type);
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            InputFields::ValueIn(chem, InputFields::ChemicalFields[columns[k]]) = part(k);
     }
     for (std::size_t i = 0; i < InputFields::ChemicalTextFields.size(); ++i)
         chem.*InputFields::ChemicalTextFields[i].chemical =

@@ -236,7 +236,8 @@ void frmChemParam::fill()
     m_dataTemperature->setText(NumberText::EntryForm(chem.DataTemperature_C));
     m_temperatureK->setText(NumberText::EntryForm(chem.Temperature_K));
 
-    if (chem.Type == 1) {
+    const std::optional<ChemicalType> type = ChemicalTypeOf(chem.Type);
+    if (type == ChemicalType::Properties) {
         m_partitioningData->show();
         m_waterSolubility->setText(Grids::number(chem.WaterSolubility_g));
         m_molarSolubility->setText(Grids::number(chem.MolarSolubility));
@@ -246,7 +247,7 @@ void frmChemParam::fill()
         m_kow->setText(Grids::number(chem.Kow));
         m_kaw->setText(Grids::number(chem.Kaw));
         m_ksw->setText(Grids::number(chem.Ksw));
-    } else if (chem.Type == 2 || chem.Type == 3) {
+    } else if (type) {
         m_partitionCoefficients->show();
         struct Line {
             QString caption;
@@ -254,7 +255,7 @@ void frmChemParam::fill()
             bool used;
         };
         const std::array<Line, 4> lines =
-            chem.Type == 2
+            type == ChemicalType::RelativeToWater
                 ? std::array<Line, 4>{{{QString(), 0, false},
                                        {QStringLiteral("Air-water, Kaw"), chem.Kaw, true},
                                        {QStringLiteral("Biosolid-water, Ksw"), chem.Ksw, true},

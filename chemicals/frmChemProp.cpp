@@ -72,6 +72,20 @@ float read(const QLineEdit* field)
     return NumberText::ReadEntry(field->text());
 }
 
+// The message of a range rule that the dialog checks after the number's own check (the log Kow
+// bounds, a Ready Test result over 100 %); nullptr for a rule without one.
+const QString* rangeMessage(InputFields::EntryRule rule, const MessageCatalogue& cat)
+{
+    switch (rule) {
+    case InputFields::EntryRule::LogKow:
+        return &cat.MsgLogKowBounds;
+    case InputFields::EntryRule::Percent:
+        return &cat.MsgOver100;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 frmChemProp::frmChemProp(AppContext& context, ModelDatabase& db, QWidget* parent)
@@ -122,6 +136,7 @@ frmChemProp::frmChemProp(AppContext& context, ModelDatabase& db, QWidget* parent
 
 void frmChemProp::buildLayout()
 {
+    m_inputFields.assign(InputFields::ChemicalColumnCount, nullptr);
     m_title = Ui::makeTitleStrip(QStringLiteral("Chemical Properties"), this);
 
     auto* entry = new QGridLayout;
@@ -145,11 +160,12 @@ void frmChemProp::buildLayout()
     entry->addWidget(new QLabel(QStringLiteral("Chemical Type"), this), row, 0);
     auto* typeRow = new QHBoxLayout;
     m_typeGroup = new QButtonGroup(this);
-    for (int type = 1; type <= 3; ++type) {
+    for (std::size_t i = 0; i < ChemicalTypes.size(); ++i) {
+        const int type = StoredType(ChemicalTypes[i]);
         auto* option = new QRadioButton(QString::number(type), this);
         option->setObjectName(indexed("optChemType", type));
         m_typeGroup->addButton(option, type);
-        m_optChemType[type - 1] = option;
+        m_optChemType[i] = option;
         typeRow->addWidget(option);
     }
     m_lblChemTypeValue = new QLabel(this);
@@ -165,11 +181,13 @@ void frmChemProp::buildLayout()
 
     entry->addWidget(new QLabel(QStringLiteral("Molar Mass"), this), row, 0);
     m_txtMolarMass = numberField(QStringLiteral("txtMolarMass"), this);
+    m_inputFields[InputFields::ChemMolarMass] = m_txtMolarMass;
     entry->addWidget(m_txtMolarMass, row, 1);
     entry->addWidget(new QLabel(QStringLiteral("g/mol"), this), row++, 2);
 
     entry->addWidget(new QLabel(QStringLiteral("Data Temperature"), this), row, 0);
     m_txtDataTempC = numberField(QStringLiteral("txtDataTempC"), this);
+    m_inputFields[InputFields::ChemDataTemperature] = m_txtDataTempC;
     entry->addWidget(m_txtDataTempC, row, 1);
     entry->addWidget(
         new QLabel(modGeneral::UnitSign(m_context.state.General.DegreeSign, u'\u00B0') +
@@ -185,16 +203,20 @@ void frmChemProp::buildLayout()
         const char* label;
         QString unit;
     };
-    auto makeFrame = [&](int type, const QString& caption, const std::vector<FieldSpec>& specs,
-                         QLineEdit** fields, bool note) {
+    // A frame's fields hold the type's partitioning data (InputFields::TypeColumns), in order.
+    auto makeFrame = [&](ChemicalType type, const QString& caption,
+                         const std::vector<FieldSpec>& specs, QLineEdit** fields, bool note) {
+        const int number = StoredType(type);
+        const std::vector<InputFields::ChemicalColumn> columns = InputFields::TypeColumns(type);
         auto* frame = new QGroupBox(caption, m_partFrames);
-        frame->setObjectName(QStringLiteral("fraPartCoeff%1").arg(type));
+        frame->setObjectName(QStringLiteral("fraPartCoeff%1").arg(number));
         auto* grid = new QGridLayout(frame);
         grid->setColumnStretch(3, 1);
         int r = 0;
         for (const FieldSpec& spec : specs) {
             grid->addWidget(new QLabel(QLatin1String(spec.label), frame), r, 0);
-            fields[r] = numberField(QStringLiteral("txtPartCoeff%1(%2)").arg(type).arg(r), frame);
+            fields[r] = numberField(QStringLiteral("txtPartCoeff%1(%2)").arg(number).arg(r), frame);
+            m_inputFields[columns.at(std::size_t(r))] = fields[r];
             grid->addWidget(fields[r], r, 1);
             grid->addWidget(new QLabel(spec.unit, frame), r, 2);
             ++r;
@@ -202,18 +224,18 @@ void frmChemProp::buildLayout()
         if (note)
             grid->addWidget(new QLabel(dimensionless, frame), r++, 0, 1, 4);
         grid->setRowStretch(r, 1);
-        m_fraPartCoeff[type - 1] = frame;
+        m_fraPartCoeff[std::size_t(number - 1)] = frame;
         m_partFrames->addWidget(frame);
     };
-    makeFrame(1, QStringLiteral("Partitioning Data for Type 1"),
+    makeFrame(ChemicalType::Properties, QStringLiteral("Partitioning Data for Type 1"),
               {{"Water Solubility", QStringLiteral("g/m") + cubed},
                {"Vapour Pressure", QStringLiteral("Pa")},
                {"logKow", QString()}},
               m_txtPartCoeff1.data(), false);
-    makeFrame(2, QStringLiteral("Partition Coefficient Data for Type 2"),
-              {{"Air-Water", QString()}, {"Solids-Water", QString()}}, m_txtPartCoeff2.data(),
-              true);
-    makeFrame(3, QStringLiteral("Partition Coefficient Data for Type 3"),
+    makeFrame(
+        ChemicalType::RelativeToWater, QStringLiteral("Partition Coefficient Data for Type 2"),
+        {{"Air-Water", QString()}, {"Solids-Water", QString()}}, m_txtPartCoeff2.data(), true);
+    makeFrame(ChemicalType::RelativeToAir, QStringLiteral("Partition Coefficient Data for Type 3"),
               {{"Water-Air", QString()}, {"Solids-Air", QString()}}, m_txtPartCoeff3.data(), true);
 
     using Ui::makeButton;
@@ -269,6 +291,7 @@ QGroupBox* frmChemProp::buildBiodegradationFrame()
     m_optReadyTest[0]->setObjectName(indexed("optReadyTest", 0));
     grid->addWidget(m_optReadyTest[0], row, 0, 1, 2);
     m_txtReadyTestValue = numberField(QStringLiteral("txtReadyTestValue"), frame);
+    m_inputFields[InputFields::ChemReadyTestValue] = m_txtReadyTestValue;
     grid->addWidget(m_txtReadyTestValue, row, 2);
     grid->addWidget(new QLabel(QStringLiteral("%"), frame), row++, 3);
 
@@ -299,6 +322,7 @@ QGroupBox* frmChemProp::buildBiodegradationFrame()
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(QLatin1String(halfLifeCaptions[i]), frame), row, 1);
         m_txtHalfLife[i] = numberField(indexed("txtHalfLife", i), frame);
+        m_inputFields[std::size_t(InputFields::ChemHalfLife + i)] = m_txtHalfLife[i];
         grid->addWidget(m_txtHalfLife[i], row, 2);
         auto* box = new TolvaCheckBox(frame);
         box->setObjectName(indexed("chkHalfLife", i));
@@ -320,8 +344,8 @@ void frmChemProp::connectActions()
 {
     connect(m_cboChemName, &QComboBox::activated, this, &frmChemProp::pickName);
     connect(m_typeGroup, &QButtonGroup::idToggled, this, [this](int type, bool checked) {
-        if (checked)
-            showType(type);
+        if (const std::optional<ChemicalType> chosen = ChemicalTypeOf(type); checked && chosen)
+            showType(*chosen);
     });
     connect(m_optReadyTest[0], &QRadioButton::toggled, this,
             [this](bool checked) { setReadyTestMode(checked); });
@@ -432,85 +456,54 @@ void frmChemProp::showRecord(const ChemicalRecord& chem)
 
     m_cboChemName->setEditText(Ui::qs(chem.Name));
     modGeneral::CopyChemicalTexts(m_texts, chem);
-    m_txtMolarMass->setText(NumberText::EntryForm(chem.MolarMass));
-    m_txtDataTempC->setText(NumberText::EntryForm(chem.DataTemperature_C));
 
-    if (chem.Type >= 1 && chem.Type <= 3) {
+    if (const std::optional<ChemicalType> type = ChemicalTypeOf(chem.Type)) {
         m_lblChemTypeValue->setText(QString::number(chem.Type));
         // The hidden option follows the label, so that both always name the same type.
-        m_optChemType[chem.Type - 1]->setChecked(true);
-        showType(chem.Type);
-    }
-    switch (chem.Type) {
-    case 1:
-        m_txtPartCoeff1[0]->setText(NumberText::EntryForm(chem.WaterSolubility_g));
-        m_txtPartCoeff1[1]->setText(NumberText::EntryForm(chem.VapourPressure));
-        m_txtPartCoeff1[2]->setText(NumberText::EntryForm(chem.logKow));
-        break;
-    case 2:
-        m_txtPartCoeff2[0]->setText(NumberText::EntryForm(chem.Kaw));
-        m_txtPartCoeff2[1]->setText(NumberText::EntryForm(chem.Ksw));
-        break;
-    case 3:
-        m_txtPartCoeff3[0]->setText(NumberText::EntryForm(chem.Kwa));
-        m_txtPartCoeff3[1]->setText(NumberText::EntryForm(chem.Ksa));
-        break;
-    default:
-        break;
+        m_typeGroup->button(chem.Type)->setChecked(true);
+        showType(*type);
     }
 
-    if (chem.UseReadyTest == VbTrue) {
-        m_optReadyTest[0]->setChecked(true);
-        setReadyTestMode(true);
-        m_txtReadyTestValue->setText(NumberText::EntryForm(chem.ReadyTestValue));
-        showReadyTestEstimates(chem.ReadyTestValue);
-        for (QLineEdit* field : m_txtHalfLife)
+    // Every input the chemical's type and biodegradation choice use, in its field; the fields of
+    // the other biodegradation choice are emptied (those of another type keep their text).
+    using namespace InputFields;
+    const ChemicalChoice choice = ChoiceOf(chem);
+    for (int c = 0; c < ChemicalColumnCount; ++c) {
+        const Field& f = ChemicalFields[std::size_t(c)];
+        QLineEdit* field = inputField(c);
+        if (!field)
+            continue;
+        if (AppliesTo(f, choice))
+            field->setText(NumberText::EntryForm(ValueIn(chem, f)));
+        else if (f.biodegradation != Biodegradation::Either)
             field->clear();
-    } else {
-        m_optReadyTest[1]->setChecked(true);
-        setReadyTestMode(false);
-        m_txtReadyTestValue->clear();
-        clearReadyTestEstimates();
-        for (int i = 0; i < 5; ++i)
-            m_txtHalfLife[i]->setText(NumberText::EntryForm(chem.HalfLife_h[i]));
     }
+    const bool readyTest = *choice.readyTest;
+    m_optReadyTest[readyTest ? 0 : 1]->setChecked(true);
+    setReadyTestMode(readyTest);
+    if (readyTest)
+        showReadyTestEstimates(chem.ReadyTestValue);
+    else
+        clearReadyTestEstimates();
 }
 
 void frmChemProp::readInto(ChemicalRecord& chem) const
 {
     chem.Name = Ui::ss(m_cboChemName->currentText());
     modGeneral::CopyChemicalTexts(chem, m_texts);
-    chem.DataTemperature_C = read(m_txtDataTempC);
-    chem.MolarMass = read(m_txtMolarMass);
-    switch (CurrentType()) {
-    case 1:
-        chem.Type = 1;
-        chem.WaterSolubility_g = read(m_txtPartCoeff1[0]);
-        chem.VapourPressure = read(m_txtPartCoeff1[1]);
-        chem.logKow = read(m_txtPartCoeff1[2]);
-        break;
-    case 2:
-        chem.Type = 2;
-        chem.Kaw = read(m_txtPartCoeff2[0]);
-        chem.Ksw = read(m_txtPartCoeff2[1]);
-        break;
-    case 3:
-        chem.Type = 3;
-        chem.Kwa = read(m_txtPartCoeff3[0]);
-        chem.Ksa = read(m_txtPartCoeff3[1]);
-        break;
-    default:
-        break;
+    // With no type chosen, the type and its partitioning data stay as they are.
+    using namespace InputFields;
+    const ChemicalChoice choice{CurrentType(), readyTestMode()};
+    if (choice.type)
+        chem.Type = StoredType(*choice.type);
+    chem.UseReadyTest = readyTestMode() ? VbTrue : VbFalse;
+    for (int c = 0; c < ChemicalColumnCount; ++c) {
+        const Field& f = ChemicalFields[std::size_t(c)];
+        if (inputField(c) && AppliesTo(f, choice))
+            ValueIn(chem, f) = read(inputField(c));
     }
-    if (readyTestMode()) {
-        chem.UseReadyTest = VbTrue;
-        chem.ReadyTestValue = read(m_txtReadyTestValue);
-    } else {
-        chem.UseReadyTest = VbFalse;
+    if (!readyTestMode())
         chem.ReadyTestValue = -1;
-        for (int i = 0; i < 5; ++i)
-            chem.HalfLife_h[i] = read(m_txtHalfLife[i]);
-    }
 }
 
 bool frmChemProp::TypeOptionsShowing() const
@@ -518,21 +511,19 @@ bool frmChemProp::TypeOptionsShowing() const
     return !m_optChemType[0]->isHidden();
 }
 
-int frmChemProp::CurrentType() const
+std::optional<ChemicalType> frmChemProp::CurrentType() const
 {
     if (!TypeOptionsShowing()) {
-        const int type = m_lblChemTypeValue->text().toInt();
-        return type >= 1 && type <= 3 ? type : 0;
+        bool read = false;
+        const int type = m_lblChemTypeValue->text().toInt(&read);
+        return read ? ChemicalTypeOf(type) : std::nullopt;
     }
-    const int checked = m_typeGroup->checkedId();
-    return checked >= 1 && checked <= 3 ? checked : 0;
+    return ChemicalTypeOf(m_typeGroup->checkedId());
 }
 
-void frmChemProp::showType(int type)
+void frmChemProp::showType(ChemicalType type)
 {
-    if (type < 1 || type > 3)
-        return;
-    m_partFrames->setCurrentIndex(type - 1);
+    m_partFrames->setCurrentWidget(m_fraPartCoeff[std::size_t(StoredType(type) - 1)]);
     for (QLineEdit* field : partFields(type))
         Ui::setFieldLook(field, Ui::FieldLook::Normal);
 }
@@ -566,7 +557,7 @@ void frmChemProp::clearForNew()
     for (QRadioButton* option : m_optChemType)
         option->show();
     m_optChemType[0]->setChecked(true);
-    showType(1);
+    showType(ChemicalTypes[0]);
     m_optReadyTest[1]->setChecked(true);
     setReadyTestMode(false);
 
@@ -574,7 +565,7 @@ void frmChemProp::clearForNew()
     modGeneral::CopyChemicalTexts(m_texts, ChemicalRecord{});
     m_txtMolarMass->clear();
     m_txtDataTempC->clear();
-    for (int type = 1; type <= 3; ++type)
+    for (const ChemicalType type : ChemicalTypes)
         for (QLineEdit* field : partFields(type))
             field->clear();
     m_txtReadyTestValue->clear();
@@ -590,7 +581,7 @@ bool frmChemProp::isEmpty() const
 {
     std::vector<const QLineEdit*> fields = {m_cboChemName->lineEdit(), m_txtMolarMass,
                                             m_txtDataTempC, m_txtReadyTestValue};
-    for (int type = 1; type <= 3; ++type)
+    for (const ChemicalType type : ChemicalTypes)
         for (QLineEdit* field : partFields(type))
             fields.push_back(field);
     for (QLineEdit* field : m_txtHalfLife)
@@ -612,30 +603,14 @@ std::optional<StoredMatch> frmChemProp::compareWithTable()
     if (!stored)
         return StoredMatch::NotStored;
 
-    std::vector<std::pair<const QLineEdit*, float>> pairs = {
-        {m_txtMolarMass, stored->MolarMass}, {m_txtDataTempC, stored->DataTemperature_C}};
-    switch (CurrentType()) {
-    case 1:
-        pairs.insert(pairs.end(), {{m_txtPartCoeff1[2], stored->logKow},
-                                   {m_txtPartCoeff1[1], stored->VapourPressure},
-                                   {m_txtPartCoeff1[0], stored->WaterSolubility_g}});
-        break;
-    case 2:
-        pairs.insert(pairs.end(),
-                     {{m_txtPartCoeff2[0], stored->Kaw}, {m_txtPartCoeff2[1], stored->Ksw}});
-        break;
-    case 3:
-        pairs.insert(pairs.end(),
-                     {{m_txtPartCoeff3[0], stored->Kwa}, {m_txtPartCoeff3[1], stored->Ksa}});
-        break;
-    default:
-        break;
-    }
-    if (readyTestMode()) {
-        pairs.emplace_back(m_txtReadyTestValue, stored->ReadyTestValue);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            pairs.emplace_back(m_txtHalfLife[i], stored->HalfLife_h[i]);
+    // Each input the entry's type and biodegradation choice use, field against stored value.
+    using namespace InputFields;
+    const ChemicalChoice choice{CurrentType(), readyTestMode()};
+    std::vector<std::pair<const QLineEdit*, float>> pairs;
+    for (int c = 0; c < ChemicalColumnCount; ++c) {
+        const Field& f = ChemicalFields[std::size_t(c)];
+        if (inputField(c) && AppliesTo(f, choice))
+            pairs.emplace_back(inputField(c), ValueIn(*stored, f));
     }
     for (const auto& [field, value] : pairs)
         if (!sameAsStored(field, value))
@@ -673,49 +648,25 @@ bool frmChemProp::checkAllFields()
 
     if (!checkName())
         return false;
-    if (fails(m_txtMolarMass, ChemMolarMass) || fails(m_txtDataTempC, ChemDataTemperature))
-        return false;
-
-    switch (CurrentType()) {
-    case 1: {
-        if (fails(m_txtPartCoeff1[0], ChemWaterSolubility) ||
-            fails(m_txtPartCoeff1[1], ChemVapourPressure) || fails(m_txtPartCoeff1[2], ChemLogKow))
+    // Each input the type and biodegradation choice use, in column order: its entry rule, then
+    // the range that the dialog checks with a message of its own.
+    const ChemicalChoice choice{CurrentType(), readyTestMode()};
+    for (int c = 0; c < ChemicalColumnCount; ++c) {
+        const Field& f = ChemicalFields[std::size_t(c)];
+        QLineEdit* field = inputField(c);
+        if (!field || !AppliesTo(f, choice))
+            continue;
+        if (fails(field, ChemicalColumn(c)))
             return false;
-        const float logKow = read(m_txtPartCoeff1[2]);
-        if (logKow < -3.0f || logKow > 12.0f) {
-            modErrOps::FailField(m_txtPartCoeff1[2], false, cat.TitleOutsideBounds,
-                                 cat.MsgLogKowBounds, messages);
-            return false;
-        }
-        break;
-    }
-    case 2:
-        if (fails(m_txtPartCoeff2[0], ChemKaw) || fails(m_txtPartCoeff2[1], ChemKsw))
-            return false;
-        break;
-    case 3:
-        if (fails(m_txtPartCoeff3[0], ChemKwa) || fails(m_txtPartCoeff3[1], ChemKsa))
-            return false;
-        break;
-    default:
-        break;
-    }
-
-    if (readyTestMode()) {
-        if (fails(m_txtReadyTestValue, ChemReadyTestValue))
-            return false;
-        if (read(m_txtReadyTestValue) > 100.0f) {
-            modErrOps::FailField(m_txtReadyTestValue, false, cat.TitleOutsideBounds, cat.MsgOver100,
-                                 messages);
+        const QString* outside = rangeMessage(f.rule, cat);
+        if (outside && !Follows(f.rule, read(field))) {
+            modErrOps::FailField(field, false, cat.TitleOutsideBounds, *outside, messages);
             return false;
         }
-        // The estimates follow the checked value, also when the field was never left.
+    }
+    // The estimates follow the checked value, also when the field was never left.
+    if (readyTestMode())
         showReadyTestEstimates(read(m_txtReadyTestValue));
-    } else {
-        for (int i = 0; i < NumberOfTankTypes; ++i)
-            if (fails(m_txtHalfLife[i], ChemicalColumn(ChemHalfLife + i)))
-                return false;
-    }
     return true;
 }
 
@@ -754,16 +705,16 @@ void frmChemProp::readyTestLeft()
         return;
     m_checkingReadyTest = true;
     MessageService& messages = m_context.messages;
-    if (modErrOps::CheckNumericField(
-            m_txtReadyTestValue, InputFields::ChemicalFields[InputFields::ChemReadyTestValue].rule,
-            messages)) {
+    const InputFields::EntryRule rule =
+        InputFields::ChemicalFields[InputFields::ChemReadyTestValue].rule;
+    if (modErrOps::CheckNumericField(m_txtReadyTestValue, rule, messages)) {
         const float value = read(m_txtReadyTestValue);
-        if (value <= 100.0f) {
+        if (InputFields::Follows(rule, value)) {
             showReadyTestEstimates(value);
         } else {
             const MessageCatalogue& cat = messages.catalogue();
-            modErrOps::FailField(m_txtReadyTestValue, false, cat.TitleOutsideBounds, cat.MsgOver100,
-                                 messages);
+            modErrOps::FailField(m_txtReadyTestValue, false, cat.TitleOutsideBounds,
+                                 *rangeMessage(rule, cat), messages);
         }
     }
     m_checkingReadyTest = false;
@@ -807,9 +758,7 @@ void frmChemProp::Sources()
     using namespace InputFields;
     // The sources of the values that the chosen type and biodegradation choice use; the others
     // are kept as they are.
-    ChemicalRecord uses;
-    uses.Type = CurrentType();
-    uses.UseReadyTest = readyTestMode() ? VbTrue : VbFalse;
+    const ChemicalChoice uses{CurrentType(), readyTestMode()};
     std::vector<frmSources::Field> fields;
     std::vector<const TextField*> shown;
     for (const TextField& f : ChemicalTextFields) {
@@ -868,7 +817,7 @@ ChemEntryTexts frmChemProp::EntryTexts() const
     }
     texts.MolarMass = m_txtMolarMass->text();
     texts.DataTemperature = m_txtDataTempC->text();
-    for (QLineEdit* field : partFields(texts.Type.toInt()))
+    for (QLineEdit* field : partFields(ChemicalTypeOf(texts.Type.toInt())))
         texts.PartCoeffs.push_back(field->text());
     texts.ReadyTestMode = readyTestMode();
     texts.ReadyTestValue = m_txtReadyTestValue->text();
@@ -879,18 +828,18 @@ ChemEntryTexts frmChemProp::EntryTexts() const
     return texts;
 }
 
-std::vector<QLineEdit*> frmChemProp::partFields(int type) const
+QLineEdit* frmChemProp::inputField(int column) const
 {
-    switch (type) {
-    case 1:
-        return {m_txtPartCoeff1.begin(), m_txtPartCoeff1.end()};
-    case 2:
-        return {m_txtPartCoeff2.begin(), m_txtPartCoeff2.end()};
-    case 3:
-        return {m_txtPartCoeff3.begin(), m_txtPartCoeff3.end()};
-    default:
-        return {};
-    }
+    return m_inputFields[std::size_t(column)];
+}
+
+std::vector<QLineEdit*> frmChemProp::partFields(std::optional<ChemicalType> type) const
+{
+    std::vector<QLineEdit*> fields;
+    if (type)
+        for (const InputFields::ChemicalColumn c : InputFields::TypeColumns(*type))
+            fields.push_back(inputField(c));
+    return fields;
 }
 
 DbWindows frmChemProp::dbWindows()

@@ -49,8 +49,8 @@ public:
     void RefreshChemList();
 
     ChemEntryTexts EntryTexts() const;
-    // 1, 2 or 3; 0 when no type is chosen.
-    int CurrentType() const;
+    // The type shown or chosen; none when no type is chosen.
+    std::optional<ChemicalType> CurrentType() const;
     bool TypeOptionsShowing() const;
     QLabel* titleStrip() const { return m_title; }
 
@@ -80,7 +80,7 @@ private:
 
     void showRecord(const ChemicalRecord& chem);
     void readInto(ChemicalRecord& chem) const;
-    void showType(int type);
+    void showType(ChemicalType type);
     void setReadyTestMode(bool readyTest);
     bool readyTestMode() const;
     void clearForNew();
@@ -96,7 +96,10 @@ private:
     void halfLifeChanged(int index);
     void negligibleClicked(int index);
 
-    std::vector<QLineEdit*> partFields(int type) const;
+    // The entry field of a number input of the chemical table (InputFields::ChemicalColumn).
+    QLineEdit* inputField(int column) const;
+    // The fields of the partitioning data of the type, in column order; none without a type.
+    std::vector<QLineEdit*> partFields(std::optional<ChemicalType> type) const;
     QWidget* arrowTarget(QWidget* from, bool up) const;
     // The database windows, run over the dialog through openWindow.
     DbWindows dbWindows();
@@ -121,6 +124,9 @@ private:
     std::array<QLineEdit*, 3> m_txtPartCoeff1{};
     std::array<QLineEdit*, 2> m_txtPartCoeff2{};
     std::array<QLineEdit*, 2> m_txtPartCoeff3{};
+    // The entry field of each number input, by its chemical column; nullptr for the name, the
+    // type and the Ready Test choice.
+    std::vector<QLineEdit*> m_inputFields;
     std::array<QRadioButton*, 2> m_optReadyTest{};
     QLineEdit* m_txtReadyTestValue = nullptr;
     std::array<QLabel*, 5> m_lblReadyTestHL{};

@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/modFileWriter.h"
 #include "model/modSimulationInputs.h"
+#include "store/StoredInputs.h"
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
 
@@ -182,46 +183,27 @@ ExitCode notComputed(QTextStream& err, const char* what, const QString& name, co
     return ExitNotComputed;
 }
 
-Step<> prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
-               ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err)
-{
-    // Stored values pass the dialogs' entry rules before they reach the computation.
-    const struct {
-        const char* what;
-        const std::string& name;
-        Result<> checked;
-    } checks[] = {
-        {"chemical", chemical.Name,
-         modSimulationInputs::PrepareChemical(chemical, preparedChemical)},
-        {"treatment plant", plant.Name, modSimulationInputs::PreparePlant(plant, preparedPlant)}};
-    for (const auto& c : checks) {
-        if (!c.checked.ok())
-            return notComputed(err, c.what, QString::fromStdString(c.name),
-                               QString::fromStdString(c.checked.message()));
-    }
-    return {};
-}
-
 Step<Prepared> loadPrepared(const Call& call, const Pair& pair)
 {
     ModelDatabase db;
     if (const Step<> opened = openDatabase(db, call); !opened)
         return opened.error();
-    const QResult<ChemicalRecord> chemical = modDBChemOps::LoadChemical(db, pair.chemical);
-    if (chemical.impossibleValue())
-        return notComputed(call.err, "chemical", pair.chemical, chemical.message());
-    if (!chemical.ok())
-        return databaseFailure(call.err, chemical.error());
-    QResult<PlantRecord> plant;
-    if (!chemical.value().Name.empty()) {
-        plant = modDBTreatOps::LoadSystem(db, pair.plant);
-        if (plant.impossibleValue())
-            return notComputed(call.err, "treatment plant", pair.plant, plant.message());
-        if (!plant.ok())
-            return databaseFailure(call.err, plant.error());
+    using StoredInputs::Refusal;
+    StoredInputs::Loaded<ChemicalRecord> chemical = StoredInputs::LoadChemical(db, pair.chemical);
+    if (chemical.refusal == Refusal::StoredValue)
+        return notComputed(call.err, "chemical", pair.chemical, chemical.status.message());
+    if (chemical.refusal == Refusal::Database)
+        return databaseFailure(call.err, chemical.status.error());
+    StoredInputs::Loaded<PlantRecord> plant;
+    if (chemical.refusal != Refusal::NotStored) {
+        plant = StoredInputs::LoadPlant(db, pair.plant);
+        if (plant.refusal == Refusal::StoredValue)
+            return notComputed(call.err, "treatment plant", pair.plant, plant.status.message());
+        if (plant.refusal == Refusal::Database)
+            return databaseFailure(call.err, plant.status.error());
     }
-    if (chemical.value().Name.empty() || plant.value().Name.empty()) {
-        const bool chem = chemical.value().Name.empty();
+    if (chemical.refusal == Refusal::NotStored || plant.refusal == Refusal::NotStored) {
+        const bool chem = chemical.refusal == Refusal::NotStored;
         const QResult<QStringList> stored =
             storedNames(db, chem ? TableTransfer::Table::Chemicals : TableTransfer::Table::Plants);
         if (!stored.ok())
@@ -229,12 +211,19 @@ Step<Prepared> loadPrepared(const Call& call, const Pair& pair)
         return notFound(call.err, chem ? "chemical" : "treatment plant",
                         chem ? pair.chemical : pair.plant, stored.value(), db.path());
     }
+    // A stored value that fails the entry rules is reported and nothing is computed.
+    if (!chemical.prepared.ready())
+        return notComputed(call.err, "chemical",
+                           QString::fromStdString(chemical.prepared.record.Name),
+                           QString::fromStdString(chemical.prepared.problem));
+    if (!plant.prepared.ready())
+        return notComputed(call.err, "treatment plant",
+                           QString::fromStdString(plant.prepared.record.Name),
+                           QString::fromStdString(plant.prepared.problem));
     Prepared prepared;
     prepared.databasePath = db.path();
-    if (const Step<> done =
-            prepare(chemical.value(), plant.value(), prepared.chemical, prepared.plant, call.err);
-        !done)
-        return done.error();
+    prepared.chemical = std::move(chemical.prepared.record);
+    prepared.plant = std::move(plant.prepared.record);
     return prepared;
 }
 

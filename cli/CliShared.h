@@ -87,11 +87,6 @@ Step<Pair> readPair(const Call& call, bool canWritePdf, std::initializer_list<Ou
 // Reports a stored entry that cannot be computed and why.
 ExitCode notComputed(QTextStream& err, const char* what, const QString& name, const QString& why);
 
-// The records as the chemical, plant and inflow dialogs hand them to the computation; a stored
-// value that fails the entry rules is reported and nothing is computed.
-Step<> prepare(const ChemicalRecord& chemical, const PlantRecord& plant,
-               ChemicalRecord& preparedChemical, PlantRecord& preparedPlant, QTextStream& err);
-
 // A chemical and a plant loaded from the model database and prepared for the computation.
 struct Prepared {
     ChemicalRecord chemical;

@@ -9,6 +9,7 @@
 #include "cli/CliShared.h"
 #include "model/modAssessment.h"
 #include "model/modSimulationInputs.h"
+#include "store/StoredInputs.h"
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
 
@@ -97,28 +98,11 @@ Step<Analysis::BatchInput> loadBatch(const Call& call, const BatchRequest& reque
     input.dilution = request.dilution;
     // A stored value that is not what its column holds fails its pairs, as one that breaks the
     // entry rules does.
-    for (const QString& name : *chemicalNames) {
-        const QResult<ChemicalRecord> stored = modDBChemOps::LoadChemical(db, name);
-        if (!stored.ok() && !stored.impossibleValue())
-            return databaseFailure(call.err, stored.error());
-        Analysis::BatchChemical& c = input.chemicals.emplace_back();
-        c.problem = modSimulationInputs::PrepareChemical(stored.value(), c.record).message();
-        if (stored.impossibleValue()) {
-            c.record.Name = name.toStdString();
-            c.problem = stored.message().toStdString();
-        }
-    }
-    for (const QString& name : *plantNames) {
-        const QResult<PlantRecord> stored = modDBTreatOps::LoadSystem(db, name);
-        if (!stored.ok() && !stored.impossibleValue())
-            return databaseFailure(call.err, stored.error());
-        Analysis::BatchPlant& p = input.plants.emplace_back();
-        p.problem = modSimulationInputs::PreparePlant(stored.value(), p.record).message();
-        if (stored.impossibleValue()) {
-            p.record.Name = name.toStdString();
-            p.problem = stored.message().toStdString();
-        }
-    }
+    StoredInputs::Chosen chosen = StoredInputs::Load(db, *chemicalNames, *plantNames);
+    if (!chosen.status)
+        return databaseFailure(call.err, chosen.status.error());
+    input.chemicals = std::move(chosen.chemicals);
+    input.plants = std::move(chosen.plants);
     return input;
 }
 

@@ -44,7 +44,7 @@ std::optional<float> ReadDilution(QStringView text, QString& problem)
         problem = QStringLiteral("The dilution factor %1 is not a number.").arg(quoted);
         return std::nullopt;
     }
-    if (value < modAssessment::LeastDilution) {
+    if (!modAssessment::IsDilution(value)) {
         problem = QStringLiteral("The dilution factor %1 must be at least 1: the receiving water "
                                  "cannot concentrate the effluent.")
                       .arg(quoted);

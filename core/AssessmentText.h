@@ -30,11 +30,12 @@ struct Signs {
 // in its caption.
 std::vector<Row> Rows(const modAssessment::Figures& figures, const Signs& signs = {});
 
-// The dilution factor in the entry form of a single ("10", "2.5").
+// The one text form of a dilution factor: the entry form of a single, with every digit it has
+// ("10", "2.345", "1000000", "1E+07").
 QString DilutionText(float dilution);
 
-// Reads a typed dilution factor: a number of at least modAssessment::LeastDilution within the
-// entry range. On failure problem receives one sentence naming the text.
+// The one reading of a dilution factor: a number within modAssessment::IsDilution (at least 1,
+// at most the top of the entry range). On failure problem receives one sentence naming the text.
 std::optional<float> ReadDilution(QStringView text, QString& problem);
 
 } // namespace AssessmentText

@@ -3,7 +3,7 @@
 // Every conversion between numbers and text, independent of the user's locale (a point is the
 // decimal separator, in and out).
 
-#include "model/InputFields.h"
+#include "model/EntryRule.h"
 #include <QByteArray>
 
 #include <QString>

@@ -20,41 +20,14 @@ namespace {
 // Whether a chemical of this type and biodegradation choice uses the column.
 bool chemicalUses(int column, int type, bool readyTest)
 {
-    using namespace InputFields;
-    switch (column) {
-    case ChemWaterSolubility:
-    case ChemVapourPressure:
-    case ChemLogKow:
-        return type == 1;
-    case ChemKaw:
-    case ChemKsw:
-        return type == 2;
-    case ChemKwa:
-    case ChemKsa:
-        return type == 3;
-    case ChemReadyTestValue:
-        return readyTest;
-    default:
-        return column < ChemHalfLife || !readyTest;
-    }
+    return InputFields::AppliesTo(chemicalField(column), {ChemicalTypeOf(type), readyTest});
 }
 
 // Whether a tank with these options uses the column.
 bool tankUses(int column, bool aerated, bool recycles, bool removes)
 {
-    using namespace InputFields;
-    switch (column) {
-    case TankAerationRate:
-        return aerated;
-    case TankRecycleFlow:
-        return recycles;
-    case TankRemoveFlow:
-        return removes;
-    case TankSludgeConc:
-        return recycles || removes;
-    default:
-        return true;
-    }
+    return InputFields::AppliesTo(tankField(column),
+                                  InputFields::TankOptions{aerated, recycles, removes});
 }
 
 } // namespace

@@ -373,7 +373,7 @@ modAssessment::Figures readFigures(Reader& r, const QJsonObject& o)
     r.onlyKeys(o, where, keys);
     modAssessment::Figures f;
     const float dilution = r.single(o, where, KeyDilution);
-    if (!r.failed() && !(dilution >= modAssessment::LeastDilution))
+    if (!r.failed() && !modAssessment::IsDilution(dilution))
         r.refuse(FailureKind::ImpossibleValue, KeyDilution,
                  QStringLiteral("The dilution of the document is %1; it must be at least 1.")
                      .arg(numberText(dilution)));

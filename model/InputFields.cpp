@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/InputFields.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace InputFields {
 
 namespace {
@@ -31,6 +28,48 @@ Field halfLife(int type)
     Field f{HalfLifeColumns[type], Owner::HalfLife, EntryRule::Positive, HalfLifeCaptions[type],
             " h"};
     f.halfLife = type;
+    f.biodegradation = Biodegradation::HalfLives;
+    return f;
+}
+
+// The record member of a whole number or a yes/no field.
+Field member(std::int32_t ChemicalRecord::*m, Field f)
+{
+    f.chemicalWhole = m;
+    return f;
+}
+Field member(VbBool ChemicalRecord::*m, Field f)
+{
+    f.chemicalFlag = m;
+    return f;
+}
+Field member(std::uint8_t PlantRecord::*m, Field f)
+{
+    f.plantCount = m;
+    return f;
+}
+Field member(std::int32_t TankRecord::*m, Field f)
+{
+    f.tankWhole = m;
+    return f;
+}
+Field member(VbBool TankRecord::*m, Field f)
+{
+    f.tankFlag = m;
+    return f;
+}
+
+// A chemical input that the chemicals of one type alone use.
+Field ofType(ChemicalType type, Field f)
+{
+    f.chemicalType = type;
+    return f;
+}
+
+// A chemical input of one biodegradation choice.
+Field by(Biodegradation choice, Field f)
+{
+    f.biodegradation = choice;
     return f;
 }
 
@@ -50,30 +89,55 @@ Field tank(const char* prefix, EntryRule rule, const char* caption, const char* 
     return f;
 }
 
+// A tank input of the tanks with the option on.
+Field when(TankOption option, Field f)
+{
+    f.option = option;
+    return f;
+}
+
+// A tank option that the plant dialog offers from firstTank on, and on an aerated tank only
+// withAeration.
+Field offered(int firstTank, bool withAeration, Field f)
+{
+    f.firstTank = firstTank;
+    f.withAeration = withAeration;
+    return f;
+}
+
 } // namespace
 
 const std::array<Field, ChemicalColumnCount> ChemicalFields = {
     chemical("Name", EntryRule::Text, "name", ""),
-    chemical("Type", EntryRule::WholeNumber, "chemical type", ""),
+    member(&ChemicalRecord::Type, chemical("Type", EntryRule::WholeNumber, "chemical type", "")),
     chemical("MolarMass", EntryRule::Positive, "molar mass", " g/mol", &ChemicalRecord::MolarMass),
     chemical("DataTemperature_C", EntryRule::AboveAbsoluteZero, "data temperature", " \u00B0C",
              &ChemicalRecord::DataTemperature_C),
-    chemical("WaterSolubility_g", EntryRule::Positive, "water solubility", " g/m\u00B3",
-             &ChemicalRecord::WaterSolubility_g),
-    chemical("VapourPressure", EntryRule::Positive, "vapour pressure", " Pa",
-             &ChemicalRecord::VapourPressure),
-    chemical("logKow", EntryRule::LogKow, "log Kow", "", &ChemicalRecord::logKow),
-    chemical("Kaw", EntryRule::NonNegative, "air-water partition coefficient", "",
-             &ChemicalRecord::Kaw),
-    chemical("Ksw", EntryRule::Positive, "solids-water partition coefficient", "",
-             &ChemicalRecord::Ksw),
-    chemical("Kwa", EntryRule::NonNegative, "water-air partition coefficient", "",
-             &ChemicalRecord::Kwa),
-    chemical("Ksa", EntryRule::Positive, "solids-air partition coefficient", "",
-             &ChemicalRecord::Ksa),
-    chemical("UseReadyTest", EntryRule::Flag, "Ready Test choice", ""),
-    chemical("ReadyTestValue", EntryRule::Percent, "Ready Test result", " %",
-             &ChemicalRecord::ReadyTestValue),
+    ofType(ChemicalType::Properties,
+           chemical("WaterSolubility_g", EntryRule::Positive, "water solubility", " g/m\u00B3",
+                    &ChemicalRecord::WaterSolubility_g)),
+    ofType(ChemicalType::Properties,
+           chemical("VapourPressure", EntryRule::Positive, "vapour pressure", " Pa",
+                    &ChemicalRecord::VapourPressure)),
+    ofType(ChemicalType::Properties,
+           chemical("logKow", EntryRule::LogKow, "log Kow", "", &ChemicalRecord::logKow)),
+    ofType(ChemicalType::RelativeToWater,
+           chemical("Kaw", EntryRule::NonNegative, "air-water partition coefficient", "",
+                    &ChemicalRecord::Kaw)),
+    ofType(ChemicalType::RelativeToWater,
+           chemical("Ksw", EntryRule::Positive, "solids-water partition coefficient", "",
+                    &ChemicalRecord::Ksw)),
+    ofType(ChemicalType::RelativeToAir,
+           chemical("Kwa", EntryRule::NonNegative, "water-air partition coefficient", "",
+                    &ChemicalRecord::Kwa)),
+    ofType(ChemicalType::RelativeToAir,
+           chemical("Ksa", EntryRule::Positive, "solids-air partition coefficient", "",
+                    &ChemicalRecord::Ksa)),
+    member(&ChemicalRecord::UseReadyTest,
+           chemical("UseReadyTest", EntryRule::Flag, "Ready Test choice", "")),
+    by(Biodegradation::ReadyTest,
+       chemical("ReadyTestValue", EntryRule::Percent, "Ready Test result", " %",
+                &ChemicalRecord::ReadyTestValue)),
     halfLife(0),
     halfLife(1),
     halfLife(2),
@@ -83,7 +147,8 @@ const std::array<Field, ChemicalColumnCount> ChemicalFields = {
 
 const std::array<Field, PlantColumnCount> PlantFields = {
     plant("Name", EntryRule::Text, "name", ""),
-    plant("Number of Tanks", EntryRule::WholeNumber, "number of tanks", ""),
+    member(&PlantRecord::NumberOfTanks,
+           plant("Number of Tanks", EntryRule::WholeNumber, "number of tanks", "")),
     plant("Influent Flow", EntryRule::Positive, "total influent flow", " m\u00B3/h",
           &PlantRecord::InfluentFlow),
     plant("Influent VSS Conc", EntryRule::NonNegative, "influent VSS concentration", " g/m\u00B3",
@@ -95,24 +160,31 @@ const std::array<Field, PlantColumnCount> PlantFields = {
 };
 
 const std::array<Field, TankColumnCount> TankFields = {
-    tank("Type (Tank ", EntryRule::WholeNumber, "tank type", ""),
+    member(&TankRecord::Type, tank("Type (Tank ", EntryRule::WholeNumber, "tank type", "")),
     tank("Area (Tank ", EntryRule::Positive, "area", " m\u00B2", &TankRecord::Area),
     tank("Depth (Tank ", EntryRule::Positive, "depth", " m", &TankRecord::Depth),
     tank("Outflow VSS Conc (Tank ", EntryRule::Positive, "outflow VSS concentration", " g/m\u00B3",
          &TankRecord::OutflowVSSConc),
-    tank("useAeration (Tank ", EntryRule::Flag, "aeration choice", ""),
-    tank("Aeration Rate (Tank ", EntryRule::Positive, "aeration rate", " m\u00B3/h",
-         &TankRecord::AerationRate),
+    member(&TankRecord::UseAeration,
+           tank("useAeration (Tank ", EntryRule::Flag, "aeration choice", "")),
+    when(TankOption::Aeration, tank("Aeration Rate (Tank ", EntryRule::Positive, "aeration rate",
+                                    " m\u00B3/h", &TankRecord::AerationRate)),
     tank("Biosolids Fraction (Tank ", EntryRule::Fraction, "biomass fraction of VSS", "",
          &TankRecord::BiosolidsFraction),
-    tank("useRecycle (Tank ", EntryRule::Flag, "recycle choice", ""),
-    tank("Recycle Flow (Tank ", EntryRule::PositiveFraction, "recycled fraction", "",
-         &TankRecord::RecycleFlow),
-    tank("useRemove (Tank ", EntryRule::Flag, "sludge removal choice", ""),
-    tank("Remove Flow (Tank ", EntryRule::PositiveFraction, "removed fraction", "",
-         &TankRecord::RemoveFlow),
-    tank("Sludge Conc (Tank ", EntryRule::Positive, "sludge VSS concentration", " g/m\u00B3",
-         &TankRecord::SludgeConc),
+    // Recycling returns sludge to the tank before; an aerated tank neither recycles nor removes.
+    offered(1, false,
+            member(&TankRecord::UseRecycle,
+                   tank("useRecycle (Tank ", EntryRule::Flag, "recycle choice", ""))),
+    when(TankOption::Recycle, tank("Recycle Flow (Tank ", EntryRule::PositiveFraction,
+                                   "recycled fraction", "", &TankRecord::RecycleFlow)),
+    offered(0, false,
+            member(&TankRecord::UseRemove,
+                   tank("useRemove (Tank ", EntryRule::Flag, "sludge removal choice", ""))),
+    when(TankOption::Remove, tank("Remove Flow (Tank ", EntryRule::PositiveFraction,
+                                  "removed fraction", "", &TankRecord::RemoveFlow)),
+    when(TankOption::RecycleOrRemove,
+         tank("Sludge Conc (Tank ", EntryRule::Positive, "sludge VSS concentration", " g/m\u00B3",
+              &TankRecord::SludgeConc)),
 };
 
 namespace {
@@ -181,25 +253,107 @@ const TextField* SourceOf(int chemicalColumn)
 
 bool UsesSource(const ChemicalRecord& chem, const TextField& f)
 {
-    switch (f.sourceOf) {
-    case -1:
-    case ChemMolarMass:
+    return UsesSource(ChoiceOf(chem), f);
+}
+
+bool UsesSource(const ChemicalChoice& choice, const TextField& f)
+{
+    return f.sourceOf < 0 || AppliesTo(ChemicalFields[std::size_t(f.sourceOf)], choice);
+}
+
+ChemicalChoice ChoiceOf(const ChemicalRecord& chemical)
+{
+    return {ChemicalTypeOf(chemical.Type), on(chemical.UseReadyTest)};
+}
+
+TankOptions OptionsSet(const TankRecord& tank)
+{
+    return {on(tank.UseAeration), on(tank.UseRecycle), on(tank.UseRemove)};
+}
+
+TankOptions OptionsInEffect(const TankRecord& tank, int index)
+{
+    TankOptions options = OptionsSet(tank);
+    const auto offered = [&](TankColumn option) {
+        const Field& f = TankFields[option];
+        return index >= f.firstTank && (f.withAeration || !options.aerated);
+    };
+    options.recycles = options.recycles && offered(TankUseRecycle);
+    options.removes = options.removes && offered(TankUseRemove);
+    return options;
+}
+
+bool AppliesTo(const Field& field, const ChemicalChoice& choice)
+{
+    if (field.chemicalType && field.chemicalType != choice.type)
+        return false;
+    switch (field.biodegradation) {
+    case Biodegradation::Either:
         return true;
-    case ChemWaterSolubility:
-    case ChemVapourPressure:
-    case ChemLogKow:
-        return chem.Type == 1;
-    case ChemKaw:
-    case ChemKsw:
-        return chem.Type == 2;
-    case ChemKwa:
-    case ChemKsa:
-        return chem.Type == 3;
-    case ChemReadyTestValue:
-        return on(chem.UseReadyTest);
-    default:
-        return !on(chem.UseReadyTest);
+    case Biodegradation::ReadyTest:
+        return choice.readyTest == true;
+    case Biodegradation::HalfLives:
+        return choice.readyTest == false;
     }
+    return true;
+}
+
+bool AppliesTo(const Field& field, const TankOptions& options)
+{
+    switch (field.option) {
+    case TankOption::None:
+        return true;
+    case TankOption::Aeration:
+        return options.aerated;
+    case TankOption::Recycle:
+        return options.recycles;
+    case TankOption::Remove:
+        return options.removes;
+    case TankOption::RecycleOrRemove:
+        return options.recycles || options.removes;
+    }
+    return true;
+}
+
+std::vector<ChemicalColumn> TypeColumns(ChemicalType type)
+{
+    std::vector<ChemicalColumn> columns;
+    for (int c = 0; c < ChemicalColumnCount; ++c)
+        if (ChemicalFields[std::size_t(c)].chemicalType == type)
+            columns.push_back(ChemicalColumn(c));
+    return columns;
+}
+
+float& ValueIn(ChemicalRecord& chemical, const Field& field)
+{
+    if (field.owner == Owner::HalfLife)
+        return chemical.HalfLife_h[static_cast<std::size_t>(field.halfLife)];
+    return chemical.*field.chemical;
+}
+
+float ValueIn(const ChemicalRecord& chemical, const Field& field)
+{
+    return ValueIn(const_cast<ChemicalRecord&>(chemical), field);
+}
+
+float& ValueIn(PlantRecord& plant, const Field& field)
+{
+    return plant.*field.plant;
+}
+
+float ValueIn(const PlantRecord& plant, const Field& field)
+{
+    return plant.*field.plant;
+}
+
+float& ValueIn(TankRecord& tank, const Field& field)
+{
+    return tank.*field.tank;
+}
+
+float ValueIn(const TankRecord& tank, const Field& field)
+{
+    return tank.*field.tank;
 }
 
 const char* Field::sqlType() const
@@ -220,152 +374,6 @@ bool Field::isNumber() const
     return rule != EntryRule::Text && rule != EntryRule::WholeNumber && rule != EntryRule::Flag;
 }
 
-bool WithinEntryRange(double value)
-{
-    if (!std::isfinite(value))
-        return false;
-    const double magnitude = std::fabs(value);
-    return value == 0 ||
-           (magnitude >= double(SmallestMagnitude) && magnitude <= double(LargestMagnitude));
-}
-
-bool Follows(EntryRule rule, double v)
-{
-    switch (rule) {
-    case EntryRule::Any:
-    case EntryRule::Text:
-        return true;
-    case EntryRule::Positive:
-        return v > 0;
-    case EntryRule::NonNegative:
-        return v >= 0;
-    case EntryRule::Fraction:
-        return v >= 0 && v <= 1;
-    case EntryRule::PositiveFraction:
-        return v > 0 && v <= 1;
-    case EntryRule::Percent:
-        return v >= 0 && v <= 100;
-    case EntryRule::LogKow:
-        return v >= -3 && v <= 12;
-    case EntryRule::AboveAbsoluteZero:
-        return v > double(AbsoluteZero_C);
-    case EntryRule::WholeNumber:
-        return v == std::trunc(v);
-    case EntryRule::Flag:
-        return v == 0 || v == 1 || v == -1;
-    }
-    return false;
-}
-
-bool Passes(EntryRule rule, double value)
-{
-    const float v = static_cast<float>(value);
-    return WithinEntryRange(v) && Follows(rule, v);
-}
-
-const char* RuleText(EntryRule rule)
-{
-    switch (rule) {
-    case EntryRule::Any:
-    case EntryRule::Text:
-        return "";
-    case EntryRule::Positive:
-        return "above zero";
-    case EntryRule::NonNegative:
-        return "zero or more";
-    case EntryRule::Fraction:
-        return "from 0 to 1";
-    case EntryRule::PositiveFraction:
-        return "above 0 and at most 1";
-    case EntryRule::Percent:
-        return "from 0 to 100 %";
-    case EntryRule::LogKow:
-        return "from -3 to 12";
-    case EntryRule::AboveAbsoluteZero:
-        return "above absolute zero (-273.15 \u00B0C)";
-    case EntryRule::WholeNumber:
-        return "a whole number";
-    case EntryRule::Flag:
-        return "0 or 1";
-    }
-    return "";
-}
-
-void RuleInterval(EntryRule rule, double& low, double& high)
-{
-    // The entry range's decimal bound, which every single within it lies inside.
-    constexpr double largest = 1e38;
-    low = -largest;
-    high = largest;
-    switch (rule) {
-    case EntryRule::Positive:
-    case EntryRule::NonNegative:
-        low = 0;
-        return;
-    case EntryRule::Fraction:
-    case EntryRule::PositiveFraction:
-        low = 0;
-        high = 1;
-        return;
-    case EntryRule::Percent:
-        low = 0;
-        high = 100;
-        return;
-    case EntryRule::LogKow:
-        low = -3;
-        high = 12;
-        return;
-    case EntryRule::AboveAbsoluteZero:
-        low = double(AbsoluteZero_C);
-        return;
-    case EntryRule::Flag:
-        low = 0;
-        high = 1;
-        return;
-    case EntryRule::Any:
-    case EntryRule::Text:
-    case EntryRule::WholeNumber:
-        return;
-    }
-}
-
-EntrySwitches SwitchesOf(EntryRule rule)
-{
-    switch (rule) {
-    case EntryRule::Positive:
-        return {true, true, false};
-    case EntryRule::NonNegative:
-    case EntryRule::Percent:
-    case EntryRule::Flag:
-        return {true, false, false};
-    case EntryRule::Fraction:
-        return {true, false, true};
-    case EntryRule::PositiveFraction:
-        return {true, true, true};
-    case EntryRule::Any:
-    case EntryRule::LogKow:
-    case EntryRule::AboveAbsoluteZero:
-    case EntryRule::WholeNumber:
-    case EntryRule::Text:
-        break;
-    }
-    return {};
-}
-
-std::string ShortestText(float value)
-{
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
-
-std::string ShortestText(double value)
-{
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
-
 std::string TankColumnName(TankColumn column, int tank)
 {
     return std::string(TankFields[column].column) + std::to_string(tank) + ")";
@@ -375,15 +383,14 @@ float& NumberInput::of(ChemicalRecord& chemical, PlantRecord& plant) const
 {
     switch (field->owner) {
     case Owner::Chemical:
-        return chemical.*field->chemical;
     case Owner::HalfLife:
-        return chemical.HalfLife_h[static_cast<std::size_t>(field->halfLife)];
+        return ValueIn(chemical, *field);
     case Owner::Plant:
-        return plant.*field->plant;
+        return ValueIn(plant, *field);
     case Owner::Tank:
         break;
     }
-    return plant.Tanks[static_cast<std::size_t>(tank)].*field->tank;
+    return ValueIn(plant.Tanks[static_cast<std::size_t>(tank)], *field);
 }
 
 float NumberInput::of(const ChemicalRecord& chemical, const PlantRecord& plant) const

@@ -5,6 +5,7 @@
 // The record checks, the dialogs' entry check, the uncertainty spreads, the database schema and
 // the table export and import all read their names and rules from here.
 
+#include "model/EntryRule.h"
 #include "model/SimulationRecords.h"
 
 #include <array>
@@ -15,58 +16,21 @@
 
 namespace InputFields {
 
-// What a value must be. Every number must also lie within the entry range: zero, or a magnitude
-// within 1E-38 to 1E+38.
-enum class EntryRule {
-    Any,               // any number in the entry range
-    Positive,          // above zero
-    NonNegative,       // zero or above
-    Fraction,          // 0 to 1
-    PositiveFraction,  // above 0, at most 1
-    Percent,           // 0 to 100
-    LogKow,            // -3 to 12
-    AboveAbsoluteZero, // above -273.15 (degrees C)
-    WholeNumber,       // a whole number (a type, a count)
-    Flag,              // yes or no, stored 0/1
-    Text               // a name
-};
-
-inline constexpr float LargestMagnitude = 1E+38f;
-inline constexpr float SmallestMagnitude = 1E-38f;
-inline constexpr float AbsoluteZero_C = -273.15f;
 // The plant table carries the tank columns of tanks 0, 1 and 2.
 inline constexpr int StoredTanks = 3;
 
-// A record flag is on only when it holds the record's true (-1).
-constexpr bool on(VbBool flag)
-{
-    return flag == VbTrue;
-}
-
-// Zero, or finite with a magnitude within the entry range.
-bool WithinEntryRange(double value);
-// The rule alone, without the entry range.
-bool Follows(EntryRule rule, double value);
-// The value, as a single, lies within the entry range and follows the rule.
-bool Passes(EntryRule rule, double value);
-// The rule in words for a sentence: "above zero", "from 0 to 1", ...; "" for Any.
-const char* RuleText(EntryRule rule);
-// The closed interval that holds every value passing the rule.
-void RuleInterval(EntryRule rule, double& low, double& high);
-// The sign switches of the dialogs' entry check that the rule implies: no negative number, no
-// zero, a fraction only. The range rules (Percent, LogKow, AboveAbsoluteZero) are checked by
-// their dialogs with their own messages.
-struct EntrySwitches {
-    bool noNegative = false, noZero = false, fractionOnly = false;
-};
-EntrySwitches SwitchesOf(EntryRule rule);
-
-// The shortest text that reads back to the same single (or double).
-std::string ShortestText(float value);
-std::string ShortestText(double value);
-
 // Whose member a field is.
 enum class Owner { Chemical, HalfLife, Plant, Tank };
+
+// Which chemicals use an input by how their biodegradation is given.
+enum class Biodegradation {
+    Either,    // both ways
+    ReadyTest, // a Ready Test result
+    HalfLives  // five half-lives
+};
+
+// Which tanks use an input: every tank in use, or those with an option on.
+enum class TankOption { None, Aeration, Recycle, Remove, RecycleOrRemove };
 
 struct Field {
     const char* column; // database column; for a tank field its prefix, e.g. "Area (Tank "
@@ -78,6 +42,23 @@ struct Field {
     float PlantRecord::*plant = nullptr;
     float TankRecord::*tank = nullptr;
     int halfLife = 0; // tank-type index of a half-life
+    // The record member of a whole number (a type, a count) or of a yes/no choice.
+    std::int32_t ChemicalRecord::*chemicalWhole = nullptr;
+    VbBool ChemicalRecord::*chemicalFlag = nullptr;
+    std::uint8_t PlantRecord::*plantCount = nullptr;
+    std::int32_t TankRecord::*tankWhole = nullptr;
+    VbBool TankRecord::*tankFlag = nullptr;
+
+    // When the input applies. A chemical input: to the chemicals of one type (none: of every
+    // type) and of one biodegradation choice.
+    std::optional<ChemicalType> chemicalType = std::nullopt;
+    Biodegradation biodegradation = Biodegradation::Either;
+    // A tank input: to the tanks with this option on.
+    TankOption option = TankOption::None;
+    // A tank option itself: the plant dialog offers it from this tank of the line on (counted
+    // from 0), and on an aerated tank only when withAeration is set.
+    int firstTank = 0;
+    bool withAeration = true;
 
     // "TEXT", "INTEGER" (whole numbers and flags, 0/1) or "REAL".
     const char* sqlType() const;
@@ -138,6 +119,44 @@ extern const std::array<Field, TankColumnCount> TankFields;
 // The column of one tank field: "Area (Tank 0)".
 std::string TankColumnName(TankColumn column, int tank);
 
+// What a chemical chose: its type (none when no type is chosen, or for a stored number other than
+// 1, 2 or 3) and whether a Ready Test result gives its biodegradation (none when that is not
+// known, as in a table row that lacks the choice). An input that depends on an unknown choice
+// applies to none.
+struct ChemicalChoice {
+    std::optional<ChemicalType> type = std::nullopt;
+    std::optional<bool> readyTest = std::nullopt;
+};
+ChemicalChoice ChoiceOf(const ChemicalRecord& chemical);
+
+// The options of one tank that decide which of its inputs apply.
+struct TankOptions {
+    bool aerated = false, recycles = false, removes = false;
+};
+// The options as the tank's flags are set.
+TankOptions OptionsSet(const TankRecord& tank);
+// The options that act, for the tank at this place of the line (from 0): an option set where
+// the plant dialog does not offer it (see the option rows of TankFields: recycling from the
+// second tank on, neither recycling nor sludge removal on an aerated tank) is off.
+TankOptions OptionsInEffect(const TankRecord& tank, int index);
+
+// Whether a chemical of this choice uses the input; true for an input that is not a chemical's.
+bool AppliesTo(const Field& field, const ChemicalChoice& choice);
+// Whether a tank with these options uses the input; true for an input that is not a tank's.
+bool AppliesTo(const Field& field, const TankOptions& options);
+
+// The chemical columns that the chemicals of this type alone use, in column order: the
+// partitioning data that the type gives.
+std::vector<ChemicalColumn> TypeColumns(ChemicalType type);
+
+// The record's value of a number field (Field::isNumber) of its owner.
+float& ValueIn(ChemicalRecord& chemical, const Field& field);
+float ValueIn(const ChemicalRecord& chemical, const Field& field);
+float& ValueIn(PlantRecord& plant, const Field& field);
+float ValueIn(const PlantRecord& plant, const Field& field);
+float& ValueIn(TankRecord& tank, const Field& field);
+float ValueIn(const TankRecord& tank, const Field& field);
+
 // The descriptive texts of a chemical or a plant: what identifies it, remarks, and where its
 // values came from. The tables carry them from database version 2 on, after the number columns;
 // the computation never reads them, and every one may be empty.
@@ -174,6 +193,7 @@ const TextField* SourceOf(int chemicalColumn);
 // Whether the chemical's type and biodegradation choice use the value whose source f is; true
 // for the texts that are not sources.
 bool UsesSource(const ChemicalRecord& chem, const TextField& f);
+bool UsesSource(const ChemicalChoice& choice, const TextField& f);
 
 // A number input of a chemical and plant pair, with its tank resolved.
 struct NumberInput {

@@ -5,6 +5,8 @@
 // fixed field order; every model number is single precision, every flag a 16-bit boolean with
 // true = -1.
 
+#include "model/ChemicalType.h"
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -44,7 +46,8 @@ struct ChemicalRecord {
     float MolarMass = 0;               // g/mol
     std::string Name;                  // key of the Chemicals table
     float ReadyTestValue = 0;          // %, 0 to 100; -1 when half-lives are used
-    std::int32_t Type = 0;             // 1, 2 or 3: which partitioning data are given
+    std::int32_t Type = 0;             // the ChemicalType, 1, 2 or 3: which partitioning data
+                                       // are given
     VbBool UseReadyTest = VbFalse;     // biodegradation given by a Ready Test result
     float VapourPressure = 0;          // Pa (type 1)
     float WaterSolubility_g = 0;       // g/m3 (type 1)

@@ -13,6 +13,14 @@ namespace modAssessment {
 inline constexpr double DefaultDilution = 10.0;
 // The smallest dilution factor that means anything: the river cannot concentrate the effluent.
 inline constexpr double LeastDilution = 1.0;
+// The largest: the top of the entry range. A factor may be any number in between, whole or not.
+inline constexpr double GreatestDilution = 1e38;
+
+// The one range of a dilution factor, for every place that reads or takes one.
+constexpr bool IsDilution(double dilution)
+{
+    return dilution >= LeastDilution && dilution <= GreatestDilution;
+}
 
 struct Figures {
     double Dilution = DefaultDilution;

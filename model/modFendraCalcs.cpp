@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/modFendraCalcs.h"
 
-#include "model/InputFields.h"
+#include "model/EntryRule.h"
 
 #include <charconv>
 #include <cmath>
@@ -92,8 +92,13 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
 {
     calc.store(c.Temperature_K, double(c.DataTemperature_C) + CelsiusOffset, "the temperature");
 
-    switch (c.Type) {
-    case 1: {
+    const std::optional<ChemicalType> type = ChemicalTypeOf(c.Type);
+    if (!type) {
+        calc.fail("The chemical type must be 1, 2 or 3 (it is " + std::to_string(c.Type) + ").");
+        return;
+    }
+    switch (*type) {
+    case ChemicalType::Properties: {
         calc.store(c.MolarSolubility,
                    calc.divide(c.WaterSolubility_g, c.MolarMass,
                                "the molar solubility, because the molar mass is zero"),
@@ -125,12 +130,12 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
                    "Ksw");
         break;
     }
-    case 2:
+    case ChemicalType::RelativeToWater:
         c.ZWater = 1.0f;
         c.ZAir = c.Kaw;
         calc.store(c.ZBiosolids, double(c.Ksw) * double(c.ZWater), "the Z value of biosolids");
         break;
-    case 3: {
+    case ChemicalType::RelativeToAir: {
         const double rt = double(c.Temperature_K) * GasConstant;
         calc.store(c.ZAir,
                    calc.divide(1.0, rt,
@@ -148,9 +153,6 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
         }
         break;
     }
-    default:
-        calc.fail("The chemical type must be 1, 2 or 3 (it is " + std::to_string(c.Type) + ").");
-        return;
     }
 
     // Fraction sorbed at 2000 mg/L MLSS: biodegradation happens in the sorbed phase only.
@@ -209,7 +211,7 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
     }
 
     // Overall water-side mass transfer coefficient, m/h.
-    if (chem.Type == 1) {
+    if (ChemicalTypeOf(chem.Type) == ChemicalType::Properties) {
         const double ratio = calc.divide(plant.MTCLiquid, plant.MTCGas,
                                          "the overall mass transfer coefficient, because the "
                                          "gas phase coefficient is zero");

@@ -8,7 +8,7 @@ namespace modGeneral {
 void ResetChemical(ChemicalRecord& chem)
 {
     chem = ChemicalRecord{};
-    chem.Type = 1;
+    chem.Type = StoredType(ChemicalType::Properties);
 }
 
 void ResetPlant(PlantRecord& plant)
@@ -20,32 +20,15 @@ void ResetPlant(PlantRecord& plant)
 
 void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source)
 {
+    using namespace InputFields;
     destination.Name = source.Name;
     destination.Type = source.Type;
-    destination.MolarMass = source.MolarMass;
-    destination.DataTemperature_C = source.DataTemperature_C;
-    switch (source.Type) {
-    case 1:
-        destination.logKow = source.logKow;
-        destination.VapourPressure = source.VapourPressure;
-        destination.WaterSolubility_g = source.WaterSolubility_g;
-        break;
-    case 2:
-        destination.Kaw = source.Kaw;
-        destination.Ksw = source.Ksw;
-        break;
-    case 3:
-        destination.Ksa = source.Ksa;
-        destination.Kwa = source.Kwa;
-        break;
-    default:
-        break;
-    }
     destination.UseReadyTest = source.UseReadyTest;
-    if (source.UseReadyTest)
-        destination.ReadyTestValue = source.ReadyTestValue;
-    else
-        destination.HalfLife_h = source.HalfLife_h;
+    // The numbers that the source's type and biodegradation choice use.
+    const ChemicalChoice choice = ChoiceOf(source);
+    for (const Field& f : ChemicalFields)
+        if (f.isNumber() && AppliesTo(f, choice))
+            ValueIn(destination, f) = ValueIn(source, f);
     CopyChemicalTexts(destination, source);
 }
 
@@ -102,7 +85,7 @@ void ForgetPlantEntry(SimulationState& state)
 
 bool UsesAquivalence(const ChemicalRecord& chem)
 {
-    return chem.Type == 2;
+    return ChemicalTypeOf(chem.Type) == ChemicalType::RelativeToWater;
 }
 
 } // namespace modGeneral

@@ -88,6 +88,16 @@ const Field& tankField(InputFields::TankColumn column)
     return InputFields::TankFields[column];
 }
 
+// The number fields of a tank in the order the plant dialog checks them.
+constexpr InputFields::TankColumn DialogTankOrder[] = {InputFields::TankArea,
+                                                       InputFields::TankDepth,
+                                                       InputFields::TankBiosolidsFraction,
+                                                       InputFields::TankSludgeConc,
+                                                       InputFields::TankOutflowVSSConc,
+                                                       InputFields::TankAerationRate,
+                                                       InputFields::TankRecycleFlow,
+                                                       InputFields::TankRemoveFlow};
+
 // Characters of UTF-8 text: the bytes that start one.
 std::size_t characters(const std::string& text)
 {
@@ -173,31 +183,22 @@ Result<> CheckChemical(const ChemicalRecord& c)
     Checker check;
     if (blank(c.Name))
         check.fail("The chemical has no name.", chem(ChemName).column);
-    check.check(c.MolarMass, chem(ChemMolarMass));
-    check.check(c.DataTemperature_C, chem(ChemDataTemperature));
-    switch (c.Type) {
-    case 1:
-        check.check(c.WaterSolubility_g, chem(ChemWaterSolubility));
-        check.check(c.VapourPressure, chem(ChemVapourPressure));
-        check.check(c.logKow, chem(ChemLogKow));
-        break;
-    case 2:
-        check.check(c.Kaw, chem(ChemKaw));
-        check.check(c.Ksw, chem(ChemKsw));
-        break;
-    case 3:
-        check.check(c.Kwa, chem(ChemKwa));
-        check.check(c.Ksa, chem(ChemKsa));
-        break;
-    default:
-        check.fail("The chemical type is " + std::to_string(c.Type) + "; it must be 1, 2 or 3.",
-                   chem(ChemType).column);
-    }
-    if (on(c.UseReadyTest)) {
-        check.check(c.ReadyTestValue, chem(ChemReadyTestValue));
-    } else {
-        for (int i = 0; i < NumberOfTankTypes; ++i)
-            check.check(c.HalfLife_h[i], chem(ChemicalColumn(ChemHalfLife + i)));
+    // Every number the chemical's type and biodegradation choice use, in column order; a type
+    // that is not 1, 2 or 3 fails where the inputs of the types begin.
+    const ChemicalChoice choice = ChoiceOf(c);
+    bool typeSeen = false;
+    for (const Field& f : ChemicalFields) {
+        if (!f.isNumber())
+            continue;
+        if (f.chemicalType && !typeSeen) {
+            typeSeen = true;
+            if (!choice.type)
+                check.fail("The chemical type is " + std::to_string(c.Type) +
+                               "; it must be 1, 2 or 3.",
+                           chem(ChemType).column);
+        }
+        if (AppliesTo(f, choice))
+            check.check(ValueIn(c, f), f);
     }
     Result<> outcome = std::move(check).outcome();
     if (outcome) [[likely]]
@@ -215,29 +216,17 @@ Result<> CheckPlant(const PlantRecord& p)
     if (tanks < 1 || tanks > StoredTanks)
         check.fail("The number of tanks is " + std::to_string(tanks) + "; it must be 1, 2 or 3.",
                    plantField(PlantNumberOfTanks).column);
-    check.check(p.InfluentFlow, plantField(PlantInfluentFlow));
-    check.check(p.InfluentVSSConc, plantField(PlantInfluentVSSConc));
-    check.check(p.MTCLiquid, plantField(PlantMTCLiquid));
-    check.check(p.MTCGas, plantField(PlantMTCGas));
+    for (const Field& f : PlantFields)
+        if (f.isNumber())
+            check.check(ValueIn(p, f), f);
     for (int t = 0; t < tanks && t < StoredTanks; ++t) {
         const TankRecord& k = p.Tanks[t];
-        // The dialog offers recycling only after the first tank and, like sludge removal, only
-        // on a tank that is not aerated; flags it cannot set are not looked at.
-        const bool aerated = on(k.UseAeration);
-        const bool recycles = t > 0 && !aerated && on(k.UseRecycle);
-        const bool removes = !aerated && on(k.UseRemove);
-        check.check(k.Area, tankField(TankArea), t);
-        check.check(k.Depth, tankField(TankDepth), t);
-        check.check(k.BiosolidsFraction, tankField(TankBiosolidsFraction), t);
-        if (recycles || removes)
-            check.check(k.SludgeConc, tankField(TankSludgeConc), t);
-        check.check(k.OutflowVSSConc, tankField(TankOutflowVSSConc), t);
-        if (aerated)
-            check.check(k.AerationRate, tankField(TankAerationRate), t);
-        if (recycles)
-            check.check(k.RecycleFlow, tankField(TankRecycleFlow), t);
-        if (removes)
-            check.check(k.RemoveFlow, tankField(TankRemoveFlow), t);
+        // Only the options the plant dialog offers at this tank act; a flag it cannot set is not
+        // looked at.
+        const TankOptions options = OptionsInEffect(k, t);
+        for (const TankColumn c : DialogTankOrder)
+            if (AppliesTo(tankField(c), options))
+                check.check(ValueIn(k, tankField(c)), tankField(c), t);
     }
     Result<> outcome = std::move(check).outcome();
     if (outcome) [[likely]]

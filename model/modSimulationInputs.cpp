@@ -23,4 +23,32 @@ Result<> PreparePlant(const PlantRecord& stored, PlantRecord& prepared)
     return modRecordCheck::CheckPlant(stored);
 }
 
+namespace {
+
+template <class Record> Prepared<Record> prepared(Record record, const Result<>& checked)
+{
+    Prepared<Record> out{std::move(record), {}, {}};
+    if (!checked) {
+        out.problem = checked.message();
+        out.column = checked.field();
+    }
+    return out;
+}
+
+} // namespace
+
+PreparedChemical Chemical(const ChemicalRecord& stored)
+{
+    ChemicalRecord record;
+    const Result<> checked = PrepareChemical(stored, record);
+    return prepared(std::move(record), checked);
+}
+
+PreparedPlant Plant(const PlantRecord& stored)
+{
+    PlantRecord record;
+    const Result<> checked = PreparePlant(stored, record);
+    return prepared(std::move(record), checked);
+}
+
 } // namespace modSimulationInputs

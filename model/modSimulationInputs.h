@@ -20,4 +20,21 @@ Result<> PrepareChemical(const ChemicalRecord& stored, ChemicalRecord& prepared)
 // naming the stored value that breaks the entry rules.
 Result<> PreparePlant(const PlantRecord& stored, PlantRecord& prepared);
 
+// A chemical or plant made ready for the computation, or refused. record holds the inputs as the
+// dialogs hand them over (and the name, also when refused); problem is the sentence that refuses
+// it, naming the field, its value and the rule ("" when it may be computed); column is the
+// refused field's database column ("" when none, or when the record as a whole is refused).
+template <class Record> struct Prepared {
+    Record record;
+    std::string problem{};
+    std::string column{};
+    bool ready() const { return problem.empty(); }
+};
+using PreparedChemical = Prepared<ChemicalRecord>;
+using PreparedPlant = Prepared<PlantRecord>;
+
+// PrepareChemical and PreparePlant with their outcome in the result.
+PreparedChemical Chemical(const ChemicalRecord& stored);
+PreparedPlant Plant(const PlantRecord& stored);
+
 } // namespace modSimulationInputs

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/modTankTypes.h"
 
+#include "model/InputFields.h"
+
 namespace modTankTypes {
 
 bool IsLagoon(int type)
@@ -31,25 +33,20 @@ void PrepareForSimulation(PlantRecord& plant)
             k.Type = TankNotInUse;
             continue;
         }
-        const bool aerated = k.UseAeration == VbTrue;
-        k.Type = DeriveTankType(IsLagoon(k.Type), aerated, primaryPassed);
-        if (aerated) {
-            k.UseRecycle = VbFalse;
-            k.UseRemove = VbFalse;
-        } else {
-            k.UseAeration = VbFalse;
+        // The options the plant dialog offers at this tank; the others are off, with their rate
+        // or fraction 0.
+        const InputFields::TankOptions options = InputFields::OptionsInEffect(k, i);
+        k.Type = DeriveTankType(IsLagoon(k.Type), options.aerated, primaryPassed);
+        const auto flag = [](bool on) { return on ? VbTrue : VbFalse; };
+        k.UseAeration = flag(options.aerated);
+        k.UseRecycle = flag(options.recycles);
+        k.UseRemove = flag(options.removes);
+        if (!options.aerated)
             k.AerationRate = 0;
-        }
-        if (i == 0)
-            k.UseRecycle = VbFalse;
-        if (k.UseRecycle != VbTrue) {
-            k.UseRecycle = VbFalse;
+        if (!options.recycles)
             k.RecycleFlow = 0;
-        }
-        if (k.UseRemove != VbTrue) {
-            k.UseRemove = VbFalse;
+        if (!options.removes)
             k.RemoveFlow = 0;
-        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/NumberText.h"
 #include "core/modGeneral.h"
+#include "model/InputFields.h"
 #include "model/modTankTypes.h"
 #include "plants/PlantTableEntry.h"
 #include "plants/TreatPropSupport.h"

@@ -374,7 +374,7 @@ void PrintChem(ReportPrinter& rp, const SimulationState& state)
     rp.column(75).text(QStringLiteral("Biomass")).column(92).text(num(c.ZBiosolids)).endLine();
     rp.endLine();
 
-    if (c.Type == 1) {
+    if (ChemicalTypeOf(c.Type) == ChemicalType::Properties) {
         rp.margin().text(QStringLiteral("Log Kow"));
         rp.column(30).italicText(QString::number(c.logKow, 'f', 2));
         rp.column(70).text(QStringLiteral("Derived Partition Coefficients")).endLine();
@@ -399,12 +399,17 @@ void PrintChem(ReportPrinter& rp, const SimulationState& state)
             inItalics ? rp.italicText(num(value)) : rp.text(num(value));
             rp.endLine();
         };
-        if (c.Type == 3) {
+        // The chemical's own inputs in italics, the derived coefficients upright.
+        const InputFields::ChemicalChoice choice = InputFields::ChoiceOf(c);
+        const auto given = [&choice](InputFields::ChemicalColumn column) {
+            return InputFields::AppliesTo(InputFields::ChemicalFields[column], choice);
+        };
+        if (given(InputFields::ChemKwa)) {
             pair("Water-air, Kwa", c.Kwa, true);
-            pair("Biosolid-air, Ksa", c.Ksa, true);
+            pair("Biosolid-air, Ksa", c.Ksa, given(InputFields::ChemKsa));
         }
-        pair("Air-water, Kaw", c.Kaw, c.Type == 2);
-        pair("Biosolid-water, Ksw", c.Ksw, c.Type == 2);
+        pair("Air-water, Kaw", c.Kaw, given(InputFields::ChemKaw));
+        pair("Biosolid-water, Ksw", c.Ksw, given(InputFields::ChemKsw));
     }
 
     rp.endLine();
@@ -756,7 +761,8 @@ void PrintD(ReportPrinter& rp, const SimulationState& state)
     rp.endLine();
     underlined(rp, QStringLiteral("Streams - D Values"));
     rp.endLine();
-    rp.margin().text(state.Chemical.Type == 2 ? u.m3h : QStringLiteral("mol/Pa.h"));
+    rp.margin().text(modGeneral::UsesAquivalence(state.Chemical) ? u.m3h
+                                                                 : QStringLiteral("mol/Pa.h"));
     tankTableTop(rp, p, cols, false);
     tankRows(rp, p, cols,
              std::array<Row, 7>{{{"Inflow", &TankRecord::DInflow},

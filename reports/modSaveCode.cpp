@@ -135,8 +135,10 @@ private:
              n(c.Temperature_K) + ",K,Biomass," + n(c.ZBiosolids));
         line();
 
-        switch (c.Type) {
-        case 1:
+        // A stored type other than 1, 2 or 3 has no partitioning lines.
+        const std::optional<ChemicalType> type = ChemicalTypeOf(c.Type);
+        switch (type ? *type : ChemicalType(0)) {
+        case ChemicalType::Properties:
             line("logKow," + n(c.logKow) + ",,,,Derived Partition Coefficients");
             line("Water Solubility," + n(c.WaterSolubility_g) + ", g/m" + m_cubed + "," +
                  n(c.MolarSolubility) + ",mol/m" + m_cubed + ",Octanol-water,Kow, " + n(c.Kow));
@@ -145,14 +147,14 @@ private:
                  "/mol,,,Biosolid-water,Ksw," + n(c.Ksw));
             line();
             break;
-        case 2:
+        case ChemicalType::RelativeToWater:
             line(QStringLiteral("Partition Coefficients"));
             line();
             line("Air-water,Kaw," + n(c.Kaw));
             line("Biosolid-water,Ksw," + n(c.Ksw));
             line();
             break;
-        case 3:
+        case ChemicalType::RelativeToAir:
             line(QStringLiteral("Partition Coefficients"));
             line();
             line("Water-air,Kwa," + n(c.Kwa));

@@ -3,7 +3,7 @@
 // The entry check of every numeric field: on failure the field keeps its text, selected, and is
 // highlighted, named in a warning box and given the focus.
 
-#include "model/InputFields.h"
+#include "model/EntryRule.h"
 
 class MessageService;
 class QString;

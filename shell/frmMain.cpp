@@ -359,7 +359,6 @@ void frmMain::connectButtons()
             [this] { runStep(m_openers.chemInflow, m_imgCheck[2], m_cmdCompute); });
     connect(m_cmdCompute, &QPushButton::clicked, this, &frmMain::compute);
     connect(m_txtDilution, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        // A value the spin box shows rounded stays as it was until the user changes it.
         m_context.state.Dilution = static_cast<float>(value);
         showFigures();
         updateTitle();

@@ -17,6 +17,8 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace DbSchema {
@@ -163,6 +165,78 @@ inline qint64 storedWhole(const QVariant& v, const Column& field, int tank, qint
             column);
     }
     return 0;
+}
+
+// A field's value in its record as the field's column stores it: the name as text, a whole number
+// as an integer, a yes/no choice as 0/1, a number as REAL.
+inline QVariant storedValue(const ChemicalRecord& c, const Column& f)
+{
+    if (f.chemicalWhole)
+        return QVariant(int(c.*f.chemicalWhole));
+    if (f.chemicalFlag)
+        return boolean(c.*f.chemicalFlag);
+    if (f.isNumber())
+        return real(InputFields::ValueIn(c, f));
+    return QVariant(QString::fromStdString(c.Name));
+}
+inline QVariant storedValue(const PlantRecord& p, const Column& f)
+{
+    if (f.plantCount)
+        return QVariant(int(p.*f.plantCount));
+    if (f.isNumber())
+        return real(InputFields::ValueIn(p, f));
+    return QVariant(QString::fromStdString(p.Name));
+}
+inline QVariant storedValue(const TankRecord& t, const Column& f)
+{
+    if (f.tankWhole)
+        return QVariant(int(t.*f.tankWhole));
+    if (f.tankFlag)
+        return boolean(t.*f.tankFlag);
+    return real(InputFields::ValueIn(t, f));
+}
+
+// A stored value read into its record's member of the field: a whole number or yes/no value as
+// storedWhole reads it, within what the member holds (problem receives the sentence for one that
+// is not), a number as storedSingle, the name as text. tank is the tank index of a tank field.
+template <class Whole>
+inline Whole storedWholeOf(const QVariant& v, const Column& f, int tank,
+                           std::optional<QFailure>& problem)
+{
+    return Whole(storedWhole(v, f, tank, std::numeric_limits<Whole>::min(),
+                             std::numeric_limits<Whole>::max(), problem));
+}
+inline void readStored(ChemicalRecord& c, const Column& f, const QVariant& v,
+                       std::optional<QFailure>& problem)
+{
+    if (f.chemicalWhole)
+        c.*f.chemicalWhole = storedWholeOf<std::int32_t>(v, f, -1, problem);
+    else if (f.chemicalFlag)
+        c.*f.chemicalFlag = storedWhole(v, f, -1, 0, 1, problem) != 0 ? VbTrue : VbFalse;
+    else if (f.isNumber())
+        InputFields::ValueIn(c, f) = storedSingle(v);
+    else
+        c.Name = v.toString().toStdString();
+}
+inline void readStored(PlantRecord& p, const Column& f, const QVariant& v,
+                       std::optional<QFailure>& problem)
+{
+    if (f.plantCount)
+        p.*f.plantCount = storedWholeOf<std::uint8_t>(v, f, -1, problem);
+    else if (f.isNumber())
+        InputFields::ValueIn(p, f) = storedSingle(v);
+    else
+        p.Name = v.toString().toStdString();
+}
+inline void readStored(TankRecord& t, const Column& f, int tank, const QVariant& v,
+                       std::optional<QFailure>& problem)
+{
+    if (f.tankWhole)
+        t.*f.tankWhole = storedWholeOf<std::int32_t>(v, f, tank, problem);
+    else if (f.tankFlag)
+        t.*f.tankFlag = storedWhole(v, f, tank, 0, 1, problem) != 0 ? VbTrue : VbFalse;
+    else
+        InputFields::ValueIn(t, f) = storedSingle(v);
 }
 
 // Column names joined for SQL: "A", "B", ...

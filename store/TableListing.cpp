@@ -16,10 +16,6 @@ namespace TableListing {
 
 namespace {
 
-// Which rows a column has a value for: those whose chemical type or biodegradation choice uses
-// it; the others show it empty.
-enum class Applies { Always, Type1, Type2, Type3, ReadyTest, HalfLives };
-
 // A listed column: its heading, the stored column it shows and whether the name filter looks
 // into it. A plant column without a stored column is the types of the plant's tanks, derived as
 // the plant dialog derives them.
@@ -27,41 +23,58 @@ struct Spec {
     const char* heading;
     const char* column;
     Kind kind;
-    Applies applies = Applies::Always;
     bool filtered = false;
     bool descriptive = false; // a text column that a file of the first layout lacks
 };
 
 const Spec ChemicalSpecs[] = {
-    {"Name", "Name", Kind::Text, Applies::Always, true},
+    {"Name", "Name", Kind::Text, true},
     {"Type", "Type", Kind::Number},
     {"Molar Mass (g/mol)", "MolarMass", Kind::Number},
-    {"Solubility (g/m\u00B3)", "WaterSolubility_g", Kind::Number, Applies::Type1},
-    {"Vapour Pressure (Pa)", "VapourPressure", Kind::Number, Applies::Type1},
-    {"log Kow", "logKow", Kind::Number, Applies::Type1},
-    {"Kaw", "Kaw", Kind::Number, Applies::Type2},
-    {"Ksw", "Ksw", Kind::Number, Applies::Type2},
-    {"Kwa", "Kwa", Kind::Number, Applies::Type3},
-    {"Ksa", "Ksa", Kind::Number, Applies::Type3},
-    {"Ready Test (%)", "ReadyTestValue", Kind::Number, Applies::ReadyTest},
-    {"Half-life, Aeration (h)", "HalfLife_h(Aeration)", Kind::Number, Applies::HalfLives},
-    {"CAS", "CAS", Kind::Text, Applies::Always, true, true},
-    {"Source, molar mass", "Source(MolarMass)", Kind::Text, Applies::Always, false, true},
-    {"Source, log Kow", "Source(logKow)", Kind::Text, Applies::Type1, false, true},
-    {"Source, half-lives", "Source(HalfLife_h)", Kind::Text, Applies::HalfLives, false, true},
+    {"Solubility (g/m\u00B3)", "WaterSolubility_g", Kind::Number},
+    {"Vapour Pressure (Pa)", "VapourPressure", Kind::Number},
+    {"log Kow", "logKow", Kind::Number},
+    {"Kaw", "Kaw", Kind::Number},
+    {"Ksw", "Ksw", Kind::Number},
+    {"Kwa", "Kwa", Kind::Number},
+    {"Ksa", "Ksa", Kind::Number},
+    {"Ready Test (%)", "ReadyTestValue", Kind::Number},
+    {"Half-life, Aeration (h)", "HalfLife_h(Aeration)", Kind::Number},
+    {"CAS", "CAS", Kind::Text, true, true},
+    {"Source, molar mass", "Source(MolarMass)", Kind::Text, false, true},
+    {"Source, log Kow", "Source(logKow)", Kind::Text, false, true},
+    {"Source, half-lives", "Source(HalfLife_h)", Kind::Text, false, true},
 };
 
 const Spec PlantSpecs[] = {
-    {"Name", "Name", Kind::Text, Applies::Always, true},
+    {"Name", "Name", Kind::Text, true},
     {"Tanks", "Number of Tanks", Kind::Number},
     {"Tank Types", nullptr, Kind::Text},
     {"Influent Flow (m\u00B3/h)", "Influent Flow", Kind::Number},
     {"Influent VSS (g/m\u00B3)", "Influent VSS Conc", Kind::Number},
     {"MTC Liquid (m/h)", "MTC Liquid", Kind::Number},
     {"MTC Gas (m/h)", "MTC Gas", Kind::Number},
-    {"Location", "Location", Kind::Text, Applies::Always, true, true},
-    {"Source", "Source", Kind::Text, Applies::Always, false, true},
+    {"Location", "Location", Kind::Text, true, true},
+    {"Source", "Source", Kind::Text, false, true},
 };
+
+// Which rows a listed column has a value for: those whose chemical type and biodegradation
+// choice use the input it holds, or the input it is the source of; the others show it empty.
+// The input that decides, nullptr for a column every row has.
+const InputFields::Field* decidingInput(Table table, const Spec& spec)
+{
+    using namespace InputFields;
+    if (table != Table::Chemicals || !spec.column)
+        return nullptr;
+    const std::string_view column = spec.column;
+    for (const Field& f : ChemicalFields)
+        if (column == f.column)
+            return &f;
+    for (const TextField& f : ChemicalTextFields)
+        if (column == f.column && f.sourceOf >= 0)
+            return &ChemicalFields[std::size_t(f.sourceOf)];
+    return nullptr;
+}
 
 std::span<const Spec> specsOf(Table table)
 {
@@ -116,25 +129,6 @@ QString tankTypes(const QSqlQuery& q, const QHash<QString, int>& at)
     return names.join(QLatin1String(", "));
 }
 
-bool applies(Applies rule, int type, bool readyTest)
-{
-    switch (rule) {
-    case Applies::Always:
-        return true;
-    case Applies::Type1:
-        return type == 1;
-    case Applies::Type2:
-        return type == 2;
-    case Applies::Type3:
-        return type == 3;
-    case Applies::ReadyTest:
-        return readyTest;
-    case Applies::HalfLives:
-        return !readyTest;
-    }
-    return true;
-}
-
 } // namespace
 
 QList<Column> Columns(Table table)
@@ -167,11 +161,18 @@ QResult<Listing> Read(ModelDatabase& db, Table table)
     const int typeAt = at.value(QStringLiteral("Type"), -1);
     const int readyTestAt = at.value(QStringLiteral("UseReadyTest"), -1);
     std::vector<int> valueAt;
-    for (const Spec& s : specs)
+    std::vector<const InputFields::Field*> decidedBy;
+    for (const Spec& s : specs) {
         valueAt.push_back(s.column ? at.value(QString::fromLatin1(s.column), -1) : -1);
+        decidedBy.push_back(decidingInput(table, s));
+    }
     while (db.nextRow(q, status) && db.checkStoredName(q.value(0), name, status)) {
-        const int type = typeAt >= 0 ? q.value(typeAt).toInt() : 0;
-        const bool readyTest = readyTestAt >= 0 && q.value(readyTestAt).toInt() != 0;
+        InputFields::ChemicalChoice choice;
+        choice.type = ChemicalTypeOf(typeAt >= 0 ? q.value(typeAt).toInt() : 0);
+        choice.readyTest = readyTestAt >= 0 && q.value(readyTestAt).toInt() != 0;
+        const auto applies = [&](std::size_t c) {
+            return !decidedBy[c] || InputFields::AppliesTo(*decidedBy[c], choice);
+        };
         for (std::size_t c = 0; c < specs.size(); ++c) {
             const Spec& s = specs[c];
             if (!s.column) {
@@ -180,12 +181,10 @@ QResult<Listing> Read(ModelDatabase& db, Table table)
             }
             const QVariant value = valueAt[c] >= 0 ? q.value(valueAt[c]) : QVariant();
             if (s.kind == Kind::Text)
-                listing.texts[c] << (applies(s.applies, type, readyTest) ? value.toString()
-                                                                         : QString());
+                listing.texts[c] << (applies(c) ? value.toString() : QString());
             else
-                listing.numbers[c].push_back(value.isNull() || !applies(s.applies, type, readyTest)
-                                                 ? NAN
-                                                 : value.toDouble());
+                listing.numbers[c].push_back(value.isNull() || !applies(c) ? NAN
+                                                                           : value.toDouble());
         }
     }
     return WithStatus(status, std::move(listing));

@@ -28,37 +28,12 @@ namespace {
 
 enum class Kind { Text, Integer, YesNo, Real };
 
-// Which choice of a chemical row a column serves.
-enum class ChemicalUse {
-    Always,
-    Type1,     // partitioning from solubility, vapour pressure and log Kow
-    Type2,     // Kaw and Ksw given
-    Type3,     // Kwa and Ksa given
-    ReadyTest, // biodegradation from a Ready Test result
-    HalfLives, // biodegradation from half-lives
-};
-
-ChemicalUse chemicalUseOf(const QString& n)
-{
-    if (n == QLatin1String("WaterSolubility_g") || n == QLatin1String("VapourPressure") ||
-        n == QLatin1String("logKow"))
-        return ChemicalUse::Type1;
-    if (n == QLatin1String("Kaw") || n == QLatin1String("Ksw"))
-        return ChemicalUse::Type2;
-    if (n == QLatin1String("Kwa") || n == QLatin1String("Ksa"))
-        return ChemicalUse::Type3;
-    if (n == QLatin1String("ReadyTestValue"))
-        return ChemicalUse::ReadyTest;
-    if (n.startsWith(QLatin1String("HalfLife_h(")))
-        return ChemicalUse::HalfLives;
-    return ChemicalUse::Always;
-}
-
 struct Column {
     QString name;
     Kind kind = Kind::Real;
     int tank = -1; // the tank of a plant's tank column, from 0
-    ChemicalUse use = ChemicalUse::Always;
+    // The input the column holds, which says when a row uses it; none for a descriptive text.
+    const InputFields::Field* field = nullptr;
     // A descriptive text (CAS, notes, sources): optional in a file, never used by a row's values.
     bool descriptive = false;
 };
@@ -84,25 +59,22 @@ QList<Column> columnsOf(Table table, bool texts = true)
     QList<Column> columns;
     if (table == Table::Chemicals) {
         for (const auto& c : DbSchema::ChemicalColumns)
-            columns.append({QString::fromLatin1(c.column), kindOf(c), -1,
-                            chemicalUseOf(QString::fromLatin1(c.column))});
+            columns.append({QString::fromLatin1(c.column), kindOf(c), -1, &c});
         if (texts)
             for (const auto& c : DbSchema::ChemicalTextColumns)
-                columns.append(
-                    {QString::fromLatin1(c.column), Kind::Text, -1, ChemicalUse::Always, true});
+                columns.append({QString::fromLatin1(c.column), Kind::Text, -1, nullptr, true});
         return columns;
     }
     for (const auto& c : DbSchema::SystemColumns)
-        columns.append({QString::fromLatin1(c.column), kindOf(c)});
+        columns.append({QString::fromLatin1(c.column), kindOf(c), -1, &c});
     for (int t = 0; t < DbSchema::StoredTanks; ++t) {
         for (int p = 0; p < int(DbSchema::TankColumnPrefixes.size()); ++p)
-            columns.append(
-                {DbSchema::tankColumn(p, t), kindOf(DbSchema::TankColumnPrefixes[p]), t});
+            columns.append({DbSchema::tankColumn(p, t), kindOf(DbSchema::TankColumnPrefixes[p]), t,
+                            &DbSchema::TankColumnPrefixes[p]});
     }
     if (texts)
         for (const auto& c : DbSchema::SystemTextColumns)
-            columns.append(
-                {QString::fromLatin1(c.column), Kind::Text, -1, ChemicalUse::Always, true});
+            columns.append({QString::fromLatin1(c.column), Kind::Text, -1, nullptr, true});
     return columns;
 }
 
@@ -182,41 +154,33 @@ std::optional<int> whole(const RowValues& v, const QString& column)
 // row is refused for that choice).
 bool isUsed(Table table, const Column& c, const RowValues& v)
 {
-    if (c.descriptive)
+    if (c.descriptive || !c.field)
         return false;
+    using namespace InputFields;
     if (table == Table::Chemicals) {
-        switch (c.use) {
-        case ChemicalUse::Always:
-            return true;
-        case ChemicalUse::Type1:
-        case ChemicalUse::Type2:
-        case ChemicalUse::Type3:
-            return whole(v, QStringLiteral("Type")) == 1 + int(c.use) - int(ChemicalUse::Type1);
-        case ChemicalUse::ReadyTest:
-            return whole(v, QStringLiteral("UseReadyTest")) == 1;
-        case ChemicalUse::HalfLives:
-            return whole(v, QStringLiteral("UseReadyTest")) == 0;
-        }
+        const std::optional<int> type = whole(v, QStringLiteral("Type"));
+        const std::optional<int> readyTest = whole(v, QStringLiteral("UseReadyTest"));
+        ChemicalChoice choice;
+        if (type)
+            choice.type = ChemicalTypeOf(*type);
+        if (readyTest == 1 || readyTest == 0)
+            choice.readyTest = readyTest == 1;
+        return AppliesTo(*c.field, choice);
     }
     if (c.tank < 0)
         return true;
-    const QString& n = c.name;
     const std::optional<int> tanks = whole(v, QStringLiteral("Number of Tanks"));
     if (!tanks || c.tank >= *tanks)
         return false;
     const auto option = [&](int prefix) {
         return whole(v, DbSchema::tankColumn(prefix, c.tank)) == 1;
     };
-    using namespace InputFields;
-    if (n == DbSchema::tankColumn(TankAerationRate, c.tank))
-        return option(TankUseAeration);
-    if (n == DbSchema::tankColumn(TankRecycleFlow, c.tank))
-        return option(TankUseRecycle);
-    if (n == DbSchema::tankColumn(TankRemoveFlow, c.tank))
-        return option(TankUseRemove);
-    if (n == DbSchema::tankColumn(TankSludgeConc, c.tank))
-        return option(TankUseRecycle) || option(TankUseRemove);
-    return true;
+    // The options as the row sets them: a rate or fraction of an option that is on must be given.
+    TankOptions options;
+    options.aerated = option(TankUseAeration);
+    options.recycles = option(TankUseRecycle);
+    options.removes = option(TankUseRemove);
+    return AppliesTo(*c.field, options);
 }
 
 // Reads one field as its column's type; returns the reason when it cannot. decimalComma: the

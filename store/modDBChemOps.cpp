@@ -27,15 +27,8 @@ QStringList chemicalColumns(const ModelDatabase& db)
 // when texts is set.
 void bindChemical(QSqlQuery& q, const ChemicalRecord& c, bool texts)
 {
-    q.addBindValue(QString::fromStdString(c.Name));
-    q.addBindValue(int(c.Type));
-    for (float v : {c.MolarMass, c.DataTemperature_C, c.WaterSolubility_g, c.VapourPressure,
-                    c.logKow, c.Kaw, c.Ksw, c.Kwa, c.Ksa})
-        q.addBindValue(DbSchema::real(v));
-    q.addBindValue(DbSchema::boolean(c.UseReadyTest));
-    q.addBindValue(DbSchema::real(c.ReadyTestValue));
-    for (float h : c.HalfLife_h)
-        q.addBindValue(DbSchema::real(h));
+    for (const auto& f : DbSchema::ChemicalColumns)
+        q.addBindValue(DbSchema::storedValue(c, f));
     if (texts)
         for (const auto& f : DbSchema::ChemicalTextColumns)
             q.addBindValue(DbSchema::text(c.*f.chemical));
@@ -45,25 +38,11 @@ void bindChemical(QSqlQuery& q, const ChemicalRecord& c, bool texts)
 // when texts is set); the refusal of a stored whole number or yes/no value that is not one.
 QResult<ChemicalRecord> readChemical(const QSqlQuery& q, bool texts, int firstColumn = 0)
 {
-    using InputFields::ChemicalFields;
     ChemicalRecord c;
     std::optional<QFailure> problem;
     int i = firstColumn;
-    auto single = [&] { return DbSchema::storedSingle(q.value(i++)); };
-    c.Name = q.value(i++).toString().toStdString();
-    c.Type = std::int32_t(DbSchema::storedWhole(q.value(i++), ChemicalFields[InputFields::ChemType],
-                                                -1, INT32_MIN, INT32_MAX, problem));
-    for (float* v : {&c.MolarMass, &c.DataTemperature_C, &c.WaterSolubility_g, &c.VapourPressure,
-                     &c.logKow, &c.Kaw, &c.Ksw, &c.Kwa, &c.Ksa})
-        *v = single();
-    c.UseReadyTest =
-        DbSchema::storedWhole(q.value(i++), ChemicalFields[InputFields::ChemUseReadyTest], -1, 0, 1,
-                              problem) != 0
-            ? VbTrue
-            : VbFalse;
-    c.ReadyTestValue = single();
-    for (float& h : c.HalfLife_h)
-        h = single();
+    for (const auto& f : DbSchema::ChemicalColumns)
+        DbSchema::readStored(c, f, q.value(i++), problem);
     // A text column without a value reads as empty text.
     if (texts)
         for (const auto& f : DbSchema::ChemicalTextColumns)
@@ -201,27 +180,19 @@ QResult<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& ch
         return found.error();
     if (!found.value())
         return StoredMatch::NotStored;
-    // The inputs the chemical's type and biodegradation choice use, on both sides.
-    ChemicalRecord stored, entry;
-    modGeneral::ResetChemical(stored);
-    modGeneral::ResetChemical(entry);
-    modGeneral::CopyChemicalInputs(stored, *found.value());
-    modGeneral::CopyChemicalInputs(entry, chem);
-    const bool same =
-        stored.Type == entry.Type && stored.MolarMass == entry.MolarMass &&
-        stored.DataTemperature_C == entry.DataTemperature_C &&
-        stored.WaterSolubility_g == entry.WaterSolubility_g &&
-        stored.VapourPressure == entry.VapourPressure && stored.logKow == entry.logKow &&
-        stored.Kaw == entry.Kaw && stored.Ksw == entry.Ksw && stored.Kwa == entry.Kwa &&
-        stored.Ksa == entry.Ksa &&
-        InputFields::on(stored.UseReadyTest) == InputFields::on(entry.UseReadyTest) &&
-        (InputFields::on(entry.UseReadyTest) ? stored.ReadyTestValue == entry.ReadyTestValue
-                                             : stored.HalfLife_h == entry.HalfLife_h) &&
+    // The same type and biodegradation choice, then every input they use, on both sides.
+    using namespace InputFields;
+    const ChemicalRecord& stored = *found.value();
+    const ChemicalChoice choice = ChoiceOf(chem);
+    bool same = stored.Type == chem.Type && on(stored.UseReadyTest) == on(chem.UseReadyTest);
+    for (const Field& f : DbSchema::ChemicalColumns)
+        same = same &&
+               (!f.isNumber() || !AppliesTo(f, choice) || ValueIn(stored, f) == ValueIn(chem, f));
+    same =
+        same &&
         (!db.hasTextColumns() ||
          std::all_of(DbSchema::ChemicalTextColumns.begin(), DbSchema::ChemicalTextColumns.end(),
-                     [&](const InputFields::TextField& f) {
-                         return stored.*f.chemical == entry.*f.chemical;
-                     }));
+                     [&](const TextField& f) { return stored.*f.chemical == chem.*f.chemical; }));
     return same ? StoredMatch::Same : StoredMatch::Differs;
 }
 

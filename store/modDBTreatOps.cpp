@@ -40,24 +40,11 @@ QStringList tankColumns(int tanks)
 // use in the order of DbSchema::TankColumnPrefixes.
 void bindPlant(QSqlQuery& q, const PlantRecord& p)
 {
-    q.addBindValue(QString::fromStdString(p.Name));
-    q.addBindValue(int(p.NumberOfTanks));
-    for (float v : {p.InfluentFlow, p.InfluentVSSConc, p.MTCLiquid, p.MTCGas})
-        q.addBindValue(DbSchema::real(v));
-    for (int n = 0; n < tanksInUse(p.NumberOfTanks); ++n) {
-        const TankRecord& t = p.Tanks[n];
-        q.addBindValue(int(t.Type));
-        for (float v : {t.Area, t.Depth, t.OutflowVSSConc})
-            q.addBindValue(DbSchema::real(v));
-        q.addBindValue(DbSchema::boolean(t.UseAeration));
-        q.addBindValue(DbSchema::real(t.AerationRate));
-        q.addBindValue(DbSchema::real(t.BiosolidsFraction));
-        q.addBindValue(DbSchema::boolean(t.UseRecycle));
-        q.addBindValue(DbSchema::real(t.RecycleFlow));
-        q.addBindValue(DbSchema::boolean(t.UseRemove));
-        q.addBindValue(DbSchema::real(t.RemoveFlow));
-        q.addBindValue(DbSchema::real(t.SludgeConc));
-    }
+    for (const auto& f : DbSchema::SystemColumns)
+        q.addBindValue(DbSchema::storedValue(p, f));
+    for (int n = 0; n < tanksInUse(p.NumberOfTanks); ++n)
+        for (const auto& f : DbSchema::TankColumnPrefixes)
+            q.addBindValue(DbSchema::storedValue(p.Tanks[n], f));
 }
 
 // The descriptive text columns when the file has them (they follow the tank columns).
@@ -78,28 +65,18 @@ void bindTexts(QSqlQuery& q, const PlantRecord& p, const ModelDatabase& db)
 // refusal of a stored whole number or yes/no value that is not one.
 TankRecord readTank(const QSqlQuery& q, int i, int n, std::optional<QFailure>& problem)
 {
-    using InputFields::TankFields;
     TankRecord t;
-    auto single = [&] { return DbSchema::storedSingle(q.value(i++)); };
-    auto boolean = [&](InputFields::TankColumn column) {
-        return DbSchema::storedWhole(q.value(i++), TankFields[column], n, 0, 1, problem) != 0
-                   ? VbTrue
-                   : VbFalse;
-    };
-    t.Type = std::int32_t(DbSchema::storedWhole(
-        q.value(i++), TankFields[InputFields::TankTypeColumn], n, INT32_MIN, INT32_MAX, problem));
-    t.Area = single();
-    t.Depth = single();
-    t.OutflowVSSConc = single();
-    t.UseAeration = boolean(InputFields::TankUseAeration);
-    t.AerationRate = single();
-    t.BiosolidsFraction = single();
-    t.UseRecycle = boolean(InputFields::TankUseRecycle);
-    t.RecycleFlow = single();
-    t.UseRemove = boolean(InputFields::TankUseRemove);
-    t.RemoveFlow = single();
-    t.SludgeConc = single();
+    for (const auto& f : DbSchema::TankColumnPrefixes)
+        DbSchema::readStored(t, f, n, q.value(i++), problem);
     return t;
+}
+
+// The plant columns from the query's first column on into p: name, number of tanks and numbers.
+void readPlant(const QSqlQuery& q, PlantRecord& p, std::optional<QFailure>& problem)
+{
+    int i = 0;
+    for (const auto& f : DbSchema::SystemColumns)
+        DbSchema::readStored(p, f, q.value(i++), problem);
 }
 
 bool sameFlag(VbBool a, VbBool b)
@@ -107,14 +84,17 @@ bool sameFlag(VbBool a, VbBool b)
     return (a != VbFalse) == (b != VbFalse);
 }
 
+// Every input of the tanks, whether or not its option is on.
 bool sameTankInputs(const TankRecord& a, const TankRecord& b)
 {
-    return a.Type == b.Type && a.Area == b.Area && a.Depth == b.Depth &&
-           a.OutflowVSSConc == b.OutflowVSSConc && sameFlag(a.UseAeration, b.UseAeration) &&
-           a.AerationRate == b.AerationRate && a.BiosolidsFraction == b.BiosolidsFraction &&
-           sameFlag(a.UseRecycle, b.UseRecycle) && a.RecycleFlow == b.RecycleFlow &&
-           sameFlag(a.UseRemove, b.UseRemove) && a.RemoveFlow == b.RemoveFlow &&
-           a.SludgeConc == b.SludgeConc;
+    for (const auto& f : DbSchema::TankColumnPrefixes) {
+        const bool same = f.tankWhole  ? a.*f.tankWhole == b.*f.tankWhole
+                          : f.tankFlag ? sameFlag(a.*f.tankFlag, b.*f.tankFlag)
+                                       : InputFields::ValueIn(a, f) == InputFields::ValueIn(b, f);
+        if (!same)
+            return false;
+    }
+    return true;
 }
 
 // Every number zero, Name empty, every tank slot Type 0: what a load finds for a missing name.
@@ -175,18 +155,10 @@ QResult<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
     PlantRecord p = emptyPlant();
     if (selectRow(db, q, columns, **row, status)) {
         std::optional<QFailure> problem;
-        p.Name = q.value(0).toString().toStdString();
         // A stored number of tanks outside 1 to 3 stays in the record, so that the entry check
         // names it; only the stored tanks are read. One the record cannot hold is refused here.
-        const int storedTanks = int(DbSchema::storedWhole(
-            q.value(1), InputFields::PlantFields[InputFields::PlantNumberOfTanks], -1, 0, 255,
-            problem));
-        p.NumberOfTanks = std::uint8_t(storedTanks);
-        p.InfluentFlow = DbSchema::storedSingle(q.value(2));
-        p.InfluentVSSConc = DbSchema::storedSingle(q.value(3));
-        p.MTCLiquid = DbSchema::storedSingle(q.value(4));
-        p.MTCGas = DbSchema::storedSingle(q.value(5));
-        for (int n = 0; n < tanksInUse(storedTanks); ++n)
+        readPlant(q, p, problem);
+        for (int n = 0; n < tanksInUse(p.NumberOfTanks); ++n)
             p.Tanks[n] =
                 readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n, problem);
         int text = int(DbSchema::SystemColumns.size()) + DbSchema::StoredTanks * TankColumnCount;
@@ -260,13 +232,15 @@ QResult<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
     QResult<> status;
     StoredMatch match = StoredMatch::NotStored;
     if (selectRow(db, q, plantColumns() + tankColumns(tanks) + textColumns(db), **row, status)) {
-        bool same = DbSchema::storedSingle(q.value(2)) == plant.InfluentFlow &&
-                    DbSchema::storedSingle(q.value(3)) == plant.InfluentVSSConc &&
-                    DbSchema::storedSingle(q.value(4)) == plant.MTCLiquid &&
-                    DbSchema::storedSingle(q.value(5)) == plant.MTCGas &&
-                    q.value(1).toLongLong() == plant.NumberOfTanks;
         // A stored value that is not a whole number or yes/no value differs from any entry.
         std::optional<QFailure> problem;
+        PlantRecord stored;
+        readPlant(q, stored, problem);
+        bool same = !problem;
+        for (const auto& f : DbSchema::SystemColumns)
+            same = same && (f.plantCount ? stored.*f.plantCount == plant.*f.plantCount
+                                         : !f.isNumber() || InputFields::ValueIn(stored, f) ==
+                                                                InputFields::ValueIn(plant, f));
         for (int n = 0; same && n < tanks; ++n)
             same = sameTankInputs(
                        readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n,

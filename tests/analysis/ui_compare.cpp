@@ -142,4 +142,19 @@ TEST_F(CompareWindow, PrintsOneLandscapePage)
               page.indexOf(QLatin1String("Inputs shared by all")));
 }
 
+// The current simulation's records pass the entry rules as a stored row's must; one that breaks
+// them is not added, and the window says which record and field.
+TEST_F(CompareWindow, ACurrentSimulationThatBreaksTheEntryRulesIsNotAdded)
+{
+    sim.state.Plant.Tanks[0].Depth = -1;
+    frmCompare w(sim.context, dir.filePath(QStringLiteral("db.mdb")), true);
+    EXPECT_TRUE(w.simulations().empty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("The treatment plant \"")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(
+        QStringLiteral("\" cannot be computed: Tank 1: the depth is -1 m; it must be above zero.")))
+        << shown[0].toStdString();
+}
+
 } // namespace

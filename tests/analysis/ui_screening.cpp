@@ -238,6 +238,48 @@ TEST_F(ScreeningTest, SaveWritesTheRowsAsShown)
     EXPECT_TRUE(shown.empty());
 }
 
+// A stored value that breaks the entry rules fails its pairs with the sentence the command line's
+// batch gives (the field, its value and the rule), and is not computed; "Use in Simulation"
+// refuses the row by name and field.
+TEST_F(ScreeningTest, StoredValuesThatBreakTheEntryRulesAreRefusedAsTheCommandLineRefusesThem)
+{
+    {
+        dbtest::RawConnection raw(db.path());
+        raw.exec(
+            QStringLiteral("UPDATE \"Chemicals\" SET \"logKow\" = 20 WHERE \"Name\" = 'Toluene'"));
+        raw.exec(QStringLiteral("UPDATE \"Chemicals\" SET \"HalfLife_h(Aeration)\" = -10 "
+                                "WHERE \"Name\" = 'Benzene'"));
+    }
+    frmScreening window(context, db);
+    const auto checkOnly = [&window](const char* list, const QStringList& names) {
+        QAbstractItemModel* model = window.findChild<QListView*>(QLatin1String(list))->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            model->setData(model->index(row, 0),
+                           names.contains(model->index(row, 0).data().toString()) ? Qt::Checked
+                                                                                  : Qt::Unchecked,
+                           Qt::CheckStateRole);
+    };
+    checkOnly("lstChemicals", {QStringLiteral("Toluene"), QStringLiteral("Benzene")});
+    checkOnly("lstPlants", {QStringLiteral("Original System")});
+    runAndWait(window);
+    QTableWidget* g = grid(window);
+    ASSERT_EQ(g->rowCount(), 2);
+    const std::pair<const char*, const char*> refused[] = {
+        {"Toluene", "The log Kow is 20; it must be from -3 to 12."},
+        {"Benzene", "The Aeration half-life is -10 h; it must be above zero."}};
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(g->item(r, 0)->text(), QLatin1String(refused[r].first));
+        EXPECT_EQ(g->item(r, 2)->text(), QLatin1String(refused[r].second));
+        EXPECT_EQ(g->item(r, TotalRemovedColumn)->text(), QString());
+    }
+    EXPECT_FALSE(window.useRow(0));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QStringLiteral("The stored chemical \"Toluene\" cannot be computed: The "
+                                       "log Kow is 20; it must be from -3 to 12."));
+    EXPECT_FALSE(window.pairTaken());
+    EXPECT_TRUE(state.Chemical.Name.empty());
+}
+
 // From the main window's button to Compute: the pair of a chosen row is computed with the row's
 // numbers, and the steps are marked as after OK in the two dialogs.
 TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)

@@ -289,4 +289,17 @@ TEST(UncertaintyDeterministic, IsTheComputedSimulationForEveryKindOfChemical)
     }
 }
 
+// A simulation whose chemical breaks the entry rules is refused by its name and field, as a
+// stored row would be, and nothing runs.
+TEST_F(UncertaintyWindow, ARecordThatBreaksTheEntryRulesIsRefusedByNameAndField)
+{
+    sim.state.Chemical.logKow = 20;
+    frmUncertainty w(sim.context, QString());
+    EXPECT_FALSE(w.run());
+    EXPECT_FALSE(w.running());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QStringLiteral("The chemical \"Naphthalene-like\" cannot be computed: The "
+                                       "log Kow is 20; it must be from -3 to 12."));
+}
+
 } // namespace

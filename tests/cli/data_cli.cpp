@@ -826,6 +826,32 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
     }
 }
 
+// A stored value that breaks the entry rules fails the pairs of its row with the field, its value
+// and the rule (the Screening window's test expects the same sentences).
+TEST_F(FendraCli, BatchRefusesStoredValuesByTheirField)
+{
+    {
+        dbtest::RawConnection raw(m_db);
+        raw.exec(
+            QStringLiteral("UPDATE \"Chemicals\" SET \"logKow\" = 20 WHERE \"Name\" = 'Toluene'"));
+        raw.exec(QStringLiteral("UPDATE \"Chemicals\" SET \"HalfLife_h(Aeration)\" = -10 "
+                                "WHERE \"Name\" = 'Benzene'"));
+    }
+    const QString out = path("refused.csv");
+    const CliRun o = run(args({"batch", "--inflow", "1", "--chemical", "Toluene", "--chemical",
+                               "Benzene", "--plant", "Original System", "--out"})
+                         << out);
+    ASSERT_EQ(o.code, 0) << o.err.toStdString();
+    const QStringList lines = readLines(out);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(
+        QStringLiteral("Toluene,Original System,The log Kow is 20; it must be from -3 to 12.,,")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral(
+        "Benzene,Original System,The Aeration half-life is -10 h; it must be above zero.,,")))
+        << lines[2].toStdString();
+}
+
 // The assessment figures of run's summary and of the batch file, at the dilution asked: the
 // receiving water's concentration is the effluent's over the dilution, in both.
 TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)

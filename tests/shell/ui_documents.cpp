@@ -3,6 +3,7 @@
 // name and the changed mark in the title, the questions before unsaved changes are dropped, the
 // recent documents and the dialogs that show the opened values.
 
+#include "core/AssessmentText.h"
 #include "core/NumberText.h"
 #include "documents/modSimDocument.h"
 #include "model/modSimulationInputs.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -235,6 +237,53 @@ TEST_F(MainWindowDocuments, OpeningRestoresTheStepsTheDialogsAndTheResults)
     frmChemInflow inflow(t.context);
     EXPECT_EQ(inflow.findChild<QLineEdit*>(QStringLiteral("txtInflow"))->text(),
               QStringLiteral("0.25"));
+}
+
+// A document's dilution shows in the main window's box with every digit it has, beyond the
+// steps of the arrows and the usual range, and the receiving water's figure is computed with the
+// value shown.
+TEST_F(MainWindowDocuments, TheDilutionOfADocumentIsShownAsItIsAndComputedWith)
+{
+    enterAndCompute();
+    for (const float dilution : {1000000.0f, 2.345f}) {
+        t.state.Dilution = dilution;
+        const QString path = file("diluted.fendra");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(modSimDocument::ToJson(
+                modSimDocument::FromState(t.state, {}, QDateTime::currentDateTime())));
+        }
+        window.reset();
+        t.state = SimulationState{};
+        makeWindow();
+        t.shown.clear();
+        ASSERT_TRUE(window->openDocument(path));
+        EXPECT_TRUE(t.shown.empty());
+        auto* box = window->findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"));
+        ASSERT_NE(box, nullptr);
+        const QString shown = box->text();
+        EXPECT_EQ(shown, dilution == 2.345f ? QStringLiteral("2.345") : QStringLiteral("1000000"));
+        EXPECT_EQ(t.state.Dilution, dilution);
+        const double read = shown.toDouble();
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblFigure(2)"))->text(),
+                  AssessmentText::Rows(
+                      modAssessment::Compute(t.state.Plant, t.state.Totals, float(read)))[2]
+                      .value);
+    }
+    // A factor is typed as the one reading of a dilution takes it; one below 1 is not taken.
+    auto* box = window->findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"));
+    const auto type = [box](const char* text) {
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Enter);
+    };
+    type("1E+7");
+    EXPECT_EQ(t.state.Dilution, 1e7f);
+    EXPECT_EQ(box->text(), QStringLiteral("1E+07"));
+    type("0.5");
+    EXPECT_EQ(t.state.Dilution, 1e7f);
+    EXPECT_EQ(box->text(), QStringLiteral("1E+07"));
 }
 
 TEST_F(MainWindowDocuments, ARefusedDocumentLeavesTheSimulationAsItWas)

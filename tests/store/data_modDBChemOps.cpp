@@ -3,6 +3,11 @@
 #include "tests/support/DbTestSupport.h"
 
 #include <cfloat>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -201,6 +206,67 @@ TEST_F(ChemicalTable, CaseOnlyDifferencesCountOnlyForTheStoredTest)
 
 // Rows keep insertion order; with a name stored twice (in a file made elsewhere, without the
 // unique name index), load, save and delete take the first.
+// Compare looks at each input that the entry's type and biodegradation choice use, at the choice
+// itself and at the texts; a value that they do not use, or a derived one, makes no difference.
+TEST_F(ChemicalTable, CompareFindsEachDifferenceInTheInputsInUse)
+{
+    const ChemicalRecord halfLives = chemical("Toluene", 1, false, 0);
+    const ChemicalRecord readyTest = chemical("Lindane", 3, true, 7);
+    add(halfLives);
+    add(readyTest);
+
+    using Change = std::function<void(ChemicalRecord&)>;
+    const auto next = [](float& v) { v = std::nextafter(v, FLT_MAX); };
+    std::vector<std::tuple<std::string, const ChemicalRecord*, Change>> differing = {
+        {"molar mass", &halfLives, [](ChemicalRecord& c) { c.MolarMass += 1; }},
+        {"data temperature", &halfLives, [&](ChemicalRecord& c) { next(c.DataTemperature_C); }},
+        {"water solubility", &halfLives, [&](ChemicalRecord& c) { next(c.WaterSolubility_g); }},
+        {"vapour pressure", &halfLives, [&](ChemicalRecord& c) { next(c.VapourPressure); }},
+        {"log Kow", &halfLives, [](ChemicalRecord& c) { c.logKow = -c.logKow; }},
+        {"type", &halfLives, [](ChemicalRecord& c) { c.Type = 2; }},
+        {"Ready Test chosen", &halfLives, [](ChemicalRecord& c) { c.UseReadyTest = VbTrue; }},
+        {"CAS number", &halfLives, [](ChemicalRecord& c) { c.CAS = "108-88-3"; }},
+        {"source of the half-lives", &halfLives,
+         [](ChemicalRecord& c) { c.SourceHalfLife = "estimated"; }},
+        {"Kwa", &readyTest, [&](ChemicalRecord& c) { next(c.Kwa); }},
+        {"Ksa", &readyTest, [](ChemicalRecord& c) { c.Ksa = 0; }},
+        {"Ready Test result", &readyTest, [](ChemicalRecord& c) { c.ReadyTestValue = 70; }},
+        {"half-lives chosen", &readyTest, [](ChemicalRecord& c) { c.UseReadyTest = VbFalse; }},
+    };
+    for (int i = 0; i < NumberOfTankTypes; ++i)
+        differing.emplace_back("half-life " + std::to_string(i), &halfLives,
+                               [i](ChemicalRecord& c) { c.HalfLife_h[i] /= 2; });
+    for (const auto& [what, original, change] : differing) {
+        ChemicalRecord c = *original;
+        change(c);
+        EXPECT_EQ(CompareChemical(db, c).value(), StoredMatch::Differs) << what;
+    }
+
+    const std::tuple<const char*, const ChemicalRecord*, Change> same[] = {
+        {"name in other letter case", &halfLives, [](ChemicalRecord& c) { c.Name = "TOLUENE"; }},
+        {"Kaw of another type", &halfLives, [](ChemicalRecord& c) { c.Kaw = 9; }},
+        {"Ready Test result beside half-lives", &halfLives,
+         [](ChemicalRecord& c) { c.ReadyTestValue = 50; }},
+        {"log Kow of another type", &readyTest, [](ChemicalRecord& c) { c.logKow = 1; }},
+        {"half-life beside a Ready Test result", &readyTest,
+         [](ChemicalRecord& c) { c.HalfLife_h[1] = 5; }},
+        {"derived fields", &readyTest,
+         [](ChemicalRecord& c) {
+             c.Kow = 1;
+             c.ZWater = 2;
+             c.HalfLife_d[0] = 3;
+         }},
+    };
+    for (const auto& [what, original, change] : same) {
+        ChemicalRecord c = *original;
+        change(c);
+        EXPECT_EQ(CompareChemical(db, c).value(), StoredMatch::Same) << what;
+    }
+    ChemicalRecord unknown = halfLives;
+    unknown.Name = "Toluene 2";
+    EXPECT_EQ(CompareChemical(db, unknown).value(), StoredMatch::NotStored);
+}
+
 TEST_F(ChemicalTable, TableOrderDecidesWhichRowIsMeant)
 {
     add(chemical("Dup", 1, false, 1));
