@@ -7,7 +7,9 @@
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
 #include "documents/modSimDocument.h"
+#include "reports/PrintTarget.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
 #include "store/StoredInputs.h"
@@ -288,10 +290,10 @@ bool frmCompare::addCurrent()
     // document's pass them as it is read.
     ChemicalRecord chemical;
     PlantRecord plant;
-    const BasicOutcome<QString> checked = StoredInputs::PrepareSimulation(
+    const QResult<> checked = StoredInputs::PrepareSimulation(
         m_context.state.Chemical, m_context.state.Plant, chemical, plant);
-    if (!checked.ok) {
-        warn(tr("Compare Simulations"), checked.message);
+    if (!checked) {
+        warn(tr("Compare Simulations"), checked.message());
         return false;
     }
     m_simulations.insert(m_simulations.begin(),
@@ -315,12 +317,12 @@ int frmCompare::addDocuments(const QStringList& paths)
         const QString canonical = QFileInfo(path).absoluteFilePath();
         if (m_paths.contains(canonical))
             continue; // already a column
-        const modCompareTable::Computed c = modCompareTable::FromFile(path);
-        if (!c.ok) {
-            problems << c.message;
+        const QResult<modCompareTable::Simulation> c = modCompareTable::FromFile(path);
+        if (!c) {
+            problems << c.message();
             continue;
         }
-        m_simulations.push_back(c.simulation);
+        m_simulations.push_back(*c);
         m_paths << canonical;
         ++added;
     }
@@ -534,20 +536,16 @@ bool frmCompare::saveCsv()
         if (!p.isEmpty())
             inputs.append({p, QStringLiteral("simulation document")});
     }
-    const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
-        {{path, QStringLiteral("comparison file")}}, m_databasePath, inputs);
-    if (!checked.ok) {
-        warn(title, checked.message);
+    const QResult<> saved =
+        CheckedSave::Save(this,
+                          {{path, QStringLiteral("comparison file"),
+                            CheckedSave::Bytes(QStringLiteral("comparison file"),
+                                               modCompareTable::ToCsv(m_table, difference()))}},
+                          {m_databasePath, inputs}, tr("Comparison written to %1"));
+    if (!saved) {
+        warn(title, saved.message());
         return false;
     }
-    const modFileWriter::WriteResult written =
-        modFileWriter::WriteFile(path, modCompareTable::ToCsv(m_table, difference()));
-    if (!written.ok) {
-        warn(title, tr("The comparison file %1 was not written: %2")
-                        .arg(QDir::toNativeSeparators(path), written.message));
-        return false;
-    }
-    FileChoice::announce(this, tr("Comparison written to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -563,45 +561,29 @@ bool frmCompare::print()
 
     // With a printer installed the page goes to it or, when chosen, to a PDF file; without one
     // the PDF file is offered straight away, as for the report.
-    const QString printerName = findPrinter ? findPrinter() : QString();
-    if (!printerName.isEmpty()) {
-        QMenu choice(this);
-        QAction* onPrinter = choice.addAction(tr("On the printer %1").arg(printerName));
-        choice.addAction(tr("As a PDF file\u2026"));
-        QAction* chosen = choice.exec(m_cmdPrint->mapToGlobal(QPoint(0, m_cmdPrint->height())));
-        if (chosen == nullptr)
-            return false;
-        if (chosen == onPrinter) {
-            const Ui::BusyPointer busy;
-            QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
-            printer.setDocName(QStringLiteral("Fendra - Comparison"));
-            const QString failed = modPrintCompare::PrintToPrinter(printer, report, stamp);
-            if (!failed.isEmpty())
-                warn(title, failed);
-            return failed.isEmpty();
-        }
-    }
-    const QString path = askPdfPath ? askPdfPath(this) : QString();
-    if (path.isEmpty())
+    const std::optional<QString> printer =
+        PrintTarget::ChoosePrinterOrPdf(m_cmdPrint, findPrinter ? findPrinter() : QString());
+    if (!printer)
         return false;
-    QList<modFileWriter::Target> inputs;
+    PrintTarget::Target target;
+    target.printerName = *printer;
+    target.askPdfPath = [this] { return askPdfPath ? askPdfPath(this) : QString(); };
+    target.databasePath = m_databasePath;
     for (const QString& p : m_paths) {
         if (!p.isEmpty())
-            inputs.append({p, QStringLiteral("simulation document")});
+            target.inputs.append({p, QStringLiteral("simulation document")});
     }
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("PDF file")}}, m_databasePath, inputs);
-    if (!checked.ok) {
-        warn(title, checked.message);
+    target.writtenSentence = tr("Comparison page written to %1");
+    const QResult<PrintTarget::Produced> produced = PrintTarget::Produce(
+        this, target,
+        {QStringLiteral("Fendra - Comparison"),
+         QStringLiteral("Comparison of %1").arg(m_table.labels.join(QStringLiteral(", "))),
+         [&](QPagedPaintDevice& device) {
+             return modPrintCompare::PrintToDevice(device, report, stamp);
+         }});
+    if (!produced) {
+        warn(title, produced.message());
         return false;
     }
-    const Ui::BusyPointer busy;
-    const QString failed = modPrintCompare::WritePdf(path, report, stamp);
-    if (!failed.isEmpty()) {
-        warn(title, failed);
-        return false;
-    }
-    FileChoice::announce(this,
-                         tr("Comparison page written to %1").arg(QDir::toNativeSeparators(path)));
-    return true;
+    return *produced != PrintTarget::Produced::Nothing;
 }

@@ -11,6 +11,7 @@
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/DilutionBox.h"
 #include "shell/FieldCheck.h"
 #include "shell/FileChoice.h"
@@ -259,12 +260,12 @@ void frmScreening::fillLists()
 {
     const auto storedChemicals = modDBChemOps::ChemicalNames(m_db);
     const auto storedPlants = modDBTreatOps::SystemNames(m_db);
-    const QStringList& chemicals = storedChemicals.value;
-    const QStringList& plants = storedPlants.value;
-    if (!storedChemicals.status.ok || !storedPlants.status.ok)
+    const QStringList& chemicals = storedChemicals.value();
+    const QStringList& plants = storedPlants.value();
+    if (!storedChemicals.ok() || !storedPlants.ok())
         m_context.messages.show(QString::fromLatin1(TitleDatabaseError),
-                                storedChemicals.status.ok ? storedPlants.status.message
-                                                          : storedChemicals.status.message,
+                                storedChemicals.ok() ? storedPlants.message()
+                                                     : storedChemicals.message(),
                                 StyleCodeWarning, this);
     m_chemicals->setNames(chemicals);
     m_plants->setNames(plants);
@@ -428,9 +429,9 @@ bool frmScreening::useRow(int row)
         return false;
     };
     if (chemical.refusal == Refusal::Database)
-        return warn(QString::fromLatin1(TitleDatabaseError), chemical.status.message);
+        return warn(QString::fromLatin1(TitleDatabaseError), chemical.status.message());
     if (plant.refusal == Refusal::Database)
-        return warn(QString::fromLatin1(TitleDatabaseError), plant.status.message);
+        return warn(QString::fromLatin1(TitleDatabaseError), plant.status.message());
     if (chemical.refusal == Refusal::NotStored || plant.refusal == Refusal::NotStored)
         return warn(QString::fromLatin1(TitleDatabaseError),
                     tr("%1 or %2 is no longer stored.").arg(chemName, plantName));
@@ -487,25 +488,17 @@ void frmScreening::save()
     const QString path = askSavePath(this, saveTitle());
     if (path.isEmpty())
         return;
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("batch file")}}, m_db.path());
-    if (!checked.ok) {
-        m_context.messages.show(tr("Save Screening Results"), checked.message, StyleCodeWarning,
+    const auto write = [&](const QString& to) {
+        const std::string csv = modAnalysisCsv::BatchRowsCsv(m_shownInput, m_shownResult, pairs);
+        return CheckedSave::Bytes(QStringLiteral("batch file"), QByteArray::fromStdString(csv))(to);
+    };
+    const QResult<> saved = CheckedSave::Save(
+        this, {{path, QStringLiteral("batch file"), write}}, {m_db.path(), {}},
+        tr("Screening results (%1 rows as shown) written to %2").arg(pairs.size()));
+    if (!saved) {
+        m_context.messages.show(tr("Save Screening Results"), saved.message(), StyleCodeWarning,
                                 this);
         return;
     }
-    const std::string csv = modAnalysisCsv::BatchRowsCsv(m_shownInput, m_shownResult, pairs);
-    const modFileWriter::WriteResult written =
-        modFileWriter::WriteFile(path, QByteArray::fromStdString(csv));
-    if (!written.ok) {
-        m_context.messages.show(
-            tr("Save Screening Results"),
-            tr("The batch file %1 was not written: %2").arg(path, written.message),
-            StyleCodeWarning, this);
-        return;
-    }
     FileChoice::rememberFolder(m_context, path);
-    FileChoice::announce(this, tr("Screening results (%1 rows as shown) written to %2")
-                                   .arg(pairs.size())
-                                   .arg(QDir::toNativeSeparators(path)));
 }

@@ -11,7 +11,9 @@
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 #include "model/InputFields.h"
+#include "reports/PrintTarget.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/FieldCheck.h"
 #include "shell/FileChoice.h"
 #include "shell/GridBuilders.h"
@@ -228,9 +230,9 @@ frmUncertainty::frmUncertainty(AppContext& context, const QString& databasePath,
     // The simulation's inputs as the computation took them, checked and prepared as stored rows
     // are; a Ready Test result becomes the half-lives it stands for, so that they can vary.
     const SimulationState& s = m_context.state;
-    const BasicOutcome<QString> prepared =
+    const QResult<> prepared =
         StoredInputs::PrepareSimulation(s.Chemical, s.Plant, m_chemical, m_plant);
-    m_refused = prepared.message;
+    m_refused = prepared.message();
     m_inflow = s.Totals.InflowChemConc_gm3;
     modUncertainty::SamplingBase(m_chemical, m_plant);
     m_defaults = modSpreads::SpreadableInputs(m_chemical, m_plant);
@@ -528,11 +530,11 @@ bool frmUncertainty::applyEdit(int row, int column, const QString& text)
     if (taken) {
         // The spread passes exactly the rules a spreads file is read by.
         std::vector<Analysis::SpreadOverride> parsed;
-        const Outcome read = modSpreads::ParseSpreads(
+        const Result<> read = modSpreads::ParseSpreads(
             modSpreads::SpreadsCsv({{candidate.field.name, spread}}), parsed);
-        if (!read.ok) {
+        if (!read.ok()) {
             warn(tr("Spread Not Taken"), QStringLiteral("%1: %2").arg(Ui::qs(candidate.field.name),
-                                                                      withoutLine(read.message)));
+                                                                      withoutLine(read.message())));
             taken = false;
         }
     }
@@ -567,11 +569,11 @@ bool frmUncertainty::loadSpreads()
     }
     const QByteArray bytes = file.readAll();
     std::vector<Analysis::SpreadOverride> overrides;
-    const Outcome read = modSpreads::ParseSpreads(
+    const Result<> read = modSpreads::ParseSpreads(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);
-    if (!read.ok) {
+    if (!read.ok()) {
         warn(tr("Load Spreads"),
-             tr("The spreads file %1 is refused. %2").arg(path, Ui::qs(read.message)));
+             tr("The spreads file %1 is refused. %2").arg(path, Ui::qs(read.message())));
         return false;
     }
     // The file's spreads replace the defaults of their fields; the others keep their defaults.
@@ -621,21 +623,16 @@ bool frmUncertainty::saveSpreads()
     const QString path = askSpreadsSavePath(this);
     if (path.isEmpty())
         return false;
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("spreads file")}}, m_databasePath);
-    if (!checked.ok) {
-        warn(tr("Save Spreads"), checked.message);
+    const QResult<> saved = CheckedSave::Save(
+        this,
+        {{path, QStringLiteral("spreads file"),
+          CheckedSave::Bytes(QStringLiteral("spreads file"),
+                             QByteArray::fromStdString(modSpreads::SpreadsCsv(changedSpreads())))}},
+        {m_databasePath, {}}, tr("Spreads written to %1"));
+    if (!saved) {
+        warn(tr("Save Spreads"), saved.message());
         return false;
     }
-    const std::vector<Analysis::SpreadOverride> spreads = changedSpreads();
-    const modFileWriter::WriteResult written =
-        modFileWriter::WriteFile(path, QByteArray::fromStdString(modSpreads::SpreadsCsv(spreads)));
-    if (!written.ok) {
-        warn(tr("Save Spreads"),
-             tr("The spreads file %1 was not written: %2").arg(path, written.message));
-        return false;
-    }
-    FileChoice::announce(this, tr("Spreads written to %1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -783,31 +780,18 @@ bool frmUncertainty::saveResults()
                   modAnalysisCsv::SensitivityCsv},
                  {stem + QStringLiteral("_samples.csv"), QStringLiteral("samples file"),
                   modAnalysisCsv::SamplesCsv}};
-    QList<modFileWriter::Target> targets;
+    QList<CheckedSave::File> saving;
     for (const auto& f : files)
-        targets.append({f.path, f.what});
-    const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(targets, m_databasePath);
-    if (!checked.ok) {
-        warn(tr("Save Uncertainty Results"), checked.message);
+        saving.append({f.path, f.what, [this, f](const QString& to) {
+                           return CheckedSave::Bytes(f.what,
+                                                     QByteArray::fromStdString(f.csv(m_shown)))(to);
+                       }});
+    const QResult<> saved = CheckedSave::Save(this, saving, {m_databasePath, {}},
+                                              tr("Uncertainty results written to %1"));
+    if (!saved) {
+        warn(tr("Save Uncertainty Results"), saved.message());
         return false;
     }
-    QStringList written;
-    for (const auto& f : files) {
-        const modFileWriter::WriteResult result =
-            modFileWriter::WriteFile(f.path, QByteArray::fromStdString(f.csv(m_shown)));
-        if (!result.ok) {
-            QString text = tr("The %1 %2 was not written: %3").arg(f.what, f.path, result.message);
-            if (!written.isEmpty())
-                text += tr("\r\nWritten before it: %1").arg(written.join(QStringLiteral(", ")));
-            warn(tr("Save Uncertainty Results"), text);
-            return false;
-        }
-        written << f.path;
-    }
-    for (QString& path : written)
-        path = QDir::toNativeSeparators(path);
-    FileChoice::announce(
-        this, tr("Uncertainty results written to %1").arg(written.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -830,40 +814,25 @@ bool frmUncertainty::print()
 
     // With a printer installed the pages go to it or, when chosen, to a PDF file; without one
     // the PDF file is offered straight away, as for the report.
-    const QString printerName = findPrinter ? findPrinter() : QString();
-    if (!printerName.isEmpty()) {
-        QMenu choice(this);
-        QAction* onPrinter = choice.addAction(tr("On the printer %1").arg(printerName));
-        choice.addAction(tr("As a PDF file\u2026"));
-        QAction* chosen = choice.exec(m_cmdPrint->mapToGlobal(QPoint(0, m_cmdPrint->height())));
-        if (chosen == nullptr)
-            return false;
-        if (chosen == onPrinter) {
-            const Ui::BusyPointer busy;
-            QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
-            printer.setDocName(QStringLiteral("Fendra - Uncertainty"));
-            const QString failed = modPrintUncertainty::PrintToPrinter(printer, report, stamp);
-            if (!failed.isEmpty())
-                warn(tr("Print Uncertainty"), failed);
-            return failed.isEmpty();
-        }
-    }
-    const QString path = askPdfPath ? askPdfPath(this) : QString();
-    if (path.isEmpty())
+    const std::optional<QString> printer =
+        PrintTarget::ChoosePrinterOrPdf(m_cmdPrint, findPrinter ? findPrinter() : QString());
+    if (!printer)
         return false;
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("PDF file")}}, m_databasePath);
-    if (!checked.ok) {
-        warn(tr("Print Uncertainty"), checked.message);
+    PrintTarget::Target target;
+    target.printerName = *printer;
+    target.askPdfPath = [this] { return askPdfPath ? askPdfPath(this) : QString(); };
+    target.databasePath = m_databasePath;
+    target.writtenSentence = tr("Uncertainty pages written to %1");
+    const QResult<PrintTarget::Produced> produced = PrintTarget::Produce(
+        this, target,
+        {QStringLiteral("Fendra - Uncertainty"),
+         QStringLiteral("Uncertainty of %1 in %2").arg(report.chemical, report.plant),
+         [&](QPagedPaintDevice& device) {
+             return modPrintUncertainty::PrintToDevice(device, report, stamp);
+         }});
+    if (!produced) {
+        warn(tr("Print Uncertainty"), produced.message());
         return false;
     }
-    const Ui::BusyPointer busy;
-    const QString failed = modPrintUncertainty::WritePdf(path, report, stamp);
-    if (!failed.isEmpty()) {
-        warn(tr("Print Uncertainty"), failed);
-        return false;
-    }
-    FileChoice::announce(this,
-                         tr("Uncertainty pages written to %1").arg(QDir::toNativeSeparators(path)));
-    return true;
+    return *produced != PrintTarget::Produced::Nothing;
 }

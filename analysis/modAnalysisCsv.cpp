@@ -263,7 +263,7 @@ std::string SamplesCsv(const UncertaintyResult& result)
     return out;
 }
 
-std::string ReadCsv(std::string_view text, std::vector<CsvRecord>& records)
+Result<> ReadCsv(std::string_view text, std::vector<CsvRecord>& records)
 {
     records.clear();
     std::size_t line = 1;
@@ -279,8 +279,8 @@ std::string ReadCsv(std::string_view text, std::vector<CsvRecord>& records)
                 ++i;
                 for (;;) {
                     if (i >= n)
-                        return "Line " + std::to_string(record.line) +
-                               ": a quoted field is not closed.";
+                        return Failure{"Line " + std::to_string(record.line) +
+                                       ": a quoted field is not closed."};
                     if (text[i] == '"') {
                         if (i + 1 < n && text[i + 1] == '"') {
                             cell.push_back('"');
@@ -295,8 +295,8 @@ std::string ReadCsv(std::string_view text, std::vector<CsvRecord>& records)
                     cell.push_back(text[i++]);
                 }
                 if (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
-                    return "Line " + std::to_string(line) +
-                           ": text follows a quoted field before the next comma.";
+                    return Failure{"Line " + std::to_string(line) +
+                                   ": text follows a quoted field before the next comma."};
             } else {
                 while (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r')
                     cell.push_back(text[i++]);

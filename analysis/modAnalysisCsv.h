@@ -5,6 +5,7 @@
 // spreads file.
 
 #include "analysis/AnalysisRecords.h"
+#include "model/Result.h"
 
 #include <string>
 #include <string_view>
@@ -65,8 +66,8 @@ struct CsvRecord {
     std::size_t line = 0; // line number of the record's first line, from 1
     std::vector<std::string> cells;
 };
-// Splits RFC 4180 text (LF or CR LF line ends) into records. Returns "" or a sentence beginning
+// Splits RFC 4180 text (LF or CR LF line ends) into records; fails with a sentence beginning
 // with "Line N: ".
-std::string ReadCsv(std::string_view text, std::vector<CsvRecord>& records);
+Result<> ReadCsv(std::string_view text, std::vector<CsvRecord>& records);
 
 } // namespace modAnalysisCsv

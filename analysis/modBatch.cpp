@@ -65,14 +65,13 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
     MassBalanceTotals totals;
     totals.InflowChemConc_gm3 = inflowConc_gm3;
     TypeArray readyTest{};
-    modFendraCalcs::ComputeResult result =
-        modFendraCalcs::ComputeSimulation(c, p, totals, readyTest);
-    if (!result.ok) {
+    Result<> result = modFendraCalcs::ComputeSimulation(c, p, totals, readyTest);
+    if (!result.ok()) {
         values = {};
         if (extras.figures != nullptr)
             *extras.figures = {};
         if (extras.failure != nullptr)
-            *extras.failure = std::move(result.message);
+            *extras.failure = std::move(result.message());
         return false;
     }
     values = CollectResults(p, totals);

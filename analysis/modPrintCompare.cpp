@@ -128,21 +128,15 @@ void PrintCompare(ReportPrinter& rp, const Report& report, const modPrintReport:
     rp.setPageHeading({});
 }
 
-QString PrintToDevice(QPagedPaintDevice& device, const Report& report,
-                      const modPrintReport::Stamp& stamp)
+QResult<> PrintToDevice(QPagedPaintDevice& device, const Report& report,
+                        const modPrintReport::Stamp& stamp)
 {
     device.setPageOrientation(QPageLayout::Landscape);
     return modPrintReport::DrawDocument(
         device, [&](ReportPrinter& rp) { PrintCompare(rp, report, stamp); });
 }
 
-QString PrintToPrinter(QPrinter& printer, const Report& report, const modPrintReport::Stamp& stamp)
-{
-    return modPrintReport::PrintOnPrinter(
-        printer, [&](QPagedPaintDevice& device) { return PrintToDevice(device, report, stamp); });
-}
-
-QString WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp)
+QResult<> WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp)
 {
     return modPrintReport::WritePdfDocument(
         path,

@@ -25,14 +25,13 @@ struct Report {
 // Lays the page out from the device's current page on.
 void PrintCompare(ReportPrinter& rp, const Report& report, const modPrintReport::Stamp& stamp);
 
-// Prints on a device not yet painted on, turned to landscape; "" or one sentence saying what
+// Prints on a device not yet painted on, turned to landscape; fails with one sentence saying what
 // failed.
-QString PrintToDevice(QPagedPaintDevice& device, const Report& report,
-                      const modPrintReport::Stamp& stamp);
-QString PrintToPrinter(QPrinter& printer, const Report& report, const modPrintReport::Stamp& stamp);
+QResult<> PrintToDevice(QPagedPaintDevice& device, const Report& report,
+                        const modPrintReport::Stamp& stamp);
 
-// Writes the page as a PDF file (A4 landscape) through the checked writer; "" or one sentence
+// Writes the page as a PDF file (A4 landscape) through the checked writer; fails with one sentence
 // saying what failed, the file then left as it was.
-QString WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp);
+QResult<> WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp);
 
 } // namespace modPrintCompare

@@ -194,20 +194,14 @@ void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintRep
     });
 }
 
-QString PrintToDevice(QPagedPaintDevice& device, const Report& report,
-                      const modPrintReport::Stamp& stamp)
+QResult<> PrintToDevice(QPagedPaintDevice& device, const Report& report,
+                        const modPrintReport::Stamp& stamp)
 {
     return modPrintReport::DrawDocument(
         device, [&](ReportPrinter& rp) { PrintUncertainty(rp, report, stamp); });
 }
 
-QString PrintToPrinter(QPrinter& printer, const Report& report, const modPrintReport::Stamp& stamp)
-{
-    return modPrintReport::PrintOnPrinter(
-        printer, [&](QPagedPaintDevice& device) { return PrintToDevice(device, report, stamp); });
-}
-
-QString WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp)
+QResult<> WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp)
 {
     return modPrintReport::WritePdfDocument(
         path, QStringLiteral("Uncertainty of %1 in %2").arg(report.chemical, report.plant),

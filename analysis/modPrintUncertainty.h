@@ -23,13 +23,12 @@ inline constexpr int PageCount = 3;
 // laid out with widgets that are never shown).
 void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintReport::Stamp& stamp);
 
-// Prints on a device not yet painted on; "" or one sentence saying what failed.
-QString PrintToDevice(QPagedPaintDevice& device, const Report& report,
-                      const modPrintReport::Stamp& stamp);
-QString PrintToPrinter(QPrinter& printer, const Report& report, const modPrintReport::Stamp& stamp);
+// Prints on a device not yet painted on; fails with one sentence saying what failed.
+QResult<> PrintToDevice(QPagedPaintDevice& device, const Report& report,
+                        const modPrintReport::Stamp& stamp);
 
 // Writes the pages as a PDF file (A4, like the simulation report) through the checked writer;
-// "" or one sentence saying what failed, the file then left as it was.
-QString WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp);
+// fails with one sentence saying what failed, the file then left as it was.
+QResult<> WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp);
 
 } // namespace modPrintUncertainty

@@ -212,16 +212,15 @@ std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads)
 
 namespace {
 
-// The first refusal of a spreads file as its sentence, "" when there is none.
-std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
+// The overrides of a spreads file, or its first refusal.
+Result<> readSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
 {
     // A spreadsheet saves UTF-8 text with a byte-order mark first.
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::vector<modAnalysisCsv::CsvRecord> records;
-    std::string problem = modAnalysisCsv::ReadCsv(text, records);
-    if (!problem.empty())
-        return problem;
+    if (const Result<> read = modAnalysisCsv::ReadCsv(text, records); !read)
+        return read;
     out.clear();
     std::set<std::string> seen;
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -233,7 +232,7 @@ std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOver
         if (r == 0 && cells == std::vector<std::string>{"field", "distribution", "p1", "p2"})
             continue;
         if (cells.size() < 2 || cells.size() > 4)
-            return line + "a spread has the four fields field,distribution,p1,p2.";
+            return Failure{line + "a spread has the four fields field,distribution,p1,p2."};
         cells.resize(4);
         const std::string& name = cells[0];
         std::optional<InputField> field = FindField(name);
@@ -245,12 +244,13 @@ std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOver
         }
         if (!field) {
             if (name == "ReadyTestValue")
-                return line + "ReadyTestValue is not varied; the half-lives derived from it are "
-                              "(HalfLife_h(Primary) and the others).";
-            return line + "\"" + name + "\" is not a numeric input that can be varied.";
+                return Failure{line +
+                               "ReadyTestValue is not varied; the half-lives derived from it are "
+                               "(HalfLife_h(Primary) and the others)."};
+            return Failure{line + "\"" + name + "\" is not a numeric input that can be varied."};
         }
         if (!seen.insert(name).second)
-            return line + "\"" + name + "\" is given twice.";
+            return Failure{line + "\"" + name + "\" is given twice."};
 
         Analysis::SpreadOverride o;
         o.field = name;
@@ -261,42 +261,42 @@ std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOver
         const bool p2Empty = cells[3].find_first_not_of(' ') == std::string::npos;
         if (kind == "fixed") {
             if (!p1Empty || !p2Empty)
-                return line + "fixed takes no parameters.";
+                return Failure{line + "fixed takes no parameters."};
             o.spread = fixed();
         } else if (kind == "normal" || kind == "lognormal") {
             if (!p2Empty)
-                return line + kind + " takes one parameter, p1.";
+                return Failure{line + kind + " takes one parameter, p1."};
             if (!p1)
-                return line + "p1 \"" + cells[2] + "\" is not a number.";
+                return Failure{line + "p1 \"" + cells[2] + "\" is not a number."};
             if (kind == "normal") {
                 if (*p1 < 0)
-                    return line + "the relative standard deviation must not be negative.";
+                    return Failure{line + "the relative standard deviation must not be negative."};
                 o.spread = normal(*p1);
             } else {
                 if (*p1 < 1)
-                    return line + "the geometric standard deviation must be 1 or more.";
+                    return Failure{line + "the geometric standard deviation must be 1 or more."};
                 o.spread = logNormal(*p1);
             }
         } else if (kind == "uniform") {
             if (!p1)
-                return line + "p1 \"" + cells[2] + "\" is not a number.";
+                return Failure{line + "p1 \"" + cells[2] + "\" is not a number."};
             if (!p2)
-                return line + "p2 \"" + cells[3] + "\" is not a number.";
+                return Failure{line + "p2 \"" + cells[3] + "\" is not a number."};
             if (*p1 > *p2)
-                return line + "the low limit p1 is above the high limit p2.";
+                return Failure{line + "the low limit p1 is above the high limit p2."};
             double low = 0, high = 0;
             RuleInterval(field->rule, low, high);
             if (*p2 < low || *p1 > high ||
                 (!PassesEntryRule(field->rule, *p1) && !PassesEntryRule(field->rule, *p2) &&
                  *p1 == *p2))
-                return line + "the range " + cells[2] + " to " + cells[3] +
-                       " lies outside the "
-                       "values " +
-                       name + " may take.";
+                return Failure{line + "the range " + cells[2] + " to " + cells[3] +
+                               " lies outside the "
+                               "values " +
+                               name + " may take."};
             o.spread = {Distribution::Uniform, *p1, *p2};
         } else {
-            return line + "the distribution \"" + kind +
-                   "\" is not one of fixed, normal, lognormal, uniform.";
+            return Failure{line + "the distribution \"" + kind +
+                           "\" is not one of fixed, normal, lognormal, uniform."};
         }
         out.push_back(std::move(o));
     }
@@ -305,10 +305,9 @@ std::string firstRefusal(std::string_view text, std::vector<Analysis::SpreadOver
 
 } // namespace
 
-Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
+Result<> ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out)
 {
-    std::string refusal = firstRefusal(text, out);
-    return refusal.empty() ? Outcome::success() : Outcome::failure(std::move(refusal));
+    return readSpreads(text, out);
 }
 
 std::vector<std::string> SpreadWarnings(const std::vector<VariedInput>& inputs,

@@ -29,7 +29,7 @@
 
 #include "analysis/AnalysisRecords.h"
 #include "model/InputFields.h"
-#include "model/Outcome.h"
+#include "model/Result.h"
 
 #include <optional>
 #include <string>
@@ -108,7 +108,7 @@ std::string SpreadsCsv(const std::vector<Analysis::SpreadOverride>& spreads);
 // Reads a spreads file: CSV lines "field,distribution,p1,p2" (an optional header line of exactly
 // these names); field is an input's name or HalfLives. Fails with the first refusal as a sentence
 // beginning with "Line N: ".
-Outcome ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
+Result<> ParseSpreads(std::string_view text, std::vector<Analysis::SpreadOverride>& out);
 
 // A normal spread wider than this many times the value (log units for logKow) is warned of.
 inline constexpr double MaxSensibleRelativeSd = 10;

@@ -10,6 +10,8 @@
 #include "chemicals/frmChemProp.h"
 #include "core/AppFolders.h"
 #include "core/modGeneral.h"
+#include "database/DocumentSources.h"
+#include "database/ShippedRows.h"
 #include "database/frmDatabase.h"
 #include "model/SimulationState.h"
 #include "plants/frmTreatParam.h"
@@ -25,16 +27,12 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "store/ModelDatabase.h"
-#include "store/TableTransfer.h"
-#include "store/modDBChemOps.h"
-#include "store/modDBTreatOps.h"
 #include "views/frmChart.h"
 #include "views/frmDiagram.h"
 #include "views/frmResults.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -89,83 +87,6 @@ bool given(int argc, char** argv, std::initializer_list<const char*> names)
     return false;
 }
 
-// After the program was upgraded, its shipped database may hold chemicals and plants that the
-// user's own copy lacks: they are offered once per program version (the settings remember the
-// offer), added only when the user agrees, and no stored row is ever replaced.
-void offerShippedRows(MessageService& messages, ModelDatabase& database,
-                      const AppFolders::DatabaseChoice& choice, const QString& settingsFile)
-{
-    if (!database.isOpen() || database.isReadOnly() ||
-        choice.place != AppFolders::DatabasePlace::UserFolder || choice.templatePath.isEmpty() ||
-        !QFileInfo::exists(choice.templatePath) ||
-        QFileInfo(choice.templatePath).canonicalFilePath() ==
-            QFileInfo(database.path()).canonicalFilePath())
-        return;
-    QSettings settings(settingsFile, QSettings::IniFormat);
-    const QString offeredKey = QStringLiteral("Database/ShippedRowsOffered");
-    if (settings.value(offeredKey).toString() == QLatin1String(FENDRA_VERSION))
-        return;
-    ModelDatabase shipped;
-    if (!shipped.openReadOnly(choice.templatePath).ok)
-        return;
-    using TableTransfer::Table;
-    const auto chemicals = TableTransfer::MissingNames(database, shipped, Table::Chemicals);
-    const auto plants = TableTransfer::MissingNames(database, shipped, Table::Plants);
-    if (!chemicals.status.ok || !plants.status.ok)
-        return;
-    settings.setValue(offeredKey, QStringLiteral(FENDRA_VERSION));
-    if (chemicals.value.isEmpty() && plants.value.isEmpty())
-        return;
-    const auto listed = [](const QStringList& names, const char* one, const char* many) {
-        if (names.isEmpty())
-            return QString();
-        QStringList shown = names.mid(0, 8);
-        if (names.size() > shown.size())
-            shown << QStringLiteral("and %1 more").arg(names.size() - shown.size());
-        return QStringLiteral("%1 %2: %3")
-            .arg(names.size())
-            .arg(QLatin1String(names.size() == 1 ? one : many), shown.join(QStringLiteral(", ")));
-    };
-    QStringList parts;
-    for (const QString& part : {listed(chemicals.value, "chemical", "chemicals"),
-                                listed(plants.value, "treatment plant", "treatment plants")})
-        if (!part.isEmpty())
-            parts << part;
-    const QString question =
-        QStringLiteral("The database shipped with this version of Fendra holds what your model "
-                       "database lacks:\r\n%1.\r\n\r\nPress OK to add them to your model database; "
-                       "your own chemicals and plants are not changed. You will not be asked "
-                       "again.")
-            .arg(parts.join(QStringLiteral(";\r\n")));
-    if (messages.show(QStringLiteral("Model Database"), question, StyleCodeQuestion) != AnswerOK)
-        return;
-    int added = 0;
-    for (const Table table : {Table::Chemicals, Table::Plants}) {
-        const TableTransfer::ImportResult result =
-            TableTransfer::AddMissingRows(database, shipped, table);
-        if (!result.status.ok) {
-            messages.reportFailure(result.status);
-            return;
-        }
-        if (!result.refusals.isEmpty()) {
-            const TableTransfer::Refusal& first = result.refusals.front();
-            messages.show(QString::fromLatin1(TitleDatabaseError),
-                          QStringLiteral("The shipped %1 were not added: %2")
-                              .arg(table == Table::Chemicals ? QStringLiteral("chemicals")
-                                                             : QStringLiteral("treatment plants"),
-                                   first.reason),
-                          StyleCodeWarning);
-            continue;
-        }
-        added += result.added;
-    }
-    messages.show(QStringLiteral("Model Database"),
-                  QStringLiteral("%1 %2 added to your model database.")
-                      .arg(added)
-                      .arg(added == 1 ? QStringLiteral("row was") : QStringLiteral("rows were")),
-                  StyleCodeInformation);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,9 +137,9 @@ int main(int argc, char** argv)
         HelpViewer::show(context, parent, callerTitle);
     };
 
-    QString problem;
     const AppFolders::DatabaseChoice databaseFile =
-        AppFolders::modelDatabase(programDir, givenDatabase, &problem);
+        AppFolders::chooseDatabase(programDir, AppFolders::userDataFolder(), givenDatabase);
+    const QResult<> prepared = AppFolders::prepareDatabase(databaseFile);
     context.databaseInUse = AppFolders::describe(databaseFile);
     ModelDatabase database;
     // A file that another program holds is offered again until it is free or the user stops.
@@ -227,10 +148,9 @@ int main(int argc, char** argv)
                              sentence + QStringLiteral("\r\nPress OK to try again."),
                              StyleCodeQuestion) == AnswerOK;
     });
-    const DbStatus opened =
-        problem.isEmpty() ? database.open(databaseFile.path) : DbStatus::failure(problem);
-    if (!opened.ok)
-        messages.show(QString::fromLatin1(TitleDatabaseError), opened.message, StyleCodeWarning);
+    const QResult<> opened = prepared ? database.open(databaseFile.path) : prepared;
+    if (!opened.ok())
+        messages.show(QString::fromLatin1(TitleDatabaseError), opened.message(), StyleCodeWarning);
     // An upgrade of the file, a file of a newer version opened for reading only, an interrupted
     // change undone: said once, at opening.
     if (!database.notice().isEmpty())
@@ -283,34 +203,13 @@ int main(int argc, char** argv)
         return modSaveCode::OutsideWindows1252(state).join(QLatin1Char(' '));
     };
     // A saved document says whether its chemical and plant equal their stored rows.
-    openers.documentSources = [&] {
-        using modSimDocument::StoredState;
-        const auto stateOf = [&](const DbRead<StoredMatch>& match) {
-            if (!match.status.ok)
-                return StoredState::NotCompared;
-            switch (match.value) {
-            case StoredMatch::Same:
-                return StoredState::SameAsStored;
-            case StoredMatch::Differs:
-                return StoredState::DiffersFromStored;
-            case StoredMatch::NotStored:
-                break;
-            }
-            return StoredState::NotInDatabase;
-        };
-        modSimDocument::Sources sources;
-        sources.database = database.path();
-        if (database.isOpen()) {
-            sources.chemical = stateOf(modDBChemOps::CompareChemical(database, state.Chemical));
-            sources.plant = stateOf(modDBTreatOps::CompareSystem(database, state.Plant));
-        }
-        return sources;
-    };
+    openers.documentSources = [&] { return DocumentSources::Of(database, state); };
     // The recently opened documents are kept in the user's settings.
     openers.settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
                                      QStringLiteral("Fendra"), QStringLiteral("Fendra"))
                                .fileName();
-    offerShippedRows(messages, database, databaseFile, openers.settingsFile);
+    ShippedRows::Offer(messages, database, databaseFile, openers.settingsFile,
+                       QStringLiteral(FENDRA_VERSION));
     // The print dialog is made once and keeps its choices for the whole run. Its parent, the main
     // window, owns and deletes it; the pointer only finds it again.
     QPointer<frmPrint> printDialog;

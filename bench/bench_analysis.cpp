@@ -66,7 +66,7 @@ void BM_BatchWithFile(benchmark::State& state)
         const bool written =
             modFileWriter::WriteFile(path, [&csv](QIODevice& device) {
                 return device.write(csv.data(), qint64(csv.size())) == qint64(csv.size());
-            }).ok;
+            }).ok();
         if (!written || result.pairs.size() != std::size_t(n) * std::size_t(n))
             state.SkipWithError("the batch file was not written whole");
         state.counters["failed pairs"] = double(result.failures);

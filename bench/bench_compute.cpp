@@ -82,7 +82,7 @@ void BM_ComputeSimulation(benchmark::State& state)
     TypeArray readyTest{};
     for (auto _ : state) {
         auto result = modFendraCalcs::ComputeSimulation(chem, p, totals, readyTest);
-        benchmark::DoNotOptimize(result.ok);
+        benchmark::DoNotOptimize(result.ok());
         benchmark::DoNotOptimize(totals.Effluent_gh);
         benchmark::ClobberMemory();
     }
@@ -101,7 +101,7 @@ void BM_BareKernel(benchmark::State& state)
     MassBalanceTotals totals;
     totals.InflowChemConc_gm3 = 1;
     TypeArray readyTest{};
-    modFendraCalcs::ComputeSimulation(chem, p, totals, readyTest);
+    static_cast<void>(modFendraCalcs::ComputeSimulation(chem, p, totals, readyTest));
     ModelKernel::compute(in, out);
     if (std::abs(out.effluentPct - totals.Effluent_pct) > 1e-4 * std::abs(out.effluentPct) ||
         std::abs(out.totalPct - p.TotalLosses_pct) > 1e-4 * std::abs(out.totalPct)) {

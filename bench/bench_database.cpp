@@ -104,10 +104,10 @@ bool fill(const QString& path)
     return ok;
 }
 
-void check(benchmark::State& state, const DbStatus& status)
+template <class T> void check(benchmark::State& state, const QResult<T>& status)
 {
-    if (!status.ok)
-        state.SkipWithError(qPrintable(status.message));
+    if (!status.ok())
+        state.SkipWithError(qPrintable(status.message()));
 }
 
 void registerAll(ModelDatabase& db)
@@ -118,18 +118,18 @@ void registerAll(ModelDatabase& db)
     benchmark::RegisterBenchmark("ChemicalNames/100000", [&db](benchmark::State& state) {
         for (auto _ : state) {
             const auto names = modDBChemOps::ChemicalNames(db);
-            benchmark::DoNotOptimize(names.value);
-            check(state, names.status);
+            benchmark::DoNotOptimize(names.value());
+            check(state, names);
         }
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SystemNames/10000", [&db](benchmark::State& state) {
         for (auto _ : state)
-            benchmark::DoNotOptimize(modDBTreatOps::SystemNames(db).value);
+            benchmark::DoNotOptimize(modDBTreatOps::SystemNames(db).value());
     })->Unit(benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark("LoadChemical/last", [&db, lastChemical](benchmark::State& state) {
         for (auto _ : state) {
-            const ChemicalRecord c = modDBChemOps::LoadChemical(db, lastChemical).value;
+            const ChemicalRecord c = modDBChemOps::LoadChemical(db, lastChemical).value();
             if (c.Name.empty())
                 state.SkipWithError("not found");
         }
@@ -138,14 +138,14 @@ void registerAll(ModelDatabase& db)
                                  [&db, lastChemical](benchmark::State& state) {
                                      const QString upper = lastChemical.toUpper();
                                      for (auto _ : state)
-                                         if (!modDBChemOps::IsChemicalStored(db, upper).value)
+                                         if (!modDBChemOps::IsChemicalStored(db, upper).value())
                                              state.SkipWithError("not found");
                                  })
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("FindChemicalFolded/absent", [&db](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(
-                modDBChemOps::FindChemicalFolded(db, QStringLiteral("Absent")).value);
+                modDBChemOps::FindChemicalFolded(db, QStringLiteral("Absent")).value());
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("SaveChemicalChanges/last", [&db, lastChemical](
                                                                  benchmark::State& state) {
@@ -177,14 +177,15 @@ void registerAll(ModelDatabase& db)
 
     benchmark::RegisterBenchmark("LoadSystem/last", [&db, lastPlant](benchmark::State& state) {
         for (auto _ : state)
-            if (modDBTreatOps::LoadSystem(db, lastPlant).value.Name.empty())
+            if (modDBTreatOps::LoadSystem(db, lastPlant).value().Name.empty())
                 state.SkipWithError("not found");
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CompareSystem/last in other case", [&db, lastPlant](
                                                                          benchmark::State& state) {
         const PlantRecord p = plant(lastPlant.toLower());
         for (auto _ : state)
-            if (modDBTreatOps::CompareSystem(db, p).value == modDBTreatOps::StoredMatch::NotStored)
+            if (modDBTreatOps::CompareSystem(db, p).value() ==
+                modDBTreatOps::StoredMatch::NotStored)
                 state.SkipWithError("not found");
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DeleteSystem/last", [&db, lastPlant](benchmark::State& state) {
@@ -214,11 +215,11 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
     ModelDatabase db;
-    DbStatus status = db.open(path); // creates the tables and their indexes
-    if (status.ok && !fill(path))
-        status = {false, QStringLiteral("The benchmark database could not be filled.")};
-    if (!status.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(status.message));
+    QResult<> status = db.open(path); // creates the tables and their indexes
+    if (status.ok() && !fill(path))
+        status = QFailure{QStringLiteral("The benchmark database could not be filled.")};
+    if (!status.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(status.message()));
         return 1;
     }
     registerAll(db);

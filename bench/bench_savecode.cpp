@@ -18,8 +18,9 @@ SimulationState threeTankSimulation()
     s.General.Comments = "three tanks, aerated second tank";
     s.General.SimDate = std::chrono::year(2024) / 3 / 4;
     s.General.SimTime = "10:15:00";
-    Samples::computeInto(s, Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h),
-                         Samples::equalTanks(3));
+    static_cast<void>(
+        Samples::computeInto(s, Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h),
+                             Samples::equalTanks(3)));
     return s;
 }
 
@@ -40,7 +41,7 @@ void BM_SaveSimulation(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("bench.csv"));
     for (auto _ : state) {
         auto result = modSaveCode::SaveSimulation(path, s);
-        benchmark::DoNotOptimize(result.ok);
+        benchmark::DoNotOptimize(result.ok());
     }
 }
 BENCHMARK(BM_SaveSimulation);

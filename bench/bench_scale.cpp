@@ -47,11 +47,12 @@ void BM_ImportChemicals(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir dir;
         ModelDatabase db;
-        db.open(dir.filePath(QStringLiteral("import.mdb")));
+        if (!db.open(dir.filePath(QStringLiteral("import.mdb"))))
+            state.SkipWithError("the database could not be made");
         state.ResumeTiming();
-        const TableTransfer::ImportResult r =
+        const QResult<TableTransfer::Imported> r =
             TableTransfer::ImportTable(db, TableTransfer::Table::Chemicals, csv, {});
-        if (!r.status.ok || !r.refusals.isEmpty() || r.added != Chemicals)
+        if (!r || !r->refusals.isEmpty() || r->added != Chemicals)
             state.SkipWithError("the import did not store every row");
     }
 }
@@ -83,10 +84,10 @@ class StoredInventory {
 public:
     StoredInventory()
     {
-        m_db.open(m_dir.filePath(QStringLiteral("inventory.mdb")));
-        const TableTransfer::ImportResult r = TableTransfer::ImportTable(
+        const QResult<> opened = m_db.open(m_dir.filePath(QStringLiteral("inventory.mdb")));
+        const QResult<TableTransfer::Imported> r = TableTransfer::ImportTable(
             m_db, TableTransfer::Table::Chemicals, chemicalsFile(Chemicals), {});
-        stored = r.status.ok && r.refusals.isEmpty() && r.added == Chemicals;
+        stored = opened && r && r->refusals.isEmpty() && r->added == Chemicals;
     }
     bool stored = false;
     ModelDatabase& db() { return m_db; }

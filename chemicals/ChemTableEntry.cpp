@@ -76,9 +76,9 @@ ChemTableEntry::ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntry
 std::optional<QString> ChemTableEntry::storedName(const QString& name, QWidget* parent) const
 {
     const auto stored = modDBChemOps::FindChemicalFolded(m_db, name);
-    if (!m_context.messages.reportFailure(stored.status, parent))
+    if (!m_context.messages.reportFailure(stored, parent))
         return std::nullopt;
-    return stored.value ? Ui::qs(stored.value->Name) : QString();
+    return stored.value() ? Ui::qs(stored.value()->Name) : QString();
 }
 
 QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) const
@@ -196,17 +196,17 @@ void ChemTableEntry::takeShown(const QString& shownName)
     }
 }
 
-DbTableEntry::Step ChemTableEntry::addRow()
+QResult<> ChemTableEntry::addRow()
 {
     return modDBChemOps::AddChemical(m_db, working());
 }
 
-DbTableEntry::Step ChemTableEntry::changeRow()
+QResult<> ChemTableEntry::changeRow()
 {
     return modDBChemOps::SaveChemicalChanges(m_db, working());
 }
 
-DbTableEntry::Step ChemTableEntry::deleteRow(const QString& name, DbOutcome&)
+QResult<> ChemTableEntry::deleteRow(const QString& name, DbOutcome&)
 {
     return modDBChemOps::DeleteChemical(m_db, name);
 }
@@ -225,9 +225,9 @@ bool ChemTableEntry::returnToStored(DbOutcome& outcome, QWidget* parent)
     chem.Name = Ui::ss(stored->isEmpty() ? m_entry.Name : *stored);
     outcome.refreshList = true;
     const auto loaded = modDBChemOps::LoadChemical(m_db, Ui::qs(chem.Name));
-    if (!messages.reportFailure(loaded.status, parent))
+    if (!messages.reportFailure(loaded, parent))
         return false;
-    if (!loaded.value.Name.empty())
-        chem = loaded.value;
+    if (!loaded.value().Name.empty())
+        chem = loaded.value();
     return true;
 }

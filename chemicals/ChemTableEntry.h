@@ -42,9 +42,9 @@ public:
 private:
     ChemicalRecord& working() const;
     void takeShown(const QString& shownName) override;
-    Step addRow() override;
-    Step changeRow() override;
-    Step deleteRow(const QString& name, DbOutcome& outcome) override;
+    QResult<> addRow() override;
+    QResult<> changeRow() override;
+    QResult<> deleteRow(const QString& name, DbOutcome& outcome) override;
     bool returnToStored(DbOutcome& outcome, QWidget* parent) override;
 
     ModelDatabase& m_db;

@@ -401,7 +401,7 @@ void frmChemProp::EditStoredRow(AppContext& context, ModelDatabase& db, const QS
                                 QWidget* parent, const std::function<void(frmChemProp&)>& prepare)
 {
     const auto stored = modDBChemOps::LoadChemical(db, name);
-    if (!context.messages.reportFailure(stored.status, parent))
+    if (!context.messages.reportFailure(stored, parent))
         return;
     SimulationState& state = context.state;
     const ChemicalRecord working = state.General.WorkingChemical;
@@ -409,7 +409,7 @@ void frmChemProp::EditStoredRow(AppContext& context, ModelDatabase& db, const QS
     const TypeArray estimates = state.General.ReadyTestHalfLives;
     // The dialog opens on the working chemical when it has accepted none.
     modGeneral::ResetChemical(state.Dialogs.AcceptedChemical);
-    state.General.WorkingChemical = stored.value;
+    state.General.WorkingChemical = stored.value();
     {
         frmChemProp dialog(context, db, parent);
         dialog.m_cmdOK->hide();
@@ -427,8 +427,8 @@ void frmChemProp::RefreshChemList()
 {
     m_cboChemName->clear();
     const auto stored = modDBChemOps::ChemicalNames(m_db);
-    m_context.messages.reportFailure(stored.status, this);
-    const QStringList& names = stored.value;
+    m_context.messages.reportFailure(stored, this);
+    const QStringList& names = stored.value();
     m_cboChemName->addItems(names);
 
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
@@ -439,8 +439,8 @@ void frmChemProp::RefreshChemList()
     }
     if (!names.isEmpty()) {
         const auto first = modDBChemOps::LoadChemical(m_db, names.front());
-        if (m_context.messages.reportFailure(first.status, this) && !first.value.Name.empty()) {
-            working = first.value;
+        if (m_context.messages.reportFailure(first, this) && !first.value().Name.empty()) {
+            working = first.value();
             showRecord(working);
             return;
         }
@@ -597,9 +597,9 @@ bool frmChemProp::isEmpty() const
 std::optional<StoredMatch> frmChemProp::compareWithTable()
 {
     const auto found = modDBChemOps::FindChemicalFolded(m_db, m_cboChemName->currentText());
-    if (!m_context.messages.reportFailure(found.status, this))
+    if (!m_context.messages.reportFailure(found, this))
         return std::nullopt;
-    const std::optional<ChemicalRecord>& stored = found.value;
+    const std::optional<ChemicalRecord>& stored = found.value();
     if (!stored)
         return StoredMatch::NotStored;
 
@@ -675,10 +675,10 @@ void frmChemProp::pickName(int index)
     if (index < 0)
         return;
     const auto picked = modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index));
-    if (!m_context.messages.reportFailure(picked.status, this))
+    if (!m_context.messages.reportFailure(picked, this))
         return;
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
-    working = picked.value;
+    working = picked.value();
     if (!working.Name.empty())
         showRecord(working);
 }
@@ -777,10 +777,12 @@ void frmChemProp::Sources()
         fields.push_back(field);
         shown.push_back(&f);
     }
-    const auto check = [&shown](int index, const QString& text) {
+    const auto check = [&shown](int index, const QString& text) -> QResult<> {
         if (shown[std::size_t(index)] != &ChemicalTextFields[ChemCAS])
-            return QString();
-        return Ui::qs(modRecordCheck::CasProblem(Ui::ss(text.trimmed())));
+            return {};
+        if (const Result<> cas = modRecordCheck::CheckCas(Ui::ss(text.trimmed())); !cas)
+            return QFailure{Ui::qs(cas.message())};
+        return {};
     };
     frmSources dialog(m_context, QStringLiteral("Chemical Sources"),
                       QStringLiteral("What identifies the chemical, and where each of its values "

@@ -6,11 +6,13 @@
 
 #include "analysis/AnalysisRecords.h"
 #include "analysis/UncertaintyPages.h"
+#include "core/QResult.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTextStream;
@@ -37,16 +39,16 @@ struct ReportPages {
     bool charts = true;
 };
 
-// Writes the printed report of a computed simulation as a PDF file; returns "" or the reason it
+// Writes the printed report of a computed simulation as a PDF file, or fails with the reason it
 // could not be written.
 using PdfWriter =
-    std::function<QString(const QString& path, const SimulationState& state, ReportPages pages)>;
+    std::function<QResult<>(const QString& path, const SimulationState& state, ReportPages pages)>;
 
 // What the uncertainty report shows: the run's result and what it was run on.
 using UncertaintyReport = modPrintUncertainty::Report;
-// Writes the uncertainty report as a PDF file; returns "" or the reason.
+// Writes the uncertainty report as a PDF file, or fails with the reason.
 using UncertaintyPdfWriter =
-    std::function<QString(const QString& path, const UncertaintyReport& report)>;
+    std::function<QResult<>(const QString& path, const UncertaintyReport& report)>;
 
 // The PDF writers, given by the program when a PDF is asked for (they load the drawing code).
 struct ReportWriters {
@@ -65,8 +67,9 @@ std::vector<CommandOptions> CommandTable();
 
 // Runs the command line (without the program name). appDir is the folder of the program, where
 // the default database lies. Results go to out, failures to err. Without a writer, --pdf is
-// refused as a usage error.
+// refused as a usage error. busyWait_ms is how long a command waits for a database that another
+// program holds (ModelDatabase::setBusyWait); the database's own wait when not given.
 int Run(const QStringList& arguments, const QString& appDir, QTextStream& out, QTextStream& err,
-        const ReportWriters& writers = {});
+        const ReportWriters& writers = {}, std::optional<int> busyWait_ms = std::nullopt);
 
 } // namespace CliCommands

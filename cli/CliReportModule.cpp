@@ -15,14 +15,14 @@ QCoreApplication* makeApplication(int& argc, char** argv)
     return new QApplication(argc, argv);
 }
 
-QString writeReport(const QString& path, const SimulationState& state,
-                    CliCommands::ReportPages pages)
+QResult<> writeReport(const QString& path, const SimulationState& state,
+                      CliCommands::ReportPages pages)
 {
     return modPrintReport::WritePdf(path, state, {pages.tables, pages.diagrams, pages.charts},
                                     true);
 }
 
-QString writeUncertaintyReport(const QString& path, const CliCommands::UncertaintyReport& report)
+QResult<> writeUncertaintyReport(const QString& path, const CliCommands::UncertaintyReport& report)
 {
     return modPrintUncertainty::WritePdf(path, report, modPrintReport::CurrentStamp());
 }

@@ -13,12 +13,12 @@ class QCoreApplication;
 struct CliReportFunctions {
     // The application the report's widgets need, drawn on the offscreen platform.
     QCoreApplication* (*makeApplication)(int& argc, char** argv);
-    // The printed report of a computed simulation; "" or the reason it was not written.
-    QString (*writeReport)(const QString& path, const SimulationState& state,
-                           CliCommands::ReportPages pages);
-    // The uncertainty report; "" or the reason it was not written.
-    QString (*writeUncertaintyReport)(const QString& path,
-                                      const CliCommands::UncertaintyReport& report);
+    // The printed report of a computed simulation, or the reason it was not written.
+    QResult<> (*writeReport)(const QString& path, const SimulationState& state,
+                             CliCommands::ReportPages pages);
+    // The uncertainty report, or the reason it was not written.
+    QResult<> (*writeUncertaintyReport)(const QString& path,
+                                        const CliCommands::UncertaintyReport& report);
 };
 
 // The module's one entry point, found by name after loading.

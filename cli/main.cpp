@@ -50,6 +50,17 @@ QString reportModule(const QString& programDir)
     return QDir::cleanPath(programDir + QStringLiteral("/" FENDRA_MODULE_FROM_PROGRAM "/") + file);
 }
 
+// FENDRA_BUSY_WAIT: how long, in milliseconds, a command waits for a model database that another
+// program holds; a value that is not a whole number from 0 to 600000 is ignored.
+std::optional<int> busyWait()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("FENDRA_BUSY_WAIT", &ok);
+    if (!ok || ms < 0 || ms > 600'000)
+        return std::nullopt;
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -88,7 +99,9 @@ int main(int argc, char* argv[])
     // The user's data folder is named after the program, shared with the desktop program.
     QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
     if (!moduleProblem.isEmpty()) {
-        const auto refuse = [moduleProblem](auto&&...) { return moduleProblem; };
+        const auto refuse = [moduleProblem](auto&&...) -> QResult<> {
+            return QFailure{moduleProblem};
+        };
         writers.simulation = refuse;
         writers.uncertainty = refuse;
     }
@@ -97,8 +110,8 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const int code =
-        CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err, writers);
+    const int code = CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err,
+                                      writers, busyWait());
     out.flush();
     err.flush();
     return code;

@@ -111,48 +111,47 @@ DatabaseChoice chooseDatabase(const QString& programDir, const QString& userData
     return choice;
 }
 
-QString prepareDatabase(const DatabaseChoice& choice)
+QResult<> prepareDatabase(const DatabaseChoice& choice)
 {
     if (choice.place != DatabasePlace::UserFolder || QFileInfo::exists(choice.path))
         return {};
     const QString shown = QDir::toNativeSeparators(choice.path);
     if (!QFileInfo(choice.templatePath).isFile())
-        return QStringLiteral("The model database \"%1\" could not be created: the shipped "
-                              "database \"%2\" is missing.")
-            .arg(shown, QDir::toNativeSeparators(choice.templatePath));
+        return QFailure{QStringLiteral("The model database \"%1\" could not be created: the "
+                                       "shipped database \"%2\" is missing.")
+                            .arg(shown, QDir::toNativeSeparators(choice.templatePath))};
     const QString folder = QFileInfo(choice.path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("The model database \"%1\" could not be created: the folder "
-                              "\"%2\" cannot be made.")
-                   .arg(shown, QDir::toNativeSeparators(folder)) +
-               OtherPlaces;
+        return QFailure{QStringLiteral("The model database \"%1\" could not be created: the "
+                                       "folder \"%2\" cannot be made.")
+                            .arg(shown, QDir::toNativeSeparators(folder)) +
+                        OtherPlaces};
     // QFile::copy writes a temporary file in the folder and renames it, and never replaces an
     // existing file: a copy made meanwhile by the other program is kept.
     QFile source(choice.templatePath);
     if (!source.copy(choice.path)) {
         if (QFileInfo::exists(choice.path))
             return {};
-        return QStringLiteral("The model database \"%1\" could not be created from \"%2\": %3.")
-                   .arg(shown, QDir::toNativeSeparators(choice.templatePath),
-                        source.errorString()) +
-               OtherPlaces;
+        return QFailure{
+            QStringLiteral("The model database \"%1\" could not be created from \"%2\": %3.")
+                .arg(shown, QDir::toNativeSeparators(choice.templatePath), source.errorString()) +
+            OtherPlaces};
     }
     // The copy carries the shipped file's permissions, often read-only; the user's copy is theirs
     // to change, with the permissions their umask gives a new file.
     if (!QFile::setPermissions(choice.path, newFilePermissions()))
-        return QStringLiteral("The model database \"%1\" was created, but its permissions could "
-                              "not be set.")
-                   .arg(shown) +
-               OtherPlaces;
+        return QFailure{QStringLiteral("The model database \"%1\" was created, but its "
+                                       "permissions could not be set.")
+                            .arg(shown) +
+                        OtherPlaces};
     return {};
 }
 
-DatabaseChoice modelDatabase(const QString& programDir, const QString& given, QString* problem)
+QResult<DatabaseChoice> modelDatabase(const QString& programDir, const QString& given)
 {
     const DatabaseChoice choice = chooseDatabase(programDir, userDataFolder(), given);
-    const QString failure = prepareDatabase(choice);
-    if (problem)
-        *problem = failure;
+    if (const QResult<> prepared = prepareDatabase(choice); !prepared)
+        return prepared.error();
     return choice;
 }
 

@@ -5,6 +5,8 @@
 // prefix's share/fendra folder, and the user's own model database lives in their data folder,
 // copied from the shipped one on first start.
 
+#include "core/QResult.h"
+
 #include <QString>
 
 #include <functional>
@@ -55,13 +57,13 @@ DatabaseChoice chooseDatabase(const QString& programDir, const QString& userData
                               const std::function<bool(const QString&)>& writable = isWritableFile);
 
 // Makes a user copy that does not exist yet from the template, with the permissions the user's
-// umask gives a new file; an existing file is never replaced. Returns "" or the reason the copy
+// umask gives a new file; an existing file is never replaced. Fails with the reason the copy
 // could not be made, which names --db and XDG_DATA_HOME as the ways out.
-QString prepareDatabase(const DatabaseChoice& choice);
+QResult<> prepareDatabase(const DatabaseChoice& choice);
 
 // The model database that this user's program runs on (chosen with the file system's answers and
-// the user's data folder), ready to open; problem gets the reason when it cannot be made.
-DatabaseChoice modelDatabase(const QString& programDir, const QString& given, QString* problem);
+// the user's data folder), ready to open; or the reason it cannot be made.
+QResult<DatabaseChoice> modelDatabase(const QString& programDir, const QString& given);
 
 // The sentence that tells the user which file is in use, e.g. "Model database: /home/a/... (your
 // own copy in your data folder)".

@@ -142,7 +142,7 @@ bool Reader::next(Record& record)
     return false;
 }
 
-QString read(const QByteArray& bytes, QList<Record>& records, QChar* usedSeparator)
+QResult<> read(const QByteArray& bytes, QList<Record>& records, QChar* usedSeparator)
 {
     records.clear();
     Reader reader(bytes);
@@ -151,7 +151,9 @@ QString read(const QByteArray& bytes, QList<Record>& records, QChar* usedSeparat
     Record record;
     while (reader.next(record))
         records << std::move(record);
-    return reader.problem();
+    if (!reader.problem().isEmpty())
+        return QFailure{reader.problem()};
+    return {};
 }
 
 } // namespace CsvText

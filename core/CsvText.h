@@ -4,6 +4,8 @@
 // and reading files back, also as a spreadsheet saves them: with a UTF-8 byte-order mark, CR LF
 // line ends, ";" as separator when the header row holds no comma, and quoted fields.
 
+#include "core/QResult.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -44,8 +46,8 @@ private:
     QString m_problem;
 };
 
-// Splits a whole file into records; the first is the header. Returns "" or the reader's
-// problem. separator, when given, receives the separator the file uses (',' or ';').
-QString read(const QByteArray& bytes, QList<Record>& records, QChar* separator = nullptr);
+// Splits a whole file into records; the first is the header. Fails with the reader's problem.
+// separator, when given, receives the separator the file uses (',' or ';').
+QResult<> read(const QByteArray& bytes, QList<Record>& records, QChar* separator = nullptr);
 
 } // namespace CsvText

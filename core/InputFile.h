@@ -4,6 +4,8 @@
 // at most MaxBytes of it, so that a folder, device or FIFO is never opened and a huge file is
 // never held in memory.
 
+#include "core/QResult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +14,8 @@ namespace InputFile {
 // The largest input file the programs read.
 inline constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
 
-// Reads the file at path into bytes; "" or the sentence that refuses it, naming the file as
+// The bytes of the file at path, or the sentence that refuses it, naming the file as
 // "The <what> <path> ...".
-QString Read(const QString& path, const QString& what, QByteArray& bytes);
+QResult<QByteArray> Read(const QString& path, const QString& what);
 
 } // namespace InputFile

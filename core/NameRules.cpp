@@ -147,20 +147,21 @@ QString LookAlikeKey(const QString& name)
     return latin.toCaseFolded();
 }
 
-QString Problem(const QString& name)
+QResult<> Check(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("The name is blank.");
+        return QFailure{QStringLiteral("The name is blank.")};
     for (const char32_t c : name.toUcs4()) {
         if (isControl(c))
-            return QStringLiteral("The name \"%1\" contains a control character (a tab, a line "
-                                  "break or the like); names may not contain them.")
-                .arg(Shown(name));
+            return QFailure{QStringLiteral("The name \"%1\" contains a control character (a tab, "
+                                           "a line break or the like); names may not contain "
+                                           "them.")
+                                .arg(Shown(name))};
     }
     if (name.size() > modRecordCheck::MaxNameLength)
-        return QStringLiteral("The name has %1 characters; at most %2 are allowed.")
-            .arg(name.size())
-            .arg(modRecordCheck::MaxNameLength);
+        return QFailure{QStringLiteral("The name has %1 characters; at most %2 are allowed.")
+                            .arg(name.size())
+                            .arg(modRecordCheck::MaxNameLength)};
     return {};
 }
 

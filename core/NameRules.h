@@ -11,6 +11,8 @@
 // letters of the Cyrillic or Greek alphabet stand in for Latin ones ("Оriginal System" with a
 // Cyrillic О), is refused, so the lists never show two entries that read alike.
 
+#include "core/QResult.h"
+
 #include <QString>
 
 namespace NameRules {
@@ -25,10 +27,10 @@ QString Key(const QString& name);
 // Two names with equal look-alike keys but different keys read alike.
 QString LookAlikeKey(const QString& name);
 
-// Why the name cannot be stored, as a sentence; empty when it can. The name must already be tidy.
-// Refused: a blank name, a name with control characters (NUL, tabs, line breaks) and a name
-// longer than the table's text column.
-QString Problem(const QString& name);
+// Whether the name can be stored, or the sentence that says why not. The name must already be
+// tidy. Refused: a blank name, a name with control characters (NUL, tabs, line breaks) and a
+// name longer than the table's text column.
+QResult<> Check(const QString& name);
 
 // True when a and b are different names that read alike.
 bool ReadsLike(const QString& a, const QString& b);

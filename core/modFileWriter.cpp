@@ -275,9 +275,9 @@ private:
     int m_slot = -1;
 };
 
-WriteResult failure(int error)
+QResult<> failure(int error)
 {
-    return {false, systemReason(error)};
+    return QFailure{systemReason(error)};
 }
 
 } // namespace
@@ -311,29 +311,29 @@ QString NonRegularKind(const QString& path)
     return kindOf(st.st_mode);
 }
 
-WriteResult WriteFile(const QString& path, const QByteArray& bytes)
+QResult<> WriteFile(const QString& path, const QByteArray& bytes)
 {
     return WriteFile(path, bytes, RealSystemCalls());
 }
 
-WriteResult WriteFile(const QString& path, const QByteArray& bytes, const SystemCalls& calls)
+QResult<> WriteFile(const QString& path, const QByteArray& bytes, const SystemCalls& calls)
 {
     return WriteFile(
         path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, calls);
 }
 
-WriteResult WriteFile(const QString& path, const Producer& produce)
+QResult<> WriteFile(const QString& path, const Producer& produce)
 {
     return WriteFile(path, produce, RealSystemCalls());
 }
 
-WriteResult WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls)
+QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls)
 {
     if (path.isEmpty())
         return failure(ENOENT);
     const Resolved resolved = resolveLinks(path);
     if (!resolved.refusal.isEmpty())
-        return {false, resolved.refusal};
+        return QFailure{resolved.refusal};
     const QString& target = resolved.path;
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
@@ -343,7 +343,7 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
     struct stat old {};
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return {false, QStringLiteral("it is %1").arg(kindOf(old.st_mode))};
+        return QFailure{QStringLiteral("it is %1").arg(kindOf(old.st_mode))};
 
     QByteArray temporary;
     int fd = -1;
@@ -411,7 +411,7 @@ WriteResult WriteFile(const QString& path, const Producer& produce, const System
         }
         if (error != 0)
             return failure(error);
-        return {false, QStringLiteral("the content could not be made")};
+        return QFailure{QStringLiteral("the content could not be made")};
     }
     syncFolder(folder);
     return {};
@@ -451,8 +451,8 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b)
 
 } // namespace
 
-WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath,
-                         const QList<Target>& inputs)
+QResult<> CheckTargets(const QList<Target>& targets, const QString& databasePath,
+                       const QList<Target>& inputs)
 {
     QList<FileIdentity> read;
     for (const Target& input : inputs)
@@ -472,42 +472,40 @@ WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePa
     QList<FileIdentity> seen;
     for (const Target& target : targets) {
         if (target.path.isEmpty())
-            return WriteResult::failure(
+            return QFailure(
                 QStringLiteral("The %1 has no file name; choose a file.").arg(target.what));
         const QString shown = QDir::toNativeSeparators(target.path);
         if (const QString refusal = resolveLinks(target.path).refusal; !refusal.isEmpty())
-            return WriteResult::failure(
-                QStringLiteral("The %1 \"%2\" is refused: %3; choose another "
-                               "name.")
-                    .arg(target.what, shown, refusal));
+            return QFailure(QStringLiteral("The %1 \"%2\" is refused: %3; choose another "
+                                           "name.")
+                                .arg(target.what, shown, refusal));
         const FileIdentity id = identify(target.path);
         for (const FileIdentity& db : database) {
             if (sameFile(id, db))
-                return WriteResult::failure(
+                return QFailure(
                     QStringLiteral("The %1 \"%2\" is the open model database; choose another file.")
                         .arg(target.what, shown));
         }
         for (qsizetype i = 0; i < read.size(); ++i) {
             if (sameFile(id, read[i]))
-                return WriteResult::failure(
+                return QFailure(
                     QStringLiteral("The %1 \"%2\" is the %3 that the run reads; choose another "
                                    "file.")
                         .arg(target.what, shown, inputs[i].what));
         }
         for (qsizetype i = 0; i < seen.size(); ++i) {
             if (sameFile(id, seen[i]))
-                return WriteResult::failure(
+                return QFailure(
                     QStringLiteral("The %1 \"%2\" is the same file as the %3; choose another file.")
                         .arg(target.what, shown, targets[i].what));
         }
         const QString kind = NonRegularKind(target.path);
         if (!kind.isEmpty())
-            return WriteResult::failure(
-                QStringLiteral("The %1 \"%2\" is %3, not a file; choose another name.")
-                    .arg(target.what, shown, kind));
+            return QFailure(QStringLiteral("The %1 \"%2\" is %3, not a file; choose another name.")
+                                .arg(target.what, shown, kind));
         seen << id;
     }
-    return WriteResult::success();
+    return QResult<>();
 }
 
 } // namespace modFileWriter

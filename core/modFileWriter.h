@@ -15,7 +15,7 @@
 // in a shared folder (one that everyone may write to, with the sticky bit) and a loop of links,
 // whatever the system's own rule for such links says.
 
-#include "model/Outcome.h"
+#include "core/QResult.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,9 +29,6 @@ class QIODevice;
 
 namespace modFileWriter {
 
-// When ok is false, message is the system's reason, e.g. "No space left on device".
-using WriteResult = BasicOutcome<QString>;
-
 // The system calls the writer makes, one field each. Tests replace one of them to inject a
 // failure (a full disk on the third write, a failing flush) without a real faulty disk.
 struct SystemCalls {
@@ -42,9 +39,11 @@ struct SystemCalls {
 // The real calls.
 SystemCalls RealSystemCalls();
 
+// Each writing routine fails with the system's reason, e.g. "No space left on device".
+
 // Writes bytes as the whole content of path.
-WriteResult WriteFile(const QString& path, const QByteArray& bytes);
-WriteResult WriteFile(const QString& path, const QByteArray& bytes, const SystemCalls& calls);
+QResult<> WriteFile(const QString& path, const QByteArray& bytes);
+QResult<> WriteFile(const QString& path, const QByteArray& bytes, const SystemCalls& calls);
 
 // Writes what produce writes into out, for outputs too large to hold in memory or made by a
 // writer that takes a device (a text stream, an image or PDF writer). out is open for writing,
@@ -52,8 +51,8 @@ WriteResult WriteFile(const QString& path, const QByteArray& bytes, const System
 // abandoned. produce returns false to abandon the file itself (reason: "the content could not
 // be made").
 using Producer = std::function<bool(QIODevice& out)>;
-WriteResult WriteFile(const QString& path, const Producer& produce);
-WriteResult WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls);
+QResult<> WriteFile(const QString& path, const Producer& produce);
+QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls);
 
 // One output of a run: where it goes and what it is, in words that fit "The <what> ...", for
 // example "simulation file" or "report".
@@ -69,8 +68,8 @@ struct Target {
 // check. A target without a name, a link planted by another user in a shared folder and a loop
 // of links are refused too. Fails with one sentence naming the first target refused and why.
 // databasePath may be empty.
-WriteResult CheckTargets(const QList<Target>& targets, const QString& databasePath,
-                         const QList<Target>& inputs = {});
+QResult<> CheckTargets(const QList<Target>& targets, const QString& databasePath,
+                       const QList<Target>& inputs = {});
 
 // For a signal handler of a program that ends on a signal: removes the temporary file of every
 // write in progress (none of them replaced its target), and says whether this process

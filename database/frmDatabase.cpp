@@ -5,6 +5,7 @@
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
 #include "store/DbTableModel.h"
@@ -200,10 +201,10 @@ void frmDatabase::load(Table table)
 {
     Page& p = page(table);
     auto read = TableListing::Read(m_db, table);
-    if (!read.status.ok)
-        m_context.messages.reportFailure(read.status, this);
+    if (!read.ok())
+        m_context.messages.reportFailure(read, this);
     const bool first = p.model->columnCount() == 0;
-    p.model->setListing(std::move(read.value));
+    p.model->setListing(std::move(read.value()));
     if (first && p.model->columnCount() > 0) {
         // The name and other texts wide, each number column as wide as its heading.
         QHeaderView* header = p.view->horizontalHeader();
@@ -361,9 +362,9 @@ bool frmDatabase::deleteSelected()
         text += QStringLiteral("\r\n\r\n") + reference;
     if (m_context.messages.show(title, text, StyleCodeQuestion, this) != AnswerOK)
         return false;
-    const DbStatus deleted = p.table == Table::Chemicals
-                                 ? modDBChemOps::DeleteChemicals(m_db, names)
-                                 : modDBTreatOps::DeleteSystems(m_db, names);
+    const QResult<> deleted = p.table == Table::Chemicals
+                                  ? modDBChemOps::DeleteChemicals(m_db, names)
+                                  : modDBTreatOps::DeleteSystems(m_db, names);
     if (!m_context.messages.reportFailure(deleted, this)) {
         reload();
         return false;
@@ -385,37 +386,36 @@ bool frmDatabase::importFile()
         return false;
     FileChoice::rememberFolder(m_context, path);
     const QString shown = QDir::toNativeSeparators(path);
-    QByteArray csv;
-    if (const QString problem = InputFile::Read(path, tr("file"), csv); !problem.isEmpty()) {
-        warn(title, problem);
+    const QResult<QByteArray> csv = InputFile::Read(path, tr("file"));
+    if (!csv) {
+        warn(title, csv.message());
         return false;
     }
     TableTransfer::ImportOptions options;
     options.update = m_chkReplace->isChecked();
     options.updateHint = tr("\"Replace stored rows of the same name\" replaces it.");
-    const TableTransfer::ImportResult result =
-        TableTransfer::ImportTable(m_db, table, csv, options);
-    if (!result.status.ok) {
+    const QResult<TableTransfer::Imported> result =
+        TableTransfer::ImportTable(m_db, table, *csv, options);
+    if (!result.ok()) {
         m_context.messages.reportFailure(
-            DbStatus::failure(result.status.message + tr(" Nothing of %1 was stored.").arg(shown)),
-            this);
+            QFailure{result.message() + tr(" Nothing of %1 was stored.").arg(shown)}, this);
         return false;
     }
-    if (!result.refusals.isEmpty()) {
+    if (!result->refusals.isEmpty()) {
         setStatus(tr("Nothing of %1 was imported.").arg(shown));
         if (showRefusals)
             showRefusals(this,
                          tr("The file %1 was not imported: %2")
-                             .arg(shown, TableTransfer::RefusalSummary(result.refusals)),
-                         result.refusals);
+                             .arg(shown, TableTransfer::RefusalSummary(result->refusals)),
+                         result->refusals);
         return false;
     }
     reload();
     setStatus(tr("Imported %1: %2 %3 added, %4 replaced.")
                   .arg(shown)
-                  .arg(result.added)
-                  .arg(plural(table, result.added))
-                  .arg(result.replaced));
+                  .arg(result->added)
+                  .arg(plural(table, result->added))
+                  .arg(result->replaced));
     return true;
 }
 
@@ -433,23 +433,25 @@ bool frmDatabase::exportFile()
     const QString path = askExportPath(this, table, proposed);
     if (path.isEmpty())
         return false;
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, tr("exported table")}}, m_db.path());
-    if (!checked.ok) {
-        warn(title, checked.message);
+    QByteArray csv;
+    const CheckedSave::File file{path, tr("exported table"), [&csv](const QString& to) {
+                                     return CheckedSave::Bytes(QStringLiteral("exported table"),
+                                                               csv)(to);
+                                 }};
+    const CheckedSave::Place place{m_db.path(), {}};
+    if (const QResult<> checked = CheckedSave::Check({file}, place); !checked) {
+        warn(title, checked.message());
         return false;
     }
-    QByteArray csv;
     int rows = 0;
-    const DbStatus exported = TableTransfer::ExportTable(m_db, table, csv, &rows);
+    const QResult<> exported = TableTransfer::ExportTable(m_db, table, csv, &rows);
     if (!m_context.messages.reportFailure(exported, this))
         return false;
-    const QString shown = QDir::toNativeSeparators(path);
-    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, csv);
-    if (!written.ok) {
-        warn(title, tr("The exported table %1 was not written: %2").arg(shown, written.message));
+    if (const QResult<> saved = CheckedSave::Save(this, {file}, place, {}); !saved) {
+        warn(title, saved.message());
         return false;
     }
+    const QString shown = QDir::toNativeSeparators(path);
     FileChoice::rememberFolder(m_context, path);
     setStatus(tr("Exported %1 %2 to %3.").arg(rows).arg(plural(table, rows)).arg(shown));
     return true;

@@ -310,48 +310,42 @@ Simulation FromState(const SimulationState& state, const QString& label)
     return s;
 }
 
-Computed FromDocument(const modSimDocument::Document& document, const QString& label)
+QResult<Simulation> FromDocument(const modSimDocument::Document& document, const QString& label)
 {
-    Computed out;
     SimulationState state;
     modGeneral::SetVersionTexts(state.General);
     modGeneral::SetUnitSigns(state.General);
     modSimDocument::Restore(document, state);
-    const modFendraCalcs::ComputeResult result = modFendraCalcs::ComputeSimulation(
+    const Result<> result = modFendraCalcs::ComputeSimulation(
         state.Chemical, state.Plant, state.Totals, state.General.ReadyTestHalfLives);
-    if (!result.ok) {
-        out.ok = false;
-        out.refusal = modSimDocument::Refusal::ImpossibleValue;
-        out.message = QStringLiteral("The computation could not finish: ") +
-                      QString::fromStdString(result.message);
-        return out;
-    }
-    out.simulation.label = label;
-    out.simulation.document = document;
-    out.simulation.document.results = modSimDocument::ResultsOf(state.Plant, state.Totals);
-    out.simulation.plant = state.Plant;
-    out.simulation.totals = state.Totals;
+    if (!result)
+        return QFailure::refusedValue(QStringLiteral("The computation could not finish: ") +
+                                      QString::fromStdString(result.message()));
+    Simulation out;
+    out.label = label;
+    out.document = document;
+    out.document.results = modSimDocument::ResultsOf(state.Plant, state.Totals);
+    out.plant = state.Plant;
+    out.totals = state.Totals;
     return out;
 }
 
-Computed FromFile(const QString& path)
+QResult<Simulation> FromFile(const QString& path)
 {
-    const modSimDocument::ReadResult read = modSimDocument::ReadFile(path);
-    if (!read.status.ok) {
-        Computed out;
-        out.ok = false;
-        out.refusal = read.status.refusal;
-        const bool impossible = read.status.refusal == modSimDocument::Refusal::ImpossibleValue;
-        out.message =
-            QStringLiteral("The simulation document %1 cannot be %2: %3")
-                .arg(path, impossible ? QStringLiteral("computed") : QStringLiteral("read"),
-                     read.status.message);
-        return out;
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(path);
+    if (!read) {
+        const bool impossible = read.impossibleValue();
+        return QFailure{QStringLiteral("The simulation document %1 cannot be %2: %3")
+                            .arg(path,
+                                 impossible ? QStringLiteral("computed") : QStringLiteral("read"),
+                                 read.message()),
+                        read.field(), read.error().kind};
     }
-    Computed out = FromDocument(read.document, QFileInfo(path).completeBaseName());
-    if (!out.ok)
-        out.message = QStringLiteral("The simulation document %1 cannot be computed: %2")
-                          .arg(path, out.message);
+    QResult<Simulation> out = FromDocument(*read, QFileInfo(path).completeBaseName());
+    if (!out)
+        return QFailure::refusedValue(
+            QStringLiteral("The simulation document %1 cannot be computed: %2")
+                .arg(path, out.message()));
     return out;
 }
 

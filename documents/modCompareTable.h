@@ -7,8 +7,8 @@
 // difference to the first column, absolute or relative. The Compare window and
 // `fendra-cli compare` build the same table here and write the same file.
 
+#include "core/QResult.h"
 #include "documents/modSimDocument.h"
-#include "model/Outcome.h"
 #include "model/SimulationState.h"
 #include "model/modAssessment.h"
 
@@ -34,17 +34,14 @@ struct Simulation {
 // The current simulation of a state, which has been computed.
 Simulation FromState(const SimulationState& state, const QString& label);
 
-struct Computed : BasicOutcome<QString> {
-    Simulation simulation;
-    // Why not: a document that cannot be read, or one whose values or computation fail.
-    modSimDocument::Refusal refusal = modSimDocument::Refusal::None;
-};
 // The simulation of a document, computed now from its inputs (the results it saved are not
-// used); on failure message says why it could not be computed.
-Computed FromDocument(const modSimDocument::Document& document, const QString& label);
+// used); on failure one sentence says why it could not be computed (FailureKind::ImpossibleValue,
+// as for a value that breaks a rule).
+QResult<Simulation> FromDocument(const modSimDocument::Document& document, const QString& label);
 // Reads the document file at path and computes it; the label is the file's name without its
-// extension. On failure message is one sentence naming the file.
-Computed FromFile(const QString& path);
+// extension. On failure one sentence naming the file: FailureKind::Failed for a document that
+// cannot be read, FailureKind::ImpossibleValue for one whose values or computation fail.
+QResult<Simulation> FromFile(const QString& path);
 
 // Column headings that tell the simulations apart: a label met before gets " (2)", " (3)", ...
 QStringList DistinctLabels(const QStringList& labels);

@@ -13,7 +13,7 @@
 // and column) and any value that breaks a rule (with its column and value). The desktop program
 // and fendra-cli share this module, and so can any window that compares documents.
 
-#include "model/Outcome.h"
+#include "core/QResult.h"
 #include "model/SimulationState.h"
 #include "model/modAssessment.h"
 
@@ -109,31 +109,18 @@ QByteArray ToJson(const Document& document);
 
 // Writes the document at path through the checked file writer; a failure leaves an old file as
 // it was and gives the system's reason.
-BasicOutcome<QString> Save(const QString& path, const Document& document);
+QResult<> Save(const QString& path, const Document& document);
 
-// Why a document was refused.
-enum class Refusal {
-    None,
-    Unreadable,     // not a file, too large, malformed JSON, not a simulation document, a newer
-                    // format, a key missing, unknown or of the wrong kind
-    ImpossibleValue // a value that breaks an entry rule or the range of the stored values
-};
-
-struct ReadOutcome : BasicOutcome<QString> {
-    Refusal refusal = Refusal::None;
-    QString key; // the key at fault ("Area (Tank 0)"), empty when the document as a whole is
-};
-
-struct ReadResult {
-    Document document; // complete only when status.ok
-    ReadOutcome status;
-};
-
-// Reads a document from its bytes; on failure status.message is one sentence for the user.
-ReadResult Parse(const QByteArray& json);
+// Reads a document from its bytes, or refuses it with one sentence for the user. Its field is the
+// key at fault ("Area (Tank 0)"), empty when the document as a whole is refused. Its kind is
+// FailureKind::ImpossibleValue for a value that breaks an entry rule or the range of the stored
+// values, FailureKind::Failed for a document that cannot be read: not a file, too large,
+// malformed JSON, not a simulation document, a newer format, a key missing, unknown or of the
+// wrong kind.
+QResult<Document> Parse(const QByteArray& json);
 // Reads the document file at path: a regular file of at most MaxDocumentBytes. The sentences
 // do not name the path; the caller does.
-ReadResult ReadFile(const QString& path);
+QResult<Document> ReadFile(const QString& path);
 
 // Makes the document the simulation of state: the simulation ID, comments and inflow, the
 // chemical and plant records, the dilution, and what the dialogs remember (they show the document's

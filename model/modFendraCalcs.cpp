@@ -51,9 +51,8 @@ using InputFields::on;
 
 void Calc::fail(std::string message)
 {
-    if (m_result.ok) {
-        m_result.ok = false;
-        m_result.message = std::move(message);
+    if (m_result) {
+        m_result = Failure{std::move(message)};
     }
 }
 
@@ -183,8 +182,8 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
     }
 }
 
-ComputeResult ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
-                                TypeArray& readyTestHalfLives)
+Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
+                           TypeArray& readyTestHalfLives)
 {
     Calc calc;
     plant.BiosolidsDensity = DefaultBiosolidsDensity;

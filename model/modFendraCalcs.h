@@ -2,7 +2,7 @@
 #pragma once
 // The steady-state fugacity computation of one chemical in a line of one to three tanks.
 
-#include "model/Outcome.h"
+#include "model/Result.h"
 #include "model/SimulationRecords.h"
 
 #include <cmath>
@@ -11,9 +11,8 @@
 
 namespace modFendraCalcs {
 
-// Outcome of a computation. When ok is false, message says in one sentence which quantity of
-// which tank could not be computed; no field of the records then holds a NaN or an infinity.
-using ComputeResult = Outcome;
+// A computation succeeds or fails with one sentence saying which quantity of which tank could not
+// be computed; no field of the records then holds a NaN or an infinity.
 
 // Working context of one computation: collects the first failure. Every stored result goes
 // through it so that a non-finite number never reaches a record.
@@ -37,21 +36,21 @@ public:
         return divideFailed(what, tank);
     }
     void fail(std::string message);
-    bool ok() const { return m_result.ok; }
-    ComputeResult result() && { return std::move(m_result); }
+    bool ok() const { return m_result.ok(); }
+    Result<> result() && { return std::move(m_result); }
 
 private:
     // The failing paths, kept out of line so that the checks cost a compare on success.
     [[gnu::cold, gnu::noinline]] void storeFailed(float& field, const char* what, int tank);
     [[gnu::cold, gnu::noinline]] double divideFailed(const char* what, int tank);
 
-    ComputeResult m_result;
+    Result<> m_result;
 };
 
 // Sets the biosolids density to 1000 kg/m3, derives the chemical parameters and computes the
 // plant. readyTestHalfLives receives the row of the Ready Test lookup when the chemical uses it.
-ComputeResult ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
-                                TypeArray& readyTestHalfLives);
+Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
+                           TypeArray& readyTestHalfLives);
 
 // Temperature, partition coefficients, Z values, half-lives and rate constants.
 void DeriveChemicalParameters(Calc& calc, ChemicalRecord& chem, TypeArray& readyTestHalfLives);

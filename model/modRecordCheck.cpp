@@ -40,15 +40,11 @@ public:
             m_column = column;
         }
     }
-    RecordOutcome outcome() &&
+    Result<> outcome() &&
     {
-        RecordOutcome result;
-        if (!m_problem.empty()) {
-            result.ok = false;
-            result.message = std::move(m_problem);
-            result.column = std::move(m_column);
-        }
-        return result;
+        if (m_problem.empty())
+            return {};
+        return Failure::refusedValue(std::move(m_problem), std::move(m_column));
     }
 
 private:
@@ -123,7 +119,7 @@ void checkLength(Checker& check, const std::string& text, const InputFields::Tex
 
 } // namespace
 
-std::string CasProblem(const std::string& text)
+Result<> CheckCas(const std::string& text)
 {
     if (text.empty())
         return {};
@@ -143,9 +139,10 @@ std::string CasProblem(const std::string& text)
                         digits(0, firstHyphen) && digits(firstHyphen + 1, secondHyphen) &&
                         digits(secondHyphen + 1, text.size());
     if (!formed)
-        return "The CAS number \"" + text +
-               "\" is not written as a CAS number: two to seven digits, a hyphen, two digits, a "
-               "hyphen and the check digit, for example 71-43-2.";
+        return Failure{
+            "The CAS number \"" + text +
+            "\" is not written as a CAS number: two to seven digits, a hyphen, two digits, a "
+            "hyphen and the check digit, for example 71-43-2."};
     int sum = 0;
     int place = 1;
     for (std::size_t i = secondHyphen; i-- > 0;) {
@@ -156,23 +153,23 @@ std::string CasProblem(const std::string& text)
     const int check = text.back() - '0';
     if (sum % 10 == check)
         return {};
-    return "The CAS number \"" + text + "\" ends in " + std::to_string(check) +
-           ", but its check digit must be " + std::to_string(sum % 10) +
-           "; a digit is probably mistyped.";
+    return Failure{"The CAS number \"" + text + "\" ends in " + std::to_string(check) +
+                   ", but its check digit must be " + std::to_string(sum % 10) +
+                   "; a digit is probably mistyped."};
 }
 
-RecordOutcome CheckChemicalTexts(const ChemicalRecord& c)
+Result<> CheckChemicalTexts(const ChemicalRecord& c)
 {
     using namespace InputFields;
     Checker check;
-    if (std::string problem = CasProblem(c.CAS); !problem.empty())
-        check.fail(std::move(problem), ChemicalTextFields[ChemCAS].column);
+    if (const Result<> cas = CheckCas(c.CAS); !cas)
+        check.fail(cas.message(), ChemicalTextFields[ChemCAS].column);
     for (const TextField& f : ChemicalTextFields)
         checkLength(check, c.*f.chemical, f);
     return std::move(check).outcome();
 }
 
-RecordOutcome CheckPlantTexts(const PlantRecord& p)
+Result<> CheckPlantTexts(const PlantRecord& p)
 {
     Checker check;
     for (const InputFields::TextField& f : InputFields::PlantTextFields)
@@ -180,7 +177,7 @@ RecordOutcome CheckPlantTexts(const PlantRecord& p)
     return std::move(check).outcome();
 }
 
-RecordOutcome CheckChemical(const ChemicalRecord& c)
+Result<> CheckChemical(const ChemicalRecord& c)
 {
     using namespace InputFields;
     Checker check;
@@ -203,13 +200,13 @@ RecordOutcome CheckChemical(const ChemicalRecord& c)
         if (AppliesTo(f, choice))
             check.check(ValueIn(c, f), f);
     }
-    RecordOutcome outcome = std::move(check).outcome();
-    if (outcome.ok) [[likely]]
+    Result<> outcome = std::move(check).outcome();
+    if (outcome) [[likely]]
         return CheckChemicalTexts(c);
     return outcome;
 }
 
-RecordOutcome CheckPlant(const PlantRecord& p)
+Result<> CheckPlant(const PlantRecord& p)
 {
     using namespace InputFields;
     Checker check;
@@ -231,8 +228,8 @@ RecordOutcome CheckPlant(const PlantRecord& p)
             if (AppliesTo(tankField(c), options))
                 check.check(ValueIn(k, tankField(c)), tankField(c), t);
     }
-    RecordOutcome outcome = std::move(check).outcome();
-    if (outcome.ok) [[likely]]
+    Result<> outcome = std::move(check).outcome();
+    if (outcome) [[likely]]
         return CheckPlantTexts(p);
     return outcome;
 }

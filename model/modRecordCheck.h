@@ -4,7 +4,7 @@
 // through a dialog: values stored by another program or an older version, rows of a batch or of
 // an imported table. A record that fails is reported, never computed.
 
-#include "model/Outcome.h"
+#include "model/Result.h"
 #include "model/SimulationRecords.h"
 
 #include <string>
@@ -15,34 +15,31 @@ namespace modRecordCheck {
 // The name fields take no more, and an imported row with a longer name is refused.
 inline constexpr int MaxNameLength = 255;
 
-// The outcome of a record check; on failure, column is the database column of the field that
-// fails ("Area (Tank 1)"), empty when the record as a whole fails (no name).
-struct RecordOutcome : Outcome {
-    std::string column;
-};
+// A record check succeeds, or fails (FailureKind::ImpossibleValue) with the database column of
+// the field that fails as its field ("Area (Tank 1)").
 
-// ok when every input of the chemical passes the rules of the chemical dialog: molar mass above
-// zero, data temperature above absolute zero, type 1, 2 or 3 with that type's partitioning data
-// (solubility and vapour pressure above zero, logKow from -3 to 12; Kaw and Kwa zero or more,
+// Succeeds when every input of the chemical passes the rules of the chemical dialog: molar mass
+// above zero, data temperature above absolute zero, type 1, 2 or 3 with that type's partitioning
+// data (solubility and vapour pressure above zero, logKow from -3 to 12; Kaw and Kwa zero or more,
 // Ksw and Ksa above zero), a Ready Test result from 0 to 100 % or five half-lives above zero,
 // and every number within 1E-38 to 1E+38 in magnitude (or zero). Otherwise the message is one
 // sentence naming the first field that fails, its value and the rule, for example
 // "The molar mass is -5 g/mol; it must be above zero."
 // Costs a few comparisons; a record that passes allocates nothing.
-RecordOutcome CheckChemical(const ChemicalRecord& chem);
+Result<> CheckChemical(const ChemicalRecord& chem);
 
-// A CAS Registry Number as written: "" when text is empty or a valid number, else the sentence
-// that says what is wrong. A CAS number is two to seven digits (the first not 0), a hyphen, two
-// digits, a hyphen and the check digit: the last digit of the sum of the other digits, each
-// times its place counted from the right (1 for the digit before the check digit). "7732-18-5":
-// 8x1 + 1x2 + 2x3 + 3x4 + 7x5 + 7x6 = 105, so the check digit is 5.
-std::string CasProblem(const std::string& text);
+// A CAS Registry Number as written: success when text is empty or a valid number, else the
+// sentence that says what is wrong. A CAS number is two to seven digits (the first not 0), a
+// hyphen, two digits, a hyphen and the check digit: the last digit of the sum of the other digits,
+// each times its place counted from the right (1 for the digit before the check digit).
+// "7732-18-5": 8x1 + 1x2 + 2x3 + 3x4 + 7x5 + 7x6 = 105, so the check digit is 5.
+Result<> CheckCas(const std::string& text);
 
-// The descriptive texts of a record pass when the CAS number does (CasProblem) and no text is
+// The descriptive texts of a record pass when the CAS number does (CheckCas) and no text is
 // longer than InputFields::MaxTextLength characters. CheckChemical and CheckPlant include these
 // checks after the numbers'.
-RecordOutcome CheckChemicalTexts(const ChemicalRecord& chem);
-RecordOutcome CheckPlantTexts(const PlantRecord& plant);
+Result<> CheckChemicalTexts(const ChemicalRecord& chem);
+Result<> CheckPlantTexts(const PlantRecord& plant);
 
 // The same for a plant: one to three tanks, total flow above zero, influent VSS and both mass
 // transfer coefficients zero or more; then, tank by tank, area, depth and outflow VSS above
@@ -50,6 +47,6 @@ RecordOutcome CheckPlantTexts(const PlantRecord& plant);
 // (not on the first tank, not when aerated) and removed (not when aerated) fractions above 0 and
 // at most 1 when used, and the sludge VSS above zero when sludge is recycled or removed. A
 // failing tank value is named with its tank: "Tank 2: the area is -3 m²; it must be above zero."
-RecordOutcome CheckPlant(const PlantRecord& plant);
+Result<> CheckPlant(const PlantRecord& plant);
 
 } // namespace modRecordCheck

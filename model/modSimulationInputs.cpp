@@ -7,15 +7,14 @@
 
 namespace modSimulationInputs {
 
-modRecordCheck::RecordOutcome PrepareChemical(const ChemicalRecord& stored,
-                                              ChemicalRecord& prepared)
+Result<> PrepareChemical(const ChemicalRecord& stored, ChemicalRecord& prepared)
 {
     modGeneral::ResetChemical(prepared);
     modGeneral::CopyChemicalInputs(prepared, stored);
     return modRecordCheck::CheckChemical(stored);
 }
 
-modRecordCheck::RecordOutcome PreparePlant(const PlantRecord& stored, PlantRecord& prepared)
+Result<> PreparePlant(const PlantRecord& stored, PlantRecord& prepared)
 {
     PlantRecord plant = stored;
     modTankTypes::PrepareForSimulation(plant);
@@ -26,13 +25,12 @@ modRecordCheck::RecordOutcome PreparePlant(const PlantRecord& stored, PlantRecor
 
 namespace {
 
-template <class Record>
-Prepared<Record> prepared(Record record, const modRecordCheck::RecordOutcome& checked)
+template <class Record> Prepared<Record> prepared(Record record, const Result<>& checked)
 {
     Prepared<Record> out{std::move(record), {}, {}};
-    if (!checked.ok) {
-        out.problem = checked.message;
-        out.column = checked.column;
+    if (!checked) {
+        out.problem = checked.message();
+        out.column = checked.field();
     }
     return out;
 }
@@ -42,14 +40,14 @@ Prepared<Record> prepared(Record record, const modRecordCheck::RecordOutcome& ch
 PreparedChemical Chemical(const ChemicalRecord& stored)
 {
     ChemicalRecord record;
-    const modRecordCheck::RecordOutcome checked = PrepareChemical(stored, record);
+    const Result<> checked = PrepareChemical(stored, record);
     return prepared(std::move(record), checked);
 }
 
 PreparedPlant Plant(const PlantRecord& stored)
 {
     PlantRecord record;
-    const modRecordCheck::RecordOutcome checked = PreparePlant(stored, record);
+    const Result<> checked = PreparePlant(stored, record);
     return prepared(std::move(record), checked);
 }
 

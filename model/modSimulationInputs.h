@@ -14,12 +14,11 @@ namespace modSimulationInputs {
 
 // prepared receives the chemical's inputs. Fails with the sentence naming the stored value that
 // breaks the entry rules (the chemical is then not to be computed).
-modRecordCheck::RecordOutcome PrepareChemical(const ChemicalRecord& stored,
-                                              ChemicalRecord& prepared);
+Result<> PrepareChemical(const ChemicalRecord& stored, ChemicalRecord& prepared);
 
 // prepared receives the plant's inputs with its tank types derived. Fails with the sentence
 // naming the stored value that breaks the entry rules.
-modRecordCheck::RecordOutcome PreparePlant(const PlantRecord& stored, PlantRecord& prepared);
+Result<> PreparePlant(const PlantRecord& stored, PlantRecord& prepared);
 
 // A chemical or plant made ready for the computation, or refused. record holds the inputs as the
 // dialogs hand them over (and the name, also when refused); problem is the sentence that refuses

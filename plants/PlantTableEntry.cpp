@@ -76,9 +76,9 @@ PlantTableEntry::PlantTableEntry(AppContext& context, ModelDatabase& db, PlantEn
 std::optional<QString> PlantTableEntry::storedName(const QString& name, QWidget* parent) const
 {
     auto stored = modDBTreatOps::StoredSystemName(m_db, name);
-    if (!m_context.messages.reportFailure(stored.status, parent))
+    if (!m_context.messages.reportFailure(stored, parent))
         return std::nullopt;
-    return std::move(stored.value);
+    return std::move(stored.value());
 }
 
 int PlantTableEntry::tankCount() const
@@ -244,20 +244,20 @@ bool PlantTableEntry::allows(DbAction action, const QString& name, QWidget* pare
     return false;
 }
 
-DbTableEntry::Step PlantTableEntry::addRow()
+QResult<> PlantTableEntry::addRow()
 {
     return modDBTreatOps::AddSystem(m_db, tableCopy());
 }
 
-DbTableEntry::Step PlantTableEntry::changeRow()
+QResult<> PlantTableEntry::changeRow()
 {
     return modDBTreatOps::SaveSystemChanges(m_db, tableCopy());
 }
 
-DbTableEntry::Step PlantTableEntry::deleteRow(const QString& name, DbOutcome& outcome)
+QResult<> PlantTableEntry::deleteRow(const QString& name, DbOutcome& outcome)
 {
-    const DbStatus status = modDBTreatOps::DeleteSystem(m_db, name);
-    if (status.ok) {
+    const QResult<> status = modDBTreatOps::DeleteSystem(m_db, name);
+    if (status.ok()) {
         tableCopy().Name.clear();
         outcome.refreshList = true;
     }
@@ -286,9 +286,9 @@ bool PlantTableEntry::returnToStored(DbOutcome& outcome, QWidget* parent)
         return false;
     const auto original =
         modDBTreatOps::LoadSystem(m_db, stored->isEmpty() ? m_entry.name : *stored);
-    if (!messages.reportFailure(original.status, parent))
+    if (!messages.reportFailure(original, parent))
         return false;
-    tableCopy() = original.value;
+    tableCopy() = original.value();
     outcome.refreshList = true;
     return true;
 }

@@ -29,9 +29,9 @@ private:
     PlantRecord& tableCopy() const;
     void takeShown(const QString& shownName) override;
     bool allows(DbAction action, const QString& name, QWidget* parent) const override;
-    Step addRow() override;
-    Step changeRow() override;
-    Step deleteRow(const QString& name, DbOutcome& outcome) override;
+    QResult<> addRow() override;
+    QResult<> changeRow() override;
+    QResult<> deleteRow(const QString& name, DbOutcome& outcome) override;
     bool returnToStored(DbOutcome& outcome, QWidget* parent) override;
     void leaveSimulation(DbOutcome& outcome) override;
 

@@ -139,13 +139,13 @@ void frmTreatProp::EditStoredRow(AppContext& context, ModelDatabase& db, const Q
                                  QWidget* parent, const std::function<void(frmTreatProp&)>& prepare)
 {
     const auto stored = modDBTreatOps::LoadSystem(db, name);
-    if (!context.messages.reportFailure(stored.status, parent))
+    if (!context.messages.reportFailure(stored, parent))
         return;
     SimulationState& state = context.state;
     const PlantRecord tableCopy = state.General.PlantTableCopy;
     const PlantRecord accepted = state.Dialogs.AcceptedPlant;
     // The dialog opens on the table copy.
-    state.General.PlantTableCopy = stored.value;
+    state.General.PlantTableCopy = stored.value();
     {
         frmTreatProp dialog(context, db, parent);
         dialog.m_cmdOK->hide();
@@ -637,9 +637,9 @@ bool frmTreatProp::checkNumTanksText()
 void frmTreatProp::RefreshSystemList()
 {
     const auto stored = modDBTreatOps::SystemNames(m_db);
-    if (!stored.status.ok)
-        m_context.messages.reportFailure(stored.status, this);
-    const QStringList& names = stored.value;
+    if (!stored.ok())
+        m_context.messages.reportFailure(stored, this);
+    const QStringList& names = stored.value();
     QStringList sorted = names;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -652,11 +652,11 @@ void frmTreatProp::RefreshSystemList()
         ShowPlant(tableCopy());
     } else if (!names.isEmpty()) {
         const auto first = modDBTreatOps::LoadSystem(m_db, names.first());
-        if (!first.status.ok) {
-            m_context.messages.reportFailure(first.status, this);
+        if (!first.ok()) {
+            m_context.messages.reportFailure(first, this);
             ClearForNewSystem();
         } else {
-            tableCopy() = first.value;
+            tableCopy() = first.value();
             ShowPlant(tableCopy());
         }
     } else {
@@ -859,9 +859,9 @@ bool frmTreatProp::ErrorCheckFields()
 std::optional<StoredMatch> frmTreatProp::compareWithTable(const PlantRecord& plant)
 {
     const auto match = modDBTreatOps::CompareSystem(m_db, plant);
-    if (!m_context.messages.reportFailure(match.status, this))
+    if (!m_context.messages.reportFailure(match, this))
         return std::nullopt;
-    return match.value;
+    return match.value();
 }
 
 std::optional<StoredMatch> frmTreatProp::compareTableCopy()
@@ -872,11 +872,11 @@ std::optional<StoredMatch> frmTreatProp::compareTableCopy()
 void frmTreatProp::systemPicked(int index)
 {
     const auto plant = modDBTreatOps::LoadSystem(m_db, m_cboSystemName->itemText(index));
-    if (!plant.status.ok) {
-        m_context.messages.reportFailure(plant.status, this);
+    if (!plant.ok()) {
+        m_context.messages.reportFailure(plant, this);
         return;
     }
-    tableCopy() = plant.value;
+    tableCopy() = plant.value();
     ShowPlant(tableCopy());
 }
 

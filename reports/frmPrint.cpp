@@ -168,47 +168,39 @@ void frmPrint::cmdPS_Print_Click()
                                 catalogue.StyleWarning, this);
         return;
     }
-    bool refused = false;
-    const QString failed = produce(chosen, refused);
-    if (!failed.isEmpty())
-        m_context.messages.show(QStringLiteral("Print Simulation"), failed, catalogue.StyleWarning,
-                                this);
-    if (refused)
+    const QResult<PrintTarget::Produced> produced = produce(chosen);
+    if (!produced)
+        m_context.messages.show(QStringLiteral("Print Simulation"), produced.message(),
+                                catalogue.StyleWarning, this);
+    if (produced.impossibleValue())
         return; // the dialog stays open for another file name
     leave(true);
 }
 
-QString frmPrint::produce(modPrintReport::Pages chosen, bool& refused)
+QResult<PrintTarget::Produced> frmPrint::produce(modPrintReport::Pages chosen)
 {
     const modPrintReport::Stamp stamp =
         dateStamp() ? modPrintReport::CurrentStamp() : modPrintReport::Stamp{};
-    const QString printerName = m_findPrinter ? m_findPrinter() : QString();
-    if (!printerName.isEmpty() && !chkPdf->isChecked()) {
-        const BusyPointer busy;
-        QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
-        printer.setDocName(QStringLiteral("Fendra - ") + Ui::qs(m_context.state.General.SimID));
-        return modPrintReport::PrintToPrinter(printer, m_context.state, chosen, stamp);
-    }
+    PrintTarget::Target target;
+    if (!chkPdf->isChecked() && m_findPrinter)
+        target.printerName = m_findPrinter();
     // The PDF file is proposed under the simulation's name in the folder the save dialogs share.
-    const QString proposed = QDir(FileChoice::startFolder(m_context))
-                                 .filePath(FileChoice::proposedName(m_context.state.General.SimID,
-                                                                    QStringLiteral("pdf")));
-    const QString path = m_choosePdfFile ? m_choosePdfFile(this, proposed) : QString();
-    if (path.isEmpty())
-        return {}; // the user chose no file: nothing to write, nothing failed
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("PDF file")}}, m_databasePath);
-    if (!checked.ok) {
-        refused = true;
-        return checked.message;
-    }
-    FileChoice::rememberFolder(m_context, path);
-    const BusyPointer busy;
-    const QString failed = modPrintReport::WritePdf(path, m_context.state, chosen, stamp);
-    if (failed.isEmpty())
-        FileChoice::announce(
-            this, QStringLiteral("Report written to %1").arg(QDir::toNativeSeparators(path)));
-    return failed;
+    target.askPdfPath = [this] {
+        const QString proposed = QDir(FileChoice::startFolder(m_context))
+                                     .filePath(FileChoice::proposedName(
+                                         m_context.state.General.SimID, QStringLiteral("pdf")));
+        return m_choosePdfFile ? m_choosePdfFile(this, proposed) : QString();
+    };
+    target.databasePath = m_databasePath;
+    target.accepted = [this](const QString& path) { FileChoice::rememberFolder(m_context, path); };
+    target.writtenSentence = QStringLiteral("Report written to %1");
+    const SimulationState& state = m_context.state;
+    return PrintTarget::Produce(
+        this, target,
+        {QStringLiteral("Fendra - ") + Ui::qs(state.General.SimID),
+         QString::fromStdString(state.General.SimID), [&](QPagedPaintDevice& device) {
+             return modPrintReport::PrintToDevice(device, state, chosen, stamp);
+         }});
 }
 
 void frmPrint::cmdPS_Canc_Click()

@@ -6,6 +6,7 @@
 // choices and the stamp keep their state within a run. Of the records it writes only SimID and
 // Comments, and only on Print.
 
+#include "reports/PrintTarget.h"
 #include "reports/modPrintReport.h"
 
 #include <QDialog>
@@ -50,9 +51,9 @@ private:
     void cmdPS_Print_Click();
     void cmdPS_Canc_Click();
     void cmdPS_Help_Click();
-    // Prints or writes the chosen pages; returns "" or the sentence saying what failed. refused
-    // is set when the chosen PDF file may not be written at all (nothing was written).
-    QString produce(modPrintReport::Pages pages, bool& refused);
+    // Prints or writes the chosen pages, or fails with the sentence saying what failed; a PDF
+    // file that may not be written at all fails as FailureKind::ImpossibleValue.
+    QResult<PrintTarget::Produced> produce(modPrintReport::Pages pages);
     void leave(bool printed);
 
     AppContext& m_context;

@@ -871,29 +871,29 @@ void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, c
     }
 }
 
-QString DrawDocument(QPagedPaintDevice& device, const std::function<void(ReportPrinter&)>& draw)
+QResult<> DrawDocument(QPagedPaintDevice& device, const std::function<void(ReportPrinter&)>& draw)
 {
     QPainter painter;
     if (!painter.begin(&device))
-        return QStringLiteral("The report could not be started on its output.");
+        return QFailure{QStringLiteral("The report could not be started on its output.")};
     ReportPrinter rp(painter, device);
     draw(rp);
     if (!painter.end())
-        return QStringLiteral("The report could not be finished on its output.");
+        return QFailure{QStringLiteral("The report could not be finished on its output.")};
     return {};
 }
 
-QString PrintOnPrinter(QPrinter& printer, const DeviceDrawing& print)
+QResult<> PrintOnPrinter(QPrinter& printer, const DeviceDrawing& print)
 {
-    const QString failed = print(printer);
-    if (!failed.isEmpty() || printer.printerState() == QPrinter::Error ||
+    const QResult<> printed = print(printer);
+    if (!printed || printer.printerState() == QPrinter::Error ||
         printer.printerState() == QPrinter::Aborted)
-        return QStringLiteral("The printer \"%1\" did not accept the report.")
-            .arg(printer.printerName());
+        return QFailure{QStringLiteral("The printer \"%1\" did not accept the report.")
+                            .arg(printer.printerName())};
     return {};
 }
 
-QString WritePdfDocument(const QString& path, const QString& title, const DeviceDrawing& print)
+QResult<> WritePdfDocument(const QString& path, const QString& title, const DeviceDrawing& print)
 {
     // The document is made in memory and reaches the file only through the checked writer, so
     // a failure while drawing or writing leaves an old file as it was.
@@ -907,40 +907,33 @@ QString WritePdfDocument(const QString& path, const QString& title, const Device
         writer.setTitle(title);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(18, 18, 18, 18), QPageLayout::Point));
-        if (!print(writer).isEmpty())
-            return QStringLiteral("The PDF file \"%1\" could not be written: the report could "
-                                  "not be drawn.")
-                .arg(path);
+        if (!print(writer))
+            return QFailure{QStringLiteral("The PDF file \"%1\" could not be written: the report "
+                                           "could not be drawn.")
+                                .arg(path)};
     }
-    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, document);
-    if (!written.ok)
-        return QStringLiteral("The PDF file \"%1\" could not be written: %2.")
-            .arg(path, written.message);
+    const QResult<> written = modFileWriter::WriteFile(path, document);
+    if (!written.ok())
+        return QFailure{QStringLiteral("The PDF file \"%1\" could not be written: %2.")
+                            .arg(path, written.message())};
     return {};
 }
 
-QString PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
-                      const Stamp& stamp)
+QResult<> PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
+                        const Stamp& stamp)
 {
     return DrawDocument(device, [&](ReportPrinter& rp) { PrintReport(rp, state, pages, stamp); });
 }
 
-QString PrintToPrinter(QPrinter& printer, const SimulationState& state, Pages pages,
-                       const Stamp& stamp)
-{
-    return PrintOnPrinter(printer, [&](QPagedPaintDevice& device) {
-        return PrintToDevice(device, state, pages, stamp);
-    });
-}
-
-QString WritePdf(const QString& path, const SimulationState& state, Pages pages, const Stamp& stamp)
+QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages,
+                   const Stamp& stamp)
 {
     return WritePdfDocument(
         path, QString::fromStdString(state.General.SimID),
         [&](QPagedPaintDevice& device) { return PrintToDevice(device, state, pages, stamp); });
 }
 
-QString WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp)
+QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp)
 {
     return WritePdf(path, state, pages, dateStamp ? CurrentStamp() : Stamp{});
 }

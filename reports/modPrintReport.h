@@ -5,6 +5,7 @@
 // default printer or a PDF file) through ReportPrinter. The routines only read the simulation
 // records.
 
+#include "core/QResult.h"
 #include "model/SimulationState.h"
 
 #include <QDateTime>
@@ -72,28 +73,24 @@ void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, c
 // on a device not yet painted on; PrintOnPrinter runs print on printer and checks that the
 // printer took the document; WritePdfDocument has print draw on an A4 PDF (a quarter inch
 // unprintable at each edge) made in memory, then writes it to path through the checked writer.
-// Each returns "" or one sentence saying what failed.
-using DeviceDrawing = std::function<QString(QPagedPaintDevice& device)>;
-QString DrawDocument(QPagedPaintDevice& device, const std::function<void(ReportPrinter&)>& draw);
-QString PrintOnPrinter(QPrinter& printer, const DeviceDrawing& print);
-QString WritePdfDocument(const QString& path, const QString& title, const DeviceDrawing& print);
+// Each fails with one sentence saying what failed.
+using DeviceDrawing = std::function<QResult<>(QPagedPaintDevice& device)>;
+QResult<> DrawDocument(QPagedPaintDevice& device, const std::function<void(ReportPrinter&)>& draw);
+QResult<> PrintOnPrinter(QPrinter& printer, const DeviceDrawing& print);
+QResult<> WritePdfDocument(const QString& path, const QString& title, const DeviceDrawing& print);
 
-// Prints the chosen pages on a device that is not yet painted on. Returns "" when the document
-// was finished, otherwise one sentence saying what failed.
-QString PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
-                      const Stamp& stamp);
-
-// Sends the report to printer (already set up, for example on the default printer).
-QString PrintToPrinter(QPrinter& printer, const SimulationState& state, Pages pages,
-                       const Stamp& stamp);
+// Prints the chosen pages on a device that is not yet painted on; fails with one sentence when
+// the document could not be finished.
+QResult<> PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
+                        const Stamp& stamp);
 
 // Writes the report as a PDF file at path (A4, a quarter inch unprintable at each edge), with
 // the current date and time when dateStamp is true. Needs a QApplication (the offscreen
-// platform will do) but no display and no window on the screen. Returns "" or one sentence saying
+// platform will do) but no display and no window on the screen. Fails with one sentence saying
 // what failed.
-QString WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp);
+QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp);
 // The same with a given date and time line.
-QString WritePdf(const QString& path, const SimulationState& state, Pages pages,
-                 const Stamp& stamp);
+QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages,
+                   const Stamp& stamp);
 
 } // namespace modPrintReport

@@ -492,13 +492,13 @@ QString ShortDateText(const GeneralValues& general)
     return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
-SaveResult SaveSimulation(const QString& path, const SimulationState& state, FileEncoding encoding)
+QResult<> SaveSimulation(const QString& path, const SimulationState& state, FileEncoding encoding)
 {
-    const modFileWriter::WriteResult written = modFileWriter::WriteFile(
+    const QResult<> written = modFileWriter::WriteFile(
         path, SimulationFileBytes(state, ShortDateText(state.General), encoding));
-    if (!written.ok) {
-        return {false, QStringLiteral("The simulation file %1 could not be written: %2.")
-                           .arg(path, written.message)};
+    if (!written.ok()) {
+        return QFailure{QStringLiteral("The simulation file %1 could not be written: %2.")
+                            .arg(path, written.message())};
     }
     return {};
 }

@@ -4,7 +4,7 @@
 // parameters, every result) as comma-separated Windows-1252 text with CR LF line ends, for a
 // spreadsheet to open.
 
-#include "model/Outcome.h"
+#include "core/QResult.h"
 #include "model/SimulationState.h"
 
 #include <QByteArray>
@@ -12,9 +12,6 @@
 #include <QStringList>
 
 namespace modSaveCode {
-
-// When ok is false, message is one sentence for the user.
-using SaveResult = BasicOutcome<QString>;
 
 // The character set of the file: Windows-1252 unless the user asks for UTF-8, which is written
 // with a byte-order mark so that spreadsheets read it as UTF-8.
@@ -32,8 +29,8 @@ QStringList OutsideWindows1252(const SimulationState& state);
 
 // Writes the file at path with the computation's date in the system's short date format, through
 // the checked file writer: a failure leaves the old file as it was and says why.
-SaveResult SaveSimulation(const QString& path, const SimulationState& state,
-                          FileEncoding encoding = FileEncoding::Windows1252);
+QResult<> SaveSimulation(const QString& path, const SimulationState& state,
+                         FileEncoding encoding = FileEncoding::Windows1252);
 
 // The computation's date (SimDate) in the system's short date format; empty when not set.
 QString ShortDateText(const GeneralValues& general);

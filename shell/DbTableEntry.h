@@ -6,7 +6,7 @@
 // calls. Which routine an action calls is decided here, once for both tables; the chemical and
 // the plant table each give the routines.
 
-#include "model/Outcome.h"
+#include "core/QResult.h"
 #include "shell/DbDialogs.h"
 
 #include <QString>
@@ -38,8 +38,6 @@ public:
     bool carryOut(DbAction action, const QString& shownName, DbOutcome& outcome, QWidget* parent);
 
 protected:
-    using Step = BasicOutcome<QString>;
-
     DbTableEntry(AppContext& context, const DbWindowTexts& texts, QString name);
     DbTableEntry(const DbTableEntry&) = delete;
     DbTableEntry& operator=(const DbTableEntry&) = delete;
@@ -49,9 +47,9 @@ protected:
     // False, after saying why over parent, for an action the table refuses on the row of name.
     virtual bool allows(DbAction action, const QString& name, QWidget* parent) const;
     // The table routines, on the working record.
-    virtual Step addRow() = 0;
-    virtual Step changeRow() = 0;
-    virtual Step deleteRow(const QString& name, DbOutcome& outcome) = 0;
+    virtual QResult<> addRow() = 0;
+    virtual QResult<> changeRow() = 0;
+    virtual QResult<> deleteRow(const QString& name, DbOutcome& outcome) = 0;
     // Shows the stored row again in place of the entry, once the user has agreed to lose the
     // changes; false after a reported failure.
     virtual bool returnToStored(DbOutcome& outcome, QWidget* parent) = 0;

@@ -66,9 +66,9 @@ bool TidyNameField(QComboBox* names, MessageService& messages)
     const QString tidy = NameRules::Tidy(typed);
     if (tidy != typed)
         names->setEditText(tidy);
-    if (const QString problem = NameRules::Problem(tidy); !problem.isEmpty()) {
-        FailField(names->lineEdit(), false, messages.catalogue().TitleInvalidEntry, problem,
-                  messages);
+    if (const QResult<> allowed = NameRules::Check(tidy); !allowed) {
+        FailField(names->lineEdit(), false, messages.catalogue().TitleInvalidEntry,
+                  allowed.message(), messages);
         return false;
     }
     return true;

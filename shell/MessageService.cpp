@@ -41,13 +41,10 @@ int MessageService::show(const QString& title, const QString& text, int style, Q
     return answer;
 }
 
-bool MessageService::reportFailure(const BasicOutcome<QString>& outcome, QWidget* parent)
+void MessageService::reportFailure(const QFailure& failure, QWidget* parent)
 {
-    if (outcome.ok)
-        return true;
-    show(QString::fromLatin1(TitleDatabaseError), outcome.message, m_catalogue.StyleWarning,
+    show(QString::fromLatin1(TitleDatabaseError), failure.message, m_catalogue.StyleWarning,
          parent);
-    return false;
 }
 
 std::unique_ptr<QMessageBox> MessageService::makeBox(const QString& title, const QString& text,

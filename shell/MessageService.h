@@ -3,8 +3,8 @@
 // Every message box of the program goes through MessageService::show: it shows the box (or, in
 // tests, hands it to a responder), stores the answer in GeneralValues::LastAnswer and returns it.
 
+#include "core/QResult.h"
 #include "core/modErrOps.h"
-#include "model/Outcome.h"
 #include "model/SimulationRecords.h"
 
 #include <QString>
@@ -35,9 +35,16 @@ public:
     int show(const QString& title, const QString& text, int style, QWidget* parent = nullptr);
 
     // Shows a failed step, such as a read or write of the model database, as the "Database
-    // Error" warning with the outcome's sentence. Returns whether the outcome was ok (nothing is
+    // Error" warning with the failure's sentence. Returns whether the step succeeded (nothing is
     // shown then).
-    bool reportFailure(const BasicOutcome<QString>& outcome, QWidget* parent = nullptr);
+    template <class T> bool reportFailure(const QResult<T>& outcome, QWidget* parent = nullptr)
+    {
+        if (outcome.ok())
+            return true;
+        reportFailure(outcome.error(), parent);
+        return false;
+    }
+    void reportFailure(const QFailure& failure, QWidget* parent = nullptr);
 
     // The box show() opens: title, text with plain line breaks, icon and buttons of the style,
     // and at least as wide as its title needs in the window's title bar.

@@ -8,6 +8,7 @@
 #include "model/modFendraCalcs.h"
 #include "model/modRecordCheck.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/DilutionBox.h"
 #include "shell/FileChoice.h"
 #include "shell/Screen.h"
@@ -35,7 +36,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QTime>
 #include <QTimer>
@@ -49,7 +49,6 @@ namespace {
 constexpr int MarkSize = 32;
 // The most result differences an opened document lists; the rest are counted.
 constexpr int ListedDifferences = 10;
-const QString RecentKey = QStringLiteral("RecentSimulations");
 
 // A document's path: ".fendra" in any letter case counts as the extension; any other name has it
 // added.
@@ -57,12 +56,6 @@ QString withDocumentSuffix(const QString& path)
 {
     const QString suffix = QLatin1Char('.') + QLatin1String(modSimDocument::Suffix);
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
-}
-
-// The inputs of the simulation in state, as a document would hold them.
-modSimDocument::Document inputsOf(const SimulationState& state)
-{
-    return modSimDocument::FromState(state, {}, QDateTime());
 }
 
 // Spacing between the groups, the least size of the buttons and the text size (relative to the
@@ -87,7 +80,8 @@ constexpr std::array<Arrangement, 4> ScreenArrangements = {{
 } // namespace
 
 frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_openers(std::move(openers))
+    : QMainWindow(parent), m_context(context), m_openers(std::move(openers)),
+      m_session(m_openers.settingsFile)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(QStringLiteral("frmMain"));
@@ -114,7 +108,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
             return askDocumentPath(p, proposed);
         };
     // A new simulation has nothing unsaved until its inputs change.
-    m_savedDocument = inputsOf(context.state);
+    m_session.startNew(context.state);
 
     buildLayout();
     // A build without the analysis windows shows no button that would open nothing.
@@ -159,6 +153,36 @@ QLabel* frmMain::makeMark(const QString& objectName)
 }
 
 void frmMain::buildLayout()
+{
+    makeButtons();
+    m_frameInput = makeInputGroup();
+    m_frameOutput = makeOutputGroup();
+    makeToolGroups();
+
+    auto* central = new QWidget(this);
+    auto* outer = new QGridLayout(central);
+    m_grid = new QGridLayout;
+    m_grid->addWidget(m_frameInput, 0, 0, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_cmdCompute, 0, 1, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_frameOutput, 0, 2, 3, 1, Qt::AlignVCenter);
+    m_grid->addWidget(m_frameCalcs, 0, 3);
+    m_grid->addWidget(m_frameSimTools, 1, 3);
+    m_grid->addWidget(m_frameProgTools, 2, 3);
+    auto* column = new QVBoxLayout;
+    column->addLayout(m_grid);
+    column->addWidget(makeSummaryStrip());
+    outer->addLayout(column, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+    setCentralWidget(central);
+
+    connectButtons();
+}
+
+// The buttons of the steps, the views and the tools, and the marks beside the steps.
+void frmMain::makeButtons()
 {
     m_cmdSimID = Ui::makeButton(QStringLiteral("cmdSimID"), tr("Simulation ID"), this);
     m_cmdChemProp = Ui::makeButton(QStringLiteral("cmdChemProp"), tr("Chemical Properties"), this);
@@ -206,10 +230,14 @@ void frmMain::buildLayout()
     m_imgPoint = makeMark(QStringLiteral("imgPoint"));
     for (int i = 0; i < 3; ++i)
         m_imgCheck[i] = makeMark(QStringLiteral("imgCheck(%1)").arg(i));
+}
 
-    m_frameInput = new QGroupBox(tr("MODEL INPUT"), this);
-    m_frameInput->setObjectName(QStringLiteral("frameInput"));
-    auto* input = new QGridLayout(m_frameInput);
+// MODEL INPUT: the four steps, each with its mark.
+QGroupBox* frmMain::makeInputGroup()
+{
+    auto* group = new QGroupBox(tr("MODEL INPUT"), this);
+    group->setObjectName(QStringLiteral("frameInput"));
+    auto* input = new QGridLayout(group);
     const std::array<QPushButton*, 4> steps = {m_cmdSimID, m_cmdChemProp, m_cmdTreatProp,
                                                m_cmdChemInflow};
     const std::array<QLabel*, 4> marks = {m_imgPoint, m_imgCheck[0], m_imgCheck[1], m_imgCheck[2]};
@@ -217,14 +245,25 @@ void frmMain::buildLayout()
         input->addWidget(marks[i], i, 0);
         input->addWidget(steps[i], i, 1);
     }
+    return group;
+}
 
-    m_frameOutput = new QGroupBox(tr("MODEL OUTPUT"), this);
-    m_frameOutput->setObjectName(QStringLiteral("frameOutput"));
-    auto* output = new QVBoxLayout(m_frameOutput);
+// MODEL OUTPUT: the views of a computed simulation.
+QGroupBox* frmMain::makeOutputGroup()
+{
+    auto* group = new QGroupBox(tr("MODEL OUTPUT"), this);
+    group->setObjectName(QStringLiteral("frameOutput"));
+    auto* output = new QVBoxLayout(group);
     for (QPushButton* b : {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams,
                            m_cmdCharts, m_cmdUncertainty, m_cmdCompare})
         output->addWidget(b);
+    return group;
+}
 
+// Calculations, Simulation Tools (Open Simulation with its menu of recent documents beside it)
+// and Program Tools.
+void frmMain::makeToolGroups()
+{
     auto makeTools = [this](const QString& name, const QString& caption,
                             std::initializer_list<QWidget*> buttons) {
         auto* group = new QGroupBox(caption, this);
@@ -248,16 +287,10 @@ void frmMain::buildLayout()
                                  m_cmdScreening, m_cmdCompareTools, m_cmdDatabase});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
+}
 
-    auto* central = new QWidget(this);
-    auto* outer = new QGridLayout(central);
-    m_grid = new QGridLayout;
-    m_grid->addWidget(m_frameInput, 0, 0, 3, 1, Qt::AlignVCenter);
-    m_grid->addWidget(m_cmdCompute, 0, 1, 3, 1, Qt::AlignVCenter);
-    m_grid->addWidget(m_frameOutput, 0, 2, 3, 1, Qt::AlignVCenter);
-    m_grid->addWidget(m_frameCalcs, 0, 3);
-    m_grid->addWidget(m_frameSimTools, 1, 3);
-    m_grid->addWidget(m_frameProgTools, 2, 3);
+QFrame* frmMain::makeSummaryStrip()
+{
     // Under the groups, one framed strip: what the simulation holds, and beside it the figures
     // an assessment reports, with the dilution they use.
     auto* strip = new QFrame(this);
@@ -274,7 +307,12 @@ void frmMain::buildLayout()
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     stripLayout->addWidget(line);
+    stripLayout->addWidget(makeFigures(strip));
+    return strip;
+}
 
+QWidget* frmMain::makeFigures(QWidget* strip)
+{
     m_figures = new QWidget(strip);
     m_figures->setObjectName(QStringLiteral("figures"));
     auto* figures = new QGridLayout(m_figures);
@@ -306,18 +344,11 @@ void frmMain::buildLayout()
     figures->addWidget(dilutionLabel, 2, 2);
     figures->addWidget(m_txtDilution, 2, 3);
     figures->setColumnStretch(1, 1);
-    stripLayout->addWidget(m_figures);
+    return m_figures;
+}
 
-    auto* column = new QVBoxLayout;
-    column->addLayout(m_grid);
-    column->addWidget(strip);
-    outer->addLayout(column, 1, 1);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-    setCentralWidget(central);
-
+void frmMain::connectButtons()
+{
     connect(m_cmdSimID, &QPushButton::clicked, this,
             [this] { runStep(m_openers.simID, m_imgPoint, m_cmdChemProp); });
     connect(m_cmdChemProp, &QPushButton::clicked, this,
@@ -556,15 +587,15 @@ bool frmMain::compute()
     disableOutputs();
     // The records passed the dialogs' entry checks; they are checked again here so that no
     // value that breaks those rules ever reaches the computation, whatever filled the records.
-    modRecordCheck::RecordOutcome checked = modRecordCheck::CheckChemical(s.Chemical);
-    if (checked.ok)
+    Result<> checked = modRecordCheck::CheckChemical(s.Chemical);
+    if (checked.ok())
         checked = modRecordCheck::CheckPlant(s.Plant);
-    const modFendraCalcs::ComputeResult result =
-        checked.ok ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
-                                                       s.General.ReadyTestHalfLives)
-                   : modFendraCalcs::ComputeResult::failure(checked.message);
-    if (!result.ok) {
-        m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.message),
+    const Result<> result = checked
+                                ? modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
+                                                                    s.General.ReadyTestHalfLives)
+                                : checked;
+    if (!result.ok()) {
+        m_context.messages.show(tr("Computation Not Finished"), Ui::qs(result.message()),
                                 StyleCodeWarning, this);
         m_cmdCompute->setFocus();
         return false;
@@ -603,10 +634,15 @@ void frmMain::newSimulation()
     modGeneral::ForgetPlantEntry(s);
     showSimulationSummary();
     // The new simulation belongs to no document yet.
-    m_documentPath.clear();
-    m_savedDocument = inputsOf(s);
+    m_session.startNew(s);
     updateTitle();
     m_cmdSimID->setFocus();
+}
+
+CheckedSave::File frmMain::simulationFile(const QString& path, bool utf8) const
+{
+    return {path, QStringLiteral("simulation file"),
+            [this, utf8](const QString& to) { return m_openers.saveSimulation(to, utf8); }};
 }
 
 void frmMain::saveToFile()
@@ -624,11 +660,11 @@ void frmMain::saveToFile()
         path = FileChoice::withCsvExtension(chosen);
         // A name that would destroy the model database or is not a file is refused before
         // anything is written, and the user picks another one.
-        const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
-            {{path, QStringLiteral("simulation file")}}, m_openers.databasePath);
-        if (checked.ok)
+        const QResult<> checked =
+            CheckedSave::Check({simulationFile(path)}, {m_openers.databasePath, {}});
+        if (checked.ok())
             break;
-        m_context.messages.show(tr("Save Simulation Data"), checked.message, StyleCodeWarning,
+        m_context.messages.show(tr("Save Simulation Data"), checked.message(), StyleCodeWarning,
                                 this);
     }
     FileChoice::rememberFolder(m_context, path);
@@ -648,13 +684,14 @@ void frmMain::saveToFile()
         m_cmdSaveSim->setFocus();
         return;
     }
-    const BasicOutcome<QString> saved = m_openers.saveSimulation(path, !outside.isEmpty());
-    if (!saved.ok) {
-        m_context.messages.show(tr("Save Simulation Data"), saved.message, StyleCodeWarning, this);
+    const QResult<> saved =
+        CheckedSave::Save(this, {simulationFile(path, !outside.isEmpty())},
+                          {m_openers.databasePath, {}}, tr("Simulation data written to %1"));
+    if (!saved.ok()) {
+        m_context.messages.show(tr("Save Simulation Data"), saved.message(), StyleCodeWarning,
+                                this);
         return;
     }
-    FileChoice::announce(this,
-                         tr("Simulation data written to %1").arg(QDir::toNativeSeparators(path)));
     m_cmdAbout->setFocus();
 }
 
@@ -724,16 +761,17 @@ void frmMain::quit()
 
 bool frmMain::changedSinceSaved() const
 {
-    return !modSimDocument::SameInputs(inputsOf(m_context.state), m_savedDocument);
+    return m_session.changedSinceSaved(m_context.state);
 }
 
 void frmMain::updateTitle()
 {
     const QString mark = changedSinceSaved() ? QStringLiteral("*") : QString();
     const QString caption = tr("Fendra Model");
-    setWindowTitle(m_documentPath.isEmpty() ? caption + mark
-                                            : QFileInfo(m_documentPath).fileName() + mark +
-                                                  QStringLiteral(" - ") + caption);
+    const QString& path = m_session.documentPath();
+    setWindowTitle(path.isEmpty()
+                       ? caption + mark
+                       : QFileInfo(path).fileName() + mark + QStringLiteral(" - ") + caption);
 }
 
 bool frmMain::mayDropChanges(const QString& title, const QString& question)
@@ -778,21 +816,20 @@ void frmMain::openSimulation()
 bool frmMain::openDocument(const QString& path)
 {
     const QString title = tr("Open Simulation");
-    const modSimDocument::ReadResult read = modSimDocument::ReadFile(path);
-    if (!read.status.ok) {
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(path);
+    if (!read.ok()) {
         m_context.messages.show(title,
                                 tr("The simulation document %1 cannot be opened.\r\n%2")
-                                    .arg(QDir::toNativeSeparators(path), read.status.message),
+                                    .arg(QDir::toNativeSeparators(path), read.message()),
                                 StyleCodeWarning, this);
         return false;
     }
     SimulationState& s = m_context.state;
-    modSimDocument::Restore(read.document, s);
+    modSimDocument::Restore(read.value(), s);
     m_simIdOpensEmpty = false;
-    m_documentPath = path;
-    m_savedDocument = read.document;
+    m_session.keptIn(path, read.value());
     FileChoice::rememberFolder(m_context, path);
-    rememberRecent(path);
+    fillRecentMenu();
     // Whether the chemical and plant equal their stored rows now, rather than when saved.
     if (m_openers.documentSources) {
         const modSimDocument::Sources now = m_openers.documentSources();
@@ -810,7 +847,7 @@ bool frmMain::openDocument(const QString& path)
 
     // An older program or a changed model may compute other results from the same inputs.
     const std::vector<modSimDocument::Difference> differences = modSimDocument::CompareResults(
-        read.document.results, modSimDocument::ResultsOf(s.Plant, s.Totals, s.Dilution));
+        read.value().results, modSimDocument::ResultsOf(s.Plant, s.Totals, s.Dilution));
     if (!differences.empty()) {
         QString text = tr("The results computed now differ from those saved in the document "
                           "(an older program or a changed model):");
@@ -831,11 +868,11 @@ void frmMain::saveDocument()
 {
     const QString title = tr("Save Simulation");
     const QString proposed =
-        m_documentPath.isEmpty()
+        m_session.documentPath().isEmpty()
             ? QDir(FileChoice::startFolder(m_context))
                   .filePath(FileChoice::proposedName(m_context.state.General.SimID,
                                                      QLatin1String(modSimDocument::Suffix)))
-            : m_documentPath;
+            : m_session.documentPath();
     QString path;
     for (;;) {
         const QString chosen =
@@ -843,11 +880,11 @@ void frmMain::saveDocument()
         if (chosen.isEmpty())
             return;
         path = withDocumentSuffix(chosen);
-        const modFileWriter::WriteResult checked = modFileWriter::CheckTargets(
-            {{path, QStringLiteral("simulation document")}}, m_openers.databasePath);
-        if (checked.ok)
+        const QResult<> checked = CheckedSave::Check(
+            {{path, QStringLiteral("simulation document"), {}}}, {m_openers.databasePath, {}});
+        if (checked.ok())
             break;
-        m_context.messages.show(title, checked.message, StyleCodeWarning, this);
+        m_context.messages.show(title, checked.message(), StyleCodeWarning, this);
     }
     FileChoice::rememberFolder(m_context, path);
     modSimDocument::Sources sources{m_openers.databasePath,
@@ -857,41 +894,24 @@ void frmMain::saveDocument()
         sources = m_openers.documentSources();
     const modSimDocument::Document document =
         modSimDocument::FromState(m_context.state, sources, QDateTime::currentDateTime());
-    const BasicOutcome<QString> saved = modSimDocument::Save(path, document);
-    if (!saved.ok) {
-        m_context.messages.show(title, saved.message, StyleCodeWarning, this);
+    const QResult<> saved = CheckedSave::Save(
+        this,
+        {{path, QStringLiteral("simulation document"),
+          [&document](const QString& to) { return modSimDocument::Save(to, document); }}},
+        {m_openers.databasePath, {}}, tr("Simulation saved to %1"));
+    if (!saved.ok()) {
+        m_context.messages.show(title, saved.message(), StyleCodeWarning, this);
         return;
     }
-    m_documentPath = path;
-    m_savedDocument = document;
-    rememberRecent(path);
+    m_session.keptIn(path, document);
+    fillRecentMenu();
     updateTitle();
-    FileChoice::announce(this, tr("Simulation saved to %1").arg(QDir::toNativeSeparators(path)));
     m_cmdAbout->setFocus();
 }
 
 QStringList frmMain::recentDocuments() const
 {
-    if (m_openers.settingsFile.isEmpty())
-        return m_recent;
-    const QSettings settings(m_openers.settingsFile, QSettings::IniFormat);
-    return settings.value(RecentKey).toStringList().mid(0, MaxRecentDocuments);
-}
-
-void frmMain::rememberRecent(const QString& path)
-{
-    QStringList list = recentDocuments();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    list.removeAll(absolute);
-    list.prepend(absolute);
-    while (list.size() > MaxRecentDocuments)
-        list.removeLast();
-    m_recent = list;
-    if (!m_openers.settingsFile.isEmpty()) {
-        QSettings settings(m_openers.settingsFile, QSettings::IniFormat);
-        settings.setValue(RecentKey, list);
-    }
-    fillRecentMenu();
+    return m_session.recentDocuments();
 }
 
 void frmMain::fillRecentMenu()

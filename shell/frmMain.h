@@ -4,8 +4,10 @@
 // choose the plant, give the inflow, compute), then opens the views, the export and the
 // printed report. Every other window is opened modally from its buttons.
 
+#include "core/QResult.h"
+#include "documents/SimulationSession.h"
 #include "documents/modSimDocument.h"
-#include "model/Outcome.h"
+#include "shell/CheckedSave.h"
 
 #include <QMainWindow>
 #include <QMargins>
@@ -16,6 +18,7 @@
 #include <functional>
 
 class QDoubleSpinBox;
+class QFrame;
 class QGridLayout;
 class QCloseEvent;
 class QKeyEvent;
@@ -41,7 +44,7 @@ struct MainWindowOpeners {
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
     // Writes the simulation file, as UTF-8 when utf8 is set, otherwise in Windows-1252.
-    std::function<BasicOutcome<QString>(const QString& path, bool utf8)> saveSimulation;
+    std::function<QResult<>(const QString& path, bool utf8)> saveSimulation;
     // The characters of the simulation that a Windows-1252 file cannot hold, separated by
     // blanks; empty when none.
     std::function<QString()> simulationFileOutside1252;
@@ -75,13 +78,13 @@ public:
     // user was told why) or the user kept the unsaved changes.
     bool openDocument(const QString& path);
     // The document the simulation was last saved to or opened from; "" when none.
-    QString documentPath() const { return m_documentPath; }
+    QString documentPath() const { return m_session.documentPath(); }
     // The simulation's inputs differ from those last saved or opened (for a new simulation:
     // from the empty start).
     bool changedSinceSaved() const;
     // The recently opened or saved documents, the latest first (at most MaxRecentDocuments).
     QStringList recentDocuments() const;
-    static constexpr int MaxRecentDocuments = 5;
+    static constexpr int MaxRecentDocuments = SimulationSession::MaxRecentDocuments;
 
     // Places the groups for a desktop size such as "1024x768"; other sizes keep the design
     // arrangement.
@@ -108,6 +111,14 @@ protected:
 private:
     QLabel* makeMark(const QString& objectName);
     void buildLayout();
+    void makeButtons();
+    QGroupBox* makeInputGroup();
+    QGroupBox* makeOutputGroup();
+    void makeToolGroups();
+    // Under the groups, one framed strip: what the simulation holds, and beside it the figures.
+    QFrame* makeSummaryStrip();
+    QWidget* makeFigures(QWidget* strip);
+    void connectButtons();
 
     void disableOutputs();
     void enableOutputs();
@@ -117,13 +128,14 @@ private:
     bool compute();
     void newSimulation();
     void saveToFile();
+    // The simulation file at path, written as UTF-8 when utf8 is set.
+    CheckedSave::File simulationFile(const QString& path, bool utf8 = false) const;
     void openSimulation();
     void saveDocument();
     // Asks before unsaved changes are dropped; true when there are none or the user lets them go.
     bool mayDropChanges(const QString& title, const QString& question);
     // The title: the document's name, with "*" when the simulation changed since it was saved.
     void updateTitle();
-    void rememberRecent(const QString& path);
     void fillRecentMenu();
     // Every step marked and open, as after OK in each input dialog.
     void markAllSteps();
@@ -150,10 +162,8 @@ private:
     AppContext& m_context;
     MainWindowOpeners m_openers;
     bool m_simIdOpensEmpty = false; // first Simulation ID dialog after New Simulation
-    QString m_documentPath;
-    // The simulation as last saved or opened; its inputs decide the changed mark.
-    modSimDocument::Document m_savedDocument;
-    QStringList m_recent;         // the recent documents when no settings file keeps them
+    // The document of the simulation, its inputs as last saved and the recent documents.
+    SimulationSession m_session;
     bool m_quitConfirmed = false; // Quit asked already; closing asks nothing more
 
     QGroupBox* m_frameInput = nullptr;

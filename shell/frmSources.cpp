@@ -75,10 +75,11 @@ QString frmSources::textOf(int index) const
 void frmSources::OK()
 {
     for (int i = 0; i < int(m_edits.size()); ++i) {
-        const QString problem = m_check ? m_check(i, textOf(i)) : QString();
-        if (problem.isEmpty())
+        const QResult<> kept = m_check ? m_check(i, textOf(i)) : QResult<>();
+        if (kept)
             continue;
-        m_context.messages.show(QStringLiteral("Entry Error"), problem, StyleCodeWarning, this);
+        m_context.messages.show(QStringLiteral("Entry Error"), kept.message(), StyleCodeWarning,
+                                this);
         m_edits[std::size_t(i)]->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -4,6 +4,8 @@
 // (what identifies it, remarks, where each value came from), one field a text. OK checks each
 // text with the caller's rule and hands the texts back; Cancel changes nothing.
 
+#include "core/QResult.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -25,8 +27,8 @@ public:
         bool multiline = false; // notes: a few lines
         int maxLength = 2000;
     };
-    // "" when the text of field index may be kept, else the sentence that says why not.
-    using Check = std::function<QString(int index, const QString& text)>;
+    // Whether the text of field index may be kept, or the sentence that says why not.
+    using Check = std::function<QResult<>(int index, const QString& text)>;
 
     frmSources(AppContext& context, const QString& caption, const QString& intro,
                std::vector<Field> fields, Check check, QWidget* parent = nullptr);

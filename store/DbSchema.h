@@ -8,6 +8,8 @@
 #include "model/InputFields.h"
 #include "model/SimulationRecords.h"
 
+#include "core/QResult.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace DbSchema {
 
@@ -109,11 +112,12 @@ inline VbBool storedBoolean(const QVariant& v)
 // A stored whole number (a type, a count) or yes/no value, read exactly as what it is. A column
 // without a value reads as 0. A whole number must be an integer from low to high (what the
 // record holds), a yes/no value 0 or 1; any other value (a fraction, a number beyond the range,
-// text) would change when the record takes it, so it is refused: problem receives the sentence
-// that names the field, its column and the stored value, and 0 is returned. tank is the tank
-// index of a tank field, otherwise -1.
+// text) would change when the record takes it, so it is refused: refused receives, unless it
+// holds an earlier refusal, the failure (FailureKind::ImpossibleValue, with the column as its
+// field) whose sentence names the field, its column and the stored value, and 0 is returned.
+// tank is the tank index of a tank field, otherwise -1.
 inline qint64 storedWhole(const QVariant& v, const Column& field, int tank, qint64 low, qint64 high,
-                          QString& problem)
+                          std::optional<QFailure>& refused)
 {
     if (v.isNull())
         return 0;
@@ -147,16 +151,18 @@ inline qint64 storedWhole(const QVariant& v, const Column& field, int tank, qint
     }
     if (whole && value >= low && value <= high)
         return value;
-    if (problem.isEmpty()) {
+    if (!refused) {
         const QString column = tank >= 0 ? tankColumn(int(&field - TankColumnPrefixes.data()), tank)
                                          : QString::fromLatin1(field.column);
         const QString where =
             tank >= 0 ? QStringLiteral("Tank %1: the ").arg(tank + 1) : QStringLiteral("The ");
-        problem = where + QLatin1String(field.caption) +
-                  QStringLiteral(" (\"%1\") is stored as %2; ").arg(column, shown) +
-                  (flag    ? QStringLiteral("it must be 0 (no) or 1 (yes).")
-                   : whole ? QStringLiteral("it is far outside any value it may take.")
-                           : QStringLiteral("it must be a whole number."));
+        refused = QFailure::refusedValue(
+            where + QLatin1String(field.caption) +
+                QStringLiteral(" (\"%1\") is stored as %2; ").arg(column, shown) +
+                (flag    ? QStringLiteral("it must be 0 (no) or 1 (yes).")
+                 : whole ? QStringLiteral("it is far outside any value it may take.")
+                         : QStringLiteral("it must be a whole number.")),
+            column);
     }
     return 0;
 }
@@ -194,12 +200,14 @@ inline QVariant storedValue(const TankRecord& t, const Column& f)
 // storedWhole reads it, within what the member holds (problem receives the sentence for one that
 // is not), a number as storedSingle, the name as text. tank is the tank index of a tank field.
 template <class Whole>
-inline Whole storedWholeOf(const QVariant& v, const Column& f, int tank, QString& problem)
+inline Whole storedWholeOf(const QVariant& v, const Column& f, int tank,
+                           std::optional<QFailure>& problem)
 {
     return Whole(storedWhole(v, f, tank, std::numeric_limits<Whole>::min(),
                              std::numeric_limits<Whole>::max(), problem));
 }
-inline void readStored(ChemicalRecord& c, const Column& f, const QVariant& v, QString& problem)
+inline void readStored(ChemicalRecord& c, const Column& f, const QVariant& v,
+                       std::optional<QFailure>& problem)
 {
     if (f.chemicalWhole)
         c.*f.chemicalWhole = storedWholeOf<std::int32_t>(v, f, -1, problem);
@@ -210,7 +218,8 @@ inline void readStored(ChemicalRecord& c, const Column& f, const QVariant& v, QS
     else
         c.Name = v.toString().toStdString();
 }
-inline void readStored(PlantRecord& p, const Column& f, const QVariant& v, QString& problem)
+inline void readStored(PlantRecord& p, const Column& f, const QVariant& v,
+                       std::optional<QFailure>& problem)
 {
     if (f.plantCount)
         p.*f.plantCount = storedWholeOf<std::uint8_t>(v, f, -1, problem);
@@ -220,7 +229,7 @@ inline void readStored(PlantRecord& p, const Column& f, const QVariant& v, QStri
         p.Name = v.toString().toStdString();
 }
 inline void readStored(TankRecord& t, const Column& f, int tank, const QVariant& v,
-                       QString& problem)
+                       std::optional<QFailure>& problem)
 {
     if (f.tankWhole)
         t.*f.tankWhole = storedWholeOf<std::int32_t>(v, f, tank, problem);

@@ -4,7 +4,7 @@
 // "Systems". Every access of the program goes through this connection; entered text reaches SQL
 // only as bound parameters, and every write is one transaction.
 
-#include "model/Outcome.h"
+#include "core/QResult.h"
 
 #include <QHash>
 #include <QList>
@@ -17,24 +17,17 @@
 #include <functional>
 #include <optional>
 
-// Outcome of a database operation; message is one sentence for the user when ok is false, busy
-// says that another program holds the file, so the same step may succeed later.
-using DbStatus = BasicOutcome<QString>;
-
-// A value read from the database together with the outcome of reading it. When status is not ok,
-// value is the type's empty value (no record, no names, nothing found), never a partial one.
-template <class T> struct [[nodiscard]] DbRead {
-    T value{};
-    DbStatus status;
-    // The row was read, but one of its stored whole numbers or yes/no values is not what its
-    // column holds (a fraction, a number beyond its range, text); status names the field and
-    // the value. Like other stored values that break the entry rules, it is not computed.
-    bool impossibleValue = false;
-};
+// Every step of the database gives a QResult: its value, or a failure in one sentence for the
+// user. A file that another program holds fails as FailureKind::Busy, so the same step may
+// succeed later. A read that fails gives no value, never a part of one. A row whose stored whole
+// number or yes/no value is not what its column holds (a fraction, a number beyond its range,
+// text) fails as FailureKind::ImpossibleValue with the column as its field; like other stored
+// values that break the entry rules, it is not computed.
 
 // How an entry compares with its table: a row whose name equals the entry's name in lower case
-// holds the same values, holds other values, or there is no such row.
-enum class StoredMatch { Same, Differs, NotStored };
+// holds the same values, holds other values, or there is no such row (the empty value, which a
+// comparison that failed gives).
+enum class StoredMatch { NotStored, Same, Differs };
 
 class ModelDatabase {
 public:
@@ -50,13 +43,13 @@ public:
     // true (see upgrade()); one of a newer layout than this program knows is opened for reading
     // only. Otherwise opening writes nothing to an existing file; only change() does. What was
     // done is said once in notice().
-    DbStatus open(const QString& path, bool* created = nullptr, bool upgrade = true);
+    QResult<> open(const QString& path, bool* created = nullptr, bool upgrade = true);
     // Opens an existing file for reading only: nothing is ever written to it, no journal file
     // is made, and its bytes and time stay as they were. change() is refused. The one exception
     // is a change that was interrupted earlier: its journal is rolled back first when the file
     // may be written (notice() then says so); when it may not, the file cannot be read until
     // its next change, and the status says that.
-    DbStatus openReadOnly(const QString& path);
+    QResult<> openReadOnly(const QString& path);
     bool isOpen() const;
     // The file was opened for reading only (asked for, no permission, or a newer layout).
     bool isReadOnly() const { return m_readOnly; }
@@ -72,12 +65,18 @@ public:
     // version; NAME.bak-vN-2 and so on when that name is taken), through the checked writer;
     // then the new columns and the version. Nothing changes when the copy cannot be written.
     // On success notice() names the copy. A file at the current version is left alone.
-    DbStatus upgrade();
+    QResult<> upgrade();
     // What opening found and did that the user should know although it succeeded; "" mostly.
     QString notice() const { return m_notice; }
 
+    // How long a step waits for another program to release its lock on the file before the file
+    // is reported busy (or offered for retry), in milliseconds; DefaultBusyWait_ms unless set.
+    static constexpr int DefaultBusyWait_ms = 5000;
+    void setBusyWait(int milliseconds);
+    int busyWait() const { return m_busyWait_ms; }
+
     // Asked, with the busy sentence, when another program holds the file; true tries the step
-    // again. Without it a busy file is reported at once (after the driver's own wait).
+    // again. Without it a busy file is reported at once (after the wait of setBusyWait).
     void setRetryWhenBusy(std::function<bool(const QString& sentence)> askRetry)
     {
         m_askRetry = std::move(askRetry);
@@ -97,28 +96,28 @@ public:
     QSqlQuery prepare(const QString& sql) const;
     // Runs a prepared query; a busy file is offered for retry (see setRetryWhenBusy). On failure
     // status receives the read failure.
-    bool execute(QSqlQuery& q, DbStatus& status);
+    bool execute(QSqlQuery& q, QResult<>& status);
     // Steps to the next row. At the end of the rows, or on an error while stepping (a damaged
     // page), it returns false; only in the latter case status receives the read failure, so a
     // loop never ends early in silence.
-    bool nextRow(QSqlQuery& q, DbStatus& status) const;
+    bool nextRow(QSqlQuery& q, QResult<>& status) const;
     // rowid of the first row whose "Name" is exactly name (letter case counts).
-    DbRead<std::optional<qint64>> findRow(const char* table, const QString& name);
+    QResult<std::optional<qint64>> findRow(const char* table, const QString& name);
     // rowid of the first row whose "Name" is the same name as name (NameRules::Key: white space
     // tidied, compatibility forms and letter case folded).
-    DbRead<std::optional<qint64>> findRowFolded(const char* table, const QString& name);
+    QResult<std::optional<qint64>> findRowFolded(const char* table, const QString& name);
     // How name meets the stored names: the first row that is the same name, and the first
     // stored name that reads like it without being the same name (NameRules::ReadsLike).
     struct NameMatch {
         std::optional<qint64> sameRow;
         QString readsLike;
     };
-    DbRead<NameMatch> matchName(const char* table, const QString& name);
+    QResult<NameMatch> matchName(const char* table, const QString& name);
     // Adds the row named name with sql as one transaction, after checking inside it, where no
     // other writer can interfere, that the name may be stored: tidy, not refused by
     // NameRules::Problem, not the name of a stored row and not reading like one.
-    DbStatus insertNamed(const char* table, const QString& name, const QString& sql,
-                         const std::function<void(QSqlQuery&)>& bind);
+    QResult<> insertNamed(const char* table, const QString& name, const QString& sql,
+                          const std::function<void(QSqlQuery&)>& bind);
     // The stored names of a table, read once, for matching many names as matchName matches one
     // (an import of a whole file): held by their folded-name key, so that each match meets the
     // same few candidates as matchName's look-up, in the same order.
@@ -135,9 +134,9 @@ public:
         QHash<QString, QList<Row>> m_byFoldedKey; // printable ASCII names by lower case
         QList<Row> m_others;                      // every other name (folded key "*")
     };
-    DbRead<StoredNames> storedNames(const char* table);
+    QResult<StoredNames> storedNames(const char* table);
     // Every "Name" of the table, in table order.
-    DbRead<QStringList> names(const char* table);
+    QResult<QStringList> names(const char* table);
 
     // Runs work as one write transaction, the only way anything is written. The write lock is
     // taken first (BEGIN IMMEDIATE), so what work reads and checks cannot change before it
@@ -146,32 +145,32 @@ public:
     // (a dry run, refused rows), which is not a failure. A busy file is offered for retry (see
     // setRetryWhenBusy), and work then runs again from the start. A file open for reading only
     // is refused before work runs.
-    using Work = std::function<DbStatus(bool& keep)>;
-    DbStatus transaction(const Work& work);
+    using Work = std::function<QResult<>(bool& keep)>;
+    QResult<> transaction(const Work& work);
     // Runs work as transaction() does and then rolls it back whatever keep says: a check of a
     // change that is never made (a dry run). On a file open for reading only, work runs
     // against private copies of the two tables that this connection alone sees, so the check
     // works there too and the file is not touched.
-    DbStatus rehearsal(const Work& work);
+    QResult<> rehearsal(const Work& work);
     // Runs one statement that changes the file as its own transaction; bind adds its values.
     // When notFound is given, a statement that changes no row is reported with that sentence.
-    DbStatus change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
-                    const QString& notFound = {});
+    QResult<> change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
+                     const QString& notFound = {});
     // Removes the rows of table with exactly these names in one transaction: all of them, or
     // none when one is missing (reported with notStored's sentence for it) or a write fails.
-    DbStatus deleteNamed(const char* table, const QStringList& names,
-                         const std::function<QString(const QString&)>& notStored);
+    QResult<> deleteNamed(const char* table, const QStringList& names,
+                          const std::function<QString(const QString&)>& notStored);
     // The sentences for a query that failed while reading or while changing the file.
-    DbStatus readFailure(const QSqlError& error) const;
-    DbStatus writeFailure(const QSqlError& error) const;
+    QFailure readFailure(const QSqlError& error) const;
+    QFailure writeFailure(const QSqlError& error) const;
     // The sentence for a file whose pages or rows are damaged; what says what was found.
-    DbStatus damaged(const QString& what) const;
+    QFailure damaged(const QString& what) const;
     // A stored "Name" that is NULL or blank is never a row the program wrote: it is a damaged
     // row. Returns false and sets status to the damage when name is such a value.
-    bool checkStoredName(const QVariant& name, const char* table, DbStatus& status) const;
+    bool checkStoredName(const QVariant& name, const char* table, QResult<>& status) const;
 
     // The sentence for a file that another program holds.
-    DbStatus busyFailure() const;
+    QFailure busyFailure() const;
 
     // What the last failure reported by this database was: a read, a write (a change that
     // could not be made or stored), a damaged file or a file that another program holds.
@@ -179,16 +178,18 @@ public:
     Failure lastFailure() const { return m_lastFailure; }
 
 private:
-    DbStatus openExisting(const QString& path, bool readOnly);
-    DbStatus restoreInterruptedChange(QSqlDatabase& db);
-    DbStatus notOpen() const;
-    DbStatus checkTables(QSqlDatabase& db) const;
-    DbStatus readVersion(QSqlDatabase& db);
+    QResult<> openExisting(const QString& path, bool readOnly);
+    QResult<> restoreInterruptedChange(QSqlDatabase& db);
+    QFailure notOpen() const;
+    QResult<> checkTables(QSqlDatabase& db) const;
+    QResult<> readVersion(QSqlDatabase& db);
     void addNotice(const QString& sentence);
-    DbStatus createTables(QSqlDatabase& db) const;
-    DbStatus transactionOnce(const Work& work);
-    DbStatus rehearsalOnReadOnly(const Work& work);
-    bool retry(const DbStatus& status) const;
+    QResult<> createTables(QSqlDatabase& db) const;
+    QResult<> transactionOnce(const Work& work);
+    QResult<> rehearsalOnReadOnly(const Work& work);
+    bool retry(const QResult<>& status) const;
+    // The driver's options of a connection: for reading only or not, and the busy wait.
+    QString connectOptions(bool readOnly) const;
     void close();
 
     QString m_connectionName;
@@ -199,4 +200,5 @@ private:
     QString m_notice;
     mutable Failure m_lastFailure = Failure::None;
     std::function<bool(const QString&)> m_askRetry;
+    int m_busyWait_ms = DefaultBusyWait_ms;
 };

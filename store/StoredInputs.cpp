@@ -10,24 +10,25 @@ namespace {
 
 // The row as read, checked and prepared, or the reason it is refused.
 template <class Record, class Prepare>
-Loaded<Record> loaded(const DbRead<Record>& read, const QString& name, const char* what,
+Loaded<Record> loaded(const QResult<Record>& read, const QString& name, const char* what,
                       Prepare prepare)
 {
     Loaded<Record> out;
-    out.status = read.status;
-    if (read.impossibleValue) {
+    out.status = StatusOf(read);
+    if (read.impossibleValue()) {
         out.refusal = Refusal::StoredValue;
-        out.prepared.problem = read.status.message.toStdString();
-    } else if (!read.status.ok) {
+        out.prepared.problem = read.message().toStdString();
+        out.prepared.column = read.field().toStdString();
+    } else if (!read) {
         out.refusal = Refusal::Database;
-        out.prepared.problem = read.status.message.toStdString();
-    } else if (read.value.Name.empty()) {
+        out.prepared.problem = read.message().toStdString();
+    } else if (read.value().Name.empty()) {
         out.refusal = Refusal::NotStored;
         out.prepared.problem = QStringLiteral("No %1 named \"%2\" is stored.")
                                    .arg(QLatin1String(what), name)
                                    .toStdString();
     } else {
-        out.prepared = prepare(read.value);
+        out.prepared = prepare(read.value());
         if (!out.prepared.ready())
             out.refusal = Refusal::EntryRules;
     }
@@ -40,25 +41,25 @@ Loaded<Record> loaded(const DbRead<Record>& read, const QString& name, const cha
 
 Loaded<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name, ChemicalRecord* stored)
 {
-    const DbRead<ChemicalRecord> read = modDBChemOps::LoadChemical(db, name);
+    const QResult<ChemicalRecord> read = modDBChemOps::LoadChemical(db, name);
     if (stored)
-        *stored = read.value;
+        *stored = read.value();
     return loaded(read, name, "chemical", modSimulationInputs::Chemical);
 }
 
 Loaded<PlantRecord> LoadPlant(ModelDatabase& db, const QString& name, PlantRecord* stored)
 {
-    const DbRead<PlantRecord> read = modDBTreatOps::LoadSystem(db, name);
+    const QResult<PlantRecord> read = modDBTreatOps::LoadSystem(db, name);
     if (stored)
-        *stored = read.value;
+        *stored = read.value();
     return loaded(read, name, "treatment plant", modSimulationInputs::Plant);
 }
 
 Chosen Load(ModelDatabase& db, const QStringList& chemicals, const QStringList& plants)
 {
     Chosen chosen;
-    const auto failed = [&chosen](const DbStatus& status, Refusal refusal) {
-        if (refusal == Refusal::Database && chosen.status.ok)
+    const auto failed = [&chosen](const QResult<>& status, Refusal refusal) {
+        if (refusal == Refusal::Database && chosen.status.ok())
             chosen.status = status;
     };
     chosen.chemicals.reserve(std::size_t(chemicals.size()));
@@ -84,21 +85,23 @@ QString RefusedSentence(const char* what, const QString& name, const std::string
              QString::fromStdString(problem));
 }
 
-BasicOutcome<QString> PrepareSimulation(const ChemicalRecord& chemical, const PlantRecord& plant,
-                                        ChemicalRecord& preparedChemical,
-                                        PlantRecord& preparedPlant)
+QResult<> PrepareSimulation(const ChemicalRecord& chemical, const PlantRecord& plant,
+                            ChemicalRecord& preparedChemical, PlantRecord& preparedPlant)
 {
     modSimulationInputs::PreparedChemical c = modSimulationInputs::Chemical(chemical);
     modSimulationInputs::PreparedPlant p = modSimulationInputs::Plant(plant);
     preparedChemical = std::move(c.record);
     preparedPlant = std::move(p.record);
     if (!c.ready())
-        return BasicOutcome<QString>::failure(
-            RefusedSentence("chemical", QString::fromStdString(chemical.Name), c.problem, false));
+        return QFailure::refusedValue(
+            RefusedSentence("chemical", QString::fromStdString(chemical.Name), c.problem, false),
+            QString::fromStdString(c.column));
     if (!p.ready())
-        return BasicOutcome<QString>::failure(RefusedSentence(
-            "treatment plant", QString::fromStdString(plant.Name), p.problem, false));
-    return BasicOutcome<QString>::success();
+        return QFailure::refusedValue(RefusedSentence("treatment plant",
+                                                      QString::fromStdString(plant.Name), p.problem,
+                                                      false),
+                                      QString::fromStdString(p.column));
+    return {};
 }
 
 } // namespace StoredInputs

@@ -33,7 +33,7 @@ enum class Refusal {
 template <class Record> struct Loaded {
     modSimulationInputs::Prepared<Record> prepared;
     Refusal refusal = Refusal::None;
-    DbStatus status; // the read; not ok for StoredValue and Database
+    QResult<> status; // the read; a failure for StoredValue and Database
 };
 
 // The chemical stored under exactly this name, read, checked and prepared; stored, when given,
@@ -50,7 +50,7 @@ Loaded<PlantRecord> LoadPlant(ModelDatabase& db, const QString& name,
 struct Chosen {
     std::vector<modSimulationInputs::PreparedChemical> chemicals;
     std::vector<modSimulationInputs::PreparedPlant> plants;
-    DbStatus status;
+    QResult<> status;
 };
 Chosen Load(ModelDatabase& db, const QStringList& chemicals, const QStringList& plants);
 
@@ -62,8 +62,7 @@ QString RefusedSentence(const char* what, const QString& name, const std::string
 
 // The simulation's own chemical and plant, checked and prepared as stored rows are: ok, or the
 // RefusedSentence of the first record that fails.
-BasicOutcome<QString> PrepareSimulation(const ChemicalRecord& chemical, const PlantRecord& plant,
-                                        ChemicalRecord& preparedChemical,
-                                        PlantRecord& preparedPlant);
+QResult<> PrepareSimulation(const ChemicalRecord& chemical, const PlantRecord& plant,
+                            ChemicalRecord& preparedChemical, PlantRecord& preparedPlant);
 
 } // namespace StoredInputs

@@ -139,7 +139,7 @@ QList<Column> Columns(Table table)
     return columns;
 }
 
-DbRead<Listing> Read(ModelDatabase& db, Table table)
+QResult<Listing> Read(ModelDatabase& db, Table table)
 {
     const char* name =
         table == Table::Chemicals ? DbSchema::ChemicalsTable : DbSchema::SystemsTable;
@@ -150,14 +150,14 @@ DbRead<Listing> Read(ModelDatabase& db, Table table)
     QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                  .arg(DbSchema::columnNames(stored), DbSchema::quoted(name)));
     q.setForwardOnly(true);
-    DbRead<Listing> result;
+    QResult<> status;
     Listing listing;
     listing.columns = Columns(table);
     const std::span<const Spec> specs = specsOf(table);
     listing.texts.resize(specs.size());
     listing.numbers.resize(specs.size());
-    if (!db.execute(q, result.status))
-        return result;
+    if (!db.execute(q, status))
+        return status.error();
     const int typeAt = at.value(QStringLiteral("Type"), -1);
     const int readyTestAt = at.value(QStringLiteral("UseReadyTest"), -1);
     std::vector<int> valueAt;
@@ -166,7 +166,7 @@ DbRead<Listing> Read(ModelDatabase& db, Table table)
         valueAt.push_back(s.column ? at.value(QString::fromLatin1(s.column), -1) : -1);
         decidedBy.push_back(decidingInput(table, s));
     }
-    while (db.nextRow(q, result.status) && db.checkStoredName(q.value(0), name, result.status)) {
+    while (db.nextRow(q, status) && db.checkStoredName(q.value(0), name, status)) {
         InputFields::ChemicalChoice choice;
         choice.type = ChemicalTypeOf(typeAt >= 0 ? q.value(typeAt).toInt() : 0);
         choice.readyTest = readyTestAt >= 0 && q.value(readyTestAt).toInt() != 0;
@@ -187,9 +187,7 @@ DbRead<Listing> Read(ModelDatabase& db, Table table)
                                                                            : value.toDouble());
         }
     }
-    if (result.status.ok)
-        result.value = std::move(listing);
-    return result;
+    return WithStatus(status, std::move(listing));
 }
 
 } // namespace TableListing

@@ -42,6 +42,6 @@ struct Listing {
 
 // Reads every row in table order. A damaged name or a failed read gives an empty listing and
 // the status that says why.
-DbRead<Listing> Read(ModelDatabase& db, Table table);
+QResult<Listing> Read(ModelDatabase& db, Table table);
 
 } // namespace TableListing

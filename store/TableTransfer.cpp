@@ -231,29 +231,32 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
 }
 
 // The entry rules of the table's dialog, on the row as the program reads it back.
-modRecordCheck::RecordOutcome checkStored(ModelDatabase& db, Table table, const QString& name,
-                                          DbStatus& status)
+// A stored value that is not what its column holds refuses the row, as the entry rules do; the
+// refusal names the row only.
+Result<> impossible(const QFailure& read)
 {
-    // A stored value that is not what its column holds refuses the row, as the entry rules do.
-    const auto impossible = [&status](const DbStatus& read) {
-        status = DbStatus::success();
-        modRecordCheck::RecordOutcome refused;
-        refused.ok = false;
-        refused.message = read.message.toStdString();
-        return refused;
-    };
+    return Failure::refusedValue(read.message.toStdString());
+}
+
+// The entry rules of the table's dialog, on the row as the program reads it back; status
+// receives a failure of the database.
+Result<> checkStored(ModelDatabase& db, Table table, const QString& name, QResult<>& status)
+{
+    status = QResult<>();
     if (table == Table::Chemicals) {
         const auto chem = modDBChemOps::LoadChemical(db, name);
-        if (chem.impossibleValue)
-            return impossible(chem.status);
-        status = chem.status;
-        return modRecordCheck::CheckChemical(chem.value);
+        if (chem.impossibleValue())
+            return impossible(chem.error());
+        if (!chem)
+            status = chem.error();
+        return modRecordCheck::CheckChemical(chem.value());
     }
     const auto plant = modDBTreatOps::LoadSystem(db, name);
-    if (plant.impossibleValue)
-        return impossible(plant.status);
-    status = plant.status;
-    return modRecordCheck::CheckPlant(plant.value);
+    if (plant.impossibleValue())
+        return impossible(plant.error());
+    if (!plant)
+        status = plant.error();
+    return modRecordCheck::CheckPlant(plant.value());
 }
 
 // A row that passed the checks of the file, ready to store.
@@ -313,12 +316,13 @@ Pending pendingRow(int line, const QString& name, const QVariantList& values,
 }
 
 // The entry rules of the chemical dialog, on the chemical in row rowid as the program reads it.
-modRecordCheck::RecordOutcome checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid,
-                                            DbStatus& status)
+Result<> checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid, QResult<>& status)
 {
     const auto chem = reader.read(rowid);
-    status = chem.status;
-    return modRecordCheck::CheckChemical(chem.value);
+    status = QResult<>();
+    if (!chem)
+        status = chem.error();
+    return modRecordCheck::CheckChemical(chem.value());
 }
 
 } // namespace
@@ -350,14 +354,14 @@ QString RefusalSummary(const QList<Refusal>& refusals)
 namespace {
 
 // The table's rows as CSV, only those whose name wanted takes when it is given.
-DbStatus exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
-                    const std::function<bool(const QString&)>& wanted)
+QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
+                     const std::function<bool(const QString&)>& wanted)
 {
     const QList<Column> columns = columnsOf(table, db.hasTextColumns());
     QSqlQuery q = db.prepare(
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
             .arg(DbSchema::columnNames(namesOf(columns)), DbSchema::quoted(tableName(table))));
-    DbStatus status;
+    QResult<> status;
     if (!db.execute(q, status))
         return status;
     QString text = CsvText::row(namesOf(columns));
@@ -371,7 +375,7 @@ DbStatus exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
         text += CsvText::row(cells);
         ++count;
     }
-    if (!status.ok)
+    if (!status.ok())
         return status;
     csv = text.toUtf8();
     if (rows)
@@ -381,349 +385,452 @@ DbStatus exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
 
 } // namespace
 
-DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
+QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
 {
     return exportRows(db, table, csv, rows, {});
 }
 
-DbRead<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table)
+QResult<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table)
 {
-    DbRead<QStringList> missing;
     const auto names = source.names(tableName(table));
-    if (!names.status.ok) {
-        missing.status = names.status;
-        return missing;
-    }
+    if (!names)
+        return names.error();
     const auto stored = db.storedNames(tableName(table));
-    if (!stored.status.ok) {
-        missing.status = stored.status;
-        return missing;
-    }
-    for (const QString& name : names.value) {
-        const ModelDatabase::NameMatch match = stored.value.match(name);
+    if (!stored)
+        return stored.error();
+    QStringList missing;
+    for (const QString& name : *names) {
+        const ModelDatabase::NameMatch match = stored->match(name);
         if (!match.sameRow && match.readsLike.isEmpty())
-            missing.value << name;
+            missing << name;
     }
     return missing;
 }
 
-ImportResult AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table, bool dryRun)
+QResult<Imported> AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table, bool dryRun)
 {
-    ImportResult result;
     const auto missing = MissingNames(db, source, table);
-    if (!missing.status.ok) {
-        result.status = missing.status;
-        return result;
-    }
-    if (missing.value.isEmpty())
-        return result;
-    const QSet<QString> wanted(missing.value.begin(), missing.value.end());
+    if (!missing)
+        return missing.error();
+    if (missing->isEmpty())
+        return Imported{};
+    const QSet<QString> wanted(missing->begin(), missing->end());
     QByteArray csv;
-    result.status = exportRows(source, table, csv, nullptr,
-                               [&](const QString& name) { return wanted.contains(name); });
-    if (!result.status.ok)
-        return result;
+    if (const QResult<> exported =
+            exportRows(source, table, csv, nullptr,
+                       [&](const QString& name) { return wanted.contains(name); });
+        !exported)
+        return exported.error();
     ImportOptions options;
     options.dryRun = dryRun;
     return ImportTable(db, table, csv, options);
 }
 
-ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
-                         const ImportOptions& options)
-{
-    ImportResult result;
-    QList<Refusal>& refused = result.refusals;
-    const QList<Column> columns = columnsOf(table);
-    const QString word = thing(table);
-    const QString quotedTable = u'"' + QString::fromLatin1(tableName(table)) + u'"';
+namespace {
 
-    // The file is read one record at a time, so that only the rows' values are held, never all
-    // of its cells at once.
-    CsvText::Reader reader(csv);
-    const QChar separator = reader.separator();
+// One import of a CSV file into a table, in its steps: the header, the rows of the file, then
+// the rows stored and read back inside one write transaction.
+class FileImport {
+public:
+    FileImport(ModelDatabase& db, Table table, const ImportOptions& options)
+        : m_db(db), m_table(table), m_options(options), m_columns(columnsOf(table)),
+          m_word(thing(table))
+    {
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            m_columnIndex.insert(m_columns[i].name, i);
+    }
+
+    QResult<Imported> run(const QByteArray& csv);
+
+private:
     // The text cannot be read: that one sentence is the whole report.
-    const auto unreadable = [&] {
-        refused = {{0, {}, reader.problem()}};
-        return result;
-    };
-    CsvText::Record header;
-    if (!reader.next(header)) {
-        if (!reader.problem().isEmpty())
-            return unreadable();
-        refused.append({1, {}, QStringLiteral("The file is empty; it needs a header row.")});
-        return result;
-    }
+    void unreadable(const CsvText::Reader& reader) { refused() = {{0, {}, reader.problem()}}; }
+    QList<Refusal>& refused() { return m_imported.refusals; }
 
-    // The header: every column known and named once; the columns the file leaves out.
-    QHash<QString, int> fieldOf; // column name to field index
-    for (int i = 0; i < header.cells.size(); ++i) {
-        const QString& name = header.cells[i];
-        if (std::none_of(columns.begin(), columns.end(),
-                         [&](const Column& c) { return c.name == name; }))
-            refused.append(
-                {header.line, name,
-                 QStringLiteral("There is no such column in the table %1.").arg(quotedTable)});
-        else if (fieldOf.contains(name))
-            refused.append({header.line, name, QStringLiteral("The column is named twice.")});
-        else
-            fieldOf.insert(name, i);
-    }
-    if (!fieldOf.contains(QStringLiteral("Name")))
-        refused.append({header.line, QStringLiteral("Name"),
-                        QStringLiteral("The header has no column \"Name\".")});
-    if (!refused.isEmpty())
-        return result;
+    bool readHeader(CsvText::Reader& reader);
+    void readRows(CsvText::Reader& reader, qsizetype lines);
+    std::optional<Pending> readRow(const CsvText::Record& record);
+    bool refuseRepeatedName(int line, const QString& name);
+    void prepareStatements();
+    void storeWithLargeCache();
+    QResult<> store(bool& keep);
+    QResult<> chooseRows(QList<Pending*>& storing);
+    QResult<> writeRows(const QList<Pending*>& storing);
+    QResult<> checkChemicals(const std::vector<const Pending*>& unchecked);
+    QResult<> checkPlants(const std::vector<const Pending*>& unchecked);
+    void refuseUnless(const Pending& row, const Result<>& checked);
 
-    QHash<QString, qsizetype> columnIndex;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        columnIndex.insert(columns[i].name, i);
-    QList<Pending> pending;
+    ModelDatabase& m_db;
+    const Table m_table;
+    const ImportOptions& m_options;
+    const QList<Column> m_columns;
+    const QString m_word; // "chemical" or "treatment plant"
+    const QString m_nameColumn = QStringLiteral("Name");
+    QHash<QString, qsizetype> m_columnIndex; // column name to its index in m_columns
+    Imported m_imported;
+    QResult<> m_stored; // the failure of the transaction
+
+    // What the file holds: its header, its fields by column name, its rows that passed the
+    // checks of the file, and its names by look-alike key with their lines.
+    bool m_decimalComma = false;
+    CsvText::Record m_header;
+    QHash<QString, int> m_fieldOf;
+    QList<Pending> m_pending;
     struct NamedLine {
         int line;
         QString name;
     };
-    QHash<QString, NamedLine> lineOfName; // names of the file by look-alike key, to their line
-    // About a row a line: room for them at once rather than growing by copies.
-    const qsizetype lines = csv.count('\n');
-    pending.reserve(lines);
-    lineOfName.reserve(lines);
+    QHash<QString, NamedLine> m_lineOfName;
+    QList<Refusal> m_fileRefusals; // the refusals of the file itself, before any is stored
+
+    // The statements and the columns they bind: a new row takes every column; a replaced row
+    // keeps the descriptive texts the file leaves out (a file of an earlier export has none).
+    QString m_insert, m_replace, m_nameOfRow;
+    QList<qsizetype> m_every, m_replaced;
+};
+
+QResult<Imported> FileImport::run(const QByteArray& csv)
+{
+    // The file is read one record at a time, so that only the rows' values are held, never all
+    // of its cells at once.
+    CsvText::Reader reader(csv);
+    m_decimalComma = reader.separator() == u';';
+    if (!readHeader(reader))
+        return m_imported;
+    // About a row a line.
+    readRows(reader, csv.count('\n'));
+    if (!reader.problem().isEmpty()) {
+        unreadable(reader);
+        return m_imported;
+    }
+    prepareStatements();
+    storeWithLargeCache();
+    std::stable_sort(refused().begin(), refused().end(),
+                     [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
+    return WithStatus(m_stored, m_imported);
+}
+
+// The header: every column known and named once, and a "Name" column; the columns the file
+// leaves out. False when no row is to be read (the report is then complete).
+bool FileImport::readHeader(CsvText::Reader& reader)
+{
+    if (!reader.next(m_header)) {
+        if (!reader.problem().isEmpty())
+            unreadable(reader);
+        else
+            refused().append({1, {}, QStringLiteral("The file is empty; it needs a header row.")});
+        return false;
+    }
+    const QString quotedTable = u'"' + QString::fromLatin1(tableName(m_table)) + u'"';
+    for (int i = 0; i < m_header.cells.size(); ++i) {
+        const QString& name = m_header.cells[i];
+        if (std::none_of(m_columns.begin(), m_columns.end(),
+                         [&](const Column& c) { return c.name == name; }))
+            refused().append(
+                {m_header.line, name,
+                 QStringLiteral("There is no such column in the table %1.").arg(quotedTable)});
+        else if (m_fieldOf.contains(name))
+            refused().append({m_header.line, name, QStringLiteral("The column is named twice.")});
+        else
+            m_fieldOf.insert(name, i);
+    }
+    if (!m_fieldOf.contains(m_nameColumn))
+        refused().append(
+            {m_header.line, m_nameColumn, QStringLiteral("The header has no column \"Name\".")});
+    return refused().isEmpty();
+}
+
+void FileImport::readRows(CsvText::Reader& reader, qsizetype lines)
+{
+    // Room for the rows at once rather than growing by copies.
+    m_pending.reserve(lines);
+    m_lineOfName.reserve(lines);
     CsvText::Record record;
     while (reader.next(record)) {
-        const int line = record.line;
-        const auto refuse = [&](const QString& column, const QString& reason) {
-            refused.append({line, column, reason});
-        };
-        if (record.cells.size() != header.cells.size()) {
-            refuse({}, QStringLiteral("The row has %1 fields; the header has %2.")
-                           .arg(record.cells.size())
-                           .arg(header.cells.size()));
-            continue;
-        }
-        RowValues values(columnIndex, columns.size());
-        bool readable = true;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const Column& c = columns[i];
-            const auto field = fieldOf.constFind(c.name);
-            if (field == fieldOf.cend())
-                continue;
-            QVariant value;
-            const QString problem = readField(record.cells[*field], c, separator == u';', value);
-            if (!problem.isEmpty()) {
-                refuse(c.name, problem);
-                readable = false;
-            }
-            values.set(i, std::move(value));
-        }
-        if (!readable)
-            continue;
-        bool complete = true;
-        for (const Column& c : columns) {
-            if (!isUsed(table, c, values))
-                continue;
-            if (!fieldOf.contains(c.name)) {
-                refuse(
-                    c.name,
-                    QStringLiteral("The file has no such column, and this %1 uses it.").arg(word));
-                complete = false;
-            } else if (c.kind != Kind::Text && values.value(c.name).isNull()) {
-                refuse(c.name,
-                       QStringLiteral("The field is empty, and this %1 uses it.").arg(word));
-                complete = false;
-            }
-        }
-        if (!complete)
-            continue;
-
-        // Names are stored tidy (NameRules): white space trimmed and collapsed.
-        const QString nameColumn = QStringLiteral("Name");
-        const QString name = NameRules::Tidy(values.value(nameColumn).toString());
-        if (const QString problem = NameRules::Problem(name); !problem.isEmpty()) {
-            refuse(nameColumn, problem);
-            continue;
-        }
-        values.insert(nameColumn, name);
-        const QString lookAlike = NameRules::LookAlikeKey(name);
-        if (const auto earlier = lineOfName.constFind(lookAlike); earlier != lineOfName.cend()) {
-            refuse(nameColumn,
-                   NameRules::Key(name) == NameRules::Key(earlier->name)
-                       ? QStringLiteral("The name \"%1\" is already on line %2 (names that differ "
-                                        "only in letter case, spacing or character width are the "
-                                        "same name).")
-                             .arg(NameRules::Shown(name))
-                             .arg(earlier->line)
-                       : QStringLiteral("The name \"%1\" reads like \"%2\" on line %3 but is "
-                                        "written with letters of another alphabet.")
-                             .arg(NameRules::Shown(name), NameRules::Shown(earlier->name))
-                             .arg(earlier->line));
-            continue;
-        }
-        lineOfName.insert(lookAlike, {line, name});
-
-        pending.append(pendingRow(line, name, values.take(), columns));
+        if (std::optional<Pending> row = readRow(record))
+            m_pending.append(std::move(*row));
     }
-    if (!reader.problem().isEmpty())
-        return unreadable();
+}
 
-    // Inside one write transaction, so that no other writer can store a name between the check
-    // and the write: each row is looked up by its name in lower case, then the rows that may be
-    // stored are written, read back as the program reads them and checked with the dialog's
-    // entry rules. Any refusal (or a dry run) rolls the whole file back, so a refused file
-    // stores nothing and its report is complete.
-    const QList<Refusal> fileRefusals = refused;
-    const QStringList names = namesOf(columns);
-    const QString insert = DbSchema::insertStatement(tableName(table), names);
-    // A new row takes every column; a replaced row keeps the descriptive texts the file leaves
-    // out (a file of an earlier export has none).
-    QList<qsizetype> every, replaced;
+// One row of the file: its fields read as their columns' types, every field its choices use
+// given, its name tidy, valid and not already in the file. Nothing, with the refusals recorded,
+// when the row fails one of these.
+std::optional<Pending> FileImport::readRow(const CsvText::Record& record)
+{
+    const int line = record.line;
+    const auto refuse = [&](const QString& column, const QString& reason) {
+        refused().append({line, column, reason});
+    };
+    if (record.cells.size() != m_header.cells.size()) {
+        refuse({}, QStringLiteral("The row has %1 fields; the header has %2.")
+                       .arg(record.cells.size())
+                       .arg(m_header.cells.size()));
+        return std::nullopt;
+    }
+    RowValues values(m_columnIndex, m_columns.size());
+    bool readable = true;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const Column& c = m_columns[i];
+        const auto field = m_fieldOf.constFind(c.name);
+        if (field == m_fieldOf.cend())
+            continue;
+        QVariant value;
+        const QString problem = readField(record.cells[*field], c, m_decimalComma, value);
+        if (!problem.isEmpty()) {
+            refuse(c.name, problem);
+            readable = false;
+        }
+        values.set(i, std::move(value));
+    }
+    if (!readable)
+        return std::nullopt;
+    bool complete = true;
+    for (const Column& c : m_columns) {
+        if (!isUsed(m_table, c, values))
+            continue;
+        if (!m_fieldOf.contains(c.name)) {
+            refuse(c.name,
+                   QStringLiteral("The file has no such column, and this %1 uses it.").arg(m_word));
+            complete = false;
+        } else if (c.kind != Kind::Text && values.value(c.name).isNull()) {
+            refuse(c.name, QStringLiteral("The field is empty, and this %1 uses it.").arg(m_word));
+            complete = false;
+        }
+    }
+    if (!complete)
+        return std::nullopt;
+
+    // Names are stored tidy (NameRules): white space trimmed and collapsed.
+    const QString name = NameRules::Tidy(values.value(m_nameColumn).toString());
+    if (const QResult<> allowed = NameRules::Check(name); !allowed) {
+        refuse(m_nameColumn, allowed.message());
+        return std::nullopt;
+    }
+    values.insert(m_nameColumn, name);
+    if (refuseRepeatedName(line, name))
+        return std::nullopt;
+    return pendingRow(line, name, values.take(), m_columns);
+}
+
+// A name that is the same name as one on an earlier line, or reads like it, is refused; a new
+// name is remembered with its line.
+bool FileImport::refuseRepeatedName(int line, const QString& name)
+{
+    const QString lookAlike = NameRules::LookAlikeKey(name);
+    const auto earlier = m_lineOfName.constFind(lookAlike);
+    if (earlier == m_lineOfName.cend()) {
+        m_lineOfName.insert(lookAlike, {line, name});
+        return false;
+    }
+    refused().append(
+        {line, m_nameColumn,
+         NameRules::Key(name) == NameRules::Key(earlier->name)
+             ? QStringLiteral("The name \"%1\" is already on line %2 (names that differ only in "
+                              "letter case, spacing or character width are the same name).")
+                   .arg(NameRules::Shown(name))
+                   .arg(earlier->line)
+             : QStringLiteral("The name \"%1\" reads like \"%2\" on line %3 but is written with "
+                              "letters of another alphabet.")
+                   .arg(NameRules::Shown(name), NameRules::Shown(earlier->name))
+                   .arg(earlier->line)});
+    return true;
+}
+
+void FileImport::prepareStatements()
+{
+    m_insert = DbSchema::insertStatement(tableName(m_table), namesOf(m_columns));
     QStringList sets;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        every << i;
-        if (columns[i].descriptive && !fieldOf.contains(columns[i].name))
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        m_every << i;
+        if (m_columns[i].descriptive && !m_fieldOf.contains(m_columns[i].name))
             continue;
-        replaced << i;
-        sets << DbSchema::quoted(columns[i].name) + QLatin1String(" = ?");
+        m_replaced << i;
+        sets << DbSchema::quoted(m_columns[i].name) + QLatin1String(" = ?");
     }
-    const QString replace =
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-            .arg(DbSchema::quoted(tableName(table)), sets.join(QLatin1String(", ")));
-    const QString nameOfRow = QStringLiteral("SELECT \"Name\" FROM %1 WHERE rowid = ?")
-                                  .arg(DbSchema::quoted(tableName(table)));
-    const QString nameColumn = QStringLiteral("Name");
+    m_replace = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                    .arg(DbSchema::quoted(tableName(m_table)), sets.join(QLatin1String(", ")));
+    m_nameOfRow = QStringLiteral("SELECT \"Name\" FROM %1 WHERE rowid = ?")
+                      .arg(DbSchema::quoted(tableName(m_table)));
+}
+
+// Inside one write transaction, so that no other writer can store a name between the check and
+// the write: each row is looked up by its name in lower case, then the rows that may be stored
+// are written, read back as the program reads them and checked with the dialog's entry rules.
+// Any refusal (or a dry run) rolls the whole file back, so a refused file stores nothing and its
+// report is complete.
+void FileImport::storeWithLargeCache()
+{
+    m_fileRefusals = refused();
     // A large file changes many pages of the table and its indexes: a page cache that holds
     // them (up to 8 MB) spares writing each out and reading it back many times before the
     // commit. The connection's own size is put back afterwards.
-    QSqlQuery cache = db.prepare(QStringLiteral("PRAGMA cache_size"));
+    QSqlQuery cache = m_db.prepare(QStringLiteral("PRAGMA cache_size"));
     const QVariant ownCacheSize =
         cache.exec() && cache.next() ? cache.value(0) : QVariant(qlonglong{-2000});
     cache.finish();
-    const qlonglong importCacheKiB = std::min<qlonglong>(8192, 64 + pending.size() / 4);
-    db.prepare(QStringLiteral("PRAGMA cache_size = -%1").arg(importCacheKiB)).exec();
-    const ModelDatabase::Work work = [&](bool& keep) {
-        // A busy file runs this again from the start.
-        refused = fileRefusals;
-        result.added = result.replaced = 0;
-        QList<Pending*> storing;
-        // The stored names are read once, each row matched against them as a single write
-        // would be; each statement is prepared once and run for every row.
-        const auto stored = db.storedNames(tableName(table));
-        if (!stored.status.ok)
-            return stored.status;
-        for (Pending& row : pending) {
-            const ModelDatabase::NameMatch found = stored.value.match(row.name);
-            row.rowid = found.sameRow;
-            if (!row.rowid && !found.readsLike.isEmpty()) {
-                refused.append({row.line, nameColumn,
-                                NameRules::ReadsLikeSentence(row.name, found.readsLike)});
+    const qlonglong importCacheKiB = std::min<qlonglong>(8192, 64 + m_pending.size() / 4);
+    m_db.prepare(QStringLiteral("PRAGMA cache_size = -%1").arg(importCacheKiB)).exec();
+    const ModelDatabase::Work work = [this](bool& keep) { return store(keep); };
+    // A dry run is a rehearsal, which also works on a file open for reading only.
+    m_stored = m_options.dryRun ? m_db.rehearsal(work) : m_db.transaction(work);
+    m_db.prepare(QStringLiteral("PRAGMA cache_size = %1").arg(ownCacheSize.toLongLong())).exec();
+}
+
+// The work of the transaction; a busy file runs it again from the start.
+QResult<> FileImport::store(bool& keep)
+{
+    refused() = m_fileRefusals;
+    m_imported.added = m_imported.replaced = 0;
+    QList<Pending*> storing;
+    if (const QResult<> chosen = chooseRows(storing); !chosen.ok())
+        return chosen;
+    if (const QResult<> written = writeRows(storing); !written.ok())
+        return written;
+    // The rows to read back and check.
+    const std::vector<const Pending*> unchecked(storing.begin(), storing.end());
+    const QResult<> checked =
+        m_table == Table::Chemicals ? checkChemicals(unchecked) : checkPlants(unchecked);
+    if (!checked.ok())
+        return checked;
+    keep = refused().isEmpty() && !m_options.dryRun;
+    return QResult<>();
+}
+
+// The rows that may be stored: each matched against the stored names as a single write would
+// be (the names are read once); a name that reads like a stored one is refused, and so is a
+// stored name unless the file updates (never the reference plant).
+QResult<> FileImport::chooseRows(QList<Pending*>& storing)
+{
+    const auto stored = m_db.storedNames(tableName(m_table));
+    if (!stored)
+        return stored.error();
+    for (Pending& row : m_pending) {
+        const ModelDatabase::NameMatch found = stored->match(row.name);
+        row.rowid = found.sameRow;
+        if (!row.rowid && !found.readsLike.isEmpty()) {
+            refused().append(
+                {row.line, m_nameColumn, NameRules::ReadsLikeSentence(row.name, found.readsLike)});
+            continue;
+        }
+        if (row.rowid) {
+            QSqlQuery q = m_db.prepare(m_nameOfRow);
+            q.addBindValue(*row.rowid);
+            QResult<> read;
+            QString storedName = row.name;
+            if (m_db.execute(q, read) && m_db.nextRow(q, read))
+                storedName = q.value(0).toString();
+            if (!read.ok())
+                return read;
+            if (!m_options.update) {
+                refused().append({row.line, m_nameColumn,
+                                  QStringLiteral("A %1 named \"%2\" is already stored; %3")
+                                      .arg(m_word, storedName, m_options.updateHint)});
                 continue;
             }
-            if (row.rowid) {
-                QSqlQuery q = db.prepare(nameOfRow);
-                q.addBindValue(*row.rowid);
-                DbStatus read;
-                QString stored = row.name;
-                if (db.execute(q, read) && db.nextRow(q, read))
-                    stored = q.value(0).toString();
-                if (!read.ok)
-                    return read;
-                if (!options.update) {
-                    refused.append({row.line, nameColumn,
-                                    QStringLiteral("A %1 named \"%2\" is already stored; %3")
-                                        .arg(word, stored, options.updateHint)});
-                    continue;
+            if (m_table == Table::Plants && modDBTreatOps::IsProtectedPlantName(storedName)) {
+                refused().append({row.line, m_nameColumn,
+                                  QStringLiteral("The treatment plant \"Original System\" is "
+                                                 "the program's reference and is never "
+                                                 "replaced.")});
+                continue;
+            }
+        }
+        storing << &row;
+    }
+    return QResult<>();
+}
+
+// Adds or replaces the rows; each statement is prepared once and run for every row.
+QResult<> FileImport::writeRows(const QList<Pending*>& storing)
+{
+    QSqlQuery inserting = m_db.prepare(m_insert);
+    QSqlQuery replacing;
+    for (Pending* row : storing) {
+        if (row->rowid && replacing.lastQuery().isEmpty())
+            replacing = m_db.prepare(m_replace);
+        QSqlQuery& q = row->rowid ? replacing : inserting;
+        row->bind(q, m_columns, row->rowid ? m_replaced : m_every);
+        if (row->rowid)
+            q.bindValue(static_cast<int>(m_replaced.size()), *row->rowid);
+        if (!q.exec())
+            return m_db.writeFailure(q.lastError());
+        ++(row->rowid ? m_imported.replaced : m_imported.added);
+        if (!row->rowid)
+            row->stored = q.lastInsertId().toLongLong();
+        q.finish();
+    }
+    return QResult<>();
+}
+
+void FileImport::refuseUnless(const Pending& row, const Result<>& checked)
+{
+    if (!checked.ok())
+        refused().append({row.line, QString::fromStdString(checked.field()),
+                          QString::fromStdString(checked.message())});
+}
+
+// The chemicals added are read back in one sweep of the table from the first of them, in the
+// order of their rows; a replaced row, or an added one that the sweep does not meet, is read by
+// its row.
+QResult<> FileImport::checkChemicals(const std::vector<const Pending*>& unchecked)
+{
+    modDBChemOps::ChemicalRowReader chemicals(m_db);
+    std::vector<const Pending*> added, single;
+    for (const Pending* row : unchecked)
+        (row->rowid ? single : added).push_back(row);
+    std::sort(added.begin(), added.end(),
+              [](const Pending* a, const Pending* b) { return a->stored < b->stored; });
+    std::size_t next = 0;
+    QResult<> read;
+    if (!added.empty()) {
+        const QResult<> swept = chemicals.readFrom(
+            added.front()->stored, [&](qint64 rowid, QResult<ChemicalRecord>&& chem) {
+                while (next < added.size() && added[next]->stored < rowid)
+                    single.push_back(added[next++]);
+                if (next < added.size() && added[next]->stored == rowid) {
+                    if (!chem) {
+                        read = chem.error();
+                        return false;
+                    }
+                    refuseUnless(*added[next++], modRecordCheck::CheckChemical(*chem));
                 }
-                if (table == Table::Plants && modDBTreatOps::IsProtectedPlantName(stored)) {
-                    refused.append({row.line, nameColumn,
-                                    QStringLiteral("The treatment plant \"Original System\" is "
-                                                   "the program's reference and is never "
-                                                   "replaced.")});
-                    continue;
-                }
-            }
-            storing << &row;
-        }
-        QSqlQuery inserting = db.prepare(insert);
-        QSqlQuery replacing;
-        for (Pending* row : storing) {
-            if (row->rowid && replacing.lastQuery().isEmpty())
-                replacing = db.prepare(replace);
-            QSqlQuery& q = row->rowid ? replacing : inserting;
-            row->bind(q, columns, row->rowid ? replaced : every);
-            if (row->rowid)
-                q.bindValue(static_cast<int>(replaced.size()), *row->rowid);
-            if (!q.exec())
-                return db.writeFailure(q.lastError());
-            ++(row->rowid ? result.replaced : result.added);
-            if (!row->rowid)
-                row->stored = q.lastInsertId().toLongLong();
-            q.finish();
-        }
-        const auto refuseUnless = [&](const Pending& row,
-                                      const modRecordCheck::RecordOutcome& checked) {
-            if (!checked.ok)
-                refused.append({row.line, QString::fromStdString(checked.column),
-                                QString::fromStdString(checked.message)});
-        };
-        // The rows still to read back and check.
-        std::vector<const Pending*> unchecked(storing.begin(), storing.end());
-        if (table == Table::Chemicals) {
-            modDBChemOps::ChemicalRowReader chemicals(db);
-            // The chemicals added are read back in one sweep of the table from the first of
-            // them, in the order of their rows; a replaced row, or an added one that the sweep
-            // does not meet, is read by its row.
-            std::vector<const Pending*> added, single;
-            for (const Pending* row : unchecked)
-                (row->rowid ? single : added).push_back(row);
-            std::sort(added.begin(), added.end(),
-                      [](const Pending* a, const Pending* b) { return a->stored < b->stored; });
-            std::size_t next = 0;
-            DbStatus read;
-            if (!added.empty()) {
-                const DbStatus swept = chemicals.readFrom(
-                    added.front()->stored, [&](qint64 rowid, DbRead<ChemicalRecord>&& chem) {
-                        while (next < added.size() && added[next]->stored < rowid)
-                            single.push_back(added[next++]);
-                        if (next < added.size() && added[next]->stored == rowid) {
-                            if (!chem.status.ok) {
-                                read = chem.status;
-                                return false;
-                            }
-                            refuseUnless(*added[next++], modRecordCheck::CheckChemical(chem.value));
-                        }
-                        return next < added.size();
-                    });
-                if (!swept.ok)
-                    return swept;
-                if (!read.ok)
-                    return read;
-            }
-            single.insert(single.end(), added.begin() + static_cast<std::ptrdiff_t>(next),
-                          added.end());
-            for (const Pending* row : single) {
-                const modRecordCheck::RecordOutcome checked =
-                    checkChemical(chemicals, row->rowid ? *row->rowid : row->stored, read);
-                if (!read.ok)
-                    return read;
-                refuseUnless(*row, checked);
-            }
-            unchecked.clear();
-        }
-        for (const Pending* row : unchecked) {
-            // A plant is read back by its name.
-            DbStatus status;
-            const modRecordCheck::RecordOutcome checked = checkStored(db, table, row->name, status);
-            if (!status.ok)
-                return status;
-            refuseUnless(*row, checked);
-        }
-        keep = refused.isEmpty() && !options.dryRun;
-        return DbStatus::success();
-    };
-    // A dry run is a rehearsal, which also works on a file open for reading only.
-    result.status = options.dryRun ? db.rehearsal(work) : db.transaction(work);
-    db.prepare(QStringLiteral("PRAGMA cache_size = %1").arg(ownCacheSize.toLongLong())).exec();
-    std::stable_sort(refused.begin(), refused.end(),
-                     [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
-    return result;
+                return next < added.size();
+            });
+        if (!swept.ok())
+            return swept;
+        if (!read.ok())
+            return read;
+    }
+    single.insert(single.end(), added.begin() + static_cast<std::ptrdiff_t>(next), added.end());
+    for (const Pending* row : single) {
+        const Result<> checked =
+            checkChemical(chemicals, row->rowid ? *row->rowid : row->stored, read);
+        if (!read.ok())
+            return read;
+        refuseUnless(*row, checked);
+    }
+    return QResult<>();
+}
+
+// A plant is read back by its name.
+QResult<> FileImport::checkPlants(const std::vector<const Pending*>& unchecked)
+{
+    for (const Pending* row : unchecked) {
+        QResult<> status;
+        const Result<> checked = checkStored(m_db, m_table, row->name, status);
+        if (!status.ok())
+            return status;
+        refuseUnless(*row, checked);
+    }
+    return QResult<>();
+}
+
+} // namespace
+
+QResult<Imported> ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
+                              const ImportOptions& options)
+{
+    return FileImport(db, table, options).run(csv);
 }
 
 } // namespace TableTransfer

@@ -23,7 +23,7 @@ enum class Table { Chemicals, Plants };
 // The table as CSV (RFC 4180, UTF-8, CR LF): a header row of the column names as the database
 // has them, then the rows in table order. Numbers are in the shortest form that reads back to
 // the stored value, yes/no columns as stored (0 or 1), a column without a value is empty.
-DbStatus ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows = nullptr);
+QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows = nullptr);
 
 // A row of the file that is not stored, and why.
 struct Refusal {
@@ -44,25 +44,26 @@ struct ImportOptions {
     QString updateHint = QStringLiteral("--update replaces it.");
 };
 
-struct ImportResult {
-    DbStatus status;         // a failure of the database itself (nothing stored)
+// What an import found: the rows it refused, or what it stored. A failure of the database itself
+// (nothing stored) is the Result's failure.
+struct Imported {
     QList<Refusal> refusals; // when not empty, nothing was stored
     int added = 0;           // rows added (or that would be, with dryRun)
     int replaced = 0;        // stored rows replaced (or that would be)
 };
 
-ImportResult ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
-                         const ImportOptions& options);
+QResult<Imported> ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
+                              const ImportOptions& options);
 
 // The names of source's table (another model database, such as the one shipped with the
 // program) that db does not hold: neither the same name nor one that reads like it, in source's
 // order.
-DbRead<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table);
+QResult<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table);
 
 // Adds the rows of source's table that db lacks (MissingNames), with every column, as one import
 // with the rules of ImportTable; a row db holds is never replaced. Nothing missing stores
 // nothing and succeeds.
-ImportResult AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table,
-                            bool dryRun = false);
+QResult<Imported> AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table,
+                                 bool dryRun = false);
 
 } // namespace TableTransfer

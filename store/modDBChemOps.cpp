@@ -35,11 +35,11 @@ void bindChemical(QSqlQuery& q, const ChemicalRecord& c, bool texts)
 }
 
 // The chemical of the query's row, its columns from firstColumn on (the texts after the inputs
-// when texts is set); problem receives the sentence for a stored whole number or yes/no value
-// that is not one.
-ChemicalRecord readChemical(const QSqlQuery& q, QString& problem, bool texts, int firstColumn = 0)
+// when texts is set); the refusal of a stored whole number or yes/no value that is not one.
+QResult<ChemicalRecord> readChemical(const QSqlQuery& q, bool texts, int firstColumn = 0)
 {
     ChemicalRecord c;
+    std::optional<QFailure> problem;
     int i = firstColumn;
     for (const auto& f : DbSchema::ChemicalColumns)
         DbSchema::readStored(c, f, q.value(i++), problem);
@@ -47,25 +47,22 @@ ChemicalRecord readChemical(const QSqlQuery& q, QString& problem, bool texts, in
     if (texts)
         for (const auto& f : DbSchema::ChemicalTextColumns)
             c.*f.chemical = q.value(i++).toString().toStdString();
+    if (problem)
+        return *problem;
     return c;
 }
 
-// The chemical in row rowid; an empty record when there is none or it cannot be read.
-ChemicalRecord loadRow(ModelDatabase& db, qint64 rowid, DbStatus& status, bool& impossible)
+// The chemical in row rowid; an empty record when there is none.
+QResult<ChemicalRecord> loadRow(ModelDatabase& db, qint64 rowid)
 {
     QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                                  .arg(DbSchema::columnNames(chemicalColumns(db)),
                                       DbSchema::quoted(DbSchema::ChemicalsTable)));
     q.addBindValue(rowid);
-    if (db.execute(q, status) && db.nextRow(q, status)) {
-        QString problem;
-        ChemicalRecord chem = readChemical(q, problem, db.hasTextColumns());
-        if (problem.isEmpty())
-            return chem;
-        status = DbStatus::failure(problem);
-        impossible = true;
-    }
-    return {};
+    QResult<> status;
+    if (db.execute(q, status) && db.nextRow(q, status))
+        return readChemical(q, db.hasTextColumns());
+    return WithStatus(status, ChemicalRecord{});
 }
 
 QString notStored(const QString& name)
@@ -77,15 +74,14 @@ QString notStored(const QString& name)
 
 } // namespace
 
-DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
+QResult<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRow(DbSchema::ChemicalsTable, name);
-    DbRead<ChemicalRecord> chem{{}, row.status};
-    if (row.value)
-        chem.value = loadRow(db, *row.value, chem.status, chem.impossibleValue);
-    if (!chem.status.ok)
-        chem.value = {};
-    return chem;
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return ChemicalRecord{};
+    return loadRow(db, **row);
 }
 
 ChemicalRowReader::ChemicalRowReader(ModelDatabase& db)
@@ -95,60 +91,47 @@ ChemicalRowReader::ChemicalRowReader(ModelDatabase& db)
 {
 }
 
-DbRead<ChemicalRecord> ChemicalRowReader::read(qint64 rowid)
+QResult<ChemicalRecord> ChemicalRowReader::read(qint64 rowid)
 {
-    DbRead<ChemicalRecord> chem;
     m_query.bindValue(0, rowid);
-    if (m_db.execute(m_query, chem.status) && m_db.nextRow(m_query, chem.status)) {
-        QString problem;
-        chem.value = readChemical(m_query, problem, m_db.hasTextColumns());
-        if (!problem.isEmpty()) {
-            chem.status = DbStatus::failure(problem);
-            chem.impossibleValue = true;
-        }
-    }
+    QResult<> status;
+    QResult<ChemicalRecord> chem = ChemicalRecord{};
+    if (m_db.execute(m_query, status) && m_db.nextRow(m_query, status))
+        chem = readChemical(m_query, m_db.hasTextColumns());
     m_query.finish();
-    if (!chem.status.ok)
-        chem.value = {};
+    if (!status)
+        return status.error();
     return chem;
 }
 
-DbStatus
+QResult<>
 ChemicalRowReader::readFrom(qint64 first,
-                            const std::function<bool(qint64, DbRead<ChemicalRecord>&&)>& seen)
+                            const std::function<bool(qint64, QResult<ChemicalRecord>&&)>& seen)
 {
     QSqlQuery q = m_db.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY "
                                               "rowid")
                                    .arg(DbSchema::columnNames(chemicalColumns(m_db)),
                                         DbSchema::quoted(DbSchema::ChemicalsTable)));
     q.addBindValue(first);
-    DbStatus status;
+    QResult<> status;
     if (!m_db.execute(q, status))
         return status;
     while (m_db.nextRow(q, status)) {
-        DbRead<ChemicalRecord> chem;
-        QString problem;
-        chem.value = readChemical(q, problem, m_db.hasTextColumns(), 1);
-        if (!problem.isEmpty()) {
-            chem.status = DbStatus::failure(problem);
-            chem.impossibleValue = true;
-            chem.value = {};
-        }
-        if (!seen(q.value(0).toLongLong(), std::move(chem)))
+        if (!seen(q.value(0).toLongLong(), readChemical(q, m_db.hasTextColumns(), 1)))
             break;
     }
     q.finish();
     return status;
 }
 
-DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
+QResult<> AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
     return db.insertNamed(DbSchema::ChemicalsTable, QString::fromStdString(chem.Name),
                           DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns(db)),
                           [&](QSqlQuery& q) { bindChemical(q, chem, db.hasTextColumns()); });
 }
 
-DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
+QResult<> SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
 {
     const QString name = QString::fromStdString(chem.Name);
     return db.change(
@@ -160,44 +143,46 @@ DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
         notStored(name));
 }
 
-DbStatus DeleteChemical(ModelDatabase& db, const QString& name)
+QResult<> DeleteChemical(ModelDatabase& db, const QString& name)
 {
     return db.change(
         DbSchema::deleteStatement(DbSchema::ChemicalsTable),
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
-DbStatus DeleteChemicals(ModelDatabase& db, const QStringList& names)
+QResult<> DeleteChemicals(ModelDatabase& db, const QStringList& names)
 {
     return db.deleteNamed(DbSchema::ChemicalsTable, names, notStored);
 }
 
-DbRead<QStringList> ChemicalNames(ModelDatabase& db)
+QResult<QStringList> ChemicalNames(ModelDatabase& db)
 {
     return db.names(DbSchema::ChemicalsTable);
 }
 
-DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name)
+QResult<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRowFolded(DbSchema::ChemicalsTable, name);
-    DbRead<std::optional<ChemicalRecord>> chem{{}, row.status};
-    if (row.value) {
-        chem.value = loadRow(db, *row.value, chem.status, chem.impossibleValue);
-        if (!chem.status.ok)
-            chem.value.reset();
-    }
-    return chem;
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return std::optional<ChemicalRecord>();
+    QResult<ChemicalRecord> chem = loadRow(db, **row);
+    if (!chem)
+        return chem.error();
+    return std::optional<ChemicalRecord>(std::move(chem).value());
 }
 
-DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& chem)
+QResult<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
     const auto found = FindChemicalFolded(db, QString::fromStdString(chem.Name));
-    DbRead<StoredMatch> match{StoredMatch::NotStored, found.status};
-    if (!found.status.ok || !found.value)
-        return match;
+    if (!found)
+        return found.error();
+    if (!found.value())
+        return StoredMatch::NotStored;
     // The same type and biodegradation choice, then every input they use, on both sides.
     using namespace InputFields;
-    const ChemicalRecord& stored = *found.value;
+    const ChemicalRecord& stored = *found.value();
     const ChemicalChoice choice = ChoiceOf(chem);
     bool same = stored.Type == chem.Type && on(stored.UseReadyTest) == on(chem.UseReadyTest);
     for (const Field& f : DbSchema::ChemicalColumns)
@@ -208,14 +193,15 @@ DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& che
         (!db.hasTextColumns() ||
          std::all_of(DbSchema::ChemicalTextColumns.begin(), DbSchema::ChemicalTextColumns.end(),
                      [&](const TextField& f) { return stored.*f.chemical == chem.*f.chemical; }));
-    match.value = same ? StoredMatch::Same : StoredMatch::Differs;
-    return match;
+    return same ? StoredMatch::Same : StoredMatch::Differs;
 }
 
-DbRead<bool> IsChemicalStored(ModelDatabase& db, const QString& name)
+QResult<bool> IsChemicalStored(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRowFolded(DbSchema::ChemicalsTable, name);
-    return {row.value.has_value(), row.status};
+    if (!row)
+        return row.error();
+    return row->has_value();
 }
 
 } // namespace modDBChemOps

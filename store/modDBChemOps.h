@@ -16,17 +16,18 @@ namespace modDBChemOps {
 // The record stored under exactly this name (letter case counts); an all-zero record with an
 // empty Name when none is. Only the table's eighteen input columns and, when the file has them,
 // the descriptive texts are filled.
-DbRead<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name);
+QResult<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name);
 // Reads stored chemicals by their rowid through one prepared statement, as LoadChemical reads
 // them: for reading back many rows in one go.
 class ChemicalRowReader {
 public:
     explicit ChemicalRowReader(ModelDatabase& db);
-    DbRead<ChemicalRecord> read(qint64 rowid);
+    QResult<ChemicalRecord> read(qint64 rowid);
     // Reads every row from rowid first on in rowid order through one statement, handing each
     // to seen; stops early when seen returns false. Returns a failure of the database.
-    DbStatus readFrom(qint64 first,
-                      const std::function<bool(qint64 rowid, DbRead<ChemicalRecord>&& chem)>& seen);
+    QResult<>
+    readFrom(qint64 first,
+             const std::function<bool(qint64 rowid, QResult<ChemicalRecord>&& chem)>& seen);
 
 private:
     ModelDatabase& m_db;
@@ -34,23 +35,23 @@ private:
 };
 // Appends a row with all eighteen columns (and the texts, when the file has them) from the
 // record.
-DbStatus AddChemical(ModelDatabase& db, const ChemicalRecord& chem);
+QResult<> AddChemical(ModelDatabase& db, const ChemicalRecord& chem);
 // Overwrites every column of the row whose Name equals the record's Name exactly; no such row
 // changes nothing.
-DbStatus SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem);
+QResult<> SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem);
 // Removes the row with exactly this name; no such row changes nothing.
-DbStatus DeleteChemical(ModelDatabase& db, const QString& name);
+QResult<> DeleteChemical(ModelDatabase& db, const QString& name);
 // Removes the rows with exactly these names in one transaction: all of them, or, when one is
 // not stored (any more), none.
-DbStatus DeleteChemicals(ModelDatabase& db, const QStringList& names);
+QResult<> DeleteChemicals(ModelDatabase& db, const QStringList& names);
 
 // Every stored name, in table order.
-DbRead<QStringList> ChemicalNames(ModelDatabase& db);
+QResult<QStringList> ChemicalNames(ModelDatabase& db);
 // The first stored row whose name equals this one in lower case (any alphabet), if any.
-DbRead<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name);
-DbRead<bool> IsChemicalStored(ModelDatabase& db, const QString& name);
+QResult<std::optional<ChemicalRecord>> FindChemicalFolded(ModelDatabase& db, const QString& name);
+QResult<bool> IsChemicalStored(ModelDatabase& db, const QString& name);
 // How a chemical compares with the table: the inputs its type and biodegradation choice use and
 // its descriptive texts, against the row whose name equals its name in lower case.
-DbRead<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& chem);
+QResult<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& chem);
 
 } // namespace modDBChemOps

@@ -62,8 +62,8 @@ void bindTexts(QSqlQuery& q, const PlantRecord& p, const ModelDatabase& db)
 }
 
 // The twelve tank columns of tank n starting at column i of the query; problem receives the
-// sentence for a stored whole number or yes/no value that is not one.
-TankRecord readTank(const QSqlQuery& q, int i, int n, QString& problem)
+// refusal of a stored whole number or yes/no value that is not one.
+TankRecord readTank(const QSqlQuery& q, int i, int n, std::optional<QFailure>& problem)
 {
     TankRecord t;
     for (const auto& f : DbSchema::TankColumnPrefixes)
@@ -72,7 +72,7 @@ TankRecord readTank(const QSqlQuery& q, int i, int n, QString& problem)
 }
 
 // The plant columns from the query's first column on into p: name, number of tanks and numbers.
-void readPlant(const QSqlQuery& q, PlantRecord& p, QString& problem)
+void readPlant(const QSqlQuery& q, PlantRecord& p, std::optional<QFailure>& problem)
 {
     int i = 0;
     for (const auto& f : DbSchema::SystemColumns)
@@ -109,7 +109,7 @@ PlantRecord emptyPlant()
 // The row's columns, stepped onto the row; false when it is gone or cannot be read (status then
 // says why).
 bool selectRow(ModelDatabase& db, QSqlQuery& q, const QStringList& columns, qint64 rowid,
-               DbStatus& status)
+               QResult<>& status)
 {
     q = db.prepare(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
@@ -141,20 +141,22 @@ QString ProtectedPlantSentence()
         .arg(OriginalSystem);
 }
 
-DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
+QResult<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRow(DbSchema::SystemsTable, name);
-    DbRead<PlantRecord> plant{emptyPlant(), row.status};
-    if (!row.value)
-        return plant;
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return emptyPlant();
     const QStringList columns =
         plantColumns() + tankColumns(DbSchema::StoredTanks) + textColumns(db);
     QSqlQuery q(db.connection());
-    if (selectRow(db, q, columns, *row.value, plant.status)) {
-        QString problem;
+    QResult<> status;
+    PlantRecord p = emptyPlant();
+    if (selectRow(db, q, columns, **row, status)) {
+        std::optional<QFailure> problem;
         // A stored number of tanks outside 1 to 3 stays in the record, so that the entry check
         // names it; only the stored tanks are read. One the record cannot hold is refused here.
-        PlantRecord& p = plant.value;
         readPlant(q, p, problem);
         for (int n = 0; n < tanksInUse(p.NumberOfTanks); ++n)
             p.Tanks[n] =
@@ -163,17 +165,13 @@ DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
         if (db.hasTextColumns())
             for (const auto& f : DbSchema::SystemTextColumns)
                 p.*f.plant = q.value(text++).toString().toStdString();
-        if (!problem.isEmpty()) {
-            plant.status = DbStatus::failure(problem);
-            plant.impossibleValue = true;
-        }
+        if (problem)
+            return *problem;
     }
-    if (!plant.status.ok)
-        plant.value = emptyPlant();
-    return plant;
+    return WithStatus(status, std::move(p));
 }
 
-DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
+QResult<> AddSystem(ModelDatabase& db, const PlantRecord& plant)
 {
     const QStringList columns =
         plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks)) + textColumns(db);
@@ -185,11 +183,11 @@ DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant)
                           });
 }
 
-DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
+QResult<> SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
 {
     const QString name = QString::fromStdString(plant.Name);
     if (IsProtectedPlantName(name))
-        return DbStatus::failure(ProtectedPlantSentence());
+        return QFailure(ProtectedPlantSentence());
     const QStringList columns =
         plantColumns() + tankColumns(tanksInUse(plant.NumberOfTanks)) + textColumns(db);
     return db.change(
@@ -202,41 +200,43 @@ DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant)
         notStored(name));
 }
 
-DbStatus DeleteSystem(ModelDatabase& db, const QString& name)
+QResult<> DeleteSystem(ModelDatabase& db, const QString& name)
 {
     if (IsProtectedPlantName(name))
-        return DbStatus::failure(ProtectedPlantSentence());
+        return QFailure(ProtectedPlantSentence());
     return db.change(
         DbSchema::deleteStatement(DbSchema::SystemsTable),
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
 }
 
-DbStatus DeleteSystems(ModelDatabase& db, const QStringList& names)
+QResult<> DeleteSystems(ModelDatabase& db, const QStringList& names)
 {
     for (const QString& name : names) {
         if (IsProtectedPlantName(name))
-            return DbStatus::failure(ProtectedPlantSentence());
+            return QFailure(ProtectedPlantSentence());
     }
     return db.deleteNamed(DbSchema::SystemsTable, names, notStored);
 }
 
-DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
+QResult<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
 {
     const auto row = db.findRowFolded(DbSchema::SystemsTable, QString::fromStdString(plant.Name));
-    DbRead<StoredMatch> match{StoredMatch::NotStored, row.status};
-    if (!row.value)
-        return match;
+    if (!row)
+        return row.error();
+    if (!row.value())
+        return StoredMatch::NotStored;
     // Only the tank columns of the record's own tanks are read; they are compared only when the
     // stored number of tanks is the same.
     const int tanks = tanksInUse(plant.NumberOfTanks);
     QSqlQuery q(db.connection());
-    if (selectRow(db, q, plantColumns() + tankColumns(tanks) + textColumns(db), *row.value,
-                  match.status)) {
+    QResult<> status;
+    StoredMatch match = StoredMatch::NotStored;
+    if (selectRow(db, q, plantColumns() + tankColumns(tanks) + textColumns(db), **row, status)) {
         // A stored value that is not a whole number or yes/no value differs from any entry.
-        QString problem;
+        std::optional<QFailure> problem;
         PlantRecord stored;
         readPlant(q, stored, problem);
-        bool same = problem.isEmpty();
+        bool same = !problem;
         for (const auto& f : DbSchema::SystemColumns)
             same = same && (f.plantCount ? stored.*f.plantCount == plant.*f.plantCount
                                          : !f.isNumber() || InputFields::ValueIn(stored, f) ==
@@ -246,41 +246,42 @@ DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
                        readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n,
                                 problem),
                        plant.Tanks[n]) &&
-                   problem.isEmpty();
+                   !problem;
         int text = int(DbSchema::SystemColumns.size()) + tanks * TankColumnCount;
         if (db.hasTextColumns())
             for (const auto& f : DbSchema::SystemTextColumns)
                 same = same && q.value(text++).toString().toStdString() == plant.*f.plant;
-        match.value = same ? StoredMatch::Same : StoredMatch::Differs;
+        match = same ? StoredMatch::Same : StoredMatch::Differs;
     }
-    if (!match.status.ok)
-        match.value = StoredMatch::NotStored;
-    return match;
+    return WithStatus(status, match);
 }
 
-DbRead<QStringList> SystemNames(ModelDatabase& db)
+QResult<QStringList> SystemNames(ModelDatabase& db)
 {
     return db.names(DbSchema::SystemsTable);
 }
 
-DbRead<bool> IsSystemStored(ModelDatabase& db, const QString& name)
+QResult<bool> IsSystemStored(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRowFolded(DbSchema::SystemsTable, name);
-    return {row.value.has_value(), row.status};
+    if (!row)
+        return row.error();
+    return row->has_value();
 }
 
-DbRead<QString> StoredSystemName(ModelDatabase& db, const QString& name)
+QResult<QString> StoredSystemName(ModelDatabase& db, const QString& name)
 {
     const auto row = db.findRowFolded(DbSchema::SystemsTable, name);
-    DbRead<QString> stored{{}, row.status};
-    if (row.value) {
+    if (!row)
+        return row.error();
+    QResult<> status;
+    QString stored;
+    if (row.value()) {
         QSqlQuery q(db.connection());
-        if (selectRow(db, q, {QStringLiteral("Name")}, *row.value, stored.status))
-            stored.value = q.value(0).toString();
+        if (selectRow(db, q, {QStringLiteral("Name")}, **row, status))
+            stored = q.value(0).toString();
     }
-    if (!stored.status.ok)
-        stored.value.clear();
-    return stored;
+    return WithStatus(status, stored);
 }
 
 } // namespace modDBTreatOps

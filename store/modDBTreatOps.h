@@ -21,22 +21,22 @@ QString ProtectedPlantSentence();
 
 // The plant stored under exactly this name; an all-zero record (tank Type 0 in every slot,
 // Name empty) when none is.
-DbRead<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name);
-DbStatus AddSystem(ModelDatabase& db, const PlantRecord& plant);
+QResult<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name);
+QResult<> AddSystem(ModelDatabase& db, const PlantRecord& plant);
 // Save and delete refuse the reference plant (in any letter case), whoever asks.
-DbStatus SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant);
-DbStatus DeleteSystem(ModelDatabase& db, const QString& name);
+QResult<> SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant);
+QResult<> DeleteSystem(ModelDatabase& db, const QString& name);
 // Removes the rows with exactly these names in one transaction: all of them, or none when one
 // is the reference plant or is not stored (any more).
-DbStatus DeleteSystems(ModelDatabase& db, const QStringList& names);
+QResult<> DeleteSystems(ModelDatabase& db, const QStringList& names);
 
 // How a plant compares with the table (its inputs, under its name in lower case).
 using ::StoredMatch;
-DbRead<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant);
+QResult<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant);
 
-DbRead<QStringList> SystemNames(ModelDatabase& db);
-DbRead<bool> IsSystemStored(ModelDatabase& db, const QString& name);
+QResult<QStringList> SystemNames(ModelDatabase& db);
+QResult<bool> IsSystemStored(ModelDatabase& db, const QString& name);
 // The stored spelling of the first name that equals this one in lower case; empty when none.
-DbRead<QString> StoredSystemName(ModelDatabase& db, const QString& name);
+QResult<QString> StoredSystemName(ModelDatabase& db, const QString& name);
 
 } // namespace modDBTreatOps

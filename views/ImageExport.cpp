@@ -3,6 +3,7 @@
 
 #include "core/modFileWriter.h"
 #include "shell/AppContext.h"
+#include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/MessageService.h"
 #include "shell/UiBuilders.h"
@@ -99,20 +100,19 @@ Painting titled(const QString& title, const Painting& paint)
     };
 }
 
-QString save(const QString& path, const Painting& paint, const QSize& size, const QString& title)
+QResult<> save(const QString& path, const Painting& paint, const QSize& size, const QString& title)
 {
     const QByteArray bytes = isSvg(path) ? toSvg(paint, size, title) : toPng(paint, size);
     if (bytes.isEmpty())
-        return QStringLiteral("The picture could not be drawn.");
-    const modFileWriter::WriteResult checked =
-        modFileWriter::CheckTargets({{path, QStringLiteral("picture")}}, {});
-    if (!checked.ok)
-        return checked.message;
-    const modFileWriter::WriteResult written = modFileWriter::WriteFile(path, bytes);
-    if (!written.ok)
-        return QStringLiteral("%1 could not be written: %2")
-            .arg(QDir::toNativeSeparators(path), written.message);
-    return {};
+        return QFailure{QStringLiteral("The picture could not be drawn.")};
+    const auto write = [&bytes](const QString& to) -> QResult<> {
+        const QResult<> written = modFileWriter::WriteFile(to, bytes);
+        if (!written)
+            return QFailure{QStringLiteral("%1 could not be written: %2")
+                                .arg(QDir::toNativeSeparators(to), written.message())};
+        return {};
+    };
+    return CheckedSave::Save(nullptr, {{path, QStringLiteral("picture"), write}}, {}, {});
 }
 
 void copy(const Painting& paint, const QSize& size)
@@ -181,10 +181,10 @@ void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& 
             return;
         const int width = ask.intValue();
         const QSize size(width, std::max(1, screen.height() * width / std::max(1, screen.width())));
-        const QString failed = save(path, titled(heading(), source.painting()), size, heading());
-        if (!failed.isEmpty()) {
-            context.messages.show(QStringLiteral("Save Image As"), failed, StyleCodeWarning,
-                                  window);
+        const QResult<> saved = save(path, titled(heading(), source.painting()), size, heading());
+        if (!saved) {
+            context.messages.show(QStringLiteral("Save Image As"), saved.message(),
+                                  StyleCodeWarning, window);
             return;
         }
         FileChoice::announce(

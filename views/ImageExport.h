@@ -4,6 +4,8 @@
 // as PNG or SVG. Each picture is drawn afresh by the window's own painting code at the size
 // asked for, so it is as sharp as that size allows (SVG stays vector graphics).
 
+#include "core/QResult.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSize>
@@ -27,10 +29,9 @@ QImage toImage(const Painting& paint, const QSize& size);
 QByteArray toPng(const Painting& paint, const QSize& size);
 QByteArray toSvg(const Painting& paint, const QSize& size, const QString& title);
 
-// Writes the picture to path: SVG when the name ends in ".svg" (any letter case), else PNG.
-// Returns an empty text when the file was written, else the reason it was not; a failed write
-// leaves an existing file as it was.
-QString save(const QString& path, const Painting& paint, const QSize& size, const QString& title);
+// Writes the picture to path: SVG when the name ends in ".svg" (any letter case), else PNG; or
+// fails with the reason it was not written. A failed write leaves an existing file as it was.
+QResult<> save(const QString& path, const Painting& paint, const QSize& size, const QString& title);
 
 // Puts the picture on the clipboard.
 void copy(const Painting& paint, const QSize& size);

@@ -68,9 +68,9 @@ TEST(Batch, PairsMatchSingleRunsAndFailuresStayInTheirRow)
             }
             Samples::ComputedSimulation single = Samples::computeSimulation(
                 in.chemicals[c].record, in.plants[p].record, in.inflowConc_gm3);
-            ASSERT_EQ(r.finished, single.result.ok) << c << ' ' << p;
+            ASSERT_EQ(r.finished, single.result.ok()) << c << ' ' << p;
             if (!r.finished) {
-                EXPECT_EQ(r.failure, single.result.message);
+                EXPECT_EQ(r.failure, single.result.message());
                 EXPECT_NE(r.failure.find("outflow water flow is negative"), std::string::npos);
                 continue;
             }
@@ -144,7 +144,7 @@ TEST(Batch, FiguresInflowAndDilutionFollowTheResultsAndAWindowSavesItsRows)
     const BatchResult result = modBatch::RunBatch(in);
     const std::string all = modAnalysisCsv::BatchCsv(in, result);
     std::vector<modAnalysisCsv::CsvRecord> rows;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(all, rows), "");
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(all, rows).message(), "");
     ASSERT_EQ(rows.size(), 13u);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string>& cells = rows[i].cells;
@@ -161,7 +161,7 @@ TEST(Batch, FiguresInflowAndDilutionFollowTheResultsAndAWindowSavesItsRows)
     // The third pair, then the first: the header and exactly those rows.
     const std::string chosen = modAnalysisCsv::BatchRowsCsv(in, result, {2, 0});
     std::vector<modAnalysisCsv::CsvRecord> shown;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(chosen, shown), "");
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(chosen, shown).message(), "");
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].cells, rows[3].cells);
     EXPECT_EQ(shown[2].cells, rows[1].cells);
@@ -262,7 +262,7 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
                                        "Area (Tank 0),uniform,100,200\n"
                                        "MTC Gas,fixed,,\n",
                                        out)
-                  .message,
+                  .message(),
               "");
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[1].field, "HalfLife_h(Aeration)");
@@ -291,7 +291,7 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
         {"Kaw,normal,0.1\n\"Ksw,normal,0.1\n", "Line 2: a quoted field is not closed"},
     };
     for (const auto& c : refused) {
-        const std::string problem = modSpreads::ParseSpreads(c.text, out).message;
+        const std::string problem = modSpreads::ParseSpreads(c.text, out).message();
         EXPECT_EQ(problem.rfind(c.refusal, 0), 0u) << c.text << " -> " << problem;
     }
 }
@@ -430,7 +430,7 @@ TEST(AnalysisFiles, NumbersHoldSevenDigitsAndSharesStayWithinTheirBounds)
     EXPECT_EQ(modAnalysisCsv::BatchColumns().back(), "warnings");
     EXPECT_EQ(csv.substr(0, csv.find('\n')), modAnalysisCsv::BatchHeader());
     std::vector<modAnalysisCsv::CsvRecord> records;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(csv, records), "");
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(csv, records).message(), "");
     for (const modAnalysisCsv::CsvRecord& r : records) {
         ASSERT_EQ(r.cells.size(), modAnalysisCsv::BatchColumns().size());
         for (std::size_t c = 3; c + 1 < r.cells.size(); ++c) {

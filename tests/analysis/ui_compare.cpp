@@ -43,7 +43,7 @@ protected:
             modSimDocument::FromState(sim.state, {}, QDateTime::currentDateTime());
         d.plant.Tanks[1].Area = 1500;
         const QString path = dir.filePath(QStringLiteral("larger vessel.fendra"));
-        EXPECT_TRUE(modSimDocument::Save(path, d).ok);
+        EXPECT_TRUE(modSimDocument::Save(path, d).ok());
         return path;
     }
 

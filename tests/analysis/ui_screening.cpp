@@ -41,7 +41,7 @@ protected:
     {
         const QString path = dir.filePath(QStringLiteral("db.mdb"));
         dbtest::makeSampleDatabase(path);
-        EXPECT_TRUE(db.open(path).ok);
+        EXPECT_TRUE(db.open(path).ok());
         messages.setResponder([this](const QString&, const QString& text, int) {
             shown.push_back(text);
             return AnswerOK;
@@ -79,8 +79,8 @@ protected:
 TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
 {
     frmScreening window(context, db);
-    const int chemicals = modDBChemOps::ChemicalNames(db).value.size();
-    const int plants = modDBTreatOps::SystemNames(db).value.size();
+    const int chemicals = modDBChemOps::ChemicalNames(db).value().size();
+    const int plants = modDBTreatOps::SystemNames(db).value().size();
     ASSERT_GT(chemicals, 1);
     ASSERT_GT(plants, 1);
     runAndWait(window);
@@ -106,7 +106,7 @@ TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
     }
 
     // The name filter keeps the rows of one plant, whatever the letter case.
-    const QString plant = modDBTreatOps::SystemNames(db).value.constFirst();
+    const QString plant = modDBTreatOps::SystemNames(db).value().constFirst();
     window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->setText(plant.toUpper());
     EXPECT_GE(visibleRows(g), chemicals);
     for (int r = 0; r < g->rowCount(); ++r) {
@@ -202,7 +202,7 @@ TEST_F(ScreeningTest, SaveWritesTheRowsAsShown)
     frmScreening window(context, db);
     runAndWait(window);
     QTableWidget* g = grid(window);
-    const QString plant = modDBTreatOps::SystemNames(db).value.constFirst();
+    const QString plant = modDBTreatOps::SystemNames(db).value().constFirst();
     window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->setText(plant);
     g->sortItems(TotalRemovedColumn, Qt::DescendingOrder);
     QStringList shownRows;
@@ -226,7 +226,8 @@ TEST_F(ScreeningTest, SaveWritesTheRowsAsShown)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     std::vector<modAnalysisCsv::CsvRecord> records;
-    ASSERT_EQ(modAnalysisCsv::ReadCsv(std::string_view(bytes.constData(), bytes.size()), records),
+    ASSERT_EQ(modAnalysisCsv::ReadCsv(std::string_view(bytes.constData(), bytes.size()), records)
+                  .message(),
               "");
     ASSERT_EQ(records.size(), std::size_t(shownRows.size()) + 1);
     EXPECT_EQ(records[0].cells.back(), "warnings");

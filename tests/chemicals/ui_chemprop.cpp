@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(db.open(dir.filePath(QStringLiteral("chem.mdb"))).ok);
+        ASSERT_TRUE(db.open(dir.filePath(QStringLiteral("chem.mdb"))).ok());
         messages.setResponder([this](const QString& title, const QString& text, int style) {
             shown.push_back({title, text, style});
             if (answers.empty())
@@ -100,17 +100,20 @@ protected:
         });
     }
 
-    void store(const ChemicalRecord& chem) { ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok); }
+    void store(const ChemicalRecord& chem)
+    {
+        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok());
+    }
     // A new simulation on a fresh table holding benzene and toluene.
     void startOver(const QString& file)
     {
-        ASSERT_TRUE(db.open(dir.filePath(file)).ok);
+        ASSERT_TRUE(db.open(dir.filePath(file)).ok());
         store(benzene());
         store(toluene());
         modGeneral::ForgetChemicalEntry(state);
         confirmations = dbMessages = 0;
     }
-    QStringList names() { return modDBChemOps::ChemicalNames(db).value; }
+    QStringList names() { return modDBChemOps::ChemicalNames(db).value(); }
 
     // A shown dialog whose confirmations are the real windows, answered from the script below.
     std::unique_ptr<frmChemProp> open()
@@ -227,7 +230,7 @@ TEST_F(ChemPropDialog, NewChemicalOfEachTypeIsAddedThroughTheConfirmationAndList
                                      {3, {"4.5", "1000"}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        ASSERT_TRUE(db.open(dir.filePath(QStringLiteral("new%1.mdb").arg(c.type))).ok);
+        ASSERT_TRUE(db.open(dir.filePath(QStringLiteral("new%1.mdb").arg(c.type))).ok());
         confirmations = 0;
         modGeneral::ForgetChemicalEntry(state);
         auto d = open();
@@ -270,7 +273,7 @@ TEST_F(ChemPropDialog, NewChemicalOfEachTypeIsAddedThroughTheConfirmationAndList
         EXPECT_EQ(seen.type, QString::number(c.type));
         EXPECT_EQ(seen.readyTestFrame, c.readyTest);
 
-        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, name).value;
+        const ChemicalRecord stored = modDBChemOps::LoadChemical(db, name).value();
         EXPECT_EQ(stored.Type, c.type);
         EXPECT_EQ(stored.MolarMass, 78.11f);
         EXPECT_EQ(stored.DataTemperature_C, 25.0f);
@@ -342,7 +345,7 @@ TEST_F(ChemPropDialog, ChangedHalfLifeOfStoredChemicalIsChangedOnlyWhenConfirmed
         EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Change"));
         EXPECT_EQ(seen.okCaption, QStringLiteral("Chan&ge"));
         const ChemicalRecord stored =
-            modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value;
+            modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value();
         TypeArray expected = benzene().HalfLife_h;
         if (confirm)
             expected[0] = 15;
@@ -373,8 +376,8 @@ TEST_F(ChemPropDialog, RenameRefusesEmptyAndStoredNamesThenAddsUnderTheNewName)
     EXPECT_EQ(seen.title, QStringLiteral("Chemical Database Addition"));
     EXPECT_EQ(seen.name, QStringLiteral("Benzene B"));
     EXPECT_EQ(names(), (QStringList{"Benzene", "Benzene B"}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.MolarMass, 78.11f);
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene B")).value.MolarMass, 80.0f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value().MolarMass, 78.11f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene B")).value().MolarMass, 80.0f);
     EXPECT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene B"));
 }
 
@@ -391,7 +394,7 @@ TEST_F(ChemPropDialog, RenameToALongNameStoresTheWholeName)
     ASSERT_EQ(confirmations, 1);
     EXPECT_LT(seen.name.size(), longest.size());
     EXPECT_EQ(names(), (QStringList{"Benzene", longest}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, longest).value.MolarMass, 80.0f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, longest).value().MolarMass, 80.0f);
 }
 
 // Names of 60, 120 and 255 characters, letters beyond ASCII among them, go through Add, Change and
@@ -418,7 +421,7 @@ TEST_F(ChemPropDialog, LongNamesGoThroughAddChangeAndDeleteWhole)
         click(d.get(), QStringLiteral("cmdSave"));
         EXPECT_EQ(dbMessages, 1);
         EXPECT_EQ(names(), QStringList{name});
-        const ChemicalRecord changed = modDBChemOps::LoadChemical(db, name).value;
+        const ChemicalRecord changed = modDBChemOps::LoadChemical(db, name).value();
         EXPECT_EQ(changed.Name, name.toStdString());
         EXPECT_EQ(changed.MolarMass, 99.0f);
 
@@ -477,7 +480,7 @@ TEST_F(ChemPropDialog, DeleteRemovesTheStoredChemicalOnlyWhenConfirmed)
         if (confirm) {
             EXPECT_EQ(names(), QStringList{"Toluene"});
             EXPECT_TRUE(
-                modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.Name.empty());
+                modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value().Name.empty());
         } else {
             EXPECT_EQ(names(), (QStringList{"Benzene", "Toluene"}));
         }
@@ -510,7 +513,7 @@ TEST_F(ChemPropDialog, DeletingChangesReturnsToTheStoredValues)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, messages.catalogue().MsgContinueDelete);
     EXPECT_EQ(text(d.get(), QStringLiteral("txtMolarMass")), QStringLiteral("78.11"));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.MolarMass, 78.11f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value().MolarMass, 78.11f);
 }
 
 // An entry whose name differs from the stored one only in letter case counts as stored; a
@@ -526,7 +529,8 @@ TEST_F(ChemPropDialog, NameDifferingOnlyInCaseActsOnTheStoredRow)
     EXPECT_EQ(optSaveText, QStringLiteral("Benzene in the database."));
     EXPECT_EQ(seen.name, QStringLiteral("Benzene"));
     EXPECT_EQ(names(), (QStringList{"Benzene", "Toluene"}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.HalfLife_h[1], 25.0f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value().HalfLife_h[1],
+              25.0f);
 
     set(d.get(), QStringLiteral("cboChemName"), QStringLiteral("BENZENE"));
     click(d.get(), QStringLiteral("cmdDelete"));
@@ -799,7 +803,7 @@ TEST_F(ChemPropDialog, FailedWriteIsReportedAndTheEntryKept)
     const QString path = db.path();
     ASSERT_TRUE(
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    ASSERT_TRUE(db.open(path).ok);
+    ASSERT_TRUE(db.open(path).ok());
 
     auto d = open();
     set(d.get(), QStringLiteral("txtMolarMass"), QStringLiteral("80"));
@@ -811,7 +815,7 @@ TEST_F(ChemPropDialog, FailedWriteIsReportedAndTheEntryKept)
     EXPECT_FALSE(shown[0].text.isEmpty());
     EXPECT_FALSE(confirmed.done);
     EXPECT_EQ(text(d.get(), QStringLiteral("txtMolarMass")), QStringLiteral("80"));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value.MolarMass, 78.11f);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value().MolarMass, 78.11f);
 }
 
 } // namespace

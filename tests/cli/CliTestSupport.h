@@ -59,13 +59,15 @@ inline QStringList args(std::initializer_list<const char*> list)
 inline CliRun runCommands(const QStringList& arguments)
 {
     CliCommands::ReportWriters writers;
-    writers.simulation = [](const QString& path, const SimulationState&, CliCommands::ReportPages) {
+    writers.simulation = [](const QString& path, const SimulationState&,
+                            CliCommands::ReportPages) -> QResult<> {
         ADD_FAILURE() << "a report was drawn: " << path.toStdString();
-        return QStringLiteral("No report is drawn in this test.");
+        return QFailure{QStringLiteral("No report is drawn in this test.")};
     };
-    writers.uncertainty = [](const QString& path, const CliCommands::UncertaintyReport&) {
+    writers.uncertainty = [](const QString& path,
+                             const CliCommands::UncertaintyReport&) -> QResult<> {
         ADD_FAILURE() << "an uncertainty report was drawn: " << path.toStdString();
-        return QStringLiteral("No report is drawn in this test.");
+        return QFailure{QStringLiteral("No report is drawn in this test.")};
     };
     CliRun run;
     QTextStream out(&run.out);

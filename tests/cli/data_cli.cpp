@@ -61,13 +61,13 @@ const QStringList Example = args({"run", "--chemical", "Toluene", "--plant", "Or
 TEST_F(FendraCli, ListsTheStoredNamesInTableOrder)
 {
     ModelDatabase db;
-    ASSERT_TRUE(db.open(m_db).ok);
+    ASSERT_TRUE(db.open(m_db).ok());
     const CliRun chemicals = run(args({"list", "chemicals"}));
     EXPECT_EQ(chemicals.code, 0) << chemicals.err.toStdString();
-    EXPECT_EQ(chemicals.out, modDBChemOps::ChemicalNames(db).value.join(u'\n') + u'\n');
+    EXPECT_EQ(chemicals.out, modDBChemOps::ChemicalNames(db).value().join(u'\n') + u'\n');
     const CliRun plants = run(args({"list", "plants"}));
     EXPECT_EQ(plants.code, 0) << plants.err.toStdString();
-    EXPECT_EQ(plants.out, modDBTreatOps::SystemNames(db).value.join(u'\n') + u'\n');
+    EXPECT_EQ(plants.out, modDBTreatOps::SystemNames(db).value().join(u'\n') + u'\n');
     EXPECT_TRUE(plants.out.startsWith(QStringLiteral("Original System\n")));
 }
 
@@ -173,11 +173,11 @@ TEST_F(FendraCli, TextThatStartsLikeAFormulaIsWrittenAsTextInSpreadsheetFiles)
                            "-2+3"};
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.open(m_db).ok);
-        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value;
+        ASSERT_TRUE(db.open(m_db).ok());
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
         for (const char* name : names) {
             chem.Name = name;
-            ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok) << name;
+            ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok()) << name;
         }
     }
     const QString batch = path("batch.csv");
@@ -467,16 +467,16 @@ TEST_F(FendraCli, ADamagedFirstTablePageIsReportedByEveryCommandAndNeverWritten)
     EXPECT_EQ(filefaults::bytesOf(m_db), damaged);
 
     ModelDatabase db;
-    ASSERT_TRUE(db.open(m_db).ok);
-    const DbRead<QStringList> names = modDBChemOps::ChemicalNames(db);
-    EXPECT_FALSE(names.status.ok);
-    EXPECT_TRUE(names.status.message.contains(QStringLiteral("is damaged")));
-    EXPECT_TRUE(names.value.isEmpty());
-    const DbStatus write =
+    ASSERT_TRUE(db.open(m_db).ok());
+    const QResult<QStringList> names = modDBChemOps::ChemicalNames(db);
+    EXPECT_FALSE(names.ok());
+    EXPECT_TRUE(names.message().contains(QStringLiteral("is damaged")));
+    EXPECT_TRUE(names.value().isEmpty());
+    const QResult<> write =
         db.change(QStringLiteral("DELETE FROM \"Systems\" WHERE 0"), [](QSqlQuery&) {});
-    EXPECT_FALSE(write.ok);
-    EXPECT_TRUE(write.message.contains(QStringLiteral("is damaged")))
-        << write.message.toStdString();
+    EXPECT_FALSE(write.ok());
+    EXPECT_TRUE(write.message().contains(QStringLiteral("is damaged")))
+        << write.message().toStdString();
     EXPECT_EQ(filefaults::bytesOf(m_db), damaged);
 }
 
@@ -511,7 +511,10 @@ TEST_F(FendraCli, ABusyDatabaseIsNotADamagedOne)
 {
     dbtest::RawConnection raw(m_db);
     raw.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    // The program gives up after a short wait rather than the standard one.
+    qputenv("FENDRA_BUSY_WAIT", "100");
     const CliRun o = runProgram(args({"list", "plants"}));
+    qunsetenv("FENDRA_BUSY_WAIT");
     EXPECT_EQ(o.code, 7);
     EXPECT_TRUE(o.err.contains(QStringLiteral("is in use by another program; try again.")))
         << o.err.toStdString();
@@ -536,11 +539,12 @@ TEST_F(FendraCli, ComputationThatCannotFinishGivesTheReason)
 {
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.open(m_db).ok);
-        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value;
+        ASSERT_TRUE(db.open(m_db).ok());
+        PlantRecord plant =
+            modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value();
         plant.Name = "No gas transfer";
         plant.MTCGas = 0;
-        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
+        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok());
     }
     const QString csv = path("never.csv");
     const CliRun o = runProgram(args({"run", "--chemical", "Toluene", "--plant", "No gas transfer",
@@ -764,11 +768,12 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
 {
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.open(m_db).ok);
-        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value;
+        ASSERT_TRUE(db.open(m_db).ok());
+        PlantRecord plant =
+            modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value();
         plant.Name = "No gas transfer";
         plant.MTCGas = 0;
-        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
+        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok());
     }
     const QStringList chemicals =
         run(args({"list", "chemicals"})).out.split(u'\n', Qt::SkipEmptyParts);

@@ -82,7 +82,7 @@ QString emptyDatabase(const QString& file)
 {
     ModelDatabase db;
     bool created = false;
-    EXPECT_TRUE(db.open(file, &created).ok);
+    EXPECT_TRUE(db.open(file, &created).ok());
     EXPECT_TRUE(created);
     return file;
 }
@@ -93,14 +93,14 @@ TEST_F(Transfer, ExportThenImportIntoAnEmptyDatabaseGivesIdenticalTables)
         // Names and numbers that test the file format: a comma, a quote, letters
         // beyond ASCII, and singles whose shortest text is long.
         ModelDatabase db;
-        ASSERT_TRUE(db.open(m_db).ok);
-        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value;
+        ASSERT_TRUE(db.open(m_db).ok());
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
         chem.Name = "Chloro, \"technical\" batch \xC3\xA9\xE2\x82\xAC";
         chem.MolarMass = 0.1f;
         chem.VapourPressure = 1.17549435e-38f * 1000;
         chem.logKow = -2.99999f;
         chem.HalfLife_h[2] = 9.99e37f;
-        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
+        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok());
     }
     const QString copy = emptyDatabase(path("empty.mdb"));
     for (const char* table : {"chemicals", "plants"}) {
@@ -195,11 +195,11 @@ TEST_F(Transfer, SpreadsheetFileIsRead)
     ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
 
     ModelDatabase open;
-    ASSERT_TRUE(open.open(db).ok);
-    EXPECT_EQ(modDBChemOps::ChemicalNames(open).value,
+    ASSERT_TRUE(open.open(db).ok());
+    EXPECT_EQ(modDBChemOps::ChemicalNames(open).value(),
               (QStringList{QStringLiteral("Salt; common"), QStringLiteral("Dye \"Red\"")}));
     const ChemicalRecord salt =
-        modDBChemOps::LoadChemical(open, QStringLiteral("Salt; common")).value;
+        modDBChemOps::LoadChemical(open, QStringLiteral("Salt; common")).value();
     EXPECT_EQ(salt.Type, 2);
     EXPECT_EQ(salt.MolarMass, 58.44f);
     EXPECT_EQ(salt.Ksw, 1.5f);
@@ -252,8 +252,8 @@ TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
     };
     const QStringList before = rows(m_db, "Chemicals").isEmpty() ? QStringList() : [&] {
         ModelDatabase db;
-        EXPECT_TRUE(db.open(m_db).ok);
-        return modDBChemOps::ChemicalNames(db).value;
+        EXPECT_TRUE(db.open(m_db).ok());
+        return modDBChemOps::ChemicalNames(db).value();
     }();
     const QByteArray stored = dbtest::fileBytes(m_db);
 
@@ -280,8 +280,8 @@ TEST_F(Transfer, RefusedRowsAreReportedAndNothingIsStored)
             << o.err.toStdString();
     }
     ModelDatabase db;
-    ASSERT_TRUE(db.open(m_db).ok);
-    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value, before);
+    ASSERT_TRUE(db.open(m_db).ok());
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value(), before);
 }
 
 TEST_F(Transfer, HeaderColumnsAreMatchedByName)
@@ -344,8 +344,8 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
     };
     // The second stored plant with its flow changed and its name in other letter case.
     ModelDatabase db;
-    ASSERT_TRUE(db.open(m_db).ok);
-    const QStringList names = modDBTreatOps::SystemNames(db).value;
+    ASSERT_TRUE(db.open(m_db).ok());
+    const QStringList names = modDBTreatOps::SystemNames(db).value();
     const int second = names.indexOf(QStringLiteral("Original System")) == 0 ? 1 : 0;
     const QString changed =
         withFlow(lines[1 + second], names[second].toUpper(), QStringLiteral("123.5"));
@@ -356,7 +356,7 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
                             QStringLiteral("--dry-run")},
                            m_db);
     EXPECT_EQ(dry.code, 0) << dry.err.toStdString();
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, names);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), names);
 
     const CliRun updated = run({QStringLiteral("import"), QStringLiteral("plants"), path("u.csv"),
                                 QStringLiteral("--update")},
@@ -364,8 +364,8 @@ TEST_F(Transfer, UpdateReplacesStoredRowsButNeverTheReferencePlant)
     ASSERT_EQ(updated.code, 0) << updated.err.toStdString();
     QStringList expectedNames = names;
     expectedNames[second] = names[second].toUpper();
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, expectedNames);
-    EXPECT_EQ(modDBTreatOps::LoadSystem(db, expectedNames[second]).value.InfluentFlow, 123.5f);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), expectedNames);
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, expectedNames[second]).value().InfluentFlow, 123.5f);
 
     const int original = names.indexOf(QStringLiteral("Original System"));
     ASSERT_GE(original, 0);
@@ -449,18 +449,18 @@ TEST_F(Transfer, DescriptiveTextsMakeTheRoundTrip)
 {
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.open(m_db).ok);
-        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value;
+        ASSERT_TRUE(db.open(m_db).ok());
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value();
         chem.Name = "Phenol, own measurement";
         chem.Notes = "line one\r\nline two, \"quoted\"";
         chem.SourceLogKow = "=measured, handbook p. 123";
         chem.SourceMolarMass.clear();
-        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
-        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
+        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok());
+        PlantRecord plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value();
         plant.Name = "North Works";
         plant.Location = "Riverside; north bank";
         plant.Notes = "";
-        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok);
+        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok());
     }
     const QString copy = emptyDatabase(path("empty.mdb"));
     for (const char* table : {"chemicals", "plants"}) {
@@ -482,13 +482,13 @@ TEST_F(Transfer, DescriptiveTextsMakeTheRoundTrip)
         EXPECT_EQ(rows(copy, sqlTable), rows(m_db, sqlTable));
     }
     ModelDatabase db;
-    ASSERT_TRUE(db.openReadOnly(copy).ok);
+    ASSERT_TRUE(db.openReadOnly(copy).ok());
     const auto chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol, own measurement"));
-    EXPECT_EQ(chem.value.Notes, "line one\r\nline two, \"quoted\"");
-    EXPECT_EQ(chem.value.SourceLogKow, "=measured, handbook p. 123");
-    EXPECT_EQ(chem.value.CAS, "108-95-2");
-    EXPECT_EQ(chem.value.SourceMolarMass, "");
-    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("North Works")).value.Location,
+    EXPECT_EQ(chem.value().Notes, "line one\r\nline two, \"quoted\"");
+    EXPECT_EQ(chem.value().SourceLogKow, "=measured, handbook p. 123");
+    EXPECT_EQ(chem.value().CAS, "108-95-2");
+    EXPECT_EQ(chem.value().SourceMolarMass, "");
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("North Works")).value().Location,
               "Riverside; north bank");
 }
 
@@ -509,14 +509,14 @@ TEST_F(Transfer, OldFilesImportAndCasNumbersAreChecked)
     ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.openReadOnly(m_db).ok);
+        ASSERT_TRUE(db.openReadOnly(m_db).ok());
         const ChemicalRecord toluene =
-            modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value;
+            modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
         EXPECT_FLOAT_EQ(toluene.MolarMass, 92.5f);
         EXPECT_EQ(toluene.CAS, "108-88-3");
         EXPECT_EQ(toluene.SMILES, "Cc1ccccc1");
         const ChemicalRecord xylene =
-            modDBChemOps::LoadChemical(db, QStringLiteral("Xylene")).value;
+            modDBChemOps::LoadChemical(db, QStringLiteral("Xylene")).value();
         EXPECT_FLOAT_EQ(xylene.MolarMass, 106.17f);
         EXPECT_EQ(xylene.CAS, "");
     }
@@ -545,14 +545,14 @@ TEST_F(Transfer, RowsOfTheShippedDatabaseAreAddedWhereMissing)
 {
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.open(m_db).ok);
-        ASSERT_TRUE(modDBChemOps::DeleteChemical(db, QStringLiteral("Phenol")).ok);
-        ASSERT_TRUE(modDBChemOps::DeleteChemical(db, QStringLiteral("Lindane")).ok);
-        ChemicalRecord benzene = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value;
+        ASSERT_TRUE(db.open(m_db).ok());
+        ASSERT_TRUE(modDBChemOps::DeleteChemical(db, QStringLiteral("Phenol")).ok());
+        ASSERT_TRUE(modDBChemOps::DeleteChemical(db, QStringLiteral("Lindane")).ok());
+        ChemicalRecord benzene = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value();
         benzene.MolarMass = 80;
         benzene.CAS.clear();
-        ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, benzene).ok);
-        ASSERT_TRUE(modDBTreatOps::DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok);
+        ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, benzene).ok());
+        ASSERT_TRUE(modDBTreatOps::DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok());
     }
     const QString shipped = QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb");
     const QByteArray shippedBytes = dbtest::fileBytes(shipped);
@@ -567,16 +567,17 @@ TEST_F(Transfer, RowsOfTheShippedDatabaseAreAddedWhereMissing)
     EXPECT_EQ(dbtest::fileBytes(shipped), shippedBytes);
 
     ModelDatabase db;
-    ASSERT_TRUE(db.openReadOnly(m_db).ok);
-    const QStringList names = modDBChemOps::ChemicalNames(db).value;
+    ASSERT_TRUE(db.openReadOnly(m_db).ok());
+    const QStringList names = modDBChemOps::ChemicalNames(db).value();
     EXPECT_EQ(names.size(), 13);
     // Added at the end, in the shipped order, with their texts.
     EXPECT_EQ(names.mid(11), QStringList({QStringLiteral("Lindane"), QStringLiteral("Phenol")}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value.CAS, "108-95-2");
-    const ChemicalRecord benzene = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value;
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value().CAS, "108-95-2");
+    const ChemicalRecord benzene =
+        modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value();
     EXPECT_FLOAT_EQ(benzene.MolarMass, 80);
     EXPECT_EQ(benzene.CAS, "");
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value.size(), 4);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value().size(), 4);
 
     const CliRun again =
         run({QStringLiteral("import"), QStringLiteral("chemicals"), shipped}, m_db);
@@ -614,10 +615,10 @@ TEST_F(Transfer, ImportUpgradesAnOlderDatabaseFirst)
         << imported.err.toStdString();
     EXPECT_EQ(dbtest::fileBytes(old + QStringLiteral(".bak-v1")), before);
     ModelDatabase db;
-    ASSERT_TRUE(db.openReadOnly(old).ok);
+    ASSERT_TRUE(db.openReadOnly(old).ok());
     EXPECT_EQ(db.schemaVersion(), 2);
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Xylene")).value.CAS, "1330-20-7");
-    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value.size(), 14);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Xylene")).value().CAS, "1330-20-7");
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value().size(), 14);
 }
 
 } // namespace

@@ -107,25 +107,25 @@ TEST(AppFolders, UserCopyMadeOnceFromTheTemplate)
     AppFolders::DatabaseChoice choice{r.filePath(QStringLiteral("home/a/b/dbFendra.mdb")),
                                       DatabasePlace::UserFolder, templateDb};
 
-    EXPECT_EQ(AppFolders::prepareDatabase(choice), QString());
+    EXPECT_EQ(AppFolders::prepareDatabase(choice).message(), QString());
     EXPECT_EQ(contentOf(choice.path), "shipped 1");
     EXPECT_TRUE(QFile::permissions(choice.path) & QFile::WriteOwner);
 
     makeFile(choice.path, "changed by the user");
-    EXPECT_EQ(AppFolders::prepareDatabase(choice), QString());
+    EXPECT_EQ(AppFolders::prepareDatabase(choice).message(), QString());
     EXPECT_EQ(contentOf(choice.path), "changed by the user");
 
     for (DatabasePlace place : {DatabasePlace::Given, DatabasePlace::BesideProgram}) {
         const AppFolders::DatabaseChoice other{r.filePath(QStringLiteral("x/dbFendra.mdb")), place,
                                                templateDb};
-        EXPECT_EQ(AppFolders::prepareDatabase(other), QString());
+        EXPECT_EQ(AppFolders::prepareDatabase(other).message(), QString());
         EXPECT_FALSE(QFileInfo::exists(other.path));
     }
 
     const AppFolders::DatabaseChoice noTemplate{r.filePath(QStringLiteral("new/dbFendra.mdb")),
                                                 DatabasePlace::UserFolder,
                                                 r.filePath(QStringLiteral("missing.mdb"))};
-    const QString problem = AppFolders::prepareDatabase(noTemplate);
+    const QString problem = AppFolders::prepareDatabase(noTemplate).message();
     EXPECT_TRUE(problem.contains(QStringLiteral("missing.mdb"))) << problem.toStdString();
     EXPECT_FALSE(QFileInfo::exists(noTemplate.path));
 }
@@ -150,7 +150,7 @@ TEST(AppFolders, UserCopyFollowsTheUmask)
             r.filePath(QStringLiteral("home%1/dbFendra.mdb").arg(c.umask, 0, 8)),
             DatabasePlace::UserFolder, templateDb};
         const mode_t before = ::umask(c.umask);
-        const QString problem = AppFolders::prepareDatabase(choice);
+        const QString problem = AppFolders::prepareDatabase(choice).message();
         ::umask(before);
         EXPECT_EQ(problem, QString());
         struct stat st {};
@@ -163,7 +163,7 @@ TEST(AppFolders, UserCopyFollowsTheUmask)
     const AppFolders::DatabaseChoice blocked{
         r.filePath(QStringLiteral("plain/Fendra/dbFendra.mdb")), DatabasePlace::UserFolder,
         templateDb};
-    const QString problem = AppFolders::prepareDatabase(blocked);
+    const QString problem = AppFolders::prepareDatabase(blocked).message();
     EXPECT_TRUE(problem.contains(QStringLiteral("--db FILE")) &&
                 problem.contains(QStringLiteral("XDG_DATA_HOME")))
         << problem.toStdString();

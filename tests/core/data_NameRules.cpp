@@ -67,12 +67,12 @@ TEST(NameRules, SameNameAndLookAlikeKeys)
 
 TEST(NameRules, ProblemsAndShownForm)
 {
-    EXPECT_TRUE(NameRules::Problem(u("Toluene")).isEmpty());
-    EXPECT_TRUE(NameRules::Problem(QString(255, QLatin1Char('x'))).isEmpty());
-    EXPECT_FALSE(NameRules::Problem(QString(256, QLatin1Char('x'))).isEmpty());
-    EXPECT_FALSE(NameRules::Problem(u(" ")).isEmpty());
+    EXPECT_TRUE(NameRules::Check(u("Toluene")).message().isEmpty());
+    EXPECT_TRUE(NameRules::Check(QString(255, QLatin1Char('x'))).message().isEmpty());
+    EXPECT_FALSE(NameRules::Check(QString(256, QLatin1Char('x'))).message().isEmpty());
+    EXPECT_FALSE(NameRules::Check(u(" ")).message().isEmpty());
     const QString withNul = u("To") + QChar(0) + u("luene");
-    EXPECT_TRUE(NameRules::Problem(withNul).contains(u("control character")));
+    EXPECT_TRUE(NameRules::Check(withNul).message().contains(u("control character")));
     EXPECT_EQ(NameRules::Shown(withNul), u("To\\u0000luene"));
     EXPECT_EQ(NameRules::Shown(u("a\tb\r\n")), u("a\\u0009b\\u000d\\u000a"));
 }

@@ -45,8 +45,8 @@ TEST(WriteFile, ReplacesTheOldFileKeepingItsPermissionsAndWritesThroughALink)
     ASSERT_TRUE(writeBytes(path, QByteArray(100000, 'x')));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadGroup | QFile::ReadOther));
-    WriteResult result = WriteFile(path, QByteArrayLiteral("new\r\n"));
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QResult<> result = WriteFile(path, QByteArrayLiteral("new\r\n"));
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_EQ(bytesOf(path), QByteArrayLiteral("new\r\n"));
     EXPECT_EQ(QFileInfo(path).permissions() & 0xF0FF, // owner, group and others
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -55,7 +55,7 @@ TEST(WriteFile, ReplacesTheOldFileKeepingItsPermissionsAndWritesThroughALink)
     const QString link = dir.filePath(QStringLiteral("link.csv"));
     ASSERT_TRUE(QFile::link(path, link));
     result = WriteFile(link, QByteArrayLiteral("through the link"));
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(bytesOf(path), QByteArrayLiteral("through the link"));
 
@@ -70,7 +70,7 @@ TEST(WriteFile, ReplacesTheOldFileKeepingItsPermissionsAndWritesThroughALink)
         }
         return true;
     });
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
     EXPECT_EQ(bytesOf(path), expected);
     EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("link.csv"), QStringLiteral("out.csv")}));
 }
@@ -116,9 +116,9 @@ TEST(WriteFile, AnyFailedStepLeavesTheOldFileAndNoTemporaryFile)
                 errno = c.error;
                 return -1;
             };
-        const WriteResult result = WriteFile(path, large, calls);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.message, reasonOf(c.error));
+        const QResult<> result = WriteFile(path, large, calls);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.message(), reasonOf(c.error));
         EXPECT_EQ(bytesOf(path), old);
         EXPECT_EQ(entries(dir), QStringList{QStringLiteral("report.pdf")});
     }
@@ -128,9 +128,9 @@ TEST(WriteFile, RealFaultsGiveTheSystemsReason)
 {
     QTemporaryDir dir;
     // A missing folder.
-    WriteResult result = WriteFile(dir.filePath(QStringLiteral("no folder/out.csv")), "x");
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, reasonOf(ENOENT));
+    QResult<> result = WriteFile(dir.filePath(QStringLiteral("no folder/out.csv")), "x");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.message(), reasonOf(ENOENT));
 
     // A file size limit, as a full disk: the write past it fails.
     const QString path = dir.filePath(QStringLiteral("out.csv"));
@@ -140,21 +140,21 @@ TEST(WriteFile, RealFaultsGiveTheSystemsReason)
         ASSERT_TRUE(limit.active());
         result = WriteFile(path, QByteArray(200000, 'z'));
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, reasonOf(EFBIG));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.message(), reasonOf(EFBIG));
     EXPECT_EQ(bytesOf(path), QByteArrayLiteral("old"));
 
     // A producer that gives up.
     result = WriteFile(path, [](QIODevice& out) { return out.write("half") < 0; });
-    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(bytesOf(path), QByteArrayLiteral("old"));
 
     // A folder in the target's place is left as it is.
     const QString folder = dir.filePath(QStringLiteral("taken.csv"));
     ASSERT_TRUE(QDir().mkdir(folder));
     result = WriteFile(folder, "x");
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, QStringLiteral("it is a folder"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.message(), QStringLiteral("it is a folder"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(entries(dir), (QStringList{QStringLiteral("out.csv"), QStringLiteral("taken.csv")}));
 }
@@ -194,9 +194,9 @@ TEST(CheckTargets, RefusesTheDatabaseAnotherOutputAndWhatIsNotAFile)
         {{{QStringLiteral("/dev/null"), "simulation file"}}, "is a device, not a file"},
     };
     for (const auto& c : cases) {
-        const WriteResult checked = CheckTargets(c.targets, db);
-        const QString refused = checked.ok ? QString() : checked.message;
-        EXPECT_EQ(checked.ok, refused.isEmpty());
+        const QResult<> checked = CheckTargets(c.targets, db);
+        const QString refused = checked.ok() ? QString() : checked.message();
+        EXPECT_EQ(checked.ok(), refused.isEmpty());
         QString expected = QString::fromUtf8(c.expected);
         if (expected.contains(QStringLiteral("%1")))
             expected = expected.arg(sameCsv);
@@ -244,14 +244,14 @@ TEST(WriteFile, RefusesPlantedLinksAndLoopsAndLetsAHandlerRemoveItsTemporaryFile
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const WriteResult result = WriteFile(c.path, QByteArrayLiteral("new"));
-        EXPECT_EQ(result.ok, *c.refused == 0) << result.message.toStdString();
+        const QResult<> result = WriteFile(c.path, QByteArrayLiteral("new"));
+        EXPECT_EQ(result.ok(), *c.refused == 0) << result.message().toStdString();
         if (*c.refused != 0) {
-            EXPECT_TRUE(result.message.startsWith(QString::fromLatin1(c.refused)))
-                << result.message.toStdString();
-            const WriteResult checked = CheckTargets({{c.path, QStringLiteral("batch file")}}, {});
-            EXPECT_TRUE(checked.message.contains(QString::fromLatin1(c.refused)))
-                << checked.message.toStdString();
+            EXPECT_TRUE(result.message().startsWith(QString::fromLatin1(c.refused)))
+                << result.message().toStdString();
+            const QResult<> checked = CheckTargets({{c.path, QStringLiteral("batch file")}}, {});
+            EXPECT_TRUE(checked.message().contains(QString::fromLatin1(c.refused)))
+                << checked.message().toStdString();
         }
     }
     EXPECT_EQ(bytesOf(victim), asRoot ? QByteArray("owner only") : QByteArray("new"));
@@ -264,13 +264,13 @@ TEST(WriteFile, RefusesPlantedLinksAndLoopsAndLetsAHandlerRemoveItsTemporaryFile
     const QString target = dir.filePath(QStringLiteral("target.csv"));
     ASSERT_TRUE(writeBytes(target, "old"));
     QStringList during;
-    const WriteResult abandoned = WriteFile(target, [&](QIODevice& out) {
+    const QResult<> abandoned = WriteFile(target, [&](QIODevice& out) {
         out.write("partial");
         RemoveTemporaryFiles();
         during = entries(dir);
         return false;
     });
-    EXPECT_FALSE(abandoned.ok);
+    EXPECT_FALSE(abandoned.ok());
     EXPECT_FALSE(during.join(u' ').contains(QStringLiteral(".part")))
         << during.join(u' ').toStdString();
     EXPECT_EQ(bytesOf(target), QByteArray("old"));

@@ -38,7 +38,7 @@ protected:
     {
         dbPath = dir.filePath(QStringLiteral("db.mdb"));
         dbtest::makeSampleDatabase(dbPath);
-        EXPECT_TRUE(db.open(dbPath).ok);
+        EXPECT_TRUE(db.open(dbPath).ok());
         messages.setResponder([this](const QString& title, const QString& text, int) {
             shown.push_back(title + QStringLiteral(": ") + text);
             return answer;
@@ -77,7 +77,7 @@ protected:
 TEST_F(DatabaseWindowTest, TypingInTheFilterShowsTheMatchingNamesAndTheirCount)
 {
     frmDatabase w(context, db);
-    const int stored = int(modDBChemOps::ChemicalNames(db).value.size());
+    const int stored = int(modDBChemOps::ChemicalNames(db).value().size());
     ASSERT_EQ(w.model(Table::Chemicals)->rowCount(), stored);
     auto* count = w.findChild<QLabel*>(QStringLiteral("lblChemCount"));
     EXPECT_EQ(count->text(), QStringLiteral("%1 chemicals").arg(stored));
@@ -104,7 +104,7 @@ TEST_F(DatabaseWindowTest, DeletingSeveralPlantsAsksOnceAndKeepsTheReferencePlan
     answer = 2;
     EXPECT_FALSE(w.deleteSelected());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value.size(), 4);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value().size(), 4);
 
     answer = AnswerOK;
     EXPECT_TRUE(w.deleteSelected());
@@ -116,7 +116,7 @@ TEST_F(DatabaseWindowTest, DeletingSeveralPlantsAsksOnceAndKeepsTheReferencePlan
     EXPECT_TRUE(question.contains(QStringLiteral("\r\nAerated Lagoon\r\nFacultative Lagoon")));
     EXPECT_TRUE(
         question.contains(QStringLiteral("\"Original System\" is the program's reference")));
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value,
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(),
               (QStringList{"Original System", "Extended Aeration Plant"}));
     EXPECT_EQ(w.model(Table::Plants)->rowCount(), 2);
 
@@ -124,7 +124,7 @@ TEST_F(DatabaseWindowTest, DeletingSeveralPlantsAsksOnceAndKeepsTheReferencePlan
     select(w, Table::Plants, {"Original System"});
     EXPECT_FALSE(w.deleteSelected());
     EXPECT_TRUE(shown.back().contains(QStringLiteral("never deleted")));
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value.size(), 2);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value().size(), 2);
 }
 
 TEST_F(DatabaseWindowTest, AnImportWithARefusedRowStoresNothingAndListsTheRow)
@@ -143,9 +143,9 @@ TEST_F(DatabaseWindowTest, AnImportWithARefusedRowStoresNothingAndListsTheRow)
                                                       "Styrene,1,-104.15,25,310,640,2.95,1,70\r\n"
                                                       "Toluene,1,92.14,25,526,3800,2.73,1,80\r\n");
     w.askImportPath = [&](QWidget*, Table) { return bad; };
-    const QStringList before = modDBChemOps::ChemicalNames(db).value;
+    const QStringList before = modDBChemOps::ChemicalNames(db).value();
     EXPECT_FALSE(w.importFile());
-    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value, before);
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value(), before);
     ASSERT_EQ(refusals.size(), 2);
     EXPECT_EQ(refusals[0].line, 3);
     EXPECT_EQ(refusals[0].column, QStringLiteral("MolarMass"));
@@ -164,8 +164,8 @@ TEST_F(DatabaseWindowTest, AnImportWithARefusedRowStoresNothingAndListsTheRow)
     w.askImportPath = [&](QWidget*, Table) { return good; };
     w.findChild<QCheckBox*>(QStringLiteral("chkReplace"))->setChecked(true);
     EXPECT_TRUE(w.importFile());
-    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value, before + QStringList{"Anisole"});
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value.ReadyTestValue, 85);
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value(), before + QStringList{"Anisole"});
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().ReadyTestValue, 85);
     EXPECT_EQ(w.model(Table::Chemicals)->totalRows(), before.size() + 1);
     EXPECT_TRUE(w.status().contains(QStringLiteral("1 chemical added, 1 replaced")))
         << w.status().toStdString();
@@ -179,7 +179,7 @@ TEST_F(DatabaseWindowTest, ExportWritesWhatTheCommandLineExportsAndNeverTheDatab
     w.askExportPath = [&](QWidget*, Table, const QString&) { return out; };
     ASSERT_TRUE(w.exportFile());
     QByteArray expected;
-    ASSERT_TRUE(TableTransfer::ExportTable(db, TableTransfer::Table::Plants, expected).ok);
+    ASSERT_TRUE(TableTransfer::ExportTable(db, TableTransfer::Table::Plants, expected).ok());
     EXPECT_EQ(dbtest::fileBytes(out), expected);
     EXPECT_TRUE(w.status().startsWith(QStringLiteral("Exported 4 treatment plants to")));
 
@@ -208,12 +208,12 @@ TEST_F(DatabaseWindowTest, CopyPutsTheSelectedRowsOnTheClipboardAsTabSeparatedTe
 TEST_F(DatabaseWindowTest, PropertiesOpensTheRowForTheTableAloneAndKeepsTheSimulation)
 {
     const ChemicalRecord simulationChemical =
-        modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value;
+        modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value();
     state.Chemical = simulationChemical;
     state.Dialogs.AcceptedChemical = simulationChemical;
     state.General.WorkingChemical = simulationChemical;
     const PlantRecord simulationPlant =
-        modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value();
     state.Dialogs.AcceptedPlant = simulationPlant;
     state.General.PlantTableCopy = simulationPlant;
 

@@ -29,22 +29,22 @@ modSimDocument::Document documentOf(const ChemicalRecord& chemical, const PlantR
                                     float inflow, const std::string& id = "=1+1")
 {
     SimulationState s;
-    EXPECT_TRUE(modSimulationInputs::PrepareChemical(chemical, s.Chemical).ok);
-    EXPECT_TRUE(modSimulationInputs::PreparePlant(plant, s.Plant).ok);
+    EXPECT_TRUE(modSimulationInputs::PrepareChemical(chemical, s.Chemical).ok());
+    EXPECT_TRUE(modSimulationInputs::PreparePlant(plant, s.Plant).ok());
     s.General.SimID = id;
     s.Totals.InflowChemConc_gm3 = inflow;
     EXPECT_TRUE(modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
                                                   s.General.ReadyTestHalfLives)
-                    .ok);
+                    .ok());
     return modSimDocument::FromState(s, {}, QDateTime::currentDateTime());
 }
 
 modCompareTable::Simulation computed(const modSimDocument::Document& d, const char* label)
 {
-    const modCompareTable::Computed c =
+    const QResult<modCompareTable::Simulation> c =
         modCompareTable::FromDocument(d, QString::fromLatin1(label));
-    EXPECT_TRUE(c.ok) << c.message.toStdString();
-    return c.simulation;
+    EXPECT_TRUE(c.ok()) << c.message().toStdString();
+    return c.value();
 }
 
 const Row* findRow(const Table& t, const QString& field, const QString& unit = {})
@@ -203,18 +203,18 @@ TEST(CompareTable, DocumentsFromFiles)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("b")));
     const QString a = dir.filePath(QStringLiteral("plant.fendra"));
     const QString b = dir.filePath(QStringLiteral("b/plant.fendra"));
-    ASSERT_TRUE(modSimDocument::Save(a, documentOf(typeTwoChemical(), onePrimaryTank(), 1)).ok);
-    ASSERT_TRUE(modSimDocument::Save(b, documentOf(typeTwoChemical(), twoLagoons(), 1)).ok);
-    const modCompareTable::Computed first = modCompareTable::FromFile(a);
-    const modCompareTable::Computed second = modCompareTable::FromFile(b);
-    ASSERT_TRUE(first.ok && second.ok);
-    const Table t = modCompareTable::Build({first.simulation, second.simulation});
+    ASSERT_TRUE(modSimDocument::Save(a, documentOf(typeTwoChemical(), onePrimaryTank(), 1)).ok());
+    ASSERT_TRUE(modSimDocument::Save(b, documentOf(typeTwoChemical(), twoLagoons(), 1)).ok());
+    const QResult<modCompareTable::Simulation> first = modCompareTable::FromFile(a);
+    const QResult<modCompareTable::Simulation> second = modCompareTable::FromFile(b);
+    ASSERT_TRUE(first.ok() && second.ok());
+    const Table t = modCompareTable::Build({first.value(), second.value()});
     EXPECT_EQ(t.labels, (QStringList{QStringLiteral("plant"), QStringLiteral("plant (2)")}));
 
     const QString missing = dir.filePath(QStringLiteral("none.fendra"));
-    const modCompareTable::Computed refused = modCompareTable::FromFile(missing);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(refused.message.contains(missing)) << refused.message.toStdString();
+    const QResult<modCompareTable::Simulation> refused = modCompareTable::FromFile(missing);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(missing)) << refused.message().toStdString();
 }
 
 } // namespace

@@ -29,21 +29,21 @@
 namespace {
 
 using modSimDocument::Document;
-using modSimDocument::Refusal;
+using Refusal = FailureKind;
 
 // A simulation of a stored chemical and plant, prepared as the dialogs hand them over and
 // computed.
 SimulationState computed(const ChemicalRecord& chemical, const PlantRecord& plant, float inflow)
 {
     SimulationState s;
-    EXPECT_TRUE(modSimulationInputs::PrepareChemical(chemical, s.Chemical).ok);
-    EXPECT_TRUE(modSimulationInputs::PreparePlant(plant, s.Plant).ok);
+    EXPECT_TRUE(modSimulationInputs::PrepareChemical(chemical, s.Chemical).ok());
+    EXPECT_TRUE(modSimulationInputs::PreparePlant(plant, s.Plant).ok());
     s.General.SimID = "Run \"7\", a/b";
     s.General.Comments = "Audit copy \u00E9\u00B3 \u4E2D";
     s.Totals.InflowChemConc_gm3 = inflow;
     const auto result = modFendraCalcs::ComputeSimulation(s.Chemical, s.Plant, s.Totals,
                                                           s.General.ReadyTestHalfLives);
-    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.ok()) << result.message();
     return s;
 }
 
@@ -71,16 +71,16 @@ class DocumentRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 // Saved, read back and computed again, a simulation has the same inputs in every record and in
 // what the dialogs remember, and the same results.
-TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSameResults)
+TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSame)
 {
     const RoundTrip& c = GetParam();
     SimulationState original = computed(c.chemical, c.plant, c.inflow);
     original.Dilution = 4.5f;
     const QByteArray json = jsonOf(original);
 
-    const modSimDocument::ReadResult read = modSimDocument::Parse(json);
-    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
-    const Document& d = read.document;
+    const QResult<modSimDocument::Document> read = modSimDocument::Parse(json);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    const Document& d = read.value();
     EXPECT_EQ(d.saved, QStringLiteral("2025-03-04T05:06:07+01:00"));
     EXPECT_TRUE(d.program.startsWith(QStringLiteral("Fendra Version ")));
     EXPECT_EQ(d.sources.database, QStringLiteral("/data/dbFendra.mdb"));
@@ -92,7 +92,7 @@ TEST_P(DocumentRoundTrip, ReadsBackTheSameRecordsAndComputesTheSameResults)
     modSimDocument::Restore(d, again);
     const auto result = modFendraCalcs::ComputeSimulation(again.Chemical, again.Plant, again.Totals,
                                                           again.General.ReadyTestHalfLives);
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok()) << result.message();
 
     EXPECT_EQ(again.General.SimID, original.General.SimID);
     EXPECT_EQ(again.General.Comments, original.General.Comments);
@@ -174,9 +174,9 @@ TEST(DocumentNumbers, ShortestTextReadsBackToTheSameSingle)
         if (!InputFields::Passes(InputFields::EntryRule::Positive, value))
             continue;
         s.Chemical.MolarMass = value;
-        const modSimDocument::ReadResult read = modSimDocument::Parse(jsonOf(s));
-        ASSERT_TRUE(read.status.ok) << value << read.status.message.toStdString();
-        ASSERT_EQ(read.document.chemical.MolarMass, value) << InputFields::ShortestText(value);
+        const QResult<modSimDocument::Document> read = modSimDocument::Parse(jsonOf(s));
+        ASSERT_TRUE(read.ok()) << value << read.message().toStdString();
+        ASSERT_EQ(read.value().chemical.MolarMass, value) << InputFields::ShortestText(value);
     }
 }
 
@@ -240,24 +240,23 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
          "The treatment plant \"Activated sludge\" of the document cannot be computed: Tank 2: "
          "the area is -3 m\u00B2; it must be above zero."},
         {"UnknownKey", withChange(setting("chemical", "Colour", QStringLiteral("red"))),
-         Refusal::Unreadable, "Colour",
+         Refusal::Failed, "Colour",
          "The key \"Colour\" in the document's chemical is not part of a simulation document."},
         {"UnknownSection", withChange([](QJsonObject& r) { r.insert(QStringLiteral("notes"), 1); }),
-         Refusal::Unreadable, "notes", "is not part of a simulation document"},
-        {"ColumnOfAnotherType", withChange(setting("chemical", "Kaw", 0.5)), Refusal::Unreadable,
-         "Kaw", "holds \"Kaw\", which a chemical of type 1 with half-lives does not use."},
-        {"TankThePlantHasNot", withChange(setting("plant", "Number of Tanks", 2)),
-         Refusal::Unreadable, "Area (Tank 2)",
-         "which this plant of 2 tank(s) with these options does not use."},
+         Refusal::Failed, "notes", "is not part of a simulation document"},
+        {"ColumnOfAnotherType", withChange(setting("chemical", "Kaw", 0.5)), Refusal::Failed, "Kaw",
+         "holds \"Kaw\", which a chemical of type 1 with half-lives does not use."},
+        {"TankThePlantHasNot", withChange(setting("plant", "Number of Tanks", 2)), Refusal::Failed,
+         "Area (Tank 2)", "which this plant of 2 tank(s) with these options does not use."},
         {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 3); }),
-         Refusal::Unreadable, "version",
+         Refusal::Failed, "version",
          "this program reads format version 2. Open it with a newer version of Fendra."},
         {"VersionZero", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 0); }),
-         Refusal::Unreadable, "version", "it must be a whole number from 1 to 2."},
+         Refusal::Failed, "version", "it must be a whole number from 1 to 2."},
         {"NoFigures", withChange(figureChange([](QJsonObject& results) {
              results.remove(QStringLiteral("figures"));
          })),
-         Refusal::Unreadable, "figures", "The document's results has no \"figures\"."},
+         Refusal::Failed, "figures", "The document's results has no \"figures\"."},
         {"DilutionBelowOne", withChange(figureChange([](QJsonObject& results) {
              QJsonObject f = results.value(QStringLiteral("figures")).toObject();
              f.insert(QStringLiteral("Dilution"), 0.5);
@@ -267,16 +266,15 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
          "The dilution of the document is 0.5; it must be at least 1."},
         {"FiguresInVersionOne",
          withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 1); }),
-         Refusal::Unreadable, "figures", "The key \"figures\" in the document's results is not"},
+         Refusal::Failed, "figures", "The key \"figures\" in the document's results is not"},
         {"MalformedJson", QByteArray("{\n  \"format\": \"fendra-simulation\",\n  \"version\" 1\n}"),
-         Refusal::Unreadable, "",
-         "is not valid JSON: missing name separator at line 3, column 13."},
-        {"NotADocument", QByteArray("[1, 2]"), Refusal::Unreadable, "format",
+         Refusal::Failed, "", "is not valid JSON: missing name separator at line 3, column 13."},
+        {"NotADocument", QByteArray("[1, 2]"), Refusal::Failed, "format",
          "The file is not a simulation document"},
-        {"MissingValue", withChange(removing("chemical", "MolarMass")), Refusal::Unreadable,
+        {"MissingValue", withChange(removing("chemical", "MolarMass")), Refusal::Failed,
          "MolarMass", "The document's chemical has no \"MolarMass\"."},
         {"NumberAsText", withChange(setting("chemical", "MolarMass", QStringLiteral("128.2"))),
-         Refusal::Unreadable, "MolarMass",
+         Refusal::Failed, "MolarMass",
          "The value of \"MolarMass\" in the document's chemical is text; it must be a number."},
         {"BeyondTheSingles", withChange(setting("plant", "Influent Flow", 1e39)),
          Refusal::ImpossibleValue, "Influent Flow",
@@ -304,18 +302,18 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
              results.insert(QStringLiteral("tanks"), tanks);
              r.insert(QStringLiteral("results"), results);
          }),
-         Refusal::Unreadable, "tanks", "The document's results list 2 tank(s); its plant has 3."},
+         Refusal::Failed, "tanks", "The document's results list 2 tank(s); its plant has 3."},
         {"UnknownSource", withChange(setting("sources", "plant", QStringLiteral("copied"))),
-         Refusal::Unreadable, "plant", "The document's sources say \"copied\" for the plant"},
+         Refusal::Failed, "plant", "The document's sources say \"copied\" for the plant"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
-        const modSimDocument::ReadResult read = modSimDocument::Parse(c.document);
-        EXPECT_FALSE(read.status.ok);
-        EXPECT_EQ(read.status.refusal, c.refusal);
-        EXPECT_EQ(read.status.key, QString::fromUtf8(c.key));
-        EXPECT_TRUE(read.status.message.contains(QString::fromUtf8(c.says)))
-            << read.status.message.toStdString();
+        const QResult<modSimDocument::Document> read = modSimDocument::Parse(c.document);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.error().kind, c.refusal);
+        EXPECT_EQ(read.field(), QString::fromUtf8(c.key));
+        EXPECT_TRUE(read.message().contains(QString::fromUtf8(c.says)))
+            << read.message().toStdString();
     }
 }
 
@@ -326,9 +324,9 @@ TEST(DocumentReading, AnEditorsByteOrderMarkAndLayoutAreRead)
     const QJsonObject root = validDocument();
     const QByteArray compact = QJsonDocument(root).toJson(QJsonDocument::Compact);
     for (const QByteArray& bytes : {compact, QByteArray("\xEF\xBB\xBF\r\n") + compact}) {
-        const modSimDocument::ReadResult read = modSimDocument::Parse(bytes);
-        EXPECT_TRUE(read.status.ok) << read.status.message.toStdString();
-        EXPECT_EQ(read.document.plant.NumberOfTanks, 3);
+        const QResult<modSimDocument::Document> read = modSimDocument::Parse(bytes);
+        EXPECT_TRUE(read.ok()) << read.message().toStdString();
+        EXPECT_EQ(read.value().plant.NumberOfTanks, 3);
     }
 }
 
@@ -350,21 +348,21 @@ TEST(DocumentReading, OnlyARegularFileOfAFewMegabytesIsRead)
         {large, "The file is larger than 4 MB"},
     };
     for (const auto& c : cases) {
-        const modSimDocument::ReadResult read = modSimDocument::ReadFile(c.path);
-        EXPECT_FALSE(read.status.ok);
-        EXPECT_EQ(read.status.refusal, Refusal::Unreadable);
-        EXPECT_TRUE(read.status.message.startsWith(QString::fromUtf8(c.says)))
-            << read.status.message.toStdString();
+        const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(c.path);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.error().kind, Refusal::Failed);
+        EXPECT_TRUE(read.message().startsWith(QString::fromUtf8(c.says)))
+            << read.message().toStdString();
     }
 
     // A document saved through the checked writer reads back whole.
     const QString saved = dir.filePath(QStringLiteral("Run 7.fendra"));
     const SimulationState s = computed(Samples::typeTwoChemical(), Samples::twoLagoons(), 2);
     ASSERT_TRUE(
-        modSimDocument::Save(saved, modSimDocument::FromState(s, sampleSources(), SavedAt)).ok);
-    const modSimDocument::ReadResult read = modSimDocument::ReadFile(saved);
-    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
-    EXPECT_EQ(read.document.plant.Name, "Two lagoons");
+        modSimDocument::Save(saved, modSimDocument::FromState(s, sampleSources(), SavedAt)).ok());
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(saved);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_EQ(read.value().plant.Name, "Two lagoons");
 }
 
 // The figures are those of the computed plant at the simulation's dilution, written as singles.
@@ -393,9 +391,9 @@ TEST(DocumentFigures, SavedWithTheirDilutionAndReadFromEitherFormat)
     const QByteArray lagoons =
         jsonOf(computed(Samples::typeTwoChemical(), Samples::twoLagoons(), 1));
     EXPECT_TRUE(lagoons.contains("\"Sludge_mgkgVSS\": null")) << lagoons.constData();
-    const modSimDocument::ReadResult read = modSimDocument::Parse(lagoons);
-    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
-    EXPECT_FALSE(read.document.results.figures->SludgeDefined);
+    const QResult<modSimDocument::Document> read = modSimDocument::Parse(lagoons);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_FALSE(read.value().results.figures->SludgeDefined);
 
     // The first format: no figures, the default dilution, and the figures of a recomputation
     // are not compared with anything.
@@ -404,11 +402,12 @@ TEST(DocumentFigures, SavedWithTheirDilutionAndReadFromEitherFormat)
     QJsonObject results = first.value(QStringLiteral("results")).toObject();
     results.remove(QStringLiteral("figures"));
     first.insert(QStringLiteral("results"), results);
-    const modSimDocument::ReadResult old = modSimDocument::Parse(QJsonDocument(first).toJson());
-    ASSERT_TRUE(old.status.ok) << old.status.message.toStdString();
-    EXPECT_FALSE(old.document.results.figures.has_value());
-    EXPECT_EQ(old.document.Dilution, 10.0f);
-    EXPECT_TRUE(modSimDocument::CompareResults(old.document.results,
+    const QResult<modSimDocument::Document> old =
+        modSimDocument::Parse(QJsonDocument(first).toJson());
+    ASSERT_TRUE(old.ok()) << old.message().toStdString();
+    EXPECT_FALSE(old.value().results.figures.has_value());
+    EXPECT_EQ(old.value().Dilution, 10.0f);
+    EXPECT_TRUE(modSimDocument::CompareResults(old.value().results,
                                                modSimDocument::ResultsOf(s.Plant, s.Totals, 20))
                     .empty());
 

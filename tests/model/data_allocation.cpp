@@ -67,6 +67,6 @@ TEST(FendraCalcs, SuccessfulComputationAllocatesNothing)
     const long before = allocations.load();
     const auto result = modFendraCalcs::ComputeSimulation(c, p, m, table);
     const long during = allocations.load() - before;
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok()) << result.message();
     EXPECT_EQ(during, 0);
 }

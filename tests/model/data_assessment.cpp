@@ -41,7 +41,7 @@ TEST(Assessment, ComputedPlantAgreesWithItsTotals)
 {
     const auto sim =
         Samples::computeSimulation(Samples::typeOneChemical(), Samples::activatedSludge(), 2.0f);
-    ASSERT_TRUE(sim.result.ok);
+    ASSERT_TRUE(sim.result.ok());
     const PlantRecord& p = sim.state.Plant;
     const modAssessment::Figures f = modAssessment::Compute(p, sim.state.Totals);
     EXPECT_NEAR(f.Effluent_gm3 * p.EffluentFlow, sim.state.Totals.Effluent_gh,

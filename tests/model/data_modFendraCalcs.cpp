@@ -22,7 +22,7 @@ void expectRelative(double actual, double expected, double tolerance = 2e-6)
 TEST(FendraCalcs, OneTankAgreesWithHandComputation)
 {
     ComputedSimulation r = computeSimulation(typeTwoChemical(), onePrimaryTank());
-    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_TRUE(r.result.ok()) << r.result.message();
 
     // fs = 0.002*500 / (0.002*500 + 1) = 0.5; k = 0.693 / (0.5 * 10 h).
     const double k = 0.693 / 5.0;
@@ -58,7 +58,7 @@ TEST(FendraCalcs, ChemicalParameterEdgeCases)
     ChemicalRecord one = typeOneChemical(DegradingEverywhereHalfLives_h);
     one.logKow = 0;
     ComputedSimulation r1 = computeSimulation(one, onePrimaryTank());
-    ASSERT_TRUE(r1.result.ok);
+    ASSERT_TRUE(r1.result.ok());
     EXPECT_EQ(r1.state.Chemical.Kow, 1.0f);
     EXPECT_EQ(r1.state.Chemical.Ksw, 1.0f);
     EXPECT_EQ(r1.state.Chemical.Temperature_K, 298.15f);
@@ -94,7 +94,7 @@ TEST(FendraCalcs, ReadyTestRowsTakeTheHigherRowAtTheirEdges)
     };
     for (const Case& c : cases) {
         ComputedSimulation r = computeSimulation(typeThreeReadyTest(c.value), activatedSludge());
-        ASSERT_TRUE(r.result.ok) << r.result.message;
+        ASSERT_TRUE(r.result.ok()) << r.result.message();
         EXPECT_EQ(r.state.General.ReadyTestHalfLives, c.row) << c.value;
         EXPECT_EQ(r.state.Chemical.HalfLife_h, c.row) << c.value;
         EXPECT_EQ(r.state.Chemical.ReadyTestValue, c.value);
@@ -168,7 +168,7 @@ TEST(FendraCalcs, MassBalanceClosesAcrossPlantsAndChemicals)
         for (int c = 0; c < 5; ++c) {
             SCOPED_TRACE("plant " + std::to_string(p) + ", chemical " + std::to_string(c));
             ComputedSimulation r = computeSimulation(chemical(c), variant(p), 2.5f);
-            ASSERT_TRUE(r.result.ok) << r.result.message;
+            ASSERT_TRUE(r.result.ok()) << r.result.message();
             const auto& m = r.state.Totals;
             EXPECT_NEAR(m.Effluent_gh + r.state.Plant.TotalLosses_gh, m.Influent_gh,
                         1e-4 * m.Influent_gh);
@@ -200,7 +200,7 @@ TEST(FendraCalcs, RateConstantFollowsTheTankType)
 {
     ComputedSimulation r =
         computeSimulation(typeOneChemical(DegradingEverywhereHalfLives_h), variant(4));
-    ASSERT_TRUE(r.result.ok) << r.result.message;
+    ASSERT_TRUE(r.result.ok()) << r.result.message();
     const auto& c = r.state.Chemical;
     const TankRecord& facultative = r.state.Plant.Tanks[0];
     const TankRecord& aerated = r.state.Plant.Tanks[1];
@@ -228,7 +228,7 @@ TEST(FendraCalcs, FlowsOfTwoTanksWithRecycle)
 {
     PlantRecord p = variant(1); // tank 2 recycles 0.3, tank 1 wastes 0.005
     ComputedSimulation r = computeSimulation(typeTwoChemical(), p);
-    ASSERT_TRUE(r.result.ok);
+    ASSERT_TRUE(r.result.ok());
     const auto& t = r.state.Plant.Tanks;
     const double q = 1000, rec = 0.3f;
     EXPECT_FLOAT_EQ(t[0].ReturnedWaterFlow, float(rec * q));
@@ -239,7 +239,7 @@ TEST(FendraCalcs, FlowsOfTwoTanksWithRecycle)
 
     // Two aerated tanks: the aerated group starts at the second of them.
     ComputedSimulation g = computeSimulation(typeTwoChemical(), variant(2));
-    ASSERT_TRUE(g.result.ok);
+    ASSERT_TRUE(g.result.ok());
     EXPECT_EQ(g.state.Plant.AeratedTankIndex, 1);
     EXPECT_FLOAT_EQ(g.state.Plant.AeratedBiosolidsVolume,
                     g.state.Plant.Tanks[1].BiosolidsVolume +
@@ -250,7 +250,7 @@ TEST(FendraCalcs, TypeTwoMatchesTypeOneOfEqualCoefficients)
 {
     ComputedSimulation one =
         computeSimulation(typeOneChemical(DegradingEverywhereHalfLives_h), activatedSludge());
-    ASSERT_TRUE(one.result.ok);
+    ASSERT_TRUE(one.result.ok());
     ChemicalRecord two = typeTwoChemical();
     two.MolarMass = one.state.Chemical.MolarMass;
     two.Kaw = one.state.Chemical.Kaw;
@@ -259,7 +259,7 @@ TEST(FendraCalcs, TypeTwoMatchesTypeOneOfEqualCoefficients)
     // The overall mass transfer coefficient of type 1 is written with Kaw, of the others with
     // Z values; both are the same two-resistance formula.
     ComputedSimulation r2 = computeSimulation(two, activatedSludge());
-    ASSERT_TRUE(r2.result.ok);
+    ASSERT_TRUE(r2.result.ok());
     for (int t = 0; t < 3; ++t) {
         EXPECT_NEAR(one.state.Plant.Tanks[t].Biodegradation_pct,
                     r2.state.Plant.Tanks[t].Biodegradation_pct, 1e-3);
@@ -360,9 +360,9 @@ TEST(FendraCalcs, FailuresNameQuantityAndTankAndLeaveNoNonFiniteNumber)
     };
     for (const Case& c : cases) {
         ComputedSimulation r = computeSimulation(c.chem, c.plant, c.inflow);
-        EXPECT_FALSE(r.result.ok) << c.what;
-        EXPECT_NE(r.result.message.find(c.expected), std::string::npos)
-            << c.what << ": " << r.result.message;
+        EXPECT_FALSE(r.result.ok()) << c.what;
+        EXPECT_NE(r.result.message().find(c.expected), std::string::npos)
+            << c.what << ": " << r.result.message();
         EXPECT_TRUE(allFinite(r)) << c.what;
     }
 }
@@ -374,7 +374,7 @@ TEST(FendraCalcs, ComputingTwiceGivesTheSameResults)
     ComputedSimulation b = a;
     b.result = ComputeSimulation(b.state.Chemical, b.state.Plant, b.state.Totals,
                                  b.state.General.ReadyTestHalfLives);
-    ASSERT_TRUE(b.result.ok);
+    ASSERT_TRUE(b.result.ok());
     EXPECT_EQ(a.state.Plant.Tanks[2].Fugacity, b.state.Plant.Tanks[2].Fugacity);
     EXPECT_EQ(a.state.Totals.Effluent_gh, b.state.Totals.Effluent_gh);
 }

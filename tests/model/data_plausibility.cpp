@@ -62,7 +62,7 @@ TEST(Plausibility, NamesWhatAnEngineerWouldQuestion)
             c.plant(plant);
         Samples::ComputedSimulation sim =
             Samples::computeSimulation(Samples::typeOneChemical(), plant);
-        ASSERT_TRUE(sim.result.ok) << sim.result.message;
+        ASSERT_TRUE(sim.result.ok()) << sim.result.message();
         if (c.afterwards)
             c.afterwards(sim.state);
         EXPECT_EQ(modPlausibility::Joined(modPlausibility::Check(sim.state.Plant, sim.state.Totals),

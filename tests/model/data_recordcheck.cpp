@@ -20,27 +20,27 @@ TEST(RecordCheck, SampleRecordsPass)
 {
     for (const ChemicalRecord& c :
          {typeOneChemical(), typeTwoChemical(), typeThreeReadyTest(0), typeThreeReadyTest(100)})
-        EXPECT_TRUE(CheckChemical(c).ok) << c.Name;
+        EXPECT_TRUE(CheckChemical(c).ok()) << c.Name;
     for (const PlantRecord& p :
          {onePrimaryTank(), activatedSludge(), twoLagoons(), equalTanks(1), equalTanks(2)})
-        EXPECT_TRUE(CheckPlant(p).ok) << p.Name;
+        EXPECT_TRUE(CheckPlant(p).ok()) << p.Name;
     // Edges the dialogs accept: log Kow -3 and 12, Kaw zero, biomass fraction 0 and 1,
     // fractions of exactly 1, a negligible half-life, a temperature just above absolute zero.
     ChemicalRecord edges = typeOneChemical();
     edges.logKow = -3;
     edges.HalfLife_h[4] = 1e11f;
     edges.DataTemperature_C = -273.1f;
-    EXPECT_TRUE(CheckChemical(edges).ok);
+    EXPECT_TRUE(CheckChemical(edges).ok());
     edges.logKow = 12;
-    EXPECT_TRUE(CheckChemical(edges).ok);
+    EXPECT_TRUE(CheckChemical(edges).ok());
     ChemicalRecord kawZero = typeTwoChemical();
     kawZero.Kaw = 0;
-    EXPECT_TRUE(CheckChemical(kawZero).ok);
+    EXPECT_TRUE(CheckChemical(kawZero).ok());
     PlantRecord plant = activatedSludge();
     plant.Tanks[0].BiosolidsFraction = 0;
     plant.Tanks[1].BiosolidsFraction = 1;
     plant.Tanks[2].RecycleFlow = 1;
-    EXPECT_TRUE(CheckPlant(plant).ok);
+    EXPECT_TRUE(CheckPlant(plant).ok());
 }
 
 TEST(RecordCheck, ImpossibleChemicalValuesAreNamed)
@@ -75,17 +75,17 @@ TEST(RecordCheck, ImpossibleChemicalValuesAreNamed)
     for (const auto& c : cases) {
         ChemicalRecord chem = typeOneChemical();
         c.change(chem);
-        EXPECT_NE(CheckChemical(chem).message.find(c.expected), std::string::npos)
-            << c.expected << "\n  got: " << CheckChemical(chem).message;
+        EXPECT_NE(CheckChemical(chem).message().find(c.expected), std::string::npos)
+            << c.expected << "\n  got: " << CheckChemical(chem).message();
     }
     ChemicalRecord two = typeTwoChemical();
     two.Ksw = 0;
-    EXPECT_EQ(CheckChemical(two).message,
+    EXPECT_EQ(CheckChemical(two).message(),
               "The solids-water partition coefficient is 0; it must be above "
               "zero.");
     ChemicalRecord three = typeThreeReadyTest();
     three.Kwa = -1;
-    EXPECT_EQ(CheckChemical(three).message,
+    EXPECT_EQ(CheckChemical(three).message(),
               "The water-air partition coefficient is -1; it must be zero "
               "or more.");
 }
@@ -120,8 +120,8 @@ TEST(RecordCheck, ImpossiblePlantValuesAreNamedWithTheirTank)
     for (const auto& c : cases) {
         PlantRecord plant = activatedSludge();
         c.change(plant);
-        EXPECT_NE(CheckPlant(plant).message.find(c.expected), std::string::npos)
-            << c.expected << "\n  got: " << CheckPlant(plant).message;
+        EXPECT_NE(CheckPlant(plant).message().find(c.expected), std::string::npos)
+            << c.expected << "\n  got: " << CheckPlant(plant).message();
     }
     // Flags the dialog cannot set are not looked at: recycling on the first tank or on an
     // aerated one.
@@ -130,7 +130,7 @@ TEST(RecordCheck, ImpossiblePlantValuesAreNamedWithTheirTank)
     plant.Tanks[0].RecycleFlow = -1;
     plant.Tanks[1].UseRemove = VbTrue;
     plant.Tanks[1].RemoveFlow = 7;
-    EXPECT_TRUE(CheckPlant(plant).ok);
+    EXPECT_TRUE(CheckPlant(plant).ok());
 }
 
 // The CAS number's form and check digit: each digit before the check digit times its place
@@ -163,10 +163,10 @@ TEST(RecordCheck, CasNumbersNeedTheirFormAndCheckDigit)
         {"7a-43-2", false},
     };
     for (const Case& c : cases) {
-        const std::string problem = modRecordCheck::CasProblem(c.text);
-        EXPECT_EQ(problem.empty(), c.valid) << '"' << c.text << "\": " << problem;
+        const Result<> checked = modRecordCheck::CheckCas(c.text);
+        EXPECT_EQ(checked.ok(), c.valid) << '"' << c.text << "\": " << checked.message();
     }
-    EXPECT_EQ(modRecordCheck::CasProblem("71-43-3"),
+    EXPECT_EQ(modRecordCheck::CheckCas("71-43-3").message(),
               "The CAS number \"71-43-3\" ends in 3, but its check digit must be 2; a digit is "
               "probably mistyped.");
 
@@ -174,10 +174,10 @@ TEST(RecordCheck, CasNumbersNeedTheirFormAndCheckDigit)
     ChemicalRecord chem = typeOneChemical();
     chem.CAS = "71-43-3";
     const auto refused = CheckChemical(chem);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.column, "CAS");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.field(), "CAS");
     chem.MolarMass = -1;
-    EXPECT_EQ(CheckChemical(chem).column, "MolarMass");
+    EXPECT_EQ(CheckChemical(chem).field(), "MolarMass");
 }
 
 // A descriptive text longer than the limit is refused by its column; one at the limit passes,
@@ -189,13 +189,13 @@ TEST(RecordCheck, DescriptiveTextsHaveALengthLimit)
     for (int i = 0; i < InputFields::MaxTextLength; ++i)
         atLimit += "\u00B5"; // two bytes each
     chem.SourceHalfLife = atLimit;
-    EXPECT_TRUE(CheckChemical(chem).ok);
+    EXPECT_TRUE(CheckChemical(chem).ok());
     chem.SourceHalfLife += "x";
-    EXPECT_EQ(CheckChemical(chem).column, "Source(HalfLife_h)");
+    EXPECT_EQ(CheckChemical(chem).field(), "Source(HalfLife_h)");
 
     PlantRecord plant = activatedSludge();
     plant.Notes = std::string(std::size_t(InputFields::MaxTextLength) + 1, 'n');
     const auto refused = CheckPlant(plant);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.column, "Notes");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.field(), "Notes");
 }

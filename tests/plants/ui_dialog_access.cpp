@@ -38,7 +38,7 @@ struct Fixture {
     Fixture()
     {
         messages.setResponder([](const QString&, const QString&, int) { return AnswerOK; });
-        EXPECT_TRUE(db.open(dir.filePath(QStringLiteral("dbFendra.mdb"))).ok);
+        EXPECT_TRUE(db.open(dir.filePath(QStringLiteral("dbFendra.mdb"))).ok());
     }
 };
 

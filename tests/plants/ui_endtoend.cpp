@@ -34,7 +34,7 @@ TEST_F(TreatPropTest, ASimulationWithAStoredChemicalAndPlantComputes)
     chem.logKow = 2.7f;
     chem.ReadyTestValue = -1;
     chem.HalfLife_h = {100, 10, 100, 20, 50};
-    ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
+    ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok());
 
     PlantRecord plant = samplePlant("Activated sludge", 3);
     plant.Tanks[1].Type = TankAeration;

@@ -87,7 +87,7 @@ TEST_F(TreatPropTest, ChangeKeepsEachLagoonsKindByItsAeration)
     EXPECT_EQ(changed.Tanks[0].Type, TankLagoonAerated);
     EXPECT_EQ(changed.Tanks[1].Type, TankLagoonFacultative);
     EXPECT_EQ(changed.Tanks[1].Area, 250);
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value.size(), 1);
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value().size(), 1);
 }
 
 TEST_F(TreatPropTest, RenameRefusesAStoredNameInOtherCaseThenAddsUnderAFreeOne)
@@ -145,7 +145,7 @@ TEST_F(TreatPropTest, DeleteFromDatabaseMovesToTheFirstStoredPlantThenToABlankEn
 
     thenPress("cmdDB_OK");
     press(*dlg, "cmdDelete");
-    EXPECT_TRUE(modDBTreatOps::SystemNames(db).value.isEmpty());
+    EXPECT_TRUE(modDBTreatOps::SystemNames(db).value().isEmpty());
     EXPECT_TRUE(combo(*dlg, "cboSystemName")->currentText().isEmpty());
     EXPECT_EQ(combo(*dlg, "cboSystemName")->count(), 0);
     EXPECT_EQ(combo(*dlg, "cboNumTanks")->currentText(), "1");
@@ -183,14 +183,14 @@ TEST_F(TreatPropTest, ChangesToAPlantStoredInOtherLetterCaseReachItsRow)
     press(*dlg, "cmdSave");
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(stored("MyPlant").Tanks[0].Area, 321);
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{"MyPlant"});
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), QStringList{"MyPlant"});
 
     // Deleting it under the other spelling removes that row, too.
     setName(*dlg, "MYPLANT");
     thenPress("cmdDB_OK");
     press(*dlg, "cmdDelete");
     EXPECT_EQ(opened.back().title, "Treatment Plant Database Deletion");
-    EXPECT_TRUE(modDBTreatOps::SystemNames(db).value.isEmpty());
+    EXPECT_TRUE(modDBTreatOps::SystemNames(db).value().isEmpty());
 }
 
 TEST_F(TreatPropTest, TheProtectedPlantStaysWhateverLetterCaseIsTyped)
@@ -217,7 +217,7 @@ TEST_F(TreatPropTest, TheProtectedPlantStaysWhateverLetterCaseIsTyped)
             press(confirm, "cmdDB_OK");
             EXPECT_TRUE(shownTitle("Treatment Plant Database")) << action << " " << typed;
             EXPECT_EQ(stored("Original System").Tanks[0].Area, before.Tanks[0].Area);
-            EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{"Original System"});
+            EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), QStringList{"Original System"});
         }
     }
 }
@@ -233,7 +233,7 @@ TEST_F(TreatPropTest, ALongNameIsStoredWhole)
 
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_LT(opened[0].plantName.size(), longest.size());
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{longest});
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), QStringList{longest});
     EXPECT_EQ(stored(longest).Tanks[0].Area, 100);
 }
 
@@ -254,19 +254,19 @@ TEST_F(TreatPropTest, LongNamesGoThroughAddChangeAndDeleteWhole)
         ASSERT_EQ(combo(*dlg, "cboSystemName")->currentText(), name);
         thenPress("cmdDB_OK");
         press(*dlg, "cmdSave");
-        EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{name});
+        EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), QStringList{name});
 
         edit(*dlg, at("txtArea", 0))->setText(QStringLiteral("321"));
         thenPress("cmdOK");    // the database message: change the stored plant
         thenPress("cmdDB_OK"); // its confirmation
         press(*dlg, "cmdSave");
-        EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{name});
+        EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), QStringList{name});
         EXPECT_EQ(stored(name).Tanks[0].Area, 321);
         EXPECT_EQ(stored(name).Name, name.toStdString());
 
         thenPress("cmdDB_OK");
         press(*dlg, "cmdDelete");
-        EXPECT_TRUE(modDBTreatOps::SystemNames(db).value.isEmpty());
+        EXPECT_TRUE(modDBTreatOps::SystemNames(db).value().isEmpty());
         ASSERT_EQ(opened.size(), 4u);
         EXPECT_EQ(opened[3].title, "Treatment Plant Database Deletion");
     }
@@ -326,7 +326,7 @@ TEST_F(TreatPropTest, DeletingAnUnstoredPlantClearsTheEntryOnly)
     EXPECT_EQ(opened[0].title, "Simulation Deletion");
     EXPECT_EQ(opened[0].op,
               "The following Treatment Plant will be deleted from the current simulation.");
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{"Alpha"});
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), QStringList{"Alpha"});
     EXPECT_TRUE(combo(*dlg, "cboSystemName")->currentText().isEmpty());
     EXPECT_EQ(dlg->TankIndex(), 0);
     EXPECT_TRUE(state.General.PlantTableCopy.Name.empty());
@@ -407,7 +407,7 @@ TEST_F(TreatPropTest, AFailedWriteIsReportedAndTheEntryStays)
     EXPECT_FALSE(confirmed.done);
     EXPECT_EQ(combo(*dlg, "cboSystemName")->currentText(), "Beta");
     EXPECT_EQ(edit(*dlg, "txtArea(0)")->text(), "100");
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value, QStringList{"Alpha"});
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), QStringList{"Alpha"});
 }
 
 } // namespace

@@ -55,8 +55,8 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        const DbStatus status = db.open(dir.filePath(QStringLiteral("dbFendra.mdb")));
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = db.open(dir.filePath(QStringLiteral("dbFendra.mdb")));
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
         messages.setResponder([this](const QString& title, const QString& text, int style) {
             shown.push_back({title, text, style});
             if (answers.empty())
@@ -98,11 +98,11 @@ public:
 
     void store(const PlantRecord& plant)
     {
-        const DbStatus status = modDBTreatOps::AddSystem(db, plant);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = modDBTreatOps::AddSystem(db, plant);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
     }
 
-    PlantRecord stored(const QString& name) { return modDBTreatOps::LoadSystem(db, name).value; }
+    PlantRecord stored(const QString& name) { return modDBTreatOps::LoadSystem(db, name).value(); }
 
     // Next window: press the button of that name.
     void thenPress(const char* button)

@@ -344,8 +344,8 @@ TEST(SaveSimulation, WritesTheFileAndReplacesAnOldOne)
     }
     SimulationState s = oneTank();
     s.General.SimDate = std::chrono::year(2024) / 3 / 4;
-    const modSaveCode::SaveResult result = modSaveCode::SaveSimulation(path, s);
-    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QResult<> result = modSaveCode::SaveSimulation(path, s);
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -363,9 +363,9 @@ TEST(SaveSimulation, FailureLeavesNoFileAndSaysWhy)
     const QString folder = dir.filePath(QStringLiteral("taken.csv"));
     ASSERT_TRUE(QDir().mkdir(folder));
     for (const QString& path : {missing, folder}) {
-        const modSaveCode::SaveResult result = modSaveCode::SaveSimulation(path, oneTank());
-        EXPECT_FALSE(result.ok) << path.toStdString();
-        EXPECT_TRUE(result.message.contains(path)) << result.message.toStdString();
+        const QResult<> result = modSaveCode::SaveSimulation(path, oneTank());
+        EXPECT_FALSE(result.ok()) << path.toStdString();
+        EXPECT_TRUE(result.message().contains(path)) << result.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -374,15 +374,15 @@ TEST(SaveSimulation, FailureLeavesNoFileAndSaysWhy)
     // A disk that fills while the file is written: the old file stays byte for byte.
     const QString old = dir.filePath(QStringLiteral("old.csv"));
     ASSERT_TRUE(filefaults::writeBytes(old, QByteArrayLiteral("old,content\r\n")));
-    modSaveCode::SaveResult result;
+    QResult<> result;
     {
         filefaults::FileSizeLimit limit(1024);
         ASSERT_TRUE(limit.active());
         result = modSaveCode::SaveSimulation(old, threeTanks());
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("File too large")))
-        << result.message.toStdString();
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.message().contains(QStringLiteral("File too large")))
+        << result.message().toStdString();
     EXPECT_EQ(filefaults::bytesOf(old), QByteArrayLiteral("old,content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("old.csv")});

@@ -22,7 +22,7 @@ namespace {
 SimulationState computed(ChemicalRecord chem, PlantRecord plant)
 {
     const ComputedSimulation simulation = computeSimulation(std::move(chem), std::move(plant));
-    EXPECT_TRUE(simulation.result.ok) << simulation.result.message;
+    EXPECT_TRUE(simulation.result.ok()) << simulation.result.message();
     return simulation.state;
 }
 
@@ -54,7 +54,7 @@ protected:
     {
         ++written;
         const QString path = lastPath();
-        const QString failed = modPrintReport::WritePdf(path, state, pages, stamp);
+        const QString failed = modPrintReport::WritePdf(path, state, pages, stamp).message();
         EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
         return readPdf(path);
     }
@@ -406,7 +406,8 @@ TEST_F(PrintReport, AnUnwritablePathIsReportedNotSucceeded)
 {
     const QString failed =
         modPrintReport::WritePdf(dir.filePath(QStringLiteral("missing/folder/report.pdf")),
-                                 computed(typeOneChemical(), onePrimaryTank()), {}, false);
+                                 computed(typeOneChemical(), onePrimaryTank()), {}, false)
+            .message();
     EXPECT_TRUE(failed.contains(QStringLiteral("No such file or directory")))
         << failed.toStdString();
 }
@@ -421,7 +422,7 @@ TEST_F(PrintReport, AFullDiskLeavesTheOldReportAsItWas)
     {
         filefaults::FileSizeLimit limit(8192); // a disk that takes a few pages of data only
         ASSERT_TRUE(limit.active());
-        failed = modPrintReport::WritePdf(path, state, {}, false);
+        failed = modPrintReport::WritePdf(path, state, {}, false).message();
     }
     EXPECT_TRUE(failed.contains(QStringLiteral("File too large"))) << failed.toStdString();
     EXPECT_EQ(filefaults::bytesOf(path), old);

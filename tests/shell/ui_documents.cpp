@@ -85,9 +85,9 @@ protected:
         t.state.General.Comments = "first";
         ASSERT_TRUE(
             modSimulationInputs::PrepareChemical(Samples::typeThreeReadyTest(), t.state.Chemical)
-                .ok);
+                .ok());
         ASSERT_TRUE(
-            modSimulationInputs::PreparePlant(Samples::activatedSludge(), t.state.Plant).ok);
+            modSimulationInputs::PreparePlant(Samples::activatedSludge(), t.state.Plant).ok());
         t.state.Totals.InflowChemConc_gm3 = t.state.Dialogs.RememberedInflow = 0.25f;
         for (const char* name : {"cmdSimID", "cmdChemProp", "cmdTreatProp", "cmdChemInflow"})
             click(name);
@@ -122,10 +122,10 @@ TEST_F(MainWindowDocuments, TitleMarksChangesSinceSavingAndQuitAsksBeforeDroppin
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Run 1.fendra - Fendra Model"));
     EXPECT_EQ(window->statusBar()->currentMessage(),
               QStringLiteral("Simulation saved to ") + saved);
-    const modSimDocument::ReadResult read = modSimDocument::ReadFile(saved);
-    ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
-    EXPECT_EQ(read.document.sources.plant, modSimDocument::StoredState::DiffersFromStored);
-    EXPECT_EQ(read.document.InflowChemConc_gm3, 0.25f);
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(saved);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_EQ(read->sources.plant, modSimDocument::StoredState::DiffersFromStored);
+    EXPECT_EQ(read->InflowChemConc_gm3, 0.25f);
 
     // Nothing changed: Quit asks its usual question.
     t.answer = AnswerCancel;

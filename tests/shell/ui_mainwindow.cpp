@@ -78,8 +78,7 @@ protected:
         openers.saveSimulation = [this](const QString& path, bool utf8) {
             writtenPaths.push_back(path);
             writtenUtf8.push_back(utf8);
-            return saveFailure.isEmpty() ? BasicOutcome<QString>::success()
-                                         : BasicOutcome<QString>::failure(saveFailure);
+            return saveFailure.isEmpty() ? QResult<>() : QFailure(saveFailure);
         };
         window = std::make_unique<frmMain>(t.context, openers);
         window->show();

@@ -3,6 +3,7 @@
 #include "store/modDBChemOps.h"
 #include "tests/support/DbTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace {
@@ -16,13 +17,13 @@ TEST(ModelDatabase, MissingFileIsCreatedWithTheTwoEmptyTables)
     {
         ModelDatabase db;
         bool created = false;
-        const DbStatus status = db.open(path, &created);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = db.open(path, &created);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
         EXPECT_TRUE(created);
         EXPECT_TRUE(db.isOpen());
         const auto list = modDBChemOps::ChemicalNames(db);
-        EXPECT_TRUE(list.value.isEmpty());
-        EXPECT_TRUE(list.status.ok);
+        EXPECT_TRUE(list.value().isEmpty());
+        EXPECT_TRUE(list.ok());
     }
     RawConnection raw(path);
     EXPECT_EQ(raw.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
@@ -31,7 +32,7 @@ TEST(ModelDatabase, MissingFileIsCreatedWithTheTwoEmptyTables)
 
     ModelDatabase again;
     bool created = true;
-    EXPECT_TRUE(again.open(path, &created).ok);
+    EXPECT_TRUE(again.open(path, &created).ok());
     EXPECT_FALSE(created);
 }
 
@@ -44,7 +45,7 @@ TEST(ModelDatabase, CreatedTablesMatchTheShippedSchema)
     const QString shipped = dir.filePath(QStringLiteral("shipped.mdb"));
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.open(own).ok);
+        ASSERT_TRUE(db.open(own).ok());
     }
     {
         RawConnection raw(shipped);
@@ -135,20 +136,20 @@ TEST(ModelDatabase, FileThatIsNotAModelDatabaseIsReportedAndLeftUnchanged)
 
         ModelDatabase db;
         bool created = true;
-        const DbStatus status = db.open(path, &created);
-        EXPECT_FALSE(status.ok);
+        const QResult<> status = db.open(path, &created);
+        EXPECT_FALSE(status.ok());
         EXPECT_FALSE(created);
         EXPECT_FALSE(db.isOpen());
-        EXPECT_TRUE(status.message.contains(QDir::toNativeSeparators(path)))
-            << status.message.toStdString();
-        EXPECT_TRUE(status.message.contains(QString::fromUtf8(c.expectedInMessage)))
-            << status.message.toStdString();
+        EXPECT_TRUE(status.message().contains(QDir::toNativeSeparators(path)))
+            << status.message().toStdString();
+        EXPECT_TRUE(status.message().contains(QString::fromUtf8(c.expectedInMessage)))
+            << status.message().toStdString();
         EXPECT_EQ(dbtest::fileBytes(path), before);
 
         const auto read = modDBChemOps::ChemicalNames(db);
-        EXPECT_TRUE(read.value.isEmpty());
-        EXPECT_FALSE(read.status.ok);
-        EXPECT_FALSE(modDBChemOps::AddChemical(db, ChemicalRecord{}).ok);
+        EXPECT_TRUE(read.value().isEmpty());
+        EXPECT_FALSE(read.ok());
+        EXPECT_FALSE(modDBChemOps::AddChemical(db, ChemicalRecord{}).ok());
         EXPECT_EQ(dbtest::fileBytes(path), before);
     }
 }
@@ -160,10 +161,10 @@ TEST(ModelDatabase, ClosedDatabaseIsOneFileHoldingEveryChange)
     const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.open(path).ok);
+        ASSERT_TRUE(db.open(path).ok());
         ChemicalRecord chem;
         chem.Name = "Toluene";
-        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
+        ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok());
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dbFendra.mdb")});
     const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
@@ -179,18 +180,48 @@ TEST(ModelDatabase, TwoDatabasesOpenAtOnceStayApart)
     QTemporaryDir dir;
     ModelDatabase first;
     ModelDatabase second;
-    ASSERT_TRUE(first.open(dir.filePath(QStringLiteral("a.mdb"))).ok);
-    ASSERT_TRUE(second.open(dir.filePath(QStringLiteral("b.mdb"))).ok);
+    ASSERT_TRUE(first.open(dir.filePath(QStringLiteral("a.mdb"))).ok());
+    ASSERT_TRUE(second.open(dir.filePath(QStringLiteral("b.mdb"))).ok());
     ChemicalRecord chem;
     chem.Name = "Toluene";
-    ASSERT_TRUE(modDBChemOps::AddChemical(first, chem).ok);
-    EXPECT_EQ(modDBChemOps::ChemicalNames(first).value, QStringList{QStringLiteral("Toluene")});
-    EXPECT_TRUE(modDBChemOps::ChemicalNames(second).value.isEmpty());
+    ASSERT_TRUE(modDBChemOps::AddChemical(first, chem).ok());
+    EXPECT_EQ(modDBChemOps::ChemicalNames(first).value(), QStringList{QStringLiteral("Toluene")});
+    EXPECT_TRUE(modDBChemOps::ChemicalNames(second).value().isEmpty());
 }
 
 } // namespace
 
 namespace {
+
+// Another program's lock is waited for as long as the database is told, at opening and on a
+// connection already open, and the file is then reported busy, never damaged.
+TEST(ModelDatabase, BusyFileIsReportedAfterTheSetWait)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("db.mdb"));
+    dbtest::makeSampleDatabase(path);
+    ModelDatabase open;
+    ASSERT_TRUE(open.open(path).ok());
+    EXPECT_EQ(open.busyWait(), ModelDatabase::DefaultBusyWait_ms);
+
+    RawConnection holder(path);
+    holder.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    QElapsedTimer clock;
+    clock.start();
+    ModelDatabase opening;
+    opening.setBusyWait(50);
+    const QResult<> refused = opening.openReadOnly(path);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.busy()) << refused.message().toStdString();
+
+    open.setBusyWait(50);
+    const auto names = modDBChemOps::ChemicalNames(open);
+    EXPECT_TRUE(names.busy()) << names.message().toStdString();
+    EXPECT_EQ(open.lastFailure(), ModelDatabase::Failure::Busy);
+    EXPECT_LT(clock.elapsed(), ModelDatabase::DefaultBusyWait_ms);
+    holder.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(modDBChemOps::ChemicalNames(open).ok());
+}
 
 // Every write goes through one transaction: what the work stored stays only when it returns
 // success and keeps it; a failure or a rollback it asks for leaves the file as it was.
@@ -199,7 +230,7 @@ TEST(ModelDatabaseTransaction, KeepsOnlyWhatWorkCommits)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.mdb"));
     ModelDatabase db;
-    ASSERT_TRUE(db.open(path).ok);
+    ASSERT_TRUE(db.open(path).ok());
     const auto addRow = [&db](const QString& name) {
         QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\") VALUES (?)"));
         q.addBindValue(name);
@@ -214,23 +245,24 @@ TEST(ModelDatabaseTransaction, KeepsOnlyWhatWorkCommits)
     for (const Case& c : {Case{"Kept", true, false, true}, Case{"RolledBack", false, false, false},
                           Case{"Failed", true, true, false}}) {
         SCOPED_TRACE(c.name);
-        const DbStatus status = db.transaction([&](bool& keep) {
+        const QResult<> status = db.transaction([&](bool& keep) -> QResult<> {
             EXPECT_TRUE(addRow(QString::fromLatin1(c.name)));
             keep = c.keep;
-            return c.fail ? DbStatus::failure(QStringLiteral("no")) : DbStatus::success();
+            return c.fail ? QFailure(QStringLiteral("no")) : QResult<>();
         });
-        EXPECT_EQ(status.ok, !c.fail);
-        EXPECT_EQ(modDBChemOps::IsChemicalStored(db, QString::fromLatin1(c.name)).value, c.stored);
+        EXPECT_EQ(status.ok(), !c.fail);
+        EXPECT_EQ(modDBChemOps::IsChemicalStored(db, QString::fromLatin1(c.name)).value(),
+                  c.stored);
     }
 
     ModelDatabase reader;
-    ASSERT_TRUE(reader.openReadOnly(path).ok);
+    ASSERT_TRUE(reader.openReadOnly(path).ok());
     bool ran = false;
-    const DbStatus refused = reader.transaction([&](bool&) {
+    const QResult<> refused = reader.transaction([&](bool&) -> QResult<> {
         ran = true;
-        return DbStatus::success();
+        return QResult<>();
     });
-    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.ok());
     EXPECT_FALSE(ran);
 }
 
@@ -243,12 +275,12 @@ TEST(ModelDatabaseTransaction, FoldedAsciiNamesAreUniqueAndOldCollisionsKeepTheF
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.mdb"));
     ModelDatabase db;
-    ASSERT_TRUE(db.open(path).ok);
+    ASSERT_TRUE(db.open(path).ok());
     const auto insert = [&db](const QString& name) {
         return db.change(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\") VALUES (?)"),
                          [&](QSqlQuery& q) { q.addBindValue(name); });
     };
-    ASSERT_TRUE(insert(QStringLiteral("Benzene")).ok);
+    ASSERT_TRUE(insert(QStringLiteral("Benzene")).ok());
     struct Case {
         const char* name;
         bool stored;
@@ -256,11 +288,11 @@ TEST(ModelDatabaseTransaction, FoldedAsciiNamesAreUniqueAndOldCollisionsKeepTheF
     for (const Case& c : {Case{"BENZENE", false}, Case{"benzene", false}, Case{"Benzene ", true},
                           Case{"\u00C4ther", true}, Case{"\u00E4ther", true}}) {
         SCOPED_TRACE(c.name);
-        const DbStatus status = insert(QString::fromUtf8(c.name));
-        EXPECT_EQ(status.ok, c.stored) << status.message.toStdString();
+        const QResult<> status = insert(QString::fromUtf8(c.name));
+        EXPECT_EQ(status.ok(), c.stored) << status.message().toStdString();
         if (!c.stored) {
-            EXPECT_TRUE(status.message.contains(QStringLiteral("UNIQUE")))
-                << status.message.toStdString();
+            EXPECT_TRUE(status.message().contains(QStringLiteral("UNIQUE")))
+                << status.message().toStdString();
         }
     }
 
@@ -280,13 +312,13 @@ TEST(ModelDatabaseTransaction, FoldedAsciiNamesAreUniqueAndOldCollisionsKeepTheF
                     .isEmpty();
     };
     ModelDatabase other;
-    ASSERT_TRUE(other.open(old).ok);
-    const DbStatus added =
+    ASSERT_TRUE(other.open(old).ok());
+    const QResult<> added =
         other.change(QStringLiteral("INSERT INTO \"Chemicals\" (\"Name\") VALUES ('Xylene')"),
                      [](QSqlQuery&) {});
-    EXPECT_TRUE(added.ok) << added.message.toStdString();
+    EXPECT_TRUE(added.ok()) << added.message().toStdString();
     EXPECT_FALSE(hasIndex());
-    ASSERT_TRUE(modDBChemOps::DeleteChemical(other, QStringLiteral("TOLUENE")).ok);
+    ASSERT_TRUE(modDBChemOps::DeleteChemical(other, QStringLiteral("TOLUENE")).ok());
     EXPECT_TRUE(hasIndex());
 }
 

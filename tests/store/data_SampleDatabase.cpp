@@ -21,8 +21,8 @@ protected:
     {
         const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
         dbtest::makeSampleDatabase(path);
-        const DbStatus status = db.open(path);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = db.open(path);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
     }
     QTemporaryDir dir;
     ModelDatabase db;
@@ -30,12 +30,12 @@ protected:
 
 TEST_F(SampleDatabase, CoversTheChemicalTypesAndBothWaysOfGivingBiodegradation)
 {
-    const QStringList names = modDBChemOps::ChemicalNames(db).value;
+    const QStringList names = modDBChemOps::ChemicalNames(db).value();
     EXPECT_GE(names.size(), 10);
     std::set<int> types;
     std::set<VbBool> readyTest;
     for (const QString& name : names) {
-        const ChemicalRecord c = modDBChemOps::LoadChemical(db, name).value;
+        const ChemicalRecord c = modDBChemOps::LoadChemical(db, name).value();
         EXPECT_EQ(QString::fromStdString(c.Name), name);
         EXPECT_GT(c.MolarMass, 0) << c.Name;
         types.insert(c.Type);
@@ -43,17 +43,17 @@ TEST_F(SampleDatabase, CoversTheChemicalTypesAndBothWaysOfGivingBiodegradation)
     }
     EXPECT_EQ(types, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(readyTest, (std::set<VbBool>{VbFalse, VbTrue}));
-    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value.Type, 1);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().Type, 1);
 }
 
 TEST_F(SampleDatabase, HoldsTheFourPlants)
 {
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value,
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value(),
               QStringList({QStringLiteral("Original System"), QStringLiteral("Aerated Lagoon"),
                            QStringLiteral("Facultative Lagoon"),
                            QStringLiteral("Extended Aeration Plant")}));
     const PlantRecord original =
-        modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value;
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value();
     ASSERT_EQ(original.NumberOfTanks, 3);
     EXPECT_EQ(original.Tanks[0].Type, TankPrimary);
     EXPECT_EQ(original.Tanks[0].UseRemove, VbTrue);
@@ -63,13 +63,14 @@ TEST_F(SampleDatabase, HoldsTheFourPlants)
     EXPECT_EQ(original.Tanks[2].Type, TankSettling);
     EXPECT_EQ(original.Tanks[2].UseRecycle, VbTrue);
     EXPECT_EQ(original.Tanks[2].UseRemove, VbTrue);
-    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value.Tanks[0].Type,
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value().Tanks[0].Type,
               TankLagoonAerated);
     EXPECT_EQ(
-        modDBTreatOps::LoadSystem(db, QStringLiteral("Facultative Lagoon")).value.Tanks[0].Type,
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Facultative Lagoon")).value().Tanks[0].Type,
         TankLagoonFacultative);
     EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant"))
-                  .value.NumberOfTanks,
+                  .value()
+                  .NumberOfTanks,
               2);
 }
 
@@ -101,16 +102,16 @@ TEST(PrepareForSimulation, DerivesTheTypesOfTheSharedTable)
 // The stored sample plants already carry the types the rule gives, so they compute as stored.
 TEST_F(SampleDatabase, StoredPlantsKeepTheirTypesWhenPrepared)
 {
-    for (const QString& name : modDBTreatOps::SystemNames(db).value) {
+    for (const QString& name : modDBTreatOps::SystemNames(db).value()) {
         SCOPED_TRACE(name.toStdString());
-        const PlantRecord stored = modDBTreatOps::LoadSystem(db, name).value;
+        const PlantRecord stored = modDBTreatOps::LoadSystem(db, name).value();
         PlantRecord prepared = stored;
         modTankTypes::PrepareForSimulation(prepared);
         for (int i = 0; i < stored.NumberOfTanks; ++i)
             EXPECT_EQ(prepared.Tanks[i].Type, stored.Tanks[i].Type) << "tank " << i;
     }
     const PlantRecord extended =
-        modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant")).value;
+        modDBTreatOps::LoadSystem(db, QStringLiteral("Extended Aeration Plant")).value();
     EXPECT_EQ(extended.Tanks[0].Type, TankAeration);
     EXPECT_EQ(extended.Tanks[1].Type, TankSettling);
 }
@@ -119,18 +120,18 @@ TEST_F(SampleDatabase, StoredPlantsKeepTheirTypesWhenPrepared)
 // influent = effluent + total removed.
 TEST_F(SampleDatabase, EveryChemicalComputesInEveryPlant)
 {
-    for (const QString& plantName : modDBTreatOps::SystemNames(db).value) {
-        for (const QString& chemName : modDBChemOps::ChemicalNames(db).value) {
+    for (const QString& plantName : modDBTreatOps::SystemNames(db).value()) {
+        for (const QString& chemName : modDBChemOps::ChemicalNames(db).value()) {
             SCOPED_TRACE((chemName + QStringLiteral(" in ") + plantName).toStdString());
-            ChemicalRecord chem = modDBChemOps::LoadChemical(db, chemName).value;
-            PlantRecord plant = modDBTreatOps::LoadSystem(db, plantName).value;
+            ChemicalRecord chem = modDBChemOps::LoadChemical(db, chemName).value();
+            PlantRecord plant = modDBTreatOps::LoadSystem(db, plantName).value();
             modTankTypes::PrepareForSimulation(plant);
             MassBalanceTotals totals;
             totals.InflowChemConc_gm3 = 1;
             TypeArray readyTestHalfLives{};
             const auto result =
                 modFendraCalcs::ComputeSimulation(chem, plant, totals, readyTestHalfLives);
-            ASSERT_TRUE(result.ok) << result.message;
+            ASSERT_TRUE(result.ok()) << result.message();
             EXPECT_FLOAT_EQ(totals.Influent_gh, plant.InfluentFlow);
             EXPECT_NEAR(totals.Effluent_gh + plant.TotalLosses_gh, totals.Influent_gh,
                         1e-4 * totals.Influent_gh);

@@ -70,8 +70,8 @@ TEST(SchemaUpgrade, Version1FileKeepsEveryRowAndIsCopiedFirst)
     const QString backup = path + QStringLiteral(".bak-v1");
     {
         ModelDatabase db;
-        const DbStatus status = db.open(path);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = db.open(path);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
         EXPECT_EQ(db.schemaVersion(), 2);
         EXPECT_TRUE(db.hasTextColumns());
         EXPECT_FALSE(db.isReadOnly());
@@ -82,15 +82,15 @@ TEST(SchemaUpgrade, Version1FileKeepsEveryRowAndIsCopiedFirst)
 
         // The new columns are there for the table routines.
         auto toluene = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
-        ASSERT_TRUE(toluene.status.ok);
-        EXPECT_EQ(toluene.value.CAS, "");
-        toluene.value.CAS = "108-88-3";
-        toluene.value.SourceMolarMass = "handbook p. 123";
-        ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, toluene.value).ok);
+        ASSERT_TRUE(toluene.ok());
+        EXPECT_EQ(toluene.value().CAS, "");
+        toluene.value().CAS = "108-88-3";
+        toluene.value().SourceMolarMass = "handbook p. 123";
+        ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, toluene.value()).ok());
         const auto again = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
-        EXPECT_EQ(again.value.CAS, "108-88-3");
-        EXPECT_EQ(again.value.SourceMolarMass, "handbook p. 123");
-        EXPECT_EQ(again.value.MolarMass, toluene.value.MolarMass);
+        EXPECT_EQ(again.value().CAS, "108-88-3");
+        EXPECT_EQ(again.value().SourceMolarMass, "handbook p. 123");
+        EXPECT_EQ(again.value().MolarMass, toluene.value().MolarMass);
     }
     EXPECT_EQ(dbtest::fileBytes(backup), before);
     EXPECT_EQ(userVersion(path), 2);
@@ -106,7 +106,7 @@ TEST(SchemaUpgrade, Version1FileKeepsEveryRowAndIsCopiedFirst)
 
     // An upgraded file is left alone from then on: no notice, no second copy.
     ModelDatabase reopened;
-    ASSERT_TRUE(reopened.open(path).ok);
+    ASSERT_TRUE(reopened.open(path).ok());
     EXPECT_TRUE(reopened.notice().isEmpty()) << reopened.notice().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList({QStringLiteral("dbFendra.mdb"), QStringLiteral("dbFendra.mdb.bak-v1")}));
@@ -126,7 +126,7 @@ TEST(SchemaUpgrade, AnEarlierCopyIsKept)
     }
     const QByteArray before = dbtest::fileBytes(path);
     ModelDatabase db;
-    ASSERT_TRUE(db.open(path).ok);
+    ASSERT_TRUE(db.open(path).ok());
     EXPECT_EQ(dbtest::fileBytes(earlier), QByteArray("an earlier copy"));
     EXPECT_EQ(dbtest::fileBytes(path + QStringLiteral(".bak-v1-2")), before);
     EXPECT_TRUE(db.notice().contains(QStringLiteral(".bak-v1-2"))) << db.notice().toStdString();
@@ -143,24 +143,24 @@ TEST(SchemaUpgrade, ReadingAVersion1FileChangesNothing)
     const QDateTime modified = QFileInfo(path).lastModified();
     {
         ModelDatabase db;
-        ASSERT_TRUE(db.openReadOnly(path).ok);
+        ASSERT_TRUE(db.openReadOnly(path).ok());
         EXPECT_EQ(db.schemaVersion(), 1);
         EXPECT_FALSE(db.hasTextColumns());
         EXPECT_TRUE(db.notice().isEmpty());
         const auto benzene = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene"));
-        ASSERT_TRUE(benzene.status.ok) << benzene.status.message.toStdString();
-        EXPECT_FLOAT_EQ(benzene.value.MolarMass, 78.11f);
-        EXPECT_EQ(benzene.value.CAS, "");
+        ASSERT_TRUE(benzene.ok()) << benzene.message().toStdString();
+        EXPECT_FLOAT_EQ(benzene.value().MolarMass, 78.11f);
+        EXPECT_EQ(benzene.value().CAS, "");
         const auto plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System"));
-        ASSERT_TRUE(plant.status.ok);
-        EXPECT_EQ(plant.value.NumberOfTanks, 3);
+        ASSERT_TRUE(plant.ok());
+        EXPECT_EQ(plant.value().NumberOfTanks, 3);
     }
     {
         // Opened to write without the upgrade (a dry run): still nothing changes.
         ModelDatabase db;
-        ASSERT_TRUE(db.open(path, nullptr, false).ok);
+        ASSERT_TRUE(db.open(path, nullptr, false).ok());
         EXPECT_EQ(db.schemaVersion(), 1);
-        EXPECT_TRUE(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).status.ok);
+        EXPECT_TRUE(modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).ok());
     }
     EXPECT_EQ(dbtest::fileBytes(path), before);
     EXPECT_EQ(QFileInfo(path).lastModified(), modified);
@@ -181,8 +181,8 @@ TEST(SchemaUpgrade, NewerVersionOpensForReadingOnly)
     }
     const QByteArray before = dbtest::fileBytes(path);
     ModelDatabase db;
-    const DbStatus status = db.open(path);
-    ASSERT_TRUE(status.ok) << status.message.toStdString();
+    const QResult<> status = db.open(path);
+    ASSERT_TRUE(status.ok()) << status.message().toStdString();
     EXPECT_TRUE(db.isReadOnly());
     EXPECT_EQ(db.schemaVersion(), 3);
     EXPECT_TRUE(db.notice().contains(QStringLiteral("newer version of Fendra")))
@@ -190,14 +190,14 @@ TEST(SchemaUpgrade, NewerVersionOpensForReadingOnly)
     EXPECT_TRUE(db.notice().contains(QStringLiteral("reading only")));
 
     const auto toluene = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
-    ASSERT_TRUE(toluene.status.ok);
-    EXPECT_EQ(toluene.value.CAS, "108-88-3");
-    ChemicalRecord chem = toluene.value;
+    ASSERT_TRUE(toluene.ok());
+    EXPECT_EQ(toluene.value().CAS, "108-88-3");
+    ChemicalRecord chem = toluene.value();
     chem.Name = "Toluene 2";
-    const DbStatus added = modDBChemOps::AddChemical(db, chem);
-    EXPECT_FALSE(added.ok);
-    EXPECT_TRUE(added.message.contains(QStringLiteral("newer version")))
-        << added.message.toStdString();
+    const QResult<> added = modDBChemOps::AddChemical(db, chem);
+    EXPECT_FALSE(added.ok());
+    EXPECT_TRUE(added.message().contains(QStringLiteral("newer version")))
+        << added.message().toStdString();
     EXPECT_EQ(dbtest::fileBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("dbFendra.mdb")});
 }
@@ -210,26 +210,27 @@ TEST(SchemaUpgrade, TextsAreStoredReadBackAndCompared)
     const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
     dbtest::makeSampleDatabase(path);
     ModelDatabase db;
-    ASSERT_TRUE(db.open(path).ok);
+    ASSERT_TRUE(db.open(path).ok());
     EXPECT_TRUE(db.notice().isEmpty());
 
-    auto plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
+    auto plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value();
     EXPECT_EQ(plant.Location, "example (typical design)");
-    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value, StoredMatch::Same);
+    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value(), StoredMatch::Same);
     plant.Location = "Riverside, north works";
-    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value, StoredMatch::Differs);
-    ASSERT_TRUE(modDBTreatOps::SaveSystemChanges(db, plant).ok);
-    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value.Location,
+    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value(), StoredMatch::Differs);
+    ASSERT_TRUE(modDBTreatOps::SaveSystemChanges(db, plant).ok());
+    EXPECT_EQ(modDBTreatOps::LoadSystem(db, QStringLiteral("Aerated Lagoon")).value().Location,
               "Riverside, north works");
 
-    auto chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value;
-    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value, StoredMatch::Same);
+    auto chem = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value();
+    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value(), StoredMatch::Same);
     chem.SourceLogKow = "estimated";
-    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value, StoredMatch::Differs);
+    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value(), StoredMatch::Differs);
     chem.Name = "Phenol (estimated)";
     chem.Notes = "line one\nline two, \"quoted\"";
-    ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok);
-    const auto stored = modDBChemOps::LoadChemical(db, QStringLiteral("Phenol (estimated)")).value;
+    ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok());
+    const auto stored =
+        modDBChemOps::LoadChemical(db, QStringLiteral("Phenol (estimated)")).value();
     EXPECT_EQ(stored.SourceLogKow, "estimated");
     EXPECT_EQ(stored.Notes, "line one\nline two, \"quoted\"");
     EXPECT_EQ(stored.CAS, "108-95-2");

@@ -26,7 +26,7 @@ protected:
             raw.exec(QStringLiteral(R"sql(UPDATE "Systems" SET "Depth (Tank 1)" = 0
                                        WHERE "Name" = 'Original System')sql"));
         }
-        EXPECT_TRUE(db.openReadOnly(path).ok);
+        EXPECT_TRUE(db.openReadOnly(path).ok());
     }
 
     QTemporaryDir dir;
@@ -38,7 +38,7 @@ TEST_F(StoredInputsTest, EachRefusedRowIsNamedWithItsField)
     const StoredInputs::Chosen chosen =
         StoredInputs::Load(db, {"Toluene", "Benzene", "Phenol", "Nothing", "Naphthalene"},
                            {"Original System", "Aerated Lagoon"});
-    EXPECT_TRUE(chosen.status.ok);
+    EXPECT_TRUE(chosen.status.ok());
     const struct {
         const char* name;
         const char* problem;
@@ -47,7 +47,8 @@ TEST_F(StoredInputsTest, EachRefusedRowIsNamedWithItsField)
         {"Toluene", "The log Kow is 20; it must be from -3 to 12.", "logKow"},
         {"Benzene", "The Aeration half-life is -10 h; it must be above zero.",
          "HalfLife_h(Aeration)"},
-        {"Phenol", "The chemical type (\"Type\") is stored as 1.5; it must be a whole number.", ""},
+        {"Phenol", "The chemical type (\"Type\") is stored as 1.5; it must be a whole number.",
+         "Type"},
         {"Nothing", "No chemical named \"Nothing\" is stored.", ""},
         {"Naphthalene", "", ""},
     };
@@ -93,8 +94,8 @@ TEST_F(StoredInputsTest, OneRowComesWithWhyItIsRefusedAndTheRowAsStored)
     const PlantRecord lagoon =
         StoredInputs::LoadPlant(db, QStringLiteral("Aerated Lagoon")).prepared.record;
     EXPECT_TRUE(
-        StoredInputs::PrepareSimulation(naphthalene.prepared.record, lagoon, chemical, plant).ok);
-    EXPECT_EQ(StoredInputs::PrepareSimulation(stored, lagoon, chemical, plant).message,
+        StoredInputs::PrepareSimulation(naphthalene.prepared.record, lagoon, chemical, plant).ok());
+    EXPECT_EQ(StoredInputs::PrepareSimulation(stored, lagoon, chemical, plant).message(),
               QStringLiteral("The chemical \"Toluene\" cannot be computed: The log Kow is 20; it "
                              "must be from -3 to 12."));
 }

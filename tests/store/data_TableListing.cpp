@@ -21,14 +21,14 @@ protected:
     {
         const QString path = dir.filePath(QStringLiteral("db.mdb"));
         dbtest::makeSampleDatabase(path);
-        EXPECT_TRUE(db.open(path).ok);
+        EXPECT_TRUE(db.open(path).ok());
     }
     // The model over the table's listing, in table order.
     void load(DbTableModel& model, Table table)
     {
         auto read = TableListing::Read(db, table);
-        ASSERT_TRUE(read.status.ok) << read.status.message.toStdString();
-        model.setListing(std::move(read.value));
+        ASSERT_TRUE(read.ok()) << read.message().toStdString();
+        model.setListing(std::move(read.value()));
     }
     static int column(const DbTableModel& model, const char* heading)
     {
@@ -67,7 +67,7 @@ TEST_F(ListingTest, CellsShowTheValuesEachRowUses)
 {
     DbTableModel model;
     load(model, Table::Chemicals);
-    EXPECT_EQ(shownNames(model), modDBChemOps::ChemicalNames(db).value);
+    EXPECT_EQ(shownNames(model), modDBChemOps::ChemicalNames(db).value());
     struct Case {
         const char* name;
         const char* heading;
@@ -214,30 +214,30 @@ TEST(DbTableModelTest, TabSeparatedTextHasTheHeadingsAndTheShownCells)
 // Several rows go in one step: all of them, or none when one of them cannot go.
 TEST_F(ListingTest, DeletingSeveralRowsIsAllOrNothing)
 {
-    const QStringList before = modDBChemOps::ChemicalNames(db).value;
-    const DbStatus missing = modDBChemOps::DeleteChemicals(
+    const QStringList before = modDBChemOps::ChemicalNames(db).value();
+    const QResult<> missing = modDBChemOps::DeleteChemicals(
         db, {QStringLiteral("Toluene"), QStringLiteral("No such chemical")});
-    EXPECT_FALSE(missing.ok);
-    EXPECT_TRUE(missing.message.contains(QLatin1String("No such chemical")));
-    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value, before);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.message().contains(QLatin1String("No such chemical")));
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value(), before);
 
     ASSERT_TRUE(
         modDBChemOps::DeleteChemicals(db, {QStringLiteral("Toluene"), QStringLiteral("Phenol")})
-            .ok);
+            .ok());
     QStringList after = before;
     after.removeAll(QStringLiteral("Toluene"));
     after.removeAll(QStringLiteral("Phenol"));
-    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value, after);
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value(), after);
 
-    const QStringList plants = modDBTreatOps::SystemNames(db).value;
+    const QStringList plants = modDBTreatOps::SystemNames(db).value();
     for (const char* reference : {"Original System", "ORIGINAL  system"}) {
-        const DbStatus refused = modDBTreatOps::DeleteSystems(
+        const QResult<> refused = modDBTreatOps::DeleteSystems(
             db, {QStringLiteral("Aerated Lagoon"), QString::fromLatin1(reference)});
-        EXPECT_FALSE(refused.ok) << reference;
-        EXPECT_EQ(modDBTreatOps::SystemNames(db).value, plants) << reference;
+        EXPECT_FALSE(refused.ok()) << reference;
+        EXPECT_EQ(modDBTreatOps::SystemNames(db).value(), plants) << reference;
     }
-    ASSERT_TRUE(modDBTreatOps::DeleteSystems(db, {QStringLiteral("Aerated Lagoon")}).ok);
-    EXPECT_EQ(modDBTreatOps::SystemNames(db).value.size(), plants.size() - 1);
+    ASSERT_TRUE(modDBTreatOps::DeleteSystems(db, {QStringLiteral("Aerated Lagoon")}).ok());
+    EXPECT_EQ(modDBTreatOps::SystemNames(db).value().size(), plants.size() - 1);
 }
 
 } // namespace

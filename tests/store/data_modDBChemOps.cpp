@@ -69,13 +69,13 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("dbFendra.mdb"));
-        const DbStatus status = db.open(path);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = db.open(path);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
     }
     void add(const ChemicalRecord& c)
     {
-        const DbStatus status = AddChemical(db, c);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = AddChemical(db, c);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
     }
     QTemporaryDir dir;
     QString path;
@@ -91,14 +91,15 @@ TEST_F(ChemicalTable, EachTypeReadsBackAsStored)
     };
     for (const auto& c : stored)
         add(c);
-    EXPECT_EQ(ChemicalNames(db).value, QStringList({QStringLiteral("Toluene"),
-                                                    QStringLiteral("Linear alkylbenzene sulfonate"),
-                                                    QStringLiteral("Carbon tetrachloride")}));
+    EXPECT_EQ(
+        ChemicalNames(db).value(),
+        QStringList({QStringLiteral("Toluene"), QStringLiteral("Linear alkylbenzene sulfonate"),
+                     QStringLiteral("Carbon tetrachloride")}));
     for (const auto& c : stored) {
         SCOPED_TRACE(c.Name);
         const auto read = LoadChemical(db, qs(c.Name));
-        const ChemicalRecord& loaded = read.value;
-        EXPECT_TRUE(read.status.ok);
+        const ChemicalRecord& loaded = read.value();
+        EXPECT_TRUE(read.ok());
         expectSameInputs(loaded, c);
         // Booleans come back as -1, and nothing but the table's columns is filled.
         EXPECT_EQ(loaded.UseReadyTest, c.UseReadyTest == VbTrue ? VbTrue : VbFalse);
@@ -121,8 +122,8 @@ TEST_F(ChemicalTable, MissingNameLoadsAnEmptyRecord)
 {
     add(chemical("Toluene", 1, false, 0));
     const auto loaded = LoadChemical(db, QStringLiteral("Benzene"));
-    EXPECT_TRUE(loaded.status.ok);
-    expectSameInputs(loaded.value, ChemicalRecord{});
+    EXPECT_TRUE(loaded.ok());
+    expectSameInputs(loaded.value(), ChemicalRecord{});
 }
 
 // Entered text reaches the file as data: every name is stored, listed and found as typed.
@@ -145,15 +146,15 @@ TEST_F(ChemicalTable, NamesAreStoredVerbatim)
         add(chemical(n, 1, false, float(expected.size())));
         expected << QString::fromUtf8(n);
     }
-    EXPECT_EQ(ChemicalNames(db).value, expected);
+    EXPECT_EQ(ChemicalNames(db).value(), expected);
     for (const QString& name : expected) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(qs(LoadChemical(db, name).value.Name), name);
-        EXPECT_TRUE(IsChemicalStored(db, name.toUpper()).value);
+        EXPECT_EQ(qs(LoadChemical(db, name).value().Name), name);
+        EXPECT_TRUE(IsChemicalStored(db, name.toUpper()).value());
     }
-    ASSERT_TRUE(DeleteChemical(db, expected[2]).ok);
+    ASSERT_TRUE(DeleteChemical(db, expected[2]).ok());
     expected.removeAt(2);
-    EXPECT_EQ(ChemicalNames(db).value, expected);
+    EXPECT_EQ(ChemicalNames(db).value(), expected);
 }
 
 // The "already stored" test folds letter case in any alphabet; load, save and delete do not.
@@ -181,26 +182,26 @@ TEST_F(ChemicalTable, CaseOnlyDifferencesCountOnlyForTheStoredTest)
         const QString stored = QString::fromUtf8(c.stored);
         const QString asked = QString::fromUtf8(c.asked);
         SCOPED_TRACE(asked.toStdString());
-        EXPECT_TRUE(IsChemicalStored(db, asked).value);
-        const auto found = FindChemicalFolded(db, asked).value;
+        EXPECT_TRUE(IsChemicalStored(db, asked).value());
+        const auto found = FindChemicalFolded(db, asked).value();
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(qs(found->Name), stored);
 
-        EXPECT_TRUE(LoadChemical(db, asked).value.Name.empty());
-        ChemicalRecord changed = LoadChemical(db, stored).value;
+        EXPECT_TRUE(LoadChemical(db, asked).value().Name.empty());
+        ChemicalRecord changed = LoadChemical(db, stored).value();
         const float molarMass = changed.MolarMass;
         changed.Name = asked.toStdString();
         changed.MolarMass = 1;
-        const DbStatus save = SaveChemicalChanges(db, changed);
-        EXPECT_FALSE(save.ok);
-        EXPECT_TRUE(save.message.contains(asked)) << save.message.toStdString();
-        EXPECT_FALSE(DeleteChemical(db, asked).ok);
-        EXPECT_EQ(LoadChemical(db, stored).value.MolarMass, molarMass);
+        const QResult<> save = SaveChemicalChanges(db, changed);
+        EXPECT_FALSE(save.ok());
+        EXPECT_TRUE(save.message().contains(asked)) << save.message().toStdString();
+        EXPECT_FALSE(DeleteChemical(db, asked).ok());
+        EXPECT_EQ(LoadChemical(db, stored).value().MolarMass, molarMass);
     }
-    EXPECT_EQ(ChemicalNames(db).value.size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(ChemicalNames(db).value().size(), qsizetype(std::size(cases)));
     for (const char* other : {"Toluen", "Apfelsaure", "elvin", ""})
-        EXPECT_FALSE(IsChemicalStored(db, QString::fromUtf8(other)).value) << other;
-    EXPECT_FALSE(FindChemicalFolded(db, QStringLiteral("Benzene")).value.has_value());
+        EXPECT_FALSE(IsChemicalStored(db, QString::fromUtf8(other)).value()) << other;
+    EXPECT_FALSE(FindChemicalFolded(db, QStringLiteral("Benzene")).value().has_value());
 }
 
 // Rows keep insertion order; with a name stored twice (in a file made elsewhere, without the
@@ -238,7 +239,7 @@ TEST_F(ChemicalTable, CompareFindsEachDifferenceInTheInputsInUse)
     for (const auto& [what, original, change] : differing) {
         ChemicalRecord c = *original;
         change(c);
-        EXPECT_EQ(CompareChemical(db, c).value, StoredMatch::Differs) << what;
+        EXPECT_EQ(CompareChemical(db, c).value(), StoredMatch::Differs) << what;
     }
 
     const std::tuple<const char*, const ChemicalRecord*, Change> same[] = {
@@ -259,11 +260,11 @@ TEST_F(ChemicalTable, CompareFindsEachDifferenceInTheInputsInUse)
     for (const auto& [what, original, change] : same) {
         ChemicalRecord c = *original;
         change(c);
-        EXPECT_EQ(CompareChemical(db, c).value, StoredMatch::Same) << what;
+        EXPECT_EQ(CompareChemical(db, c).value(), StoredMatch::Same) << what;
     }
     ChemicalRecord unknown = halfLives;
     unknown.Name = "Toluene 2";
-    EXPECT_EQ(CompareChemical(db, unknown).value, StoredMatch::NotStored);
+    EXPECT_EQ(CompareChemical(db, unknown).value(), StoredMatch::NotStored);
 }
 
 TEST_F(ChemicalTable, TableOrderDecidesWhichRowIsMeant)
@@ -277,23 +278,24 @@ TEST_F(ChemicalTable, TableOrderDecidesWhichRowIsMeant)
         raw.exec(QStringLiteral("UPDATE \"Chemicals\" SET \"Name\" = 'Dup' WHERE \"Name\" = "
                                 "'Dup second'"));
     }
-    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).value.Type, 1);
-    EXPECT_EQ(FindChemicalFolded(db, QStringLiteral("DUP")).value->Type, 1);
+    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).value().Type, 1);
+    EXPECT_EQ(FindChemicalFolded(db, QStringLiteral("DUP")).value()->Type, 1);
 
     ChemicalRecord changed = chemical("Dup", 3, true, 4);
-    ASSERT_TRUE(SaveChemicalChanges(db, changed).ok);
-    expectSameInputs(LoadChemical(db, QStringLiteral("Dup")).value, changed);
+    ASSERT_TRUE(SaveChemicalChanges(db, changed).ok());
+    expectSameInputs(LoadChemical(db, QStringLiteral("Dup")).value(), changed);
 
-    ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Dup")).ok);
-    EXPECT_EQ(ChemicalNames(db).value,
+    ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Dup")).ok());
+    EXPECT_EQ(ChemicalNames(db).value(),
               QStringList({QStringLiteral("Other"), QStringLiteral("Dup")}));
-    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).value.Type, 2);
+    EXPECT_EQ(LoadChemical(db, QStringLiteral("Dup")).value().Type, 2);
 
     add(chemical("Again", 1, false, 5));
-    ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Other")).ok);
+    ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Other")).ok());
     add(chemical("Other", 1, false, 6));
-    EXPECT_EQ(ChemicalNames(db).value, QStringList({QStringLiteral("Dup"), QStringLiteral("Again"),
-                                                    QStringLiteral("Other")}));
+    EXPECT_EQ(
+        ChemicalNames(db).value(),
+        QStringList({QStringLiteral("Dup"), QStringLiteral("Again"), QStringLiteral("Other")}));
 }
 
 TEST_F(ChemicalTable, SavedChangesAreLoadedAndOtherRowsKept)
@@ -301,25 +303,25 @@ TEST_F(ChemicalTable, SavedChangesAreLoadedAndOtherRowsKept)
     const ChemicalRecord benzene = chemical("Benzene", 1, false, 1);
     add(chemical("Toluene", 1, false, 0));
     add(benzene);
-    ChemicalRecord changed = LoadChemical(db, QStringLiteral("Toluene")).value;
+    ChemicalRecord changed = LoadChemical(db, QStringLiteral("Toluene")).value();
     changed.HalfLife_h[0] = 12.5f;
     changed.Type = 2;
     changed.UseReadyTest = VbTrue;
     changed.Kaw = 0.25f;
-    ASSERT_TRUE(SaveChemicalChanges(db, changed).ok);
-    expectSameInputs(LoadChemical(db, QStringLiteral("Toluene")).value, changed);
-    expectSameInputs(LoadChemical(db, QStringLiteral("Benzene")).value, benzene);
+    ASSERT_TRUE(SaveChemicalChanges(db, changed).ok());
+    expectSameInputs(LoadChemical(db, QStringLiteral("Toluene")).value(), changed);
+    expectSameInputs(LoadChemical(db, QStringLiteral("Benzene")).value(), benzene);
 }
 
 TEST_F(ChemicalTable, DeletingTheOnlyRowLeavesAnEmptyList)
 {
     add(chemical("Toluene", 1, false, 0));
-    ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Toluene")).ok);
+    ASSERT_TRUE(DeleteChemical(db, QStringLiteral("Toluene")).ok());
     const auto names = ChemicalNames(db);
-    EXPECT_TRUE(names.value.isEmpty());
-    EXPECT_TRUE(names.status.ok);
-    EXPECT_FALSE(IsChemicalStored(db, QStringLiteral("toluene")).value);
-    EXPECT_FALSE(DeleteChemical(db, QStringLiteral("Toluene")).ok);
+    EXPECT_TRUE(names.value().isEmpty());
+    EXPECT_TRUE(names.ok());
+    EXPECT_FALSE(IsChemicalStored(db, QStringLiteral("toluene")).value());
+    EXPECT_FALSE(DeleteChemical(db, QStringLiteral("Toluene")).ok());
 }
 
 // A file without write permission is opened read-only: every write fails, says so, and the
@@ -332,21 +334,21 @@ TEST_F(ChemicalTable, WritesToAReadOnlyFileFailAndChangeNothing)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup |
                                                 QFile::ReadOther));
     const QByteArray before = dbtest::fileBytes(path);
-    ASSERT_TRUE(readOnly.open(path).ok);
+    ASSERT_TRUE(readOnly.open(path).ok());
 
     ChemicalRecord changed = toluene;
     changed.MolarMass = 1;
-    const DbStatus results[] = {AddChemical(readOnly, chemical("Benzene", 1, false, 1)),
-                                SaveChemicalChanges(readOnly, changed),
-                                DeleteChemical(readOnly, QStringLiteral("Toluene"))};
-    for (const DbStatus& status : results) {
-        EXPECT_FALSE(status.ok);
-        EXPECT_TRUE(status.message.contains(QDir::toNativeSeparators(path)))
-            << status.message.toStdString();
+    const QResult<> results[] = {AddChemical(readOnly, chemical("Benzene", 1, false, 1)),
+                                 SaveChemicalChanges(readOnly, changed),
+                                 DeleteChemical(readOnly, QStringLiteral("Toluene"))};
+    for (const QResult<>& status : results) {
+        EXPECT_FALSE(status.ok());
+        EXPECT_TRUE(status.message().contains(QDir::toNativeSeparators(path)))
+            << status.message().toStdString();
     }
     EXPECT_EQ(dbtest::fileBytes(path), before);
-    EXPECT_EQ(ChemicalNames(readOnly).value, QStringList{QStringLiteral("Toluene")});
-    expectSameInputs(LoadChemical(readOnly, QStringLiteral("Toluene")).value, toluene);
+    EXPECT_EQ(ChemicalNames(readOnly).value(), QStringList{QStringLiteral("Toluene")});
+    expectSameInputs(LoadChemical(readOnly, QStringLiteral("Toluene")).value(), toluene);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -354,14 +356,14 @@ TEST(ChemicalTableClosed, EveryOperationReportsTheClosedDatabase)
 {
     ModelDatabase db;
     const auto loaded = LoadChemical(db, QStringLiteral("Toluene"));
-    EXPECT_TRUE(loaded.value.Name.empty());
-    EXPECT_FALSE(loaded.status.ok);
+    EXPECT_TRUE(loaded.value().Name.empty());
+    EXPECT_FALSE(loaded.ok());
     const auto stored = IsChemicalStored(db, QStringLiteral("Toluene"));
-    EXPECT_FALSE(stored.value);
-    EXPECT_FALSE(stored.status.ok);
-    EXPECT_FALSE(AddChemical(db, ChemicalRecord{}).ok);
-    EXPECT_FALSE(SaveChemicalChanges(db, ChemicalRecord{}).ok);
-    EXPECT_FALSE(DeleteChemical(db, QStringLiteral("Toluene")).ok);
+    EXPECT_FALSE(stored.value());
+    EXPECT_FALSE(stored.ok());
+    EXPECT_FALSE(AddChemical(db, ChemicalRecord{}).ok());
+    EXPECT_FALSE(SaveChemicalChanges(db, ChemicalRecord{}).ok());
+    EXPECT_FALSE(DeleteChemical(db, QStringLiteral("Toluene")).ok());
 }
 
 } // namespace

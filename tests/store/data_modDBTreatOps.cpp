@@ -94,13 +94,13 @@ protected:
     void SetUp() override
     {
         path = dir.filePath(QStringLiteral("dbFendra.mdb"));
-        const DbStatus status = db.open(path);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = db.open(path);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
     }
     void add(const PlantRecord& p)
     {
-        const DbStatus status = AddSystem(db, p);
-        ASSERT_TRUE(status.ok) << status.message.toStdString();
+        const QResult<> status = AddSystem(db, p);
+        ASSERT_TRUE(status.ok()) << status.message().toStdString();
     }
     QVariantList stored(const char* column)
     {
@@ -120,17 +120,17 @@ TEST_F(PlantTable, PlantsOfOneToThreeTanksReadBackAsStored)
                                   plant("Original System", 3, 2)};
     for (const auto& p : plants)
         add(p);
-    EXPECT_EQ(SystemNames(db).value,
+    EXPECT_EQ(SystemNames(db).value(),
               QStringList({QStringLiteral("Lagoon"), QStringLiteral("Two tanks"),
                            QStringLiteral("Original System")}));
     for (const auto& p : plants) {
         SCOPED_TRACE(p.Name);
         const auto read = LoadSystem(db, QString::fromStdString(p.Name));
-        const PlantRecord& loaded = read.value;
-        EXPECT_TRUE(read.status.ok);
+        const PlantRecord& loaded = read.value();
+        EXPECT_TRUE(read.ok());
         expectLoadedAs(loaded, p);
-        EXPECT_EQ(CompareSystem(db, loaded).value, StoredMatch::Same);
-        EXPECT_EQ(CompareSystem(db, p).value, StoredMatch::Same);
+        EXPECT_EQ(CompareSystem(db, loaded).value(), StoredMatch::Same);
+        EXPECT_EQ(CompareSystem(db, p).value(), StoredMatch::Same);
     }
     // Only the tanks in use are written; booleans are stored as 0/1.
     const QVariant none(QStringLiteral("none"));
@@ -143,15 +143,15 @@ TEST_F(PlantTable, PlantsOfOneToThreeTanksReadBackAsStored)
 TEST_F(PlantTable, LoweredToTwoTanksLoadsTwoAndComparesEqual)
 {
     add(plant("Aerated Lagoon", 3, 0));
-    PlantRecord lowered = LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
+    PlantRecord lowered = LoadSystem(db, QStringLiteral("Aerated Lagoon")).value();
     lowered.NumberOfTanks = 2;
     lowered.Tanks[1].Area = 2000;
     lowered.Tanks[2] = TankRecord{};
-    ASSERT_TRUE(SaveSystemChanges(db, lowered).ok);
+    ASSERT_TRUE(SaveSystemChanges(db, lowered).ok());
 
-    const PlantRecord loaded = LoadSystem(db, QStringLiteral("Aerated Lagoon")).value;
+    const PlantRecord loaded = LoadSystem(db, QStringLiteral("Aerated Lagoon")).value();
     expectLoadedAs(loaded, lowered);
-    EXPECT_EQ(CompareSystem(db, loaded).value, StoredMatch::Same);
+    EXPECT_EQ(CompareSystem(db, loaded).value(), StoredMatch::Same);
     // The row keeps the former third tank's columns.
     EXPECT_EQ(stored("Type (Tank 2)"), QVariantList{2});
     EXPECT_EQ(stored("Area (Tank 2)"), QVariantList{600.5f + 20});
@@ -182,12 +182,12 @@ TEST_F(PlantTable, CompareFindsEachDifferenceInTheInputsInUse)
     for (const auto& [what, change] : differing) {
         PlantRecord p = original;
         change(p);
-        EXPECT_EQ(CompareSystem(db, p).value, StoredMatch::Differs) << what;
+        EXPECT_EQ(CompareSystem(db, p).value(), StoredMatch::Differs) << what;
     }
     // The stored two-tank plant against a record with three tanks whose first two match it.
     PlantRecord more = plant("Two tanks", 3, 5);
     more.Tanks[2] = original.Tanks[2];
-    EXPECT_EQ(CompareSystem(db, more).value, StoredMatch::Differs);
+    EXPECT_EQ(CompareSystem(db, more).value(), StoredMatch::Differs);
 
     const std::pair<const char*, Change> same[] = {
         {"name in other letter case", [](PlantRecord& p) { p.Name = "ORIGINAL system"; }},
@@ -201,44 +201,44 @@ TEST_F(PlantTable, CompareFindsEachDifferenceInTheInputsInUse)
     for (const auto& [what, change] : same) {
         PlantRecord p = original;
         change(p);
-        EXPECT_EQ(CompareSystem(db, p).value, StoredMatch::Same) << what;
+        EXPECT_EQ(CompareSystem(db, p).value(), StoredMatch::Same) << what;
     }
-    EXPECT_TRUE(LoadSystem(db, QStringLiteral("ORIGINAL system")).value.Name.empty());
+    EXPECT_TRUE(LoadSystem(db, QStringLiteral("ORIGINAL system")).value().Name.empty());
     PlantRecord unknown = original;
     unknown.Name = "Original System 2";
-    EXPECT_EQ(CompareSystem(db, unknown).value, StoredMatch::NotStored);
+    EXPECT_EQ(CompareSystem(db, unknown).value(), StoredMatch::NotStored);
 }
 
 TEST_F(PlantTable, NamesKeepTheirTextAndCaseMattersOnlyForTheStoredTest)
 {
     const QString name = QString::fromUtf8("Stadt \"Süd\"; Kläranlage, 'ÄRA' --");
     add(plant(name.toStdString(), 2, 0));
-    EXPECT_EQ(SystemNames(db).value, QStringList{name});
-    EXPECT_EQ(QString::fromStdString(LoadSystem(db, name).value.Name), name);
-    EXPECT_TRUE(IsSystemStored(db, name.toLower()).value);
-    EXPECT_FALSE(IsSystemStored(db, name + QLatin1Char('x')).value);
-    EXPECT_EQ(StoredSystemName(db, name.toUpper()).value, name);
-    EXPECT_TRUE(StoredSystemName(db, name + QLatin1Char('x')).value.isEmpty());
+    EXPECT_EQ(SystemNames(db).value(), QStringList{name});
+    EXPECT_EQ(QString::fromStdString(LoadSystem(db, name).value().Name), name);
+    EXPECT_TRUE(IsSystemStored(db, name.toLower()).value());
+    EXPECT_FALSE(IsSystemStored(db, name + QLatin1Char('x')).value());
+    EXPECT_EQ(StoredSystemName(db, name.toUpper()).value(), name);
+    EXPECT_TRUE(StoredSystemName(db, name + QLatin1Char('x')).value().isEmpty());
 
     PlantRecord changed = plant(name.toUpper().toStdString(), 2, 3);
-    EXPECT_FALSE(SaveSystemChanges(db, changed).ok);
-    EXPECT_FALSE(DeleteSystem(db, name.toUpper()).ok);
-    expectLoadedAs(LoadSystem(db, name).value, plant(name.toStdString(), 2, 0));
+    EXPECT_FALSE(SaveSystemChanges(db, changed).ok());
+    EXPECT_FALSE(DeleteSystem(db, name.toUpper()).ok());
+    expectLoadedAs(LoadSystem(db, name).value(), plant(name.toStdString(), 2, 0));
 }
 
 TEST_F(PlantTable, DeletingTheOnlyRowLeavesAnEmptyTable)
 {
     add(plant("Aerated Lagoon", 3, 0));
-    ASSERT_TRUE(DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok);
-    EXPECT_TRUE(SystemNames(db).value.isEmpty());
-    EXPECT_FALSE(IsSystemStored(db, QStringLiteral("aerated lagoon")).value);
-    EXPECT_EQ(CompareSystem(db, plant("Aerated Lagoon", 3, 0)).value, StoredMatch::NotStored);
+    ASSERT_TRUE(DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok());
+    EXPECT_TRUE(SystemNames(db).value().isEmpty());
+    EXPECT_FALSE(IsSystemStored(db, QStringLiteral("aerated lagoon")).value());
+    EXPECT_EQ(CompareSystem(db, plant("Aerated Lagoon", 3, 0)).value(), StoredMatch::NotStored);
     PlantRecord none;
     for (TankRecord& t : none.Tanks)
         t.Type = 0;
-    expectLoadedAs(LoadSystem(db, QStringLiteral("Aerated Lagoon")).value, none);
-    EXPECT_FALSE(DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok);
-    EXPECT_FALSE(SaveSystemChanges(db, plant("Aerated Lagoon", 3, 0)).ok);
+    expectLoadedAs(LoadSystem(db, QStringLiteral("Aerated Lagoon")).value(), none);
+    EXPECT_FALSE(DeleteSystem(db, QStringLiteral("Aerated Lagoon")).ok());
+    EXPECT_FALSE(SaveSystemChanges(db, plant("Aerated Lagoon", 3, 0)).ok());
 }
 
 // The table itself refuses to change or delete the reference plant, in any letter case, whoever
@@ -250,12 +250,12 @@ TEST_F(PlantTable, TheReferencePlantIsNeitherChangedNorDeleted)
         SCOPED_TRACE(spelling);
         PlantRecord changed = plant(spelling, 3, 0);
         changed.InfluentFlow += 1;
-        const DbStatus saved = SaveSystemChanges(db, changed);
-        EXPECT_FALSE(saved.ok);
-        EXPECT_TRUE(saved.message.contains(QStringLiteral("protected")));
-        EXPECT_FALSE(DeleteSystem(db, QString::fromLatin1(spelling)).ok);
+        const QResult<> saved = SaveSystemChanges(db, changed);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_TRUE(saved.message().contains(QStringLiteral("protected")));
+        EXPECT_FALSE(DeleteSystem(db, QString::fromLatin1(spelling)).ok());
     }
-    expectLoadedAs(LoadSystem(db, QStringLiteral("Original System")).value,
+    expectLoadedAs(LoadSystem(db, QStringLiteral("Original System")).value(),
                    plant("Original System", 3, 0));
 }
 
@@ -292,23 +292,23 @@ TEST_F(PlantTable, SameAndLookAlikeNamesAreRefused)
     for (const Case& c : cases) {
         const QString name = QString::fromUtf8(c.name);
         SCOPED_TRACE(name.toStdString());
-        const DbStatus added = AddSystem(db, plant(c.name, 1, 7));
+        const QResult<> added = AddSystem(db, plant(c.name, 1, 7));
         if (!c.refusal) {
-            EXPECT_TRUE(added.ok) << added.message.toStdString();
+            EXPECT_TRUE(added.ok()) << added.message().toStdString();
             continue;
         }
-        EXPECT_FALSE(added.ok);
-        EXPECT_TRUE(added.message.contains(QLatin1String(c.refusal)))
-            << added.message.toStdString();
+        EXPECT_FALSE(added.ok());
+        EXPECT_TRUE(added.message().contains(QLatin1String(c.refusal)))
+            << added.message().toStdString();
     }
-    EXPECT_EQ(SystemNames(db).value.size(), 4);
+    EXPECT_EQ(SystemNames(db).value().size(), 4);
     for (const char* protectedName : {" Original System", "original  system",
                                       "\xD0\x9E"
                                       "riginal System"}) {
         EXPECT_TRUE(IsProtectedPlantName(QString::fromUtf8(protectedName))) << protectedName;
     }
-    EXPECT_TRUE(IsSystemStored(db, QStringLiteral("  aerated   LAGOON ")).value);
-    EXPECT_EQ(StoredSystemName(db, QStringLiteral("aerated lagoon ")).value,
+    EXPECT_TRUE(IsSystemStored(db, QStringLiteral("  aerated   LAGOON ")).value());
+    EXPECT_EQ(StoredSystemName(db, QStringLiteral("aerated lagoon ")).value(),
               QStringLiteral("Aerated Lagoon"));
 }
 

@@ -173,8 +173,8 @@ inline void setUnitSigns(GeneralValues& g)
 
 // Puts the chemical and plant into the state and runs the fate model on them with the given
 // influent concentration (g/m3).
-inline modFendraCalcs::ComputeResult computeInto(SimulationState& state, ChemicalRecord chem,
-                                                 PlantRecord plant, float inflow_gm3 = 1)
+inline Result<> computeInto(SimulationState& state, ChemicalRecord chem, PlantRecord plant,
+                            float inflow_gm3 = 1)
 {
     state.Chemical = std::move(chem);
     state.Plant = std::move(plant);
@@ -186,7 +186,7 @@ inline modFendraCalcs::ComputeResult computeInto(SimulationState& state, Chemica
 // A simulation as the main window holds it after Compute: unit signs set, records computed.
 struct ComputedSimulation {
     SimulationState state;
-    modFendraCalcs::ComputeResult result;
+    Result<> result;
 };
 
 inline ComputedSimulation computeSimulation(ChemicalRecord chem, PlantRecord plant,

@@ -32,9 +32,8 @@ struct Simulation {
     Simulation(ChemicalRecord chem, PlantRecord plant, float inflow = 1)
     {
         setUnitSigns(state.General);
-        const modFendraCalcs::ComputeResult result =
-            computeInto(state, std::move(chem), std::move(plant), inflow);
-        EXPECT_TRUE(result.ok) << result.message;
+        const Result<> result = computeInto(state, std::move(chem), std::move(plant), inflow);
+        EXPECT_TRUE(result.ok()) << result.message();
         context.openHelp = [this](QWidget*, QLabel* title) {
             ++helpCalls;
             helpCallerTitle = title;

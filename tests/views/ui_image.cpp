@@ -54,8 +54,8 @@ void saveAndReadBack(const ImageExport::Painting& paint, const QSize& size,
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("picture.png"));
     const QString svg = dir.filePath(QStringLiteral("picture.SVG"));
-    EXPECT_EQ(ImageExport::save(png, paint, size, QStringLiteral("Title")), QString());
-    EXPECT_EQ(ImageExport::save(svg, paint, size, QStringLiteral("Title")), QString());
+    EXPECT_EQ(ImageExport::save(png, paint, size, QStringLiteral("Title")).message(), QString());
+    EXPECT_EQ(ImageExport::save(svg, paint, size, QStringLiteral("Title")).message(), QString());
 
     const QImage fromPng(png);
     ASSERT_EQ(fromPng.size(), size);
@@ -113,7 +113,7 @@ TEST(SavedImages, AFailedWriteSaysWhyAndCopyPutsThePictureOnTheClipboard)
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/picture.png"));
-    EXPECT_FALSE(ImageExport::save(path, paint, QSize(300, 200), QString()).isEmpty());
+    EXPECT_FALSE(ImageExport::save(path, paint, QSize(300, 200), QString()).message().isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 
     auto* copy = window.findChild<QAction*>(QStringLiteral("actCopyImage"));

@@ -1,0 +1,362 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// run: one simulation computed from a stored chemical and plant or a document, its summary
+// printed and the files asked for written.
+
+#include "cli/CommandHandlers.h"
+
+#include "cli/CliShared.h"
+#include "core/AssessmentText.h"
+#include "core/NumberText.h"
+#include "core/modGeneral.h"
+#include "documents/modSimDocument.h"
+#include "model/modAssessment.h"
+#include "model/modFendraCalcs.h"
+#include "model/modPlausibility.h"
+#include "model/modTankTypes.h"
+#include "reports/modSaveCode.h"
+
+#include <QDateTime>
+#include <QTextStream>
+
+#include <optional>
+#include <utility>
+
+namespace CliCommands {
+
+namespace {
+
+void setGeneralTexts(GeneralValues& general)
+{
+    modGeneral::SetVersionTexts(general);
+    modGeneral::SetUnitSigns(general);
+}
+
+QString cell(const QString& text, int width = 16)
+{
+    return text.leftJustified(width);
+}
+
+QString number(float value)
+{
+    return cell(NumberText::FormatForDisplay(value));
+}
+
+void writeSummary(const SimulationState& s, QTextStream& out)
+{
+    const PlantRecord& plant = s.Plant;
+    const MassBalanceTotals& t = s.Totals;
+    const int tanks = plant.NumberOfTanks;
+    const QString label = QStringLiteral("  %1");
+
+    out << "Simulation: " << QString::fromStdString(s.General.SimID) << '\n';
+    out << "Computed: " << modSaveCode::ShortDateText(s.General) << ' '
+        << QString::fromStdString(s.General.SimTime) << '\n';
+    out << "Chemical: " << QString::fromStdString(s.Chemical.Name) << " (type " << s.Chemical.Type
+        << ")\n";
+    out << "Treatment plant: " << QString::fromStdString(plant.Name) << " (" << tanks
+        << (tanks == 1 ? " tank" : " tanks") << ")\n";
+    out << "Inflow concentration: " << NumberText::FormatForDisplay(t.InflowChemConc_gm3)
+        << " g/m\u00B3\n\n";
+
+    out << cell(QStringLiteral("Overall mass balance"), 24) << cell(QStringLiteral("g/h"))
+        << cell(QStringLiteral("mol/h")) << "%\n";
+    const struct {
+        const char* name;
+        float gh, molh, pct;
+    } totals[] = {
+        {"Influent", t.Influent_gh, t.Influent_molh, t.Influent_pct},
+        {"Effluent", t.Effluent_gh, t.Effluent_molh, t.Effluent_pct},
+        {"Total removed", plant.TotalLosses_gh, plant.TotalLosses_molh, plant.TotalLosses_pct},
+    };
+    for (const auto& row : totals) {
+        out << cell(label.arg(QString::fromLatin1(row.name)), 24) << number(row.gh)
+            << number(row.molh) << NumberText::FormatForDisplay(row.pct) << '\n';
+    }
+
+    out << "\nAssessment figures\n";
+    for (const AssessmentText::Row& row :
+         AssessmentText::Rows(modAssessment::Compute(plant, t, s.Dilution)))
+        out << cell(label.arg(row.caption), 34) << row.value << '\n';
+
+    using Field = float TankRecord::*;
+    const auto removal = [&](const char* unit, Field bio, Field sludge, Field volat, Field all) {
+        out << '\n'
+            << cell(QStringLiteral("Removal by tank, %1").arg(QString::fromLatin1(unit)), 24);
+        for (int i = 0; i < tanks; ++i)
+            out << cell(QStringLiteral("Tank %1").arg(i + 1));
+        out << '\n' << cell(QString(), 24);
+        for (int i = 0; i < tanks; ++i) {
+            const int type = plant.Tanks[i].Type;
+            out << cell(type >= 0 && type < NumberOfTankTypes
+                            ? QString::fromLatin1(TankTypeNames[type])
+                            : QString());
+        }
+        out << '\n';
+        const std::pair<const char*, Field> rows[] = {{"Biodegradation", bio},
+                                                      {"Sludge removal", sludge},
+                                                      {"Volatilization", volat},
+                                                      {"Overall losses", all}};
+        for (const auto& [name, field] : rows) {
+            out << cell(label.arg(QString::fromLatin1(name)), 24);
+            for (int i = 0; i < tanks; ++i)
+                out << number(plant.Tanks[i].*field);
+            out << '\n';
+        }
+    };
+    removal("g/h", &TankRecord::Biodegradation_gh, &TankRecord::RemoveFlux_gh,
+            &TankRecord::Volatilization_gh, &TankRecord::Losses_gh);
+    removal("%", &TankRecord::Biodegradation_pct, &TankRecord::SludgeRemoval_pct,
+            &TankRecord::Volatilization_pct, &TankRecord::Losses_pct);
+}
+
+// The summary with the blanks that pad the last column of a line taken off.
+void printSummary(const SimulationState& s, QTextStream& out)
+{
+    QString text;
+    QTextStream stream(&text);
+    writeSummary(s, stream);
+    stream.flush();
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        qsizetype end = lines[i].size();
+        while (end > 0 && lines[i][end - 1] == u' ')
+            --end;
+        out << QStringView(lines[i]).left(end) << '\n';
+    }
+}
+
+// Reads the --pages list; an unknown or empty choice is an error.
+QResult<ReportPages> readPages(const QString& text)
+{
+    ReportPages pages{false, false, false};
+    for (const QString& part : text.split(u',')) {
+        const QString name = part.trimmed().toLower();
+        if (name == QStringLiteral("tables"))
+            pages.tables = true;
+        else if (name == QStringLiteral("diagrams"))
+            pages.diagrams = true;
+        else if (name == QStringLiteral("charts"))
+            pages.charts = true;
+        else
+            return QFailure{QStringLiteral("--pages takes tables, diagrams and charts, not \"%1\".")
+                                .arg(part.trimmed())};
+    }
+    return pages;
+}
+
+// What run is asked for, every option checked.
+struct RunRequest {
+    Pair pair;
+    QString id;
+    QString comments;
+    std::optional<QString> open;   // the simulation document computed instead of stored entries
+    std::optional<QString> csv;    // the simulation file
+    std::optional<QString> pdf;    // the printed report
+    std::optional<QString> save;   // the simulation document written
+    std::optional<float> dilution; // --dilution; the default or the document's when not given
+    ReportPages pages;
+    modSaveCode::FileEncoding encoding = modSaveCode::FileEncoding::Windows1252;
+    // Filled when the simulation is loaded: where its chemical and plant came from and, for a
+    // document, the results it saved.
+    modSimDocument::Sources sources;
+    std::optional<modSimDocument::Results> savedResults;
+};
+
+Step<RunRequest> readRunRequest(const Call& call)
+{
+    const CommandLine& line = call.line;
+    RunRequest request;
+    if (line.given("pages")) {
+        if (!line.given("pdf"))
+            return usageError(call.err, QStringLiteral("--pages goes with --pdf."));
+        const QResult<ReportPages> pages = readPages(line.value("pages"));
+        if (!pages)
+            return usageError(call.err, pages.message());
+        request.pages = *pages;
+    }
+    const std::initializer_list<Output> outputs = {
+        {"csv", "simulation file"}, {"pdf", "PDF file"}, {"save", "simulation document"}};
+    if (line.given("open")) {
+        // The document holds the whole simulation; nothing else may claim to give part of it.
+        for (const char* option : {"chemical", "plant", "inflow", "id", "comments", "db"}) {
+            if (line.given(option))
+                return usageError(call.err,
+                                  QStringLiteral("--%1 does not go with --open: the simulation "
+                                                 "document holds the whole simulation.")
+                                      .arg(QLatin1String(option)));
+        }
+        if (line.given("pdf") && !call.writers.simulation)
+            return usageError(call.err,
+                              QStringLiteral("This build of fendra-cli cannot write reports."));
+        if (const Step<> checked = checkOutputs(call, outputs); !checked)
+            return checked.error();
+        request.open = line.value("open");
+    } else {
+        for (const char* required : {"chemical", "plant", "inflow"}) {
+            if (!line.given(required))
+                return usageError(call.err,
+                                  QStringLiteral("run needs --%1.").arg(QLatin1String(required)));
+        }
+        const Step<Pair> pair = readPair(call, bool(call.writers.simulation), outputs);
+        if (!pair)
+            return pair.error();
+        request.pair = *pair;
+        request.id = line.value("id");
+        request.comments = line.value("comments");
+    }
+    request.csv = line.optional("csv");
+    request.pdf = line.optional("pdf");
+    if (line.given("encoding")) {
+        if (!request.csv)
+            return usageError(call.err, QStringLiteral("--encoding goes with --csv."));
+        const QString set = line.value("encoding").toLower();
+        if (set == QLatin1String("utf-8"))
+            request.encoding = modSaveCode::FileEncoding::Utf8;
+        else if (set != QLatin1String("windows-1252"))
+            return usageError(call.err, QStringLiteral("--encoding is windows-1252 or utf-8, not "
+                                                       "\"%1\".")
+                                            .arg(line.value("encoding")));
+    }
+    request.save = line.optional("save");
+    const QResult<std::optional<float>> dilution = readDilution(line);
+    if (!dilution)
+        return usageError(call.err, dilution.message());
+    request.dilution = *dilution;
+    return request;
+}
+
+// The simulation of a document, ready to compute; no database is opened.
+Step<> loadDocument(const Call& call, RunRequest& request, SimulationState& state)
+{
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(*request.open);
+    if (!read.ok()) {
+        const bool impossible = read.impossibleValue();
+        return failure(call.err,
+                       QStringLiteral("The simulation document %1 cannot be %2: %3")
+                           .arg(*request.open,
+                                impossible ? QStringLiteral("computed") : QStringLiteral("read"),
+                                read.message()),
+                       impossible ? ExitNotComputed : ExitUsage);
+    }
+    setGeneralTexts(state.General);
+    modSimDocument::Restore(read.value(), state);
+    if (request.dilution)
+        state.Dilution = *request.dilution;
+    request.sources = read.value().sources;
+    request.savedResults = read.value().results;
+    return {};
+}
+
+// The simulation of the request from the stored chemical and plant, or from its document, ready
+// to compute.
+Step<> loadSimulation(const Call& call, RunRequest& request, SimulationState& state)
+{
+    if (request.open)
+        return loadDocument(call, request, state);
+    const Step<Prepared> prepared = loadPrepared(call, request.pair);
+    if (!prepared)
+        return prepared.error();
+    state.Chemical = prepared->chemical;
+    state.Plant = prepared->plant;
+    setGeneralTexts(state.General);
+    state.General.SimID = request.id.toStdString();
+    state.General.Comments = request.comments.toStdString();
+    state.Totals.InflowChemConc_gm3 = request.pair.inflow;
+    state.Dilution = request.dilution.value_or(float(modAssessment::DefaultDilution));
+    // Both were loaded from their stored rows by their exact names.
+    request.sources = {prepared->databasePath, modSimDocument::StoredState::SameAsStored,
+                       modSimDocument::StoredState::SameAsStored};
+    return {};
+}
+
+// Lists on err the results that differ from those a document saved.
+void reportDifferences(const Call& call, const modSimDocument::Results& saved,
+                       const SimulationState& state)
+{
+    // The figures are compared at the dilution the document saved, which --dilution may replace.
+    const double dilution = saved.figures ? saved.figures->Dilution : state.Dilution;
+    const std::vector<modSimDocument::Difference> differences = modSimDocument::CompareResults(
+        saved, modSimDocument::ResultsOf(state.Plant, state.Totals, dilution));
+    if (differences.empty())
+        return;
+    call.err << "fendra-cli: The results differ from those saved in the document (an older "
+                "program or a changed model):\n";
+    for (const modSimDocument::Difference& d : differences)
+        call.err << "  " << d.what << ": saved " << NumberText::FormatForDisplay(d.saved)
+                 << ", now " << NumberText::FormatForDisplay(d.now) << '\n';
+}
+
+// Computes the simulation, prints its summary and writes the files asked for.
+Step<> computeSimulation(const Call& call, const RunRequest& request, SimulationState& state)
+{
+    const Result<> result = modFendraCalcs::ComputeSimulation(
+        state.Chemical, state.Plant, state.Totals, state.General.ReadyTestHalfLives);
+    if (!result.ok())
+        return failure(call.err,
+                       QStringLiteral("The computation could not finish: ") +
+                           QString::fromStdString(result.message()),
+                       ExitNotComputed);
+    modGeneral::StampDateAndTime(state.General);
+    printSummary(state, call.out);
+    if (request.savedResults)
+        reportDifferences(call, *request.savedResults, state);
+    printWarnings(call, modPlausibility::Check(state.Plant, state.Totals));
+
+    if (request.csv) {
+        const QResult<> saved = modSaveCode::SaveSimulation(*request.csv, state, request.encoding);
+        if (!saved.ok()) {
+            call.out.flush();
+            return failure(call.err, saved.message(), ExitFileNotWritten);
+        }
+        call.out << "\nSimulation file written: " << *request.csv << '\n' << Qt::flush;
+    }
+    if (request.pdf) {
+        const QResult<> written = call.writers.simulation(*request.pdf, state, request.pages);
+        if (!written) {
+            call.out.flush();
+            return failure(call.err, written.message(), ExitFileNotWritten);
+        }
+        call.out << "\nReport written: " << *request.pdf << '\n' << Qt::flush;
+    }
+    if (request.save) {
+        const modSimDocument::Document document =
+            modSimDocument::FromState(state, request.sources, QDateTime::currentDateTime());
+        const QResult<> saved = modSimDocument::Save(*request.save, document);
+        if (!saved.ok()) {
+            call.out.flush();
+            return failure(call.err, saved.message(), ExitFileNotWritten);
+        }
+        call.out << "\nSimulation document written: " << *request.save << '\n';
+    }
+    return {};
+}
+
+} // namespace
+
+int run(const Call& call)
+{
+    Step<RunRequest> read = readRunRequest(call);
+    if (!read)
+        return read.error();
+    RunRequest& request = *read;
+    SimulationState state;
+    if (const Step<> loaded = loadSimulation(call, request, state); !loaded)
+        return loaded.error();
+    // No character of the simulation's texts is lost in silence: a simulation file in
+    // Windows-1252 that could not hold them is refused before anything is computed or written.
+    if (request.csv && request.encoding == modSaveCode::FileEncoding::Windows1252) {
+        const QStringList outside = modSaveCode::OutsideWindows1252(state);
+        if (!outside.isEmpty())
+            return usageError(
+                call.err,
+                QStringLiteral("The simulation file's character set, Windows-1252, cannot hold "
+                               "these characters of the simulation: %1. Add --encoding utf-8 "
+                               "to write it as UTF-8.")
+                    .arg(outside.join(QLatin1Char(' '))));
+    }
+    if (const Step<> computed = computeSimulation(call, request, state); !computed)
+        return computed.error();
+    return ExitOk;
+}
+
+} // namespace CliCommands

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The layout of the model database: the columns of each version, making the tables of a new
+// file, checking those of an existing one, reading its version and upgrading an older file.
+#include "store/ModelDatabase.h"
+
+#include "core/modFileWriter.h"
+#include "store/DbSchema.h"
+#include "store/ModelDatabaseSql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace ModelDatabaseSql;
+
+namespace {
+
+// Columns of "Chemicals": the inputs, then the descriptive texts.
+QList<std::pair<QString, QString>> chemicalsColumns()
+{
+    QList<std::pair<QString, QString>> columns;
+    for (const auto& c : DbSchema::ChemicalColumns)
+        columns.append({QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType())});
+    for (const auto& c : DbSchema::ChemicalTextColumns)
+        columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT")});
+    return columns;
+}
+
+// Columns of "Systems": the plant columns, the twelve columns of tanks 0, 1 and 2, then the
+// descriptive texts.
+QList<std::pair<QString, QString>> systemsColumns()
+{
+    QList<std::pair<QString, QString>> columns;
+    for (const auto& c : DbSchema::SystemColumns)
+        columns.append({QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType())});
+    for (int tank = 0; tank < DbSchema::StoredTanks; ++tank)
+        for (int i = 0; i < int(DbSchema::TankColumnPrefixes.size()); ++i)
+            columns.append({DbSchema::tankColumn(i, tank),
+                            QString::fromLatin1(DbSchema::TankColumnPrefixes[i].sqlType())});
+    for (const auto& c : DbSchema::SystemTextColumns)
+        columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT")});
+    return columns;
+}
+
+QString columnDefinitions(const QList<std::pair<QString, QString>>& columns)
+{
+    QStringList parts;
+    for (const auto& [name, type] : columns)
+        parts << DbSchema::quoted(name) + QLatin1Char(' ') + type;
+    return parts.join(QLatin1String(", "));
+}
+
+} // namespace
+
+namespace ModelDatabaseSql {
+
+QStringList columnsAtVersion(const char* table, int version)
+{
+    const bool chemicals = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable);
+    const auto all = chemicals ? chemicalsColumns() : systemsColumns();
+    const qsizetype texts = chemicals ? qsizetype(DbSchema::ChemicalTextColumns.size())
+                                      : qsizetype(DbSchema::SystemTextColumns.size());
+    const qsizetype count =
+        version >= DbSchema::TextColumnsVersion ? all.size() : all.size() - texts;
+    QStringList names;
+    for (qsizetype i = 0; i < count; ++i)
+        names << all[i].first;
+    return names;
+}
+
+QStringList tableStatements(bool temporary)
+{
+    const QString create = temporary ? QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                                     : QStringLiteral("CREATE TABLE %1 (%2)");
+    return {QString(create).arg(DbSchema::quoted(DbSchema::ChemicalsTable),
+                                columnDefinitions(chemicalsColumns())),
+            QString(create).arg(DbSchema::quoted(DbSchema::SystemsTable),
+                                columnDefinitions(systemsColumns()))};
+}
+
+} // namespace ModelDatabaseSql
+
+QResult<> ModelDatabase::readVersion(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        if (isBusy(q.lastError()))
+            return busyFailure();
+        return QFailure{QStringLiteral("The file \"%1\" is not a model database: it cannot be "
+                                       "read (%2).")
+                            .arg(QDir::toNativeSeparators(m_path), reason(q.lastError()))};
+    }
+    // A file without a version is of the first layout.
+    m_version = std::max(1, q.value(0).toInt());
+    m_textColumns = m_version >= DbSchema::TextColumnsVersion;
+    return {};
+}
+
+QResult<> ModelDatabase::upgrade()
+{
+    if (!isOpen())
+        return notOpen();
+    if (m_version >= DbSchema::SchemaVersion)
+        return {};
+    const int from = m_version;
+    const QString shown = QDir::toNativeSeparators(m_path);
+    QString backup = m_path + QStringLiteral(".bak-v%1").arg(from);
+    for (int n = 2; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
+        backup = m_path + QStringLiteral(".bak-v%1-%2").arg(from).arg(n);
+    // The copy is read through a second handle on the file, inside the write transaction, so it
+    // is the file as committed with no writer between. That handle is closed only after the
+    // transaction has ended: closing a handle drops the locks the process holds on the file.
+    QFile original(m_path);
+    bool copied = false;
+    const QResult<> status = transaction([&](bool& keep) -> QResult<> {
+        QSqlDatabase db = connection();
+        // Another program may have upgraded the file since it was opened.
+        if (const QResult<> read = readVersion(db); !read.ok())
+            return read;
+        if (m_version >= DbSchema::SchemaVersion) {
+            keep = false;
+            return QResult<>();
+        }
+        if (!original.isOpen() && !original.open(QIODevice::ReadOnly))
+            return QFailure(QStringLiteral("The database file \"%1\" was not upgraded "
+                                           "to version %2: it cannot be read for its "
+                                           "copy (%3).")
+                                .arg(shown)
+                                .arg(DbSchema::SchemaVersion)
+                                .arg(original.errorString()));
+        original.seek(0);
+        const QByteArray bytes = original.readAll();
+        const QResult<> written = modFileWriter::WriteFile(backup, bytes);
+        if (!written.ok())
+            return QFailure(
+                QStringLiteral("The database file \"%1\" was not upgraded to version %2: its "
+                               "copy \"%3\" could not be written (%4).")
+                    .arg(shown)
+                    .arg(DbSchema::SchemaVersion)
+                    .arg(QDir::toNativeSeparators(backup), written.message()));
+        copied = true;
+        QSqlQuery q(db);
+        for (const char* table : {DbSchema::ChemicalsTable, DbSchema::SystemsTable}) {
+            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoted(table))))
+                return writeFailure(q.lastError());
+            QSet<QString> present;
+            while (q.next())
+                present.insert(q.value(1).toString());
+            q.finish();
+            const QStringList wanted = columnsAtVersion(table, DbSchema::SchemaVersion);
+            for (const QString& column : wanted) {
+                if (present.contains(column))
+                    continue;
+                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
+                                .arg(DbSchema::quoted(table), DbSchema::quoted(column))))
+                    return writeFailure(q.lastError());
+            }
+        }
+        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(DbSchema::SchemaVersion)))
+            return writeFailure(q.lastError());
+        return QResult<>();
+    });
+    original.close();
+    if (!status.ok()) {
+        // The rolled-back file is still of its old layout; a copy already written stays, as a
+        // copy of that same file.
+        m_version = from;
+        m_textColumns = from >= DbSchema::TextColumnsVersion;
+        return status;
+    }
+    if (!copied) {
+        m_textColumns = m_version >= DbSchema::TextColumnsVersion;
+        return {};
+    }
+    m_version = DbSchema::SchemaVersion;
+    m_textColumns = true;
+    addNotice(QStringLiteral("The database file \"%1\" was upgraded from version %2 to version "
+                             "%3, which keeps CAS numbers, notes and the sources of the data of "
+                             "chemicals and plants; every row was kept, and the file as it was is "
+                             "copied to \"%4\".")
+                  .arg(shown)
+                  .arg(from)
+                  .arg(DbSchema::SchemaVersion)
+                  .arg(QDir::toNativeSeparators(backup)));
+    return {};
+}
+
+// Every table and column of the layout must be there; the first one missing is named.
+QResult<> ModelDatabase::checkTables(QSqlDatabase& db) const
+{
+    const QString shown = QDir::toNativeSeparators(m_path);
+    auto check = [&](const char* table, const QStringList& wanted) -> QResult<> {
+        QSqlQuery q(db);
+        const auto unreadable = [&] {
+            if (isBusy(q.lastError()))
+                return busyFailure();
+            return QFailure{QStringLiteral("The file \"%1\" is not a model database: it "
+                                           "cannot be read (%2).")
+                                .arg(shown, reason(q.lastError()))};
+        };
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(DbSchema::quoted(table))))
+            return unreadable();
+        QSet<QString> present;
+        while (q.next())
+            present.insert(q.value(1).toString());
+        if (q.lastError().isValid())
+            return unreadable();
+        if (present.isEmpty())
+            return QFailure{QStringLiteral("The file \"%1\" is not a model database: it has no "
+                                           "table \"%2\".")
+                                .arg(shown, QLatin1String(table))};
+        for (const QString& column : wanted)
+            if (!present.contains(column))
+                return QFailure{QStringLiteral("The file \"%1\" is not a model database: its "
+                                               "table \"%2\" has no column \"%3\".")
+                                    .arg(shown, QLatin1String(table), column)};
+        return {};
+    };
+    // A newer layout has at least the columns of this one.
+    const int version = std::min(m_version, DbSchema::SchemaVersion);
+    QResult<> status =
+        check(DbSchema::ChemicalsTable, columnsAtVersion(DbSchema::ChemicalsTable, version));
+    if (status.ok())
+        status = check(DbSchema::SystemsTable, columnsAtVersion(DbSchema::SystemsTable, version));
+    return status;
+}
+
+QResult<> ModelDatabase::createTables(QSqlDatabase& db) const
+{
+    const QString shown = QDir::toNativeSeparators(m_path);
+    if (!db.transaction())
+        return QFailure{QStringLiteral("The database file \"%1\" could not be created: %2.")
+                            .arg(shown, reason(db.lastError()))};
+    QSqlQuery q(db);
+    for (const QString& sql :
+         tableStatements() + indexStatements() + uniqueIndexStatements() +
+             QStringList{QStringLiteral("PRAGMA user_version = %1").arg(DbSchema::SchemaVersion)}) {
+        if (!q.exec(sql)) {
+            const QString why = reason(q.lastError());
+            db.rollback();
+            return QFailure{QStringLiteral("The database file \"%1\" could not be created: %2.")
+                                .arg(shown, why)};
+        }
+    }
+    if (!db.commit()) {
+        const QString why = reason(db.lastError());
+        db.rollback();
+        return QFailure{
+            QStringLiteral("The database file \"%1\" could not be created: %2.").arg(shown, why)};
+    }
+    return {};
+}
