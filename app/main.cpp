@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program: one simulation state, the message service and the help viewer are made
 // here and handed to every window; the splash screen opens the main window after three seconds.
-// --help and --version print and exit, --db FILE opens another model database.
+// --help and --version print and exit, --db FILE opens another model database, and a simulation
+// document named on the command line (as the desktop opens one) is opened once the main window
+// shows. Without a display it says so and exits with 2 before the toolkit would abort.
 #include "FendraVersion.h"
 #include "analysis/frmCompare.h"
 #include "analysis/frmScreening.h"
@@ -37,6 +39,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstring>
 #include <memory>
@@ -45,9 +48,11 @@ namespace {
 
 // The help of the command line: the program's options, then those the toolkit reads itself.
 const char* const HelpText =
-    "Usage: fendra [--db FILE] [Qt options]\n"
+    "Usage: fendra [--db FILE] [Qt options] [DOCUMENT.fendra]\n"
     "The desktop program of Fendra: the steady-state fate of one chemical in a sewage treatment\n"
     "plant of one to three tanks, by a fugacity mass balance.\n"
+    "\n"
+    "  DOCUMENT.fendra            a simulation document to open, as Open Simulation does\n"
     "\n"
     "Options:\n"
     "  --db FILE                  the model database to open instead of the standard one: a\n"
@@ -87,6 +92,37 @@ bool given(int argc, char** argv, std::initializer_list<const char*> names)
     return false;
 }
 
+// The platform plugin the toolkit will load: -platform NAME, else QT_QPA_PLATFORM; "" when
+// neither names one (the toolkit then picks the desktop's own).
+QString platformOf(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+// Whether a window can be shown: the X11 and Wayland platforms need their display named in the
+// environment (or with -display); the others (offscreen, vnc, a framebuffer) need none. A list
+// of platforms ("wayland;xcb") is tried in turn, as the toolkit does.
+bool displayFound(int argc, char** argv)
+{
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY") || given(argc, argv, {"-display"});
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const QString platforms = platformOf(argc, argv);
+    if (platforms.isEmpty())
+        return x11 || wayland;
+    for (const QString& candidate : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = candidate.section(QLatin1Char(':'), 0, 0);
+        if (name == QLatin1String("xcb")                ? x11
+            : name.startsWith(QLatin1String("wayland")) ? wayland
+                                                        : true)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +144,14 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Without a display the toolkit would abort; say what the user can do instead.
+    if (!displayFound(argc, argv)) {
+        QTextStream(stderr) << "fendra: no display was found (DISPLAY and WAYLAND_DISPLAY are not "
+                               "set), so the desktop program cannot show its windows.\n"
+                               "fendra-cli computes without one: see fendra-cli --help.\n";
+        return 2;
+    }
+
     QApplication app(argc, argv);
     // The user's data folder (~/.local/share/Fendra) and the desktop entry are named after it;
     // the X11 window class is "Fendra" too, which the desktop entry's StartupWMClass names.
@@ -120,8 +164,16 @@ int main(int argc, char** argv)
     parser.addOption(dbOption);
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("document"),
+                                 QStringLiteral("a simulation document to open"));
     parser.process(app);
     const QString givenDatabase = parser.value(dbOption);
+    const QStringList documents = parser.positionalArguments();
+    if (documents.size() > 1) {
+        QTextStream(stderr) << "fendra: one simulation document at a time, not " << documents.size()
+                            << ": " << documents.join(QLatin1Char(' ')) << '\n';
+        return 2;
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("org.fendra.Fendra"));
     // Dialogs without minimise and maximise buttons, scrolling where larger than a small
     // screen; F1 opens the help of the focused window.
@@ -208,6 +260,8 @@ int main(int argc, char** argv)
     openers.settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
                                      QStringLiteral("Fendra"), QStringLiteral("Fendra"))
                                .fileName();
+    // The folder of the last file chosen is kept there as well, for the next run's file dialogs.
+    context.settingsFile = openers.settingsFile;
     ShippedRows::Offer(messages, database, databaseFile, openers.settingsFile,
                        QStringLiteral(FENDRA_VERSION));
     // The print dialog is made once and keeps its choices for the whole run. Its parent, the main
@@ -227,6 +281,12 @@ int main(int argc, char** argv)
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             mainWindow->setGeometry(screen->availableGeometry());
         mainWindow->showMaximized();
+        // The document named on the command line opens over the shown window, so that a refusal
+        // is a message in front of it.
+        if (!documents.isEmpty())
+            QTimer::singleShot(0, mainWindow.get(), [&mainWindow, path = documents.constFirst()] {
+                mainWindow->openDocumentArgument(path);
+            });
     });
     splash.show();
     return app.exec();

@@ -41,5 +41,9 @@ inline constexpr int StylePlain = 0; // OK button, no icon
 inline constexpr int StyleCodeQuestion = 33;
 inline constexpr int StyleCodeWarning = 48;
 inline constexpr int StyleCodeInformation = 64;
+// A question whether to keep unsaved changes: question icon, Save, Discard and Cancel.
+inline constexpr int StyleCodeSaveChanges = 35;
 inline constexpr int AnswerOK = 1;
 inline constexpr int AnswerCancel = 2;
+inline constexpr int AnswerSave = 6;    // of StyleCodeSaveChanges
+inline constexpr int AnswerDiscard = 7; // of StyleCodeSaveChanges

@@ -25,6 +25,9 @@ struct AppContext {
 
     // The sentence naming the model database in use, shown in the About box.
     QString databaseInUse = {};
+    // The user's settings file, which keeps the folder of the last file chosen across runs; ""
+    // keeps it for this run only (tests).
+    QString settingsFile = {};
 
     // Sets HelpTopic and opens help.
     void help(int topic, QWidget* parent, QLabel* callerTitle = nullptr)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QWidget>
@@ -13,6 +14,8 @@
 namespace FileChoice {
 
 namespace {
+
+const QString LastFolderKey = QStringLiteral("LastFileFolder");
 
 // The main window that holds w, the window itself or the parent of a dialog opened from it.
 QMainWindow* mainWindowOf(const QWidget* w)
@@ -57,21 +60,26 @@ QString withCsvExtension(const QString& path)
 
 QString startFolder(const AppContext& context)
 {
-    const QString last = QString::fromStdString(context.state.Dialogs.LastFileFolder);
+    QString last = QString::fromStdString(context.state.Dialogs.LastFileFolder);
+    if (last.isEmpty() && !context.settingsFile.isEmpty())
+        last =
+            QSettings(context.settingsFile, QSettings::IniFormat).value(LastFolderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
-    const QFileInfo program(context.appDir);
-    if (!context.appDir.isEmpty() && program.isDir() && program.isWritable())
-        return program.absoluteFilePath();
+    // The program's folder is never offered: installed it is a system folder, and a portable
+    // copy keeps the program's own files there.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void rememberFolder(AppContext& context, const QString& filePath)
 {
     if (filePath.isEmpty())
         return;
-    context.state.Dialogs.LastFileFolder = QFileInfo(filePath).absolutePath().toStdString();
+    const QString folder = QFileInfo(filePath).absolutePath();
+    context.state.Dialogs.LastFileFolder = folder.toStdString();
+    if (!context.settingsFile.isEmpty())
+        QSettings(context.settingsFile, QSettings::IniFormat).setValue(LastFolderKey, folder);
 }
 
 void announce(QWidget* from, const QString& text)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the save dialogs of the program share: the file name proposed for a simulation, the
-// folder a file dialog starts in (the last folder chosen in this run, else the program's folder
-// when it is writable, else the user's documents folder), the ".csv" rule of simulation files
-// and the line that tells the user where a file went.
+// What the file dialogs of the program share: the file name proposed for a simulation, the
+// folder a file dialog starts in (the folder of the last file chosen, also in an earlier run,
+// else the user's documents folder, never the program's own), the ".csv" rule of simulation
+// files and the line that tells the user where a file went.
 
 #include <QString>
 
@@ -26,9 +26,12 @@ QString proposedName(const std::string& simId, const QString& suffix);
 // gets ".csv" added ("run.txt" becomes "run.txt.csv", "run." becomes "run.csv").
 QString withCsvExtension(const QString& path);
 
-// The folder a file dialog starts in.
+// The folder a file dialog starts in: the last folder chosen while it still exists (this run's,
+// else the one the settings file kept from an earlier run), else the user's documents folder,
+// else the home folder.
 QString startFolder(const AppContext& context);
-// Remembers the folder of a chosen file for the next file dialog of this run.
+// Remembers the folder of a chosen file for the next file dialog, in this run and in the
+// settings file for the next runs.
 void rememberFolder(AppContext& context, const QString& filePath);
 
 // Shows text (such as "Simulation data written to /home/a/Run 1.csv") in the status line of the

@@ -35,7 +35,20 @@ int MessageService::show(const QString& title, const QString& text, int style, Q
         answer = m_responder(title, text, style);
     } else {
         const std::unique_ptr<QMessageBox> box = makeBox(title, text, style, parent);
-        answer = box->exec() == QMessageBox::Cancel ? AnswerCancel : AnswerOK;
+        switch (box->exec()) {
+        case QMessageBox::Cancel:
+            answer = AnswerCancel;
+            break;
+        case QMessageBox::Save:
+            answer = AnswerSave;
+            break;
+        case QMessageBox::Discard:
+            answer = AnswerDiscard;
+            break;
+        default:
+            answer = AnswerOK;
+            break;
+        }
     }
     m_general.LastAnswer = answer;
     return answer;
@@ -64,6 +77,7 @@ std::unique_ptr<QMessageBox> MessageService::makeBox(const QString& title, const
         box->setIcon(QMessageBox::Information);
         break;
     case StyleCodeQuestion:
+    case StyleCodeSaveChanges:
         box->setIcon(QMessageBox::Question);
         break;
     default:
@@ -73,6 +87,10 @@ std::unique_ptr<QMessageBox> MessageService::makeBox(const QString& title, const
     if (style == StyleCodeQuestion) {
         box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Cancel);
+    } else if (style == StyleCodeSaveChanges) {
+        box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Save);
         box->setEscapeButton(QMessageBox::Cancel);
     } else {
         box->setStandardButtons(QMessageBox::Ok);

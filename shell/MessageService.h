@@ -18,7 +18,8 @@ class QWidget;
 class MessageService {
 public:
     // A stand-in for the real message box: receives title, text and style code, returns the
-    // answer (AnswerOK or AnswerCancel).
+    // answer (AnswerOK or AnswerCancel; AnswerSave, AnswerDiscard or AnswerCancel for
+    // StyleCodeSaveChanges).
     using Responder = std::function<int(const QString& title, const QString& text, int style)>;
 
     explicit MessageService(GeneralValues& general);

@@ -24,6 +24,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -35,11 +37,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -52,6 +56,9 @@ constexpr int ListedDifferences = 10;
 
 // A document's path: ".fendra" in any letter case counts as the extension; any other name has it
 // added.
+// Save Simulation As.
+const QKeySequence SaveAsKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+
 QString withDocumentSuffix(const QString& path)
 {
     const QString suffix = QLatin1Char('.') + QLatin1String(modSimDocument::Suffix);
@@ -90,6 +97,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
 
     setWindowIcon(Ui::picture(context.imagePath(QStringLiteral("Fendrav2.ico"))));
     setWindowTitle(tr("Fendra Model"));
+    setAcceptDrops(true);
 
     if (!m_openers.simID)
         m_openers.simID = [this](QWidget* p) { return openSimID(p); };
@@ -211,7 +219,23 @@ void frmMain::makeButtons()
     m_cmdPrintSim = Ui::makeButton(QStringLiteral("cmdPrintSim"), tr("&Print Simulation"), this);
     m_cmdSaveSim = Ui::makeButton(QStringLiteral("cmdSaveSim"), tr("&Save To File"), this);
     m_cmdOpenSim = Ui::makeButton(QStringLiteral("cmdOpenSim"), tr("&Open Simulation\u2026"), this);
-    m_cmdSaveDoc = Ui::makeButton(QStringLiteral("cmdSaveDoc"), tr("Sa&ve Simulation\u2026"), this);
+    // Save Simulation writes the open document without asking (Ctrl+S); the menu beside it
+    // holds Save Simulation As, which asks for a name (Ctrl+Shift+S).
+    m_cmdSaveDoc = Ui::makeButton(QStringLiteral("cmdSaveDoc"), tr("Sa&ve Simulation"), this);
+    m_cmdSaveDocAs = new QToolButton(this);
+    m_cmdSaveDocAs->setObjectName(QStringLiteral("cmdSaveDocAs"));
+    m_cmdSaveDocAs->setArrowType(Qt::DownArrow);
+    m_cmdSaveDocAs->setPopupMode(QToolButton::InstantPopup);
+    m_cmdSaveDocAs->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    m_cmdSaveDocAs->setToolTip(tr("Save Simulation As\u2026 (Ctrl+Shift+S)"));
+    m_cmdSaveDocAs->setAccessibleName(tr("Save Simulation As\u2026"));
+    m_cmdSaveDocAs->setMenu(new QMenu(m_cmdSaveDocAs));
+    // The menu names the keys; the window's own shortcut acts on them, also while it is closed.
+    m_actSaveDocAs =
+        m_cmdSaveDocAs->menu()->addAction(tr("Save Simulation &As\u2026") + QLatin1Char('\t') +
+                                          SaveAsKeys.toString(QKeySequence::NativeText));
+    m_actSaveDocAs->setObjectName(QStringLiteral("actSaveDocAs"));
+    m_cmdSaveDocAs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     // The recently opened documents, as a menu beside Open Simulation.
     m_cmdRecentSim = new QToolButton(this);
     m_cmdRecentSim->setObjectName(QStringLiteral("cmdRecentSim"));
@@ -280,10 +304,17 @@ void frmMain::makeToolGroups()
     open->setSpacing(2);
     open->addWidget(m_cmdOpenSim, 1);
     open->addWidget(m_cmdRecentSim);
+    auto* saveRow = new QWidget(this);
+    saveRow->setObjectName(QStringLiteral("saveRow"));
+    auto* save = new QHBoxLayout(saveRow);
+    save->setContentsMargins(0, 0, 0, 0);
+    save->setSpacing(2);
+    save->addWidget(m_cmdSaveDoc, 1);
+    save->addWidget(m_cmdSaveDocAs);
     m_frameCalcs = makeTools(QStringLiteral("frameCalcs"), tr("Calculations"), {m_cmdCalcs});
     m_toolMargins = m_frameCalcs->layout()->contentsMargins();
     m_frameSimTools = makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
-                                {m_cmdNewSim, openRow, m_cmdSaveDoc, m_cmdPrintSim, m_cmdSaveSim,
+                                {m_cmdNewSim, openRow, saveRow, m_cmdPrintSim, m_cmdSaveSim,
                                  m_cmdScreening, m_cmdCompareTools, m_cmdDatabase});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
@@ -387,6 +418,10 @@ void frmMain::connectButtons()
     connect(m_cmdSaveSim, &QPushButton::clicked, this, &frmMain::saveToFile);
     connect(m_cmdOpenSim, &QPushButton::clicked, this, &frmMain::openSimulation);
     connect(m_cmdSaveDoc, &QPushButton::clicked, this, &frmMain::saveDocument);
+    connect(m_actSaveDocAs, &QAction::triggered, this, [this] {
+        if (m_cmdSaveDoc->isEnabled())
+            saveDocumentAs();
+    });
     connect(m_cmdRecentSim->menu(), &QMenu::aboutToShow, this, &frmMain::fillRecentMenu);
     // Ctrl+O and Ctrl+S act while the main window is the active window; a disabled button
     // ignores its click.
@@ -394,6 +429,8 @@ void frmMain::connectButtons()
             &QPushButton::click);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, m_cmdSaveDoc,
             &QPushButton::click);
+    connect(new QShortcut(SaveAsKeys, this), &QShortcut::activated, m_actSaveDocAs,
+            &QAction::trigger);
     connect(m_cmdQuit, &QPushButton::clicked, this, &frmMain::quit);
     connect(m_cmdAbout, &QPushButton::clicked, this, &frmMain::about);
 }
@@ -416,9 +453,12 @@ void frmMain::arrangeForScreen(const QString& resolution)
     }
     // Open Simulation and its menu button share the width of one button.
     const int arrowWidth = std::max(chosen.buttonHeight * 3 / 4, 20);
-    m_cmdRecentSim->setFixedWidth(arrowWidth);
-    m_cmdRecentSim->setMinimumHeight(chosen.buttonHeight);
+    for (QToolButton* arrow : {m_cmdRecentSim, m_cmdSaveDocAs}) {
+        arrow->setFixedWidth(arrowWidth);
+        arrow->setMinimumHeight(chosen.buttonHeight);
+    }
     m_cmdOpenSim->setMinimumWidth(std::max(0, chosen.buttonWidth - arrowWidth - 2));
+    m_cmdSaveDoc->setMinimumWidth(std::max(0, chosen.buttonWidth - arrowWidth - 2));
     for (QGroupBox* group : {m_frameCalcs, m_frameSimTools, m_frameProgTools}) {
         QLayout* layout = group->layout();
         layout->setSpacing(chosen.compactTools ? 2 : -1);
@@ -457,17 +497,76 @@ void frmMain::changeEvent(QEvent* event)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (!m_quitConfirmed && changedSinceSaved() &&
-        m_context.messages.show(
-            tr("Program Exit"),
-            tr("The simulation has changed since it was last saved; the changes will be "
-               "lost.\r\nDo you wish to exit the Fendra Program?"),
-            StyleCodeQuestion, this) != AnswerOK) {
+    if (!m_quitConfirmed && !mayExitWithChanges()) {
         event->ignore();
         return;
     }
     m_quitConfirmed = false;
     QMainWindow::closeEvent(event);
+}
+
+bool frmMain::mayExitWithChanges()
+{
+    if (!changedSinceSaved())
+        return true;
+    // A simulation whose steps are not all done cannot be computed, so not saved either: the
+    // question is only whether to let the changes go.
+    if (!m_cmdSaveDoc->isEnabled() && !m_cmdCompute->isEnabled())
+        return m_context.messages.show(
+                   tr("Program Exit"),
+                   tr("The simulation has changed since it was last saved; the changes will be "
+                      "lost.\r\nDo you wish to exit the Fendra Program?"),
+                   StyleCodeQuestion, this) == AnswerOK;
+    switch (m_context.messages.show(
+        tr("Program Exit"),
+        tr("The simulation has changed since it was last saved.\r\nDo you want to save the "
+           "changes before you exit the Fendra Program?"),
+        StyleCodeSaveChanges, this)) {
+    case AnswerSave:
+        // The document holds the results: a simulation changed since its last Compute is
+        // computed first. A computation that cannot finish, or a cancelled or failed save, keeps
+        // the program open.
+        if (!m_cmdSaveDoc->isEnabled() && !compute())
+            return false;
+        return saveDocument();
+    case AnswerDiscard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedDocument(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedDocument(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (mayDropChanges(tr("Open Simulation"), tr("Open another simulation?")))
+        openDocument(path);
+}
+
+QString frmMain::droppedDocument(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().constFirst();
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    return path.endsWith(QLatin1Char('.') + QLatin1String(modSimDocument::Suffix),
+                         Qt::CaseInsensitive)
+               ? path
+               : QString();
+}
+
+bool frmMain::openDocumentArgument(const QString& argument)
+{
+    return openDocument(QFileInfo(argument).absoluteFilePath());
 }
 
 void frmMain::disableOutputs()
@@ -477,6 +576,7 @@ void frmMain::disableOutputs()
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
           m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(false);
+    m_cmdSaveDocAs->setEnabled(false);
     showFigures();
     updateTitle();
 }
@@ -488,6 +588,7 @@ void frmMain::enableOutputs()
          {m_cmdChemParam, m_cmdTreatParam, m_cmdResults, m_cmdDiagrams, m_cmdCharts,
           m_cmdUncertainty, m_cmdCompare, m_cmdPrintSim, m_cmdSaveSim, m_cmdSaveDoc})
         b->setEnabled(true);
+    m_cmdSaveDocAs->setEnabled(true);
     showFigures();
     updateTitle();
 }
@@ -748,13 +849,15 @@ void frmMain::database()
 
 void frmMain::quit()
 {
-    QString text = tr("Do you wish to exit the Fendra Program?");
-    if (changedSinceSaved())
-        text = tr("The simulation has changed since it was last saved; the changes will be "
-                  "lost.\r\n") +
-               text;
-    if (m_context.messages.show(tr("Program Exit"), text, StyleCodeQuestion, this) != AnswerOK)
+    // With unsaved changes the one question is whether to save them; otherwise the usual one.
+    if (changedSinceSaved()) {
+        if (!mayExitWithChanges())
+            return;
+    } else if (m_context.messages.show(tr("Program Exit"),
+                                       tr("Do you wish to exit the Fendra Program?"),
+                                       StyleCodeQuestion, this) != AnswerOK) {
         return;
+    }
     m_quitConfirmed = true;
     close();
 }
@@ -864,7 +967,22 @@ bool frmMain::openDocument(const QString& path)
     return true;
 }
 
-void frmMain::saveDocument()
+bool frmMain::saveDocument()
+{
+    const QString& path = m_session.documentPath();
+    if (path.isEmpty())
+        return saveDocumentAs();
+    // The open document is written again without asking, unless it can no longer be.
+    const QResult<> checked = CheckedSave::Check(
+        {{path, QStringLiteral("simulation document"), {}}}, {m_openers.databasePath, {}});
+    if (!checked.ok()) {
+        m_context.messages.show(tr("Save Simulation"), checked.message(), StyleCodeWarning, this);
+        return saveDocumentAs();
+    }
+    return writeDocument(path);
+}
+
+bool frmMain::saveDocumentAs()
 {
     const QString title = tr("Save Simulation");
     const QString proposed =
@@ -878,7 +996,7 @@ void frmMain::saveDocument()
         const QString chosen =
             m_openers.askDocumentPath ? m_openers.askDocumentPath(this, proposed) : QString();
         if (chosen.isEmpty())
-            return;
+            return false;
         path = withDocumentSuffix(chosen);
         const QResult<> checked = CheckedSave::Check(
             {{path, QStringLiteral("simulation document"), {}}}, {m_openers.databasePath, {}});
@@ -887,6 +1005,11 @@ void frmMain::saveDocument()
         m_context.messages.show(title, checked.message(), StyleCodeWarning, this);
     }
     FileChoice::rememberFolder(m_context, path);
+    return writeDocument(path);
+}
+
+bool frmMain::writeDocument(const QString& path)
+{
     modSimDocument::Sources sources{m_openers.databasePath,
                                     modSimDocument::StoredState::NotCompared,
                                     modSimDocument::StoredState::NotCompared};
@@ -900,13 +1023,14 @@ void frmMain::saveDocument()
           [&document](const QString& to) { return modSimDocument::Save(to, document); }}},
         {m_openers.databasePath, {}}, tr("Simulation saved to %1"));
     if (!saved.ok()) {
-        m_context.messages.show(title, saved.message(), StyleCodeWarning, this);
-        return;
+        m_context.messages.show(tr("Save Simulation"), saved.message(), StyleCodeWarning, this);
+        return false;
     }
     m_session.keptIn(path, document);
     fillRecentMenu();
     updateTitle();
     m_cmdAbout->setFocus();
+    return true;
 }
 
 QStringList frmMain::recentDocuments() const

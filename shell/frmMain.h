@@ -20,7 +20,11 @@
 class QDoubleSpinBox;
 class QFrame;
 class QGridLayout;
+class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QKeyEvent;
 class QGroupBox;
 class QLabel;
@@ -77,6 +81,9 @@ public:
     // when the results differ from the saved ones. False when the document was refused (the
     // user was told why) or the user kept the unsaved changes.
     bool openDocument(const QString& path);
+    // Opens the document named on the command line (relative to the current folder), as
+    // openDocument does.
+    bool openDocumentArgument(const QString& argument);
     // The document the simulation was last saved to or opened from; "" when none.
     QString documentPath() const { return m_session.documentPath(); }
     // The simulation's inputs differ from those last saved or opened (for a new simulation:
@@ -97,6 +104,9 @@ protected:
     void changeEvent(QEvent* event) override;
     // Closing the window with unsaved changes asks first, as Quit does.
     void closeEvent(QCloseEvent* event) override;
+    // A simulation document dropped on the window opens as with Open Simulation.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // The chemical and the plant were taken into the simulation from elsewhere than their
     // dialogs (the screening window): the steps and marks change as after OK in both dialogs.
@@ -131,7 +141,17 @@ private:
     // The simulation file at path, written as UTF-8 when utf8 is set.
     CheckedSave::File simulationFile(const QString& path, bool utf8 = false) const;
     void openSimulation();
-    void saveDocument();
+    // Save Simulation (Ctrl+S): writes the open document without asking; a simulation without
+    // one is saved as with saveDocumentAs. True when the document was written.
+    bool saveDocument();
+    // Save Simulation As (Ctrl+Shift+S): asks for the document's name, then writes it.
+    bool saveDocumentAs();
+    bool writeDocument(const QString& path);
+    // With unsaved changes, asks whether to save them (Save, Discard, Cancel) before the
+    // program exits; true when it may exit.
+    bool mayExitWithChanges();
+    // The one local simulation document that data carries; "" when it carries anything else.
+    static QString droppedDocument(const QMimeData* data);
     // Asks before unsaved changes are dropped; true when there are none or the user lets them go.
     bool mayDropChanges(const QString& title, const QString& question);
     // The title: the document's name, with "*" when the simulation changed since it was saved.
@@ -196,6 +216,8 @@ private:
     QPushButton* m_cmdOpenSim = nullptr;
     QPushButton* m_cmdSaveDoc = nullptr;
     QToolButton* m_cmdRecentSim = nullptr;
+    QToolButton* m_cmdSaveDocAs = nullptr; // the menu with Save Simulation As
+    QAction* m_actSaveDocAs = nullptr;
     QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdQuit = nullptr;
     QPushButton* m_cmdAbout = nullptr;

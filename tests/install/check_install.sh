@@ -22,6 +22,9 @@ for f in bin/fendra bin/fendra-cli \
     share/icons/hicolor/16x16/apps/org.fendra.Fendra.png \
     share/icons/hicolor/48x48/apps/org.fendra.Fendra.png \
     share/icons/hicolor/256x256/apps/org.fendra.Fendra.png \
+    share/mime/packages/org.fendra.Fendra.xml \
+    share/icons/hicolor/scalable/mimetypes/application-x-fendra-simulation.svg \
+    share/icons/hicolor/48x48/mimetypes/application-x-fendra-simulation.png \
     share/man/man1/fendra.1.gz share/man/man1/fendra-cli.1.gz \
     share/doc/fendra/LICENSE share/doc/fendra/NEWS; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
@@ -39,6 +42,18 @@ module=$(find "$prefix/lib" -name fendra-cli-report.so)
   fail "the report module is not in lib/<multiarch>/fendra/: ${module:-missing}"
 
 desktop-file-validate "$prefix/share/applications/org.fendra.Fendra.desktop"
+# The document type: a .fendra file is a Fendra simulation, which the desktop entry opens.
+mime=$tmp/mime
+mkdir -p "$mime/packages"
+cp "$prefix/share/mime/packages/org.fendra.Fendra.xml" "$mime/packages/"
+# (It also notes on standard error that the folder is not one the desktop searches.)
+update-mime-database "$mime" 2>"$tmp/mime.log" || fail "the MIME type is not valid: $(cat "$tmp/mime.log")"
+grep -q ':application/x-fendra-simulation:\*\.fendra$' "$mime/globs2" ||
+  fail "*.fendra is not application/x-fendra-simulation: $(cat "$mime/globs2")"
+grep -qx 'MimeType=application/x-fendra-simulation;' \
+  "$prefix/share/applications/org.fendra.Fendra.desktop" || fail "the desktop entry has no MimeType"
+grep -qx 'Exec=fendra %f' "$prefix/share/applications/org.fendra.Fendra.desktop" ||
+  fail "the desktop entry does not hand the document to fendra"
 metainfo=$prefix/share/metainfo/org.fendra.Fendra.metainfo.xml
 appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null ||
   { appstreamcli validate --pedantic --no-net "$metainfo"; fail "the metadata is not valid"; }
@@ -82,9 +97,16 @@ for program in fendra fendra-cli; do
   grep -qF "GPL-3.0-or-later" <<<"$out" || fail "$program --version does not name the licence"
 done
 help=$(desktop --help) || fail "fendra --help exited with $?"
-for text in "--db FILE" "-platform" "GPL-3.0-or-later"; do
+for text in "--db FILE" "-platform" "GPL-3.0-or-later" "[DOCUMENT.fendra]"; do
   grep -qF -- "$text" <<<"$help" || fail "fendra --help does not name $text"
 done
+
+# Without a display the desktop program says so, names fendra-cli and exits with 2.
+status=0
+out=$(desktop 2>&1) || status=$?
+[ "$status" -eq 2 ] || fail "fendra without a display exited with $status: $out"
+grep -qF "no display was found" <<<"$out" && grep -qF "fendra-cli computes without one" <<<"$out" ||
+  fail "fendra without a display says: $out"
 
 out=$(cli list chemicals) || fail "list chemicals exited with $?"
 grep -qx Toluene <<<"$out" || fail "Toluene is not listed: $out"

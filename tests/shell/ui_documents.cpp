@@ -5,6 +5,7 @@
 
 #include "core/AssessmentText.h"
 #include "core/NumberText.h"
+#include "core/modFileWriter.h"
 #include "documents/modSimDocument.h"
 #include "model/modSimulationInputs.h"
 #include "shell/frmChemInflow.h"
@@ -17,17 +18,21 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +43,9 @@ namespace {
 
 const QString Changed = QStringLiteral(
     "The simulation has changed since it was last saved; the changes will be lost.\r\n");
+const QString SaveChanges =
+    QStringLiteral("The simulation has changed since it was last saved.\r\nDo you want to save "
+                   "the changes before you exit the Fendra Program?");
 
 class MainWindowDocuments : public ::testing::Test {
 protected:
@@ -76,6 +84,13 @@ protected:
     }
     void click(const char* name) { button(name)->click(); }
     QString file(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QString writeText(const char* name, const QByteArray& text) const
+    {
+        QFile f(file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return file(name);
+    }
 
     // The steps as the dialogs would confirm them, then Compute: the three-tank plant with
     // recycle and a chemical whose biodegradation is a Ready Test result.
@@ -141,11 +156,13 @@ TEST_F(MainWindowDocuments, TitleMarksChangesSinceSavingAndQuitAsksBeforeDroppin
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Run 1.fendra* - Fendra Model"));
     EXPECT_TRUE(window->changedSinceSaved());
 
+    // With unsaved changes Quit asks whether to save them; Cancel stays.
     t.shown.clear();
     click("cmdQuit");
     ASSERT_EQ(t.shown.size(), 1u);
     EXPECT_EQ(t.shown[0].title, QStringLiteral("Program Exit"));
-    EXPECT_EQ(t.shown[0].text, Changed + QStringLiteral("Do you wish to exit the Fendra Program?"));
+    EXPECT_EQ(t.shown[0].text, SaveChanges);
+    EXPECT_EQ(t.shown[0].style, StyleCodeSaveChanges);
     EXPECT_TRUE(window->isVisible());
     // Closing the window asks too.
     window->close();
@@ -311,7 +328,7 @@ TEST_F(MainWindowDocuments, ARefusedDocumentLeavesTheSimulationAsItWas)
 }
 
 // The five latest documents are kept in the settings, the latest first, and open from the menu
-// beside Open Simulation; Ctrl+S saves.
+// beside Open Simulation; Save Simulation As and Ctrl+Shift+S save under a new name.
 TEST_F(MainWindowDocuments, RecentDocumentsAreKeptAndOpenFromTheirMenu)
 {
     auto* recent = window->findChild<QToolButton*>(QStringLiteral("cmdRecentSim"));
@@ -322,7 +339,9 @@ TEST_F(MainWindowDocuments, RecentDocumentsAreKeptAndOpenFromTheirMenu)
         savePath = file("run") + QString::number(i) + QStringLiteral(".FENDRA");
         if (i == 6) {
             QApplication::setActiveWindow(window.get());
-            QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (i > 1) {
+            window->findChild<QAction*>(QStringLiteral("actSaveDocAs"))->trigger();
         } else {
             click("cmdSaveDoc");
         }
@@ -348,3 +367,134 @@ TEST_F(MainWindowDocuments, RecentDocumentsAreKeptAndOpenFromTheirMenu)
 }
 
 } // namespace
+
+// Ctrl+S writes the open document again without asking; Save Simulation As asks, and the
+// document it writes is the open one from then on.
+TEST_F(MainWindowDocuments, CtrlSWritesTheOpenDocumentWithoutAsking)
+{
+    enterAndCompute();
+    savePath = file("first");
+    click("cmdSaveDoc");
+    ASSERT_EQ(proposedPaths.size(), 1u);
+    const QString first = file("first.fendra");
+    ASSERT_TRUE(QFile::exists(first));
+
+    t.state.Plant.Tanks[0].Area = 402;
+    click("cmdTreatProp");
+    click("cmdCompute");
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(proposedPaths.size(), 1u);
+    const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(first);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_EQ(read->plant.Tanks[0].Area, 402);
+    EXPECT_FALSE(window->changedSinceSaved());
+
+    savePath = file("second.fendra");
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(proposedPaths.size(), 2u);
+    EXPECT_EQ(proposedPaths[1], first);
+    EXPECT_EQ(window->documentPath(), savePath);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("second.fendra - Fendra Model"));
+}
+
+// With unsaved changes, Quit and closing offer Save, Discard and Cancel: Save writes the open
+// document (computing a changed simulation first) and exits, Discard exits without writing,
+// Cancel stays.
+TEST_F(MainWindowDocuments, QuitWithUnsavedChangesOffersSaveDiscardAndCancel)
+{
+    enterAndCompute();
+    savePath = file("kept.fendra");
+    click("cmdSaveDoc");
+    const QByteArray saved = [&] {
+        QFile f(savePath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const struct {
+        int answer;
+        bool exits;
+        bool written;
+    } cases[] = {
+        {AnswerCancel, false, false}, {AnswerDiscard, true, false}, {AnswerSave, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(modFileWriter::WriteFile(savePath, saved).ok());
+        window->show();
+        // A changed input leaves the simulation to be computed again.
+        t.state.Plant.Tanks[0].Area = 403;
+        click("cmdTreatProp");
+        ASSERT_TRUE(window->changedSinceSaved());
+        t.shown.clear();
+        t.answer = c.answer;
+        click("cmdQuit");
+        ASSERT_EQ(t.shown.size(), 1u);
+        EXPECT_EQ(t.shown[0].text, SaveChanges);
+        EXPECT_EQ(window->isVisible(), !c.exits);
+        const QResult<modSimDocument::Document> read = modSimDocument::ReadFile(savePath);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read->plant.Tanks[0].Area, c.written ? 403 : 400);
+        EXPECT_EQ(proposedPaths.size(), 1u); // the open document is written without asking
+    }
+    // Closing the window asks the same question.
+    window->show();
+    t.state.Plant.Tanks[0].Area = 404;
+    click("cmdTreatProp");
+    t.shown.clear();
+    t.answer = AnswerCancel;
+    window->close();
+    ASSERT_EQ(t.shown.size(), 1u);
+    EXPECT_EQ(t.shown[0].style, StyleCodeSaveChanges);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A document named on the command line opens as Open Simulation opens it, relative to the
+// current folder; one that cannot be read is named in a message and the window keeps its new
+// simulation. A dropped document opens too; a dropped file of another kind is not taken.
+TEST_F(MainWindowDocuments, CommandLineAndDroppedDocumentsOpen)
+{
+    enterAndCompute();
+    savePath = file("from the desktop.fendra");
+    click("cmdSaveDoc");
+    TestContext fresh;
+    frmMain started(fresh.context, openers);
+    started.show();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    EXPECT_TRUE(started.openDocumentArgument(QStringLiteral("from the desktop.fendra")));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(started.documentPath(), savePath);
+    EXPECT_EQ(fresh.state.General.SimID, "Run 1");
+    EXPECT_TRUE(started.findChild<QPushButton*>(QStringLiteral("cmdResults"))->isEnabled());
+
+    const QString bad = writeText("broken.fendra", "{ not a document");
+    TestContext other;
+    frmMain refused(other.context, openers);
+    refused.show();
+    EXPECT_FALSE(refused.openDocumentArgument(bad));
+    ASSERT_EQ(other.shown.size(), 1u);
+    EXPECT_TRUE(other.shown[0].text.startsWith(
+        QStringLiteral("The simulation document %1 cannot be opened.").arg(bad)));
+    EXPECT_TRUE(refused.documentPath().isEmpty());
+    EXPECT_FALSE(refused.findChild<QPushButton*>(QStringLiteral("cmdResults"))->isEnabled());
+
+    // Dropped on a window with a new simulation: a text file is refused, the document opens.
+    TestContext dropTarget;
+    frmMain dropped(dropTarget.context, openers);
+    dropped.show();
+    const auto drop = [&dropped](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dropped, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dropped, &event);
+        return true;
+    };
+    EXPECT_FALSE(drop(writeText("notes.txt", "text")));
+    EXPECT_TRUE(dropped.documentPath().isEmpty());
+    EXPECT_TRUE(drop(savePath));
+    EXPECT_EQ(dropped.documentPath(), savePath);
+    EXPECT_EQ(dropTarget.state.General.SimID, "Run 1");
+}

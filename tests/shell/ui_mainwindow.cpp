@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,16 +274,18 @@ TEST_F(MainWindowTest, SaveWritesEveryNameAsACsvFileAndSaysWhere)
 {
     confirmAllSteps();
     click("cmdCompute");
-    const QString dir = QStringLiteral(FENDRA_APP_DIR) + QLatin1Char('/');
+    // Before any file is chosen, the user's documents (or home) folder, never the program's.
+    const QString dir = FileChoice::startFolder(t.context) + QLatin1Char('/');
+    ASSERT_NE(dir, QStringLiteral(FENDRA_APP_DIR) + QLatin1Char('/'));
     struct Case {
         const char* simId;
         const char* chosen;   // "" = the dialog was cancelled
-        const char* proposed; // in the folder of the last file chosen, the program's at first
+        const char* proposed; // in the folder of the last file chosen, {start} at first
         const char* written;  // "" = nothing written
     };
     const Case cases[] = {
-        {"", "", "{app}default_filename.csv", ""},
-        {"   ", "/tmp/a.csv", "{app}default_filename.csv", "/tmp/a.csv"},
+        {"", "", "{start}default_filename.csv", ""},
+        {"   ", "/tmp/a.csv", "{start}default_filename.csv", "/tmp/a.csv"},
         {"Run 1", "/tmp/Run 1.CSV", "/tmp/Run 1.csv", "/tmp/Run 1.CSV"},
         {"Run 1", "/tmp/b.Csv", "/tmp/Run 1.csv", "/tmp/b.Csv"},
         {"Run 1", "/tmp/run.txt", "/tmp/Run 1.csv", "/tmp/run.txt.csv"},
@@ -300,7 +303,7 @@ TEST_F(MainWindowTest, SaveWritesEveryNameAsACsvFileAndSaysWhere)
         click("cmdSaveSim");
         ASSERT_EQ(proposedPaths.size(), 1u);
         QString proposed = QString::fromLatin1(c.proposed);
-        proposed.replace(QStringLiteral("{app}"), dir);
+        proposed.replace(QStringLiteral("{start}"), dir);
         EXPECT_EQ(proposedPaths[0], proposed);
         const QString written = QString::fromLatin1(c.written);
         if (written.isEmpty()) {
@@ -493,6 +496,38 @@ TEST(ProposedFileName, LongIdentifiersAreCutToAWholeCharacterThatTheFileSystemTa
         EXPECT_TRUE(name.endsWith(QLatin1Char('.') + QString::fromLatin1(c.suffix)));
         EXPECT_TRUE(QString::fromStdString(c.simId).startsWith(name.chopped(4)));
     }
+}
+
+// A file dialog starts in the folder of the last file chosen, in a later run too (the settings
+// file keeps it), while that folder exists; otherwise in the user's documents or home folder,
+// never in the program's own folder, even where that may be written.
+TEST(FileDialogStart, LastFolderAcrossRunsElseDocumentsNeverTheProgramFolder)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString chosen = dir.filePath(QStringLiteral("runs"));
+    ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(chosen));
+    const QString settings = dir.filePath(QStringLiteral("settings.ini"));
+    const auto inRun = [&](TestContext& run) {
+        run.context.appDir = program;
+        run.context.settingsFile = settings;
+    };
+
+    TestContext first;
+    inRun(first);
+    const QString fallback = FileChoice::startFolder(first.context);
+    EXPECT_NE(fallback, program);
+    EXPECT_TRUE(fallback == QDir::homePath() ||
+                fallback == QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        << fallback.toStdString();
+    FileChoice::rememberFolder(first.context, chosen + QStringLiteral("/Run 1.fendra"));
+    EXPECT_EQ(FileChoice::startFolder(first.context), chosen);
+
+    TestContext next; // the next start of the program
+    inRun(next);
+    EXPECT_EQ(FileChoice::startFolder(next.context), chosen);
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    EXPECT_EQ(FileChoice::startFolder(next.context), fallback);
 }
 
 TEST_F(MainWindowTest, EnterPressesTheFocusedButtonAndCarriesTheUserOn)
