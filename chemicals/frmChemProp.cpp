@@ -40,7 +40,9 @@ namespace {
 
 // A half-life of this many hours or more means no degradation in that tank type.
 constexpr double NegligibleHalfLife = 1e11;
-constexpr int FieldWidth = 110;
+// Wide enough for the longest entry form of a single ("1.00E+11", "-0.123456"), narrow enough
+// that the dialog fits an 800 by 600 screen without scrolling.
+constexpr int FieldWidth = 96;
 // Help topics of the dialog and of its database windows.
 constexpr int HelpTopicDialog = 31;
 constexpr int HelpTopicConfirmation = 34;

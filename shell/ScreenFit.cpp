@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace ScreenFit {
@@ -69,6 +70,23 @@ bool fitDialog(QDialog* dialog, const QRect& available)
         return false;
     dialog->setProperty(FittedProperty, true);
 
+    // A row of tabs wider than the screen scrolls with its own arrows: often that alone makes
+    // the dialog fit, every field in view.
+    if (needed.width() > room.width()) {
+        const QList<QTabWidget*> tabs = dialog->findChildren<QTabWidget*>();
+        for (QTabWidget* t : tabs) {
+            t->setUsesScrollButtons(true);
+            t->updateGeometry();
+        }
+        content->invalidate();
+        content->activate();
+        const QSize narrower = dialog->sizeHint().expandedTo(dialog->minimumSize());
+        if (!tabs.isEmpty() && narrower.width() <= room.width() &&
+            narrower.height() <= room.height()) {
+            dialog->adjustSize();
+            return true;
+        }
+    }
     // A layout that can shrink (a help text that scrolls by itself) is given the room there is.
     const QSize least = content->totalMinimumSize();
     if (content->sizeConstraint() != QLayout::SetFixedSize && least.width() <= room.width() &&

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs of a fixed design on a screen smaller than the design: a dialog larger than the
-// screen's free area is made smaller when its layout can shrink that far (a help text scrolls by
-// itself), and otherwise shows its content in a scroll area, so that every field and button can
-// still be reached (by the scroll bars, and by the keyboard, which scrolls the field that takes
-// the focus into view).
+// screen's free area scrolls its rows of tabs with their own arrows when that makes it fit, is
+// made smaller when its layout can shrink that far (a help text scrolls by itself), and otherwise
+// shows its content in a scroll area, so that every field and button can still be reached (by the
+// scroll bars, and by the keyboard, which scrolls the field that takes the focus into view).
 
 #include <QRect>
 

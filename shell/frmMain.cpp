@@ -12,6 +12,7 @@
 #include "shell/DilutionBox.h"
 #include "shell/FileChoice.h"
 #include "shell/Screen.h"
+#include "shell/TabChain.h"
 #include "shell/UiBuilders.h"
 #include "shell/frmAbout.h"
 #include "shell/frmChemInflow.h"
@@ -40,6 +41,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -76,9 +78,10 @@ struct Arrangement {
     bool compactTools; // the tool groups' buttons close together, so the column fits 480 pixels
 };
 
-constexpr Arrangement DesignArrangement{"", 4, 0, 20, 0.85, true};
+// The smallest two leave room for the status line, which is there from the start.
+constexpr Arrangement DesignArrangement{"", 4, 0, 19, 0.85, true};
 constexpr std::array<Arrangement, 4> ScreenArrangements = {{
-    {"800x600", 8, 0, 28, 1.0, true},
+    {"800x600", 8, 0, 27, 1.0, true},
     {"1024x768", 20, 190, 34, 1.0, false},
     {"1152x864", 28, 200, 38, 1.1, false},
     {"1280x1024", 36, 220, 42, 1.2, false},
@@ -185,6 +188,25 @@ void frmMain::buildLayout()
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(2, 1);
     setCentralWidget(central);
+    // The status line is there from the start, so its first message does not move the groups.
+    statusBar()->setSizeGripEnabled(false);
+
+    // Tab follows the layout: the steps, Compute, the views, the tool column from top to bottom,
+    // then the dilution in the strip below.
+    Ui::setTabChain(this, {QStringLiteral("cmdSimID"),       QStringLiteral("cmdChemProp"),
+                           QStringLiteral("cmdTreatProp"),   QStringLiteral("cmdChemInflow"),
+                           QStringLiteral("cmdCompute"),     QStringLiteral("cmdChemParam"),
+                           QStringLiteral("cmdTreatParam"),  QStringLiteral("cmdResults"),
+                           QStringLiteral("cmdDiagrams"),    QStringLiteral("cmdCharts"),
+                           QStringLiteral("cmdUncertainty"), QStringLiteral("cmdCompare"),
+                           QStringLiteral("cmdCalcs"),       QStringLiteral("cmdNewSim"),
+                           QStringLiteral("cmdOpenSim"),     QStringLiteral("cmdRecentSim"),
+                           QStringLiteral("cmdSaveDoc"),     QStringLiteral("cmdSaveDocAs"),
+                           QStringLiteral("cmdPrintSim"),    QStringLiteral("cmdSaveSim"),
+                           QStringLiteral("cmdScreening"),   QStringLiteral("cmdCompareTools"),
+                           QStringLiteral("cmdDatabase"),    QStringLiteral("cmdHelp"),
+                           QStringLiteral("cmdQuit"),        QStringLiteral("cmdAbout"),
+                           QStringLiteral("txtDilution")});
 
     connectButtons();
 }
@@ -445,6 +467,7 @@ void frmMain::arrangeForScreen(const QString& resolution)
     QFont font = QApplication::font(this);
     font.setPointSizeF(font.pointSizeF() * chosen.textScale);
     centralWidget()->setFont(font);
+    statusBar()->setFont(font);
     m_grid->setHorizontalSpacing(chosen.spacing);
     m_grid->setVerticalSpacing(chosen.spacing / 2);
     for (QPushButton* b : findChildren<QPushButton*>()) {
@@ -463,7 +486,7 @@ void frmMain::arrangeForScreen(const QString& resolution)
         QLayout* layout = group->layout();
         layout->setSpacing(chosen.compactTools ? 2 : -1);
         layout->setContentsMargins(chosen.compactTools
-                                       ? QMargins(m_toolMargins.left(), 3, m_toolMargins.right(), 3)
+                                       ? QMargins(m_toolMargins.left(), 2, m_toolMargins.right(), 2)
                                        : m_toolMargins);
     }
 }

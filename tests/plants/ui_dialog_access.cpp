@@ -78,6 +78,23 @@ TEST(ScreenFit, LargeDialogsScrollOnSmallScreensWithEveryButtonReachable)
     }
 }
 
+// At 800 by 600 the chemical properties dialog fits as designed: no scroll bars, the Help button
+// in view.
+TEST(ScreenFit, ChemicalPropertiesFitsAnSvgaScreenWithoutScrolling)
+{
+    Fixture f;
+    frmChemProp dialog(f.context, f.db);
+    const QRect screen(0, 0, 800, 600);
+    const QSize design = dialog.sizeHint();
+    ScreenFit::fitDialog(&dialog, screen);
+    EXPECT_EQ(dialog.findChild<QScrollArea*>(QStringLiteral("scrollFit")), nullptr)
+        << design.width() << "x" << design.height();
+    dialog.show();
+    const QWidget* help = dialog.findChild<QPushButton*>(QStringLiteral("cmdHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(dialog.rect().contains(QRect(help->mapTo(&dialog, QPoint()), help->size())));
+}
+
 // The object names the focus visits with Tab from first until it comes back to first.
 QStringList tabRound(QDialog& dialog, const QString& first)
 {

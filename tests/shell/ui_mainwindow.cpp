@@ -5,6 +5,7 @@
 #include "tests/shell/ui_support.h"
 #include "tests/support/SampleSimulations.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -590,6 +591,34 @@ TEST_F(MainWindowTest, ViewsHandTheFocusOnWhenTheyClose)
     }
     EXPECT_EQ(calls["charts"], 1);
     EXPECT_EQ(calls["printSim"], 1);
+}
+
+// Tab runs as the window reads: the steps, Compute, the views, the tool column from top to
+// bottom and the dilution below, then back to the first step; the status line's first message
+// moves no button.
+TEST_F(MainWindowTest, TabFollowsTheLayoutAndTheStatusLineMovesNothing)
+{
+    confirmAllSteps();
+    click("cmdCompute");
+    QApplication::setActiveWindow(window.get());
+    button("cmdSimID")->setFocus();
+    const std::vector<std::string> expected = {
+        "cmdChemProp",   "cmdTreatProp", "cmdChemInflow", "cmdCompute",   "cmdChemParam",
+        "cmdTreatParam", "cmdResults",   "cmdDiagrams",   "cmdCharts",    "cmdUncertainty",
+        "cmdCompare",    "cmdCalcs",     "cmdNewSim",     "cmdOpenSim",   "cmdSaveDoc",
+        "cmdSaveDocAs",  "cmdPrintSim",  "cmdSaveSim",    "cmdScreening", "cmdCompareTools",
+        "cmdHelp",       "cmdQuit",      "cmdAbout",      "txtDilution",  "cmdSimID"};
+    std::vector<std::string> met;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        met.push_back(focus());
+    }
+    EXPECT_EQ(met, expected);
+
+    const QPoint before = button("cmdSimID")->mapTo(window.get(), QPoint());
+    FileChoice::announce(window.get(), QStringLiteral("Simulation saved to /tmp/a.fendra"));
+    QApplication::processEvents();
+    EXPECT_EQ(button("cmdSimID")->mapTo(window.get(), QPoint()), before);
 }
 
 TEST_F(MainWindowTest, HelpDisplayAndQuit)

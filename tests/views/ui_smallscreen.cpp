@@ -59,3 +59,21 @@ TEST(SmallScreens, ResultWindowsFitAndKeepEveryButtonAndGridReachable)
         }
     }
 }
+
+// At 800 by 600 the Results window fits without scroll bars: its row of tabs scrolls with its
+// own arrows instead, and the unit choices are in view.
+TEST(SmallScreens, ResultsFitAnSvgaScreenWithTheUnitChoicesInView)
+{
+    Simulation sim(typeOneChemical(), activatedSludge());
+    frmResults dialog(sim.context);
+    ASSERT_TRUE(ScreenFit::fitDialog(&dialog, QRect(0, 0, 800, 600)));
+    EXPECT_EQ(dialog.findChild<QScrollArea*>(QStringLiteral("scrollFit")), nullptr);
+    EXPECT_LE(dialog.width(), 800 - ScreenFit::FrameWidth);
+    dialog.show();
+    for (int k = 0; k < 3; ++k) {
+        const QWidget* unit =
+            dialog.findChild<QWidget*>(QStringLiteral("optMassBalanceUnits(%1)").arg(k));
+        ASSERT_NE(unit, nullptr) << k;
+        EXPECT_TRUE(dialog.rect().contains(QRect(unit->mapTo(&dialog, QPoint()), unit->size())));
+    }
+}
