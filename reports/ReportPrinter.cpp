@@ -222,11 +222,11 @@ ReportPrinter& ReportPrinter::wrappedText(const QString& text, bool inItalics, d
 
 ReportPrinter& ReportPrinter::column(int c)
 {
-    const double target = columnX(c);
-    // A small tolerance keeps an item that ends exactly at the column on the same line.
-    if (m_x > target + 1e-6)
-        endLine();
-    m_x = target;
+    // An item that reaches the column (a long caption, a wide value) keeps its line: the next
+    // item follows it after a blank's width, so that a caption never runs into its value and a
+    // value never drops below its caption.
+    const double gap = textWidth(QStringLiteral(" "));
+    m_x = std::max(columnX(c), m_x > 0 ? m_x + gap : 0.0);
     return *this;
 }
 

@@ -45,8 +45,8 @@ public:
     // line; the next lines continue at the margin, or at indentPoints when that is given.
     ReportPrinter& wrappedText(const QString& text, bool inItalics, double indentPoints = -1);
     // Moves to text column c (column 1 at the left edge), in units of the average character
-    // width of the current font size; when the position is already past it, to column c of
-    // the next line.
+    // width of the current font size; when the line's text already reaches it, a blank's width
+    // past that text on the same line.
     ReportPrinter& column(int c);
     // Ends the line: down by the height of the tallest font used on it, back to the left edge.
     ReportPrinter& endLine();

@@ -197,13 +197,15 @@ void printFigures(ReportPrinter& rp, const SimulationState& state, double top)
     rp.size(10).setY(top);
     rp.column(FiguresColumn).underline(true).text(QStringLiteral("Assessment Figures"));
     rp.underline(false).endLine();
-    for (const AssessmentText::Row& row : AssessmentText::Rows(
-             modAssessment::Compute(state.Plant, state.Totals, state.Dilution), signs))
-        rp.column(FiguresColumn)
-            .text(row.caption)
-            .column(FiguresValueColumn)
-            .text(row.value)
-            .endLine();
+    const std::vector<AssessmentText::Row> rows = AssessmentText::Rows(
+        modAssessment::Compute(state.Plant, state.Totals, state.Dilution), signs);
+    // The values stand in one column past the longest caption.
+    double valueX = rp.columnX(FiguresValueColumn);
+    for (const AssessmentText::Row& row : rows)
+        valueX = std::max(valueX, rp.columnX(FiguresColumn) +
+                                      rp.textWidth(row.caption + QStringLiteral("  ")));
+    for (const AssessmentText::Row& row : rows)
+        rp.column(FiguresColumn).text(row.caption).setX(valueX).text(row.value).endLine();
 }
 
 } // namespace
@@ -331,12 +333,18 @@ void PrintSources(ReportPrinter& rp, const SimulationState& state)
     rp.size(10);
     underlined(rp, QStringLiteral("Data Sources"));
     rp.endLine();
+    // The texts start in one column past the longest caption, so that no caption runs into
+    // its text.
+    double textX = rp.columnX(22);
+    for (const SourceLine& line : lines)
+        textX =
+            std::max(textX, rp.margin().x() + rp.textWidth(line.caption + QStringLiteral("  ")));
     for (const SourceLine& line : lines) {
         rp.margin().text(line.caption);
         // A long text continues under itself; line breaks of notes are read as blanks.
-        rp.column(22)
+        rp.setX(textX)
             .wrappedText(QString(line.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), false,
-                         rp.columnX(22))
+                         textX)
             .endLine();
     }
 }

@@ -190,8 +190,14 @@ TEST_F(PrintReport, PageOneCarriesTheAssessmentFigures)
         ASSERT_EQ(receiving.size(), 6u) << lineText(receiving).toStdString();
         EXPECT_TRUE(
             lineText(receiving).startsWith(QStringLiteral("Receiving water, dilution 20 ")));
-        EXPECT_NEAR(effluent[2].x, columnX(84), 1.0);
-        EXPECT_NEAR(receiving[4].x, columnX(84), 1.0);
+        // The values stand in one column, at column 84 or past the longest caption, which
+        // never runs into its value.
+        EXPECT_GE(effluent[2].x, columnX(84) - 1.0);
+        EXPECT_NEAR(receiving[4].x, effluent[2].x, 1.0);
+        const Line& sludge = block[2];
+        ASSERT_GE(sludge.size(), 5u);
+        EXPECT_NEAR(sludge[4].x, effluent[2].x, 1.0) << lineText(sludge).toStdString();
+        EXPECT_GT(sludge[4].x - sludge[3].right, 3.0) << lineText(sludge).toStdString();
         EXPECT_EQ(effluent[3].text, QStringLiteral("\u00b5g/L"));
         // Display form has three significant digits.
         const double ugL = effluent[2].text.toDouble(), gm3 = effluent[4].text.mid(1).toDouble();
