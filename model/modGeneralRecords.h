@@ -22,11 +22,13 @@ void ForgetChemicalEntry(SimulationState& state);
 // The same for the plant dialog: PlantTableCopy and its last accepted plant.
 void ForgetPlantEntry(SimulationState& state);
 // Name, Type, MolarMass, DataTemperature_C; the partitioning inputs of the source's type;
-// UseReadyTest; then ReadyTestValue, or the five half-lives; and the chemical's texts (CAS,
+// UseReadyTest; then ReadyTestValue, or the five half-lives; the optional inputs that the
+// source's type and dissociation use (the others are left empty); and the chemical's texts (CAS,
 // SMILES, notes, sources). Nothing else changes.
 void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source);
 // Name, NumberOfTanks, InfluentFlow, InfluentVSSConc, MTCGas, MTCLiquid, the twelve inputs of
-// all five tank slots and the plant's texts (location, notes, source). Nothing else changes.
+// all five tank slots, the optional conditions (water temperature, pH, biodegradation theta) and
+// the plant's texts (location, notes, source). Nothing else changes.
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source);
 // The texts alone: every field of InputFields::ChemicalTextFields or PlantTextFields.
 void CopyChemicalTexts(ChemicalRecord& destination, const ChemicalRecord& source);
