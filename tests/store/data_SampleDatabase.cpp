@@ -193,7 +193,9 @@ QString resultBits(const ChemicalRecord& c, const PlantRecord& p, const MassBala
 
 // A chemical and a plant that set none of the optional inputs compute, to the bit, what the
 // program computed before they existed: every shipped chemical in every shipped plant, against
-// the results recorded then (tests/data/unset_inputs_results.txt: chemical, plant, bits).
+// the results recorded then (tests/data/unset_inputs_results.txt: chemical, plant, bits). So do
+// they with inputs given that change nothing for them: a pH (the chemicals are neutral), an
+// enthalpy and a theta at the data temperature.
 TEST_F(SampleDatabase, WithoutTheOptionalInputsEveryPairComputesAsBefore)
 {
     QFile file(QStringLiteral(FENDRA_TEST_DATA "/unset_inputs_results.txt"));
@@ -211,11 +213,21 @@ TEST_F(SampleDatabase, WithoutTheOptionalInputsEveryPairComputesAsBefore)
         ASSERT_FALSE(plant.Name.empty());
         ASSERT_FALSE(InputFields::SetsOptionalInput(chem) || InputFields::SetsOptionalInput(plant));
         modTankTypes::PrepareForSimulation(plant);
-        MassBalanceTotals totals;
-        totals.InflowChemConc_gm3 = 1;
-        TypeArray readyTestHalfLives{};
-        ASSERT_TRUE(modFendraCalcs::ComputeSimulation(chem, plant, totals, readyTestHalfLives));
-        EXPECT_EQ(resultBits(chem, plant, totals), parts[2]);
+        for (const bool given : {false, true}) {
+            ChemicalRecord c = chem;
+            PlantRecord p = plant;
+            if (given) {
+                p.pH = 8.5f;
+                p.BiodegradationTheta = 1.1f;
+                c.HenryEnthalpy_kJmol = 60;
+                ASSERT_TRUE(InputFields::SetsOptionalInput(c));
+            }
+            MassBalanceTotals totals;
+            totals.InflowChemConc_gm3 = 1;
+            TypeArray readyTestHalfLives{};
+            ASSERT_TRUE(modFendraCalcs::ComputeSimulation(c, p, totals, readyTestHalfLives));
+            EXPECT_EQ(resultBits(c, p, totals), parts[2]) << "with inputs given: " << given;
+        }
         ++pairs;
     }
     EXPECT_EQ(pairs, 13 * 4);
