@@ -10,6 +10,7 @@
 #include "core/modGeneral.h"
 #include "documents/modSimDocument.h"
 #include "model/modAssessment.h"
+#include "model/modConditions.h"
 #include "model/modFendraCalcs.h"
 #include "model/modPlausibility.h"
 #include "model/modTankTypes.h"
@@ -56,7 +57,11 @@ void writeSummary(const SimulationState& s, QTextStream& out)
     out << "Treatment plant: " << QString::fromStdString(plant.Name) << " (" << tanks
         << (tanks == 1 ? " tank" : " tanks") << ")\n";
     out << "Inflow concentration: " << NumberText::FormatForDisplay(t.InflowChemConc_gm3)
-        << " g/m\u00B3\n\n";
+        << " g/m\u00B3\n";
+    // The plant's conditions, when the computation took them.
+    for (const std::string& line : modConditions::Lines(s.Chemical, plant))
+        out << QString::fromStdString(line) << '\n';
+    out << '\n';
 
     out << cell(QStringLiteral("Overall mass balance"), 24) << cell(QStringLiteral("g/h"))
         << cell(QStringLiteral("mol/h")) << "%\n";
@@ -300,7 +305,7 @@ Step<> computeSimulation(const Call& call, const RunRequest& request, Simulation
     printSummary(state, call.out);
     if (request.savedResults)
         reportDifferences(call, *request.savedResults, state);
-    printWarnings(call, modPlausibility::Check(state.Plant, state.Totals));
+    printWarnings(call, modPlausibility::Check(state.Chemical, state.Plant, state.Totals));
 
     if (request.csv) {
         const QResult<> saved = modSaveCode::SaveSimulation(*request.csv, state, request.encoding);

@@ -88,18 +88,16 @@ std::vector<std::string> Lines(const ChemicalRecord& c, const PlantRecord& p)
                         (p.pH ? std::string() : std::string(", assumed (the plant gives none)")) +
                         "; neutral fraction " + modPlausibility::Short(c.NeutralFraction));
     if (p.WaterTemperature_C && t.waterTemperature_C != double(c.DataTemperature_C))
-        lines.push_back("Enthalpy of the Henry's law constant: " + number(t.enthalpy_kJmol) +
-                        " kJ/mol" +
-                        (c.HenryEnthalpy_kJmol ? std::string()
-                                               : std::string(", the default (none is given)")));
+        lines.push_back(
+            "Enthalpy of the Henry's law constant: " + number(t.enthalpy_kJmol) + " kJ/mol" +
+            (c.HenryEnthalpy_kJmol ? std::string() : std::string(", the default (none is given)")));
     const double factor =
         HalfLifeFactor(t.theta, t.biodegradationTemperature_C, t.waterTemperature_C);
     if (factor != 1)
-        lines.push_back("Half-lives at the plant: " + modPlausibility::Short(factor) +
-                        " times those at " + number(t.biodegradationTemperature_C) + degrees +
-                        " (theta " + number(t.theta) +
-                        (p.BiodegradationTheta ? std::string() : std::string(", the default")) +
-                        ")");
+        lines.push_back(
+            "Half-lives at the plant: " + modPlausibility::Short(factor) + " times those at " +
+            number(t.biodegradationTemperature_C) + degrees + " (theta " + number(t.theta) +
+            (p.BiodegradationTheta ? std::string() : std::string(", the default")) + ")");
     return lines;
 }
 

@@ -44,8 +44,7 @@ double NeutralFraction(std::int32_t dissociation, double pKa, double pH);
 // The factor that takes the Henry's law constant from the data temperature to the plant's (K).
 double HenryFactor(double enthalpy_kJmol, double dataTemperature_K, double plantTemperature_K);
 // The factor on a half-life from the biodegradation temperature to the plant's (degrees C).
-double HalfLifeFactor(double theta, double biodegradationTemperature_C,
-                      double plantTemperature_C);
+double HalfLifeFactor(double theta, double biodegradationTemperature_C, double plantTemperature_C);
 
 // What the computation takes for the plant: its water temperature (degrees C; the chemical's
 // data temperature when the plant gives none), its pH, the enthalpy, theta, the ion drop and the

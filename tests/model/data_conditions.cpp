@@ -30,8 +30,7 @@ Computed compute(ChemicalRecord chem, PlantRecord plant)
     Computed c{std::move(chem), std::move(plant), {}};
     c.totals.InflowChemConc_gm3 = 1;
     TypeArray readyTest{};
-    const Result<> result =
-        modFendraCalcs::ComputeSimulation(c.chem, c.plant, c.totals, readyTest);
+    const Result<> result = modFendraCalcs::ComputeSimulation(c.chem, c.plant, c.totals, readyTest);
     EXPECT_TRUE(result.ok()) << result.message();
     return c;
 }
@@ -136,22 +135,23 @@ TEST(Conditions, HalfLivesAtThePlant)
         TypeArray entered;
         double factor;
     } cases[] = {
-        {"entered, 25 to 15 degrees C", [](ChemicalRecord&, PlantRecord& p) {
-             p.WaterTemperature_C = 15;
-         },
-         typeOneChemical(), TypeOneHalfLives_h, tenDegrees},
+        {"entered, 25 to 15 degrees C",
+         [](ChemicalRecord&, PlantRecord& p) { p.WaterTemperature_C = 15; }, typeOneChemical(),
+         TypeOneHalfLives_h, tenDegrees},
         {"Ready Test, 25 to 15 degrees C",
          [](ChemicalRecord& c, PlantRecord& p) {
              c.UseReadyTest = VbTrue;
              c.ReadyTestValue = 85;
              p.WaterTemperature_C = 15;
          },
-         typeOneChemical(), {10, 1, 1, 200, 1200}, tenDegrees},
-        {"data at 20 degrees C, plant at 25", [](ChemicalRecord& c, PlantRecord&) {
-             c.BiodegradationTemperature_C = 20;
-         },
+         typeOneChemical(),
+         {10, 1, 1, 200, 1200},
+         tenDegrees},
+        {"data at 20 degrees C, plant at 25",
+         [](ChemicalRecord& c, PlantRecord&) { c.BiodegradationTemperature_C = 20; },
          typeOneChemical(), TypeOneHalfLives_h, std::pow(double(1.07f), -5)},
-        {"theta 1.1", [](ChemicalRecord&, PlantRecord& p) {
+        {"theta 1.1",
+         [](ChemicalRecord&, PlantRecord& p) {
              p.WaterTemperature_C = 20;
              p.BiodegradationTheta = 1.1f;
          },
