@@ -631,6 +631,18 @@ std::optional<NumberInput> FindOptionalInput(std::string_view name)
     return std::nullopt;
 }
 
+std::string LabelOf(const Field& field)
+{
+    std::string shown = field.caption;
+    // A caption starts a sentence's noun in lower case; a name stands alone. "log Kow",
+    // "pKa" and "pH" keep their small letter, as the quantities are written.
+    const bool symbol = shown.size() > 1 && shown[1] >= 'A' && shown[1] <= 'Z';
+    if (!shown.empty() && shown.rfind("log ", 0) != 0 && !symbol && shown[0] >= 'a' &&
+        shown[0] <= 'z')
+        shown[0] = char(shown[0] - 'a' + 'A');
+    return shown;
+}
+
 std::string ShownName(const NumberInput& input)
 {
     if (!input.field)
@@ -640,13 +652,7 @@ std::string ShownName(const NumberInput& input)
     if (f.owner == Owner::HalfLife) {
         shown = std::string("Half-life, ") + HalfLifeQualifiers[f.halfLife];
     } else {
-        shown = f.caption;
-        // A caption starts a sentence's noun in lower case; a name stands alone. "log Kow",
-        // "pKa" and "pH" keep their small letter, as the quantities are written.
-        const bool symbol = shown.size() > 1 && shown[1] >= 'A' && shown[1] <= 'Z';
-        if (!shown.empty() && shown.rfind("log ", 0) != 0 && !symbol && shown[0] >= 'a' &&
-            shown[0] <= 'z')
-            shown[0] = char(shown[0] - 'a' + 'A');
+        shown = LabelOf(f);
         if (f.owner == Owner::Tank)
             shown += ", tank " + std::to_string(input.tank + 1);
     }

@@ -295,6 +295,10 @@ std::optional<NumberInput> FindOptionalInput(std::string_view name);
 // empty.
 float EffectiveValue(const ChemicalRecord& chemical, const PlantRecord& plant, const Field& field);
 
+// A field's caption as a label begins: with a capital letter, but for a symbol written with a
+// small one ("pKa", "pH", "log Kow").
+std::string LabelOf(const Field& field);
+
 // How the windows name a number input, with its unit: "Molar mass (g/mol)", "log Kow",
 // "Half-life, aeration (h)", "Area, tank 1 (m²)" (tanks counted from 1 as the plant dialog
 // counts them). Files keep the column name, which is read back.

@@ -40,6 +40,22 @@ void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& sourc
     CopyChemicalTexts(destination, source);
 }
 
+void CopyOptionalInputs(ChemicalRecord& destination, const ChemicalRecord& source)
+{
+    for (const InputFields::Field& f : InputFields::ChemicalOptionalFields) {
+        if (f.chemicalWhole)
+            destination.*f.chemicalWhole = source.*f.chemicalWhole;
+        else
+            InputFields::OptionalIn(destination, f) = InputFields::OptionalIn(source, f);
+    }
+}
+
+void CopyOptionalInputs(PlantRecord& destination, const PlantRecord& source)
+{
+    for (const InputFields::Field& f : InputFields::PlantOptionalFields)
+        InputFields::OptionalIn(destination, f) = InputFields::OptionalIn(source, f);
+}
+
 void CopyChemicalTexts(ChemicalRecord& destination, const ChemicalRecord& source)
 {
     for (const auto& field : InputFields::ChemicalTextFields)
@@ -76,8 +92,7 @@ void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
         to.UseRecycle = from.UseRecycle;
         to.UseRemove = from.UseRemove;
     }
-    for (const InputFields::Field& f : InputFields::PlantOptionalFields)
-        InputFields::OptionalIn(destination, f) = InputFields::OptionalIn(source, f);
+    CopyOptionalInputs(destination, source);
     CopyPlantTexts(destination, source);
 }
 

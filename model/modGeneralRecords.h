@@ -30,6 +30,10 @@ void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& sourc
 // all five tank slots, the optional conditions (water temperature, pH, biodegradation theta) and
 // the plant's texts (location, notes, source). Nothing else changes.
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source);
+// The optional inputs alone, every one whatever the type: the dissociation and the fields of
+// InputFields::ChemicalOptionalFields, or those of PlantOptionalFields.
+void CopyOptionalInputs(ChemicalRecord& destination, const ChemicalRecord& source);
+void CopyOptionalInputs(PlantRecord& destination, const PlantRecord& source);
 // The texts alone: every field of InputFields::ChemicalTextFields or PlantTextFields.
 void CopyChemicalTexts(ChemicalRecord& destination, const ChemicalRecord& source);
 void CopyPlantTexts(PlantRecord& destination, const PlantRecord& source);
