@@ -46,8 +46,7 @@ frmOptionalInputs::frmOptionalInputs(AppContext& context, const QString& caption
         label->setBuddy(m_choice);
         grid->addWidget(label, row, 0);
         grid->addWidget(m_choice, row++, 1);
-        connect(m_choice, &QComboBox::currentIndexChanged, this,
-                &frmOptionalInputs::choiceChanged);
+        connect(m_choice, &QComboBox::currentIndexChanged, this, &frmOptionalInputs::choiceChanged);
     }
     const int wide = QFontMetrics(font()).averageCharWidth() * 34;
     for (const Input& in : m_inputs) {
@@ -107,9 +106,9 @@ void frmOptionalInputs::OK()
             continue;
         if (edit->text().trimmed().isEmpty()) {
             if (in.required) {
-                modErrOps::FailField(edit, false, cat.TitleIncompleteField,
-                                     QStringLiteral("An acid or a base needs its %1.").arg(in.named),
-                                     messages);
+                modErrOps::FailField(
+                    edit, false, cat.TitleIncompleteField,
+                    QStringLiteral("An acid or a base needs its %1.").arg(in.named), messages);
                 return;
             }
             continue;
@@ -117,11 +116,11 @@ void frmOptionalInputs::OK()
         if (!modErrOps::CheckNumericField(edit, in.rule, messages))
             return;
         if (!InputFields::Follows(in.rule, NumberText::ReadEntry(edit->text()))) {
-            modErrOps::FailField(edit, false, cat.TitleOutsideBounds,
-                                 QStringLiteral("The %1 must be %2.")
-                                     .arg(in.named,
-                                          QString::fromUtf8(InputFields::RuleText(in.rule))),
-                                 messages);
+            modErrOps::FailField(
+                edit, false, cat.TitleOutsideBounds,
+                QStringLiteral("The %1 must be %2.")
+                    .arg(in.named, QString::fromUtf8(InputFields::RuleText(in.rule))),
+                messages);
             return;
         }
     }
