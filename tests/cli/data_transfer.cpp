@@ -638,9 +638,9 @@ TEST_F(Transfer, RowsOfTheShippedDatabaseAreAddedWhereMissing)
     ModelDatabase db;
     ASSERT_TRUE(db.openReadOnly(m_db).ok());
     const QStringList names = modDBChemOps::ChemicalNames(db).value();
-    EXPECT_EQ(names.size(), 13);
+    EXPECT_EQ(names.size(), 16);
     // Added at the end, in the shipped order, with their texts.
-    EXPECT_EQ(names.mid(11), QStringList({QStringLiteral("Lindane"), QStringLiteral("Phenol")}));
+    EXPECT_EQ(names.mid(14), QStringList({QStringLiteral("Lindane"), QStringLiteral("Phenol")}));
     EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value().CAS, "108-95-2");
     const ChemicalRecord benzene =
         modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value();
