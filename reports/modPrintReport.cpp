@@ -364,30 +364,30 @@ void printConditions(ReportPrinter& rp, const SimulationState& state, bool param
         rp.endLine();
     }
     for (const std::string& line : lines)
-        rp.margin().wrappedText(qs(line), false);
+        rp.margin().wrappedText(qs(line), false).endLine();
     if (!parameters) {
         rp.endLine();
         return;
     }
     const Units u(state.General);
+    const QString henryUnit = "  Pa.m" + u.cubed + "/mol";
+    constexpr int ValueColumn = 40;
     if (ChemicalTypeOf(c.Type) == ChemicalType::Properties) {
-        rp.margin()
-            .text(QStringLiteral("Neutral fraction"))
-            .column(37)
-            .text(num(c.NeutralFraction));
-        rp.endLine();
-        rp.margin().text(QStringLiteral("Henry's law constant at the plant")).column(37);
-        rp.text(num(c.HenrysLawConstantPlant) + "  Pa.m" + u.cubed + "/mol").endLine();
-        rp.margin().text(QStringLiteral("Effective Henry's law constant")).column(37);
-        rp.text(num(c.HenrysLawConstantEffective) + "  Pa.m" + u.cubed + "/mol").endLine();
-        if (c.SludgeKd_Lkg)
-            rp.margin().text(QStringLiteral("Measured sludge Kd")).column(37);
-        else
-            rp.margin().text(QStringLiteral("Distribution ratio, D")).column(37);
-        rp.text(num(c.SludgeKd_Lkg ? *c.SludgeKd_Lkg : c.DistributionRatio));
-        rp.text(c.SludgeKd_Lkg ? QStringLiteral("  L/kg") : QString()).endLine();
+        rp.margin().text(QStringLiteral("Neutral fraction")).column(ValueColumn);
+        rp.text(num(c.NeutralFraction)).endLine();
+        rp.margin().text(QStringLiteral("Henry's constant at the plant")).column(ValueColumn);
+        rp.text(num(c.HenrysLawConstantPlant) + henryUnit).endLine();
+        rp.margin().text(QStringLiteral("Effective Henry's constant")).column(ValueColumn);
+        rp.text(num(c.HenrysLawConstantEffective) + henryUnit).endLine();
+        if (c.SludgeKd_Lkg) {
+            rp.margin().text(QStringLiteral("Measured sludge Kd")).column(ValueColumn);
+            rp.text(num(*c.SludgeKd_Lkg) + QStringLiteral("  L/kg")).endLine();
+        } else {
+            rp.margin().text(QStringLiteral("Distribution ratio, D")).column(ValueColumn);
+            rp.text(num(c.DistributionRatio)).endLine();
+        }
     }
-    rp.margin().text(QStringLiteral("Half-lives at the plant, h")).column(37);
+    rp.margin().text(QStringLiteral("Half-lives at the plant, h")).column(ValueColumn);
     QStringList halfLives;
     for (const float h : c.HalfLifePlant_h)
         halfLives << num(h);
