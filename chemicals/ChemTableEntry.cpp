@@ -223,9 +223,11 @@ void ChemTableEntry::takeShown(const QString& shownName)
     for (std::size_t i = 0; i < InputFields::ChemicalTextFields.size(); ++i)
         chem.*InputFields::ChemicalTextFields[i].chemical =
             i < m_entry.Descriptive.size() ? Ui::ss(m_entry.Descriptive[i]) : std::string();
+    // The optional inputs shown: those the type and dissociation use.
+    const InputFields::ChemicalChoice choice = optionalChoice();
     for (std::size_t i = 0; i < InputFields::ChemicalOptionalFields.size(); ++i) {
         const auto& f = InputFields::ChemicalOptionalFields[i];
-        const QString text = optionalText(i);
+        const QString text = InputFields::AppliesTo(f, choice) ? optionalText(i) : QString();
         if (f.chemicalWhole)
             chem.*f.chemicalWhole = text.toInt();
         else

@@ -518,6 +518,16 @@ void frmChemProp::readInto(ChemicalRecord& chem) const
     }
     if (!readyTestMode())
         chem.ReadyTestValue = -1;
+    // The optional inputs that the entry's type and dissociation do not use are not kept.
+    const ChemicalChoice optional = ChoiceOf(chem);
+    for (const Field& f : ChemicalOptionalFields) {
+        if (AppliesTo(f, optional))
+            continue;
+        if (f.chemicalWhole)
+            chem.*f.chemicalWhole = DissociationNeutral;
+        else
+            OptionalIn(chem, f).reset();
+    }
 }
 
 bool frmChemProp::TypeOptionsShowing() const
