@@ -217,6 +217,10 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
         calc.store(c.Kow, std::pow(10.0, double(c.logKow)), "Kow");
         calc.store(c.HenrysLawConstantPlant, double(c.HenrysLawConstant) * henryFactor,
                    "the Henry's law constant at the plant");
+        if (modConditions::Ionised(c) && !c.pKa) {
+            calc.fail("The chemical is an acid or a base without a pKa.");
+            return;
+        }
         const double fn = modConditions::Ionised(c)
                               ? modConditions::NeutralFraction(c.Dissociation, *c.pKa, taken.pH)
                               : 1.0;

@@ -80,6 +80,14 @@ TEST(Conditions, NeutralFractionOfAcidsAndBases)
         EXPECT_FLOAT_EQ(k.DistributionRatio, float(d));
         EXPECT_FLOAT_EQ(k.Ksw, float(0.2 * d + 0.8));
     }
+    // An acid without its pKa (a record the checks did not see) is not computed.
+    ChemicalRecord noPKa = ionised(DissociationAcid, 4.5f);
+    noPKa.pKa.reset();
+    MassBalanceTotals totals;
+    TypeArray readyTest{};
+    PlantRecord plant = atPH(7);
+    EXPECT_EQ(modFendraCalcs::ComputeSimulation(noPKa, plant, totals, readyTest).message(),
+              "The chemical is an acid or a base without a pKa.");
     // The ion drop as given.
     ChemicalRecord acid = ionised(DissociationAcid, 4.5f);
     acid.IonLogDrop = 1;
