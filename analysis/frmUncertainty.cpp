@@ -88,7 +88,7 @@ Analysis::Spread suggestedSpread(const modSpreads::VariedInput& defaults, Analys
     using Analysis::Distribution;
     if (defaults.spread.distribution == d)
         return defaults.spread;
-    const bool logKow = defaults.field.rule == modSpreads::EntryRule::LogKow;
+    const bool logKow = modSpreads::AbsoluteSd(defaults.field);
     switch (d) {
     case Distribution::Normal:
         return {d, logKow ? 0.3 : 0.2, 0};

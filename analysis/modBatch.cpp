@@ -78,7 +78,7 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
     if (extras.figures != nullptr)
         *extras.figures = CollectFigures(p, totals, extras.dilution);
     if (extras.warnings != nullptr)
-        *extras.warnings = modPlausibility::Check(p, totals);
+        *extras.warnings = modPlausibility::Check(c, p, totals);
     return true;
 }
 

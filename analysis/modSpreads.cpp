@@ -50,6 +50,48 @@ std::optional<double> number(const std::string& text)
     return v;
 }
 
+// The default spread of an optional input: the ion inputs of an acid or a base and a given
+// measured Kd vary; the conditions and the temperatures are fixed unless a spreads line varies
+// them. A measured Kd that is not given is not an input (the estimate is used).
+std::optional<Spread> optionalSpread(const InputField& field, const ChemicalRecord& chemical,
+                                     const PlantRecord&, const InputFields::ChemicalChoice& choice)
+{
+    using InputFields::EntryRule;
+    const InputFields::Field& f = *field.field;
+    if (f.owner == InputFields::Owner::Chemical && !InputFields::AppliesTo(f, choice))
+        return std::nullopt;
+    switch (f.rule) {
+    case EntryRule::PKa:
+        return normal(0.3);
+    case EntryRule::IonLogDrop:
+        return normal(0.5);
+    case EntryRule::SludgeKd:
+        if (!InputFields::OptionalIn(chemical, f))
+            return std::nullopt;
+        return logNormal(2);
+    default:
+        return fixed();
+    }
+}
+
+// How a warning words the unit of a standard deviation of a value of this rule.
+const char* sdUnit(EntryRule rule)
+{
+    switch (rule) {
+    case EntryRule::LogKow:
+    case EntryRule::PKa:
+    case EntryRule::IonLogDrop:
+        return " log units";
+    case EntryRule::PH:
+        return " pH units";
+    case EntryRule::BiodegradationTemperature:
+    case EntryRule::WaterTemperature:
+        return " \u00B0C";
+    default:
+        return " times the value";
+    }
+}
+
 } // namespace
 
 std::vector<InputField> AllFields()
@@ -58,6 +100,8 @@ std::vector<InputField> AllFields()
     for (const InputField& f : InputFields::NumberInputs())
         if (f.field != &InputFields::ChemicalFields[InputFields::ChemReadyTestValue])
             fields.push_back(f);
+    for (const InputField& f : InputFields::OptionalInputs())
+        fields.push_back(f);
     return fields;
 }
 
@@ -66,6 +110,8 @@ std::optional<InputField> FindField(std::string_view name)
     std::optional<InputField> f = InputFields::FindNumberInput(name);
     if (f && f->field == &InputFields::ChemicalFields[InputFields::ChemReadyTestValue])
         return std::nullopt; // the Ready Test result is not varied
+    if (!f)
+        f = InputFields::FindOptionalInput(name);
     return f;
 }
 
@@ -74,7 +120,10 @@ std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecor
 {
     // The sampling turns a Ready Test result into the half-lives it stands for (SamplingBase):
     // the inputs varied are those of the chemical's type with half-lives.
-    const InputFields::ChemicalChoice sampled{ChemicalTypeOf(chemical.Type), false};
+    const InputFields::ChemicalChoice sampled{ChemicalTypeOf(chemical.Type), false,
+                                              InputFields::ChoiceOf(chemical).ionised};
+    if (field.field->isOptional())
+        return optionalSpread(field, chemical, plant, sampled);
     switch (field.owner) {
     case InputFields::Owner::Chemical: {
         if (!InputFields::AppliesTo(*field.field, sampled))
@@ -156,9 +205,7 @@ std::vector<VariedInput> VariedInputs(const ChemicalRecord& chemical, const Plan
         }
         if (!spread || spread->distribution == Distribution::Fixed)
             continue;
-        ChemicalRecord c = chemical;
-        PlantRecord p = plant;
-        varied.push_back({f, *spread, FieldOf(f, c, p), group});
+        varied.push_back({f, *spread, ValueOf(f, chemical, plant), group});
     }
     return varied;
 }
@@ -170,9 +217,7 @@ std::vector<VariedInput> SpreadableInputs(const ChemicalRecord& chemical, const 
         const std::optional<Spread> spread = DefaultSpread(f, chemical, plant);
         if (!spread)
             continue;
-        ChemicalRecord c = chemical;
-        PlantRecord p = plant;
-        inputs.push_back({f, *spread, FieldOf(f, c, p)});
+        inputs.push_back({f, *spread, ValueOf(f, chemical, plant)});
     }
     return inputs;
 }
@@ -321,16 +366,15 @@ std::vector<std::string> SpreadWarnings(const std::vector<VariedInput>& inputs,
             continue;
         const std::string& name = in.field.name;
         if (in.spread.distribution == Distribution::Normal && in.spread.p1 > MaxSensibleRelativeSd)
-            warnings.push_back(
-                name + ": a standard deviation of " + InputFields::ShortestText(in.spread.p1) +
-                (in.field.rule == EntryRule::LogKow ? " log units" : " times the value") +
-                " is above 10; most draws fall outside the values it may take "
-                "and are drawn again.");
+            warnings.push_back(name + ": a standard deviation of " +
+                               InputFields::ShortestText(in.spread.p1) + sdUnit(in.field.rule) +
+                               " is above 10; most draws fall outside the values it may take "
+                               "and are drawn again.");
         // Every draw lands on one value (cut to the values the field may take): the spread
         // varies nothing.
         double low = 0, high = 0;
         RuleInterval(in.field.rule, low, high);
-        const bool absoluteSd = in.field.rule == EntryRule::LogKow;
+        const bool absoluteSd = AbsoluteSd(in.field);
         const auto at = [&](double u) {
             return modSampling::SpreadQuantile(in.spread, in.stored, absoluteSd, u, low, high);
         };

@@ -18,6 +18,17 @@
 //                                               Biosolids Fraction and the Outflow VSS Conc
 //                                               share one factor (the same mixed liquor)
 //   MolarMass, DataTemperature_C, Area, Depth   fixed
+//   pKa (an acid or a base)                     normal, sd 0.3 log units
+//   IonLogDrop (an acid or a base)              normal, sd 0.5 log units around the given value
+//                                               or 3.5
+//   SludgeKd_Lkg (when given)                   log-normal, geometric sd 2
+//   HenryEnthalpy_kJmol,
+//   BiodegradationTemperature_C, Water
+//   Temperature, pH, Biodegradation Theta       fixed (a spreads line varies them around the
+//                                               given value or the one an empty field stands
+//                                               for: 40 kJ/mol, the data temperature, 7, 1.07);
+//                                               the sd of pH and the temperatures is in their
+//                                               own units
 // A drawn value that fails the field's entry rule (fractions within 0..1, positive quantities
 // above zero, logKow within -3..12) is drawn again within the rule.
 //
@@ -51,14 +62,27 @@ inline bool PassesEntryRule(EntryRule rule, double value)
 using InputField = InputFields::NumberInput;
 
 // Every field a spreads file may name (tank fields of tanks 0, 1 and 2): the number inputs of
-// the records but the Ready Test result, which is not varied.
+// the records but the Ready Test result, which is not varied, then the optional inputs.
 std::vector<InputField> AllFields();
 std::optional<InputField> FindField(std::string_view name);
 
-// The field in the records.
-inline float& FieldOf(const InputField& field, ChemicalRecord& chemical, PlantRecord& plant)
+// The field's value as the computation takes it (an empty optional input: what it stands for),
+// and the value set in the records (an optional input is then given).
+inline float ValueOf(const InputField& field, const ChemicalRecord& chemical,
+                     const PlantRecord& plant)
 {
-    return field.of(chemical, plant);
+    return field.valueIn(chemical, plant);
+}
+inline void SetValue(const InputField& field, ChemicalRecord& chemical, PlantRecord& plant,
+                     float value)
+{
+    field.setIn(chemical, plant, value);
+}
+// Whether a spread of the field is given in the field's own units (log Kow, pKa, the ion drop,
+// pH, temperatures) rather than relative to its value.
+inline bool AbsoluteSd(const InputField& field)
+{
+    return InputFields::AbsoluteSpread(field.rule);
 }
 
 // The default spread of a field for this chemical and plant; nothing when the field is not an

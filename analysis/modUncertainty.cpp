@@ -29,7 +29,7 @@ float drawInput(const modSpreads::VariedInput& in, std::uint64_t seed, std::size
 {
     double low = 0, high = 0;
     modSpreads::RuleInterval(in.field.rule, low, high);
-    const bool absoluteSd = in.field.rule == modSpreads::EntryRule::LogKow;
+    const bool absoluteSd = modSpreads::AbsoluteSd(in.field);
     for (std::uint32_t attempt = 0; attempt < RedrawAttempts; ++attempt) {
         double u = modSampling::UnitDraw(seed, sample, input, attempt);
         if (strata != nullptr)
@@ -346,7 +346,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
                         if (varied[j].group == modSpreads::NoGroup)
                             values[j] =
                                 drawInput(varied[j], input.seed, s, j, strataOf(j), samples);
-                        modSpreads::FieldOf(varied[j].field, c, p) = values[j];
+                        modSpreads::SetValue(varied[j].field, c, p, values[j]);
                     }
                     out.sampleFinished[s] =
                         modBatch::ComputeResults(c, p, input.inflowConc_gm3, out.sampleResults[s]);

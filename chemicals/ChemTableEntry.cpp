@@ -10,6 +10,8 @@
 #include "store/ModelDatabase.h"
 #include "store/modDBChemOps.h"
 
+#include <algorithm>
+
 using EntryView::Frame;
 using EntryView::Line;
 using EntryView::Lines;
@@ -157,8 +159,43 @@ QWidget* ChemTableEntry::makeView(const QString& shownName, QWidget* parent) con
     if (!texts.empty())
         biodegradation.push_back(
             {QStringLiteral("Identity and Sources"), QStringLiteral("fraSources"), {texts}});
+    // The optional inputs that are given and that the type and dissociation use.
+    Lines optional;
+    const InputFields::ChemicalChoice choice = optionalChoice();
+    for (std::size_t i = 0; i < InputFields::ChemicalOptionalFields.size(); ++i) {
+        const auto& f = InputFields::ChemicalOptionalFields[i];
+        const QString text = optionalText(i);
+        if (text.isEmpty() || !InputFields::AppliesTo(f, choice))
+            continue;
+        static constexpr const char* Kinds[] = {"neutral", "acid", "base"};
+        const bool kind = f.chemicalWhole != nullptr;
+        const int kindIndex = std::clamp(text.toInt(), 0, 2);
+        QString unit = QString::fromUtf8(f.unit).trimmed();
+        unit.replace(u'\u00B0', degrees.front());
+        optional.push_back({Ui::qs(InputFields::LabelOf(f)),
+                            kind ? QLatin1String(Kinds[kindIndex]) : text,
+                            QStringLiteral("lbl") + QLatin1String(f.column), unit});
+    }
+    if (!optional.empty())
+        biodegradation.insert(biodegradation.begin() + 2,
+                              {QStringLiteral("Ionisation and Temperature"),
+                               QStringLiteral("fraOptional"),
+                               {optional}});
     layout.stack = {chemical, biodegradation};
     return EntryView::make(layout, parent);
+}
+
+QString ChemTableEntry::optionalText(std::size_t index) const
+{
+    return index < m_entry.Optional.size() ? m_entry.Optional[index] : QString();
+}
+
+InputFields::ChemicalChoice ChemTableEntry::optionalChoice() const
+{
+    ChemicalRecord shown;
+    shown.Type = m_entry.Type.toInt();
+    shown.Dissociation = optionalText(InputFields::ChemDissociation).toInt();
+    return InputFields::ChoiceOf(shown);
 }
 
 ChemicalRecord& ChemTableEntry::working() const
@@ -186,6 +223,17 @@ void ChemTableEntry::takeShown(const QString& shownName)
     for (std::size_t i = 0; i < InputFields::ChemicalTextFields.size(); ++i)
         chem.*InputFields::ChemicalTextFields[i].chemical =
             i < m_entry.Descriptive.size() ? Ui::ss(m_entry.Descriptive[i]) : std::string();
+    // The optional inputs shown: those the type and dissociation use.
+    const InputFields::ChemicalChoice choice = optionalChoice();
+    for (std::size_t i = 0; i < InputFields::ChemicalOptionalFields.size(); ++i) {
+        const auto& f = InputFields::ChemicalOptionalFields[i];
+        const QString text = InputFields::AppliesTo(f, choice) ? optionalText(i) : QString();
+        if (f.chemicalWhole)
+            chem.*f.chemicalWhole = text.toInt();
+        else
+            InputFields::OptionalIn(chem, f) =
+                text.isEmpty() ? OptionalSingle() : OptionalSingle(read(text));
+    }
     if (m_entry.ReadyTestMode) {
         chem.UseReadyTest = VbTrue;
         chem.ReadyTestValue = read(m_entry.ReadyTestValue);

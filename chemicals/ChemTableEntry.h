@@ -3,6 +3,7 @@
 // The chemical dialog's entry with the "Chemicals" table, as the shared database windows show
 // and store it: the entry as text, its read-only view, and adding, changing and deleting rows.
 
+#include "model/InputFields.h"
 #include "model/SimulationRecords.h"
 #include "shell/DbConfirmWindow.h"
 #include "shell/DbMessageWindow.h"
@@ -29,6 +30,9 @@ struct ChemEntryTexts {
     std::array<QString, 5> HalfLives;          // h
     // The descriptive texts in the order of InputFields::ChemicalTextFields.
     std::vector<QString> Descriptive;
+    // The optional inputs in the order of InputFields::ChemicalOptionalFields, "" when empty (the
+    // dissociation as its number, "" for neutral).
+    std::vector<QString> Optional;
 };
 
 class ChemTableEntry : public DbTableEntry {
@@ -41,6 +45,9 @@ public:
 
 private:
     ChemicalRecord& working() const;
+    // The shown text of an optional input, and the choice that says which of them apply.
+    QString optionalText(std::size_t index) const;
+    InputFields::ChemicalChoice optionalChoice() const;
     void takeShown(const QString& shownName) override;
     QResult<> addRow() override;
     QResult<> changeRow() override;

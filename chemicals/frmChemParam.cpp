@@ -8,6 +8,7 @@
 #include "shell/UiBuilders.h"
 
 #include "model/InputFields.h"
+#include "model/modConditions.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -65,6 +66,8 @@ void frmChemParam::buildLayout()
     m_tabs->addTab(buildPartitioningTab(), QStringLiteral("Partitioning Pr&operties"));
     m_tabs->addTab(buildBiodegradationTab(), QStringLiteral("&Biodegradation"));
     m_tabs->addTab(buildSourcesTab(), QStringLiteral("&Sources"));
+    if (modConditions::InUse(m_context.state.Chemical, m_context.state.Plant))
+        m_tabs->addTab(buildConditionsTab(), QStringLiteral("At the &Plant"));
     layout->addWidget(m_tabs);
 
     // After OK the main window's next output button, "cmdTreatParam", takes the focus.
@@ -206,6 +209,59 @@ QWidget* frmChemParam::buildSourcesTab()
     m_sources->setRowWrapPolicy(QFormLayout::DontWrapRows);
     scroll->setWidget(page);
     return scroll;
+}
+
+// The chemical at the plant's temperature and pH: the conditions taken, then for type 1 the
+// neutral fraction, the Henry's law constants at the plant and D or the measured Kd, and the
+// half-lives at the plant.
+QWidget* frmChemParam::buildConditionsTab()
+{
+    const ChemicalRecord& chem = m_context.state.Chemical;
+    const GeneralValues& general = m_context.state.General;
+    const QString henryUnit =
+        QStringLiteral("Pa.m") + Grids::cubedSign(general) + QStringLiteral("/mol");
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tabConditions"));
+    auto* layout = new QVBoxLayout(page);
+    for (const std::string& line : modConditions::Lines(chem, m_context.state.Plant)) {
+        auto* label = new QLabel(Ui::qs(line), page);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    int row = 0;
+    const auto value = [&](const QString& caption, const char* name, float v,
+                           const QString& unit = QString()) {
+        Grids::addValueLine(grid, row++, caption, QLatin1String(name), unit)
+            ->setText(Grids::number(v));
+    };
+    value(QStringLiteral("Temperature at the plant"), "lblPlantTemperatureKValue",
+          chem.PlantTemperature_K, QStringLiteral("K"));
+    if (ChemicalTypeOf(chem.Type) == ChemicalType::Properties) {
+        value(QStringLiteral("Neutral fraction, fn"), "lblNeutralFractionValue",
+              chem.NeutralFraction);
+        value(QStringLiteral("Henry's Law Constant at the plant"), "lblHenryPlantValue",
+              chem.HenrysLawConstantPlant, henryUnit);
+        value(QStringLiteral("Effective Henry's Law Constant"), "lblHenryEffectiveValue",
+              chem.HenrysLawConstantEffective, henryUnit);
+        if (chem.SludgeKd_Lkg)
+            value(QStringLiteral("Measured sludge Kd"), "lblSludgeKdValue", *chem.SludgeKd_Lkg,
+                  QStringLiteral("L/kg"));
+        else
+            value(QStringLiteral("Distribution ratio, D"), "lblDistributionRatioValue",
+                  chem.DistributionRatio);
+    }
+    grid->setRowMinimumHeight(row++, 8);
+    const std::array<const char*, NumberOfTankTypes> types = {
+        "Primary", "Aeration", "Settling", "Aerated Lagoon", "Facultative Lagoon"};
+    for (int i = 0; i < NumberOfTankTypes; ++i)
+        value(QStringLiteral("Half-life at the plant, ") + QLatin1String(types[std::size_t(i)]),
+              QStringLiteral("lblHalfLifePlantValue(%1)").arg(i).toLatin1().constData(),
+              chem.HalfLifePlant_h[std::size_t(i)], QStringLiteral("h"));
+    grid->setColumnStretch(5, 1);
+    layout->addStretch();
+    return page;
 }
 
 void frmChemParam::fill()

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chemical parameters view: the chemical's inputs beside the temperatures, partition
-// coefficients, Z values, half-lives and rate constants derived from them. Read-only; every
-// number comes from the simulation's chemical record.
+// coefficients, Z values, half-lives and rate constants derived from them, and, when the
+// computation took the plant's conditions, what they gave. Read-only; every number comes from
+// the simulation's chemical record.
 
 #include <QDialog>
 
@@ -28,6 +29,7 @@ private:
     QWidget* buildPartitioningTab();
     QWidget* buildBiodegradationTab();
     QWidget* buildSourcesTab();
+    QWidget* buildConditionsTab();
     void fill();
 
     AppContext& m_context;

@@ -12,6 +12,7 @@
 #include "shell/TabChain.h"
 #include "shell/TolvaCheckBox.h"
 #include "shell/UiBuilders.h"
+#include "shell/frmOptionalInputs.h"
 #include "shell/frmSources.h"
 #include "store/ModelDatabase.h"
 #include "store/modDBChemOps.h"
@@ -33,6 +34,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using Ui::indexed;
 
@@ -254,10 +257,17 @@ void frmChemProp::buildLayout()
     m_cmdHelp = makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), this);
 
     m_cmdSources = makeButton(QStringLiteral("cmdSources"), QStringLiteral("So&urces\u2026"), this);
+    m_cmdConditions = makeButton(QStringLiteral("cmdConditions"),
+                                 QStringLiteral("&Ionisation and temperature\u2026"), this);
+
+    // The entry's optional inputs and its texts, each in a small dialog of its own.
+    auto* entryButtons = new QHBoxLayout;
+    entryButtons->addWidget(m_cmdConditions);
+    entryButtons->addWidget(m_cmdSources);
+    entryButtons->addStretch(1);
 
     auto* tableButtons = new QHBoxLayout;
     tableButtons->addWidget(m_cmdNew, 0, Qt::AlignBottom);
-    tableButtons->addWidget(m_cmdSources, 0, Qt::AlignBottom);
     tableButtons->addWidget(database);
     tableButtons->addStretch(1);
 
@@ -265,6 +275,7 @@ void frmChemProp::buildLayout()
     left->addLayout(entry);
     left->addWidget(m_partFrames);
     left->addStretch(1);
+    left->addLayout(entryButtons);
     left->addLayout(tableButtons);
 
     auto* body = new QHBoxLayout;
@@ -358,6 +369,7 @@ void frmChemProp::connectActions()
     }
     connect(m_cmdNew, &QPushButton::clicked, this, &frmChemProp::NewChemical);
     connect(m_cmdSources, &QPushButton::clicked, this, &frmChemProp::Sources);
+    connect(m_cmdConditions, &QPushButton::clicked, this, &frmChemProp::Conditions);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmChemProp::Save);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmChemProp::Delete);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmChemProp::OK);
@@ -458,6 +470,7 @@ void frmChemProp::showRecord(const ChemicalRecord& chem)
 
     m_cboChemName->setEditText(Ui::qs(chem.Name));
     modGeneral::CopyChemicalTexts(m_texts, chem);
+    modGeneral::CopyOptionalInputs(m_optional, chem);
 
     if (const std::optional<ChemicalType> type = ChemicalTypeOf(chem.Type)) {
         m_lblChemTypeValue->setText(QString::number(chem.Type));
@@ -493,6 +506,7 @@ void frmChemProp::readInto(ChemicalRecord& chem) const
 {
     chem.Name = Ui::ss(m_cboChemName->currentText());
     modGeneral::CopyChemicalTexts(chem, m_texts);
+    modGeneral::CopyOptionalInputs(chem, m_optional);
     // With no type chosen, the type and its partitioning data stay as they are.
     using namespace InputFields;
     const ChemicalChoice choice{CurrentType(), readyTestMode()};
@@ -506,6 +520,16 @@ void frmChemProp::readInto(ChemicalRecord& chem) const
     }
     if (!readyTestMode())
         chem.ReadyTestValue = -1;
+    // The optional inputs that the entry's type and dissociation do not use are not kept.
+    const ChemicalChoice optional = ChoiceOf(chem);
+    for (const Field& f : ChemicalOptionalFields) {
+        if (AppliesTo(f, optional))
+            continue;
+        if (f.chemicalWhole)
+            chem.*f.chemicalWhole = DissociationNeutral;
+        else
+            OptionalIn(chem, f).reset();
+    }
 }
 
 bool frmChemProp::TypeOptionsShowing() const
@@ -565,6 +589,7 @@ void frmChemProp::clearForNew()
 
     m_cboChemName->setEditText(QString());
     modGeneral::CopyChemicalTexts(m_texts, ChemicalRecord{});
+    modGeneral::CopyOptionalInputs(m_optional, ChemicalRecord{});
     m_txtMolarMass->clear();
     m_txtDataTempC->clear();
     for (const ChemicalType type : ChemicalTypes)
@@ -617,6 +642,19 @@ std::optional<StoredMatch> frmChemProp::compareWithTable()
     for (const auto& [field, value] : pairs)
         if (!sameAsStored(field, value))
             return StoredMatch::Differs;
+    // The optional inputs that the entry's type and dissociation use.
+    ChemicalRecord entry = m_optional;
+    if (choice.type)
+        entry.Type = StoredType(*choice.type);
+    const ChemicalChoice optional = ChoiceOf(entry);
+    for (const Field& f : ChemicalOptionalFields) {
+        if (!AppliesTo(f, optional))
+            continue;
+        const bool same = f.chemicalWhole ? entry.*f.chemicalWhole == (*stored).*f.chemicalWhole
+                                          : OptionalIn(entry, f) == OptionalIn(*stored, f);
+        if (!same)
+            return StoredMatch::Differs;
+    }
     return StoredMatch::Same;
 }
 
@@ -805,11 +843,92 @@ void frmChemProp::Sources()
     }
 }
 
+void frmChemProp::Conditions()
+{
+    using namespace InputFields;
+    const bool typeOne = CurrentType() == ChemicalType::Properties;
+    const GeneralValues& general = m_context.state.General;
+    const QString degrees =
+        modGeneral::UnitSign(general.DegreeSign, u'\u00B0') + QStringLiteral("C");
+    struct Shown {
+        ChemicalOptionalColumn column;
+        const char* caption;
+        const char* objectName;
+        QString unit;
+    };
+    const Shown shown[] = {
+        {ChemPKa, "p&Ka", "txtPKa", QString()},
+        {ChemIonLogDrop, "Ion &log drop", "txtIonLogDrop", QStringLiteral("log units")},
+        {ChemSludgeKd, "Measured sludge &Kd", "txtSludgeKd", QStringLiteral("L/kg VSS")},
+        {ChemHenryEnthalpy, "Henry's law &enthalpy", "txtHenryEnthalpy", QStringLiteral("kJ/mol")},
+        {ChemBiodegradationTemperature, "&Biodegradation temperature",
+         "txtBiodegradationTemperature", degrees},
+    };
+    std::vector<frmOptionalInputs::Input> inputs;
+    for (const Shown& s : shown) {
+        const Field& f = ChemicalOptionalFields[s.column];
+        const OptionalSingle value = OptionalIn(m_optional, f);
+        frmOptionalInputs::Input in;
+        in.caption = QLatin1String(s.caption);
+        in.named = QString::fromUtf8(f.caption);
+        in.objectName = QLatin1String(s.objectName);
+        in.unit = s.unit;
+        in.emptyMeans = QString::fromUtf8(f.emptyMeans);
+        in.rule = f.rule;
+        in.text = value ? NumberText::EntryForm(*value) : QString();
+        in.enabled = !f.chemicalType || typeOne;
+        in.ionised = f.ionised;
+        in.required = f.rule == EntryRule::PKa;
+        inputs.push_back(in);
+    }
+    const int kind =
+        std::clamp<int>(m_optional.Dissociation, DissociationNeutral, DissociationBase);
+    frmOptionalInputs dialog(
+        m_context, QStringLiteral("Ionisation and Temperature"),
+        QStringLiteral("Every value may be left empty; an empty one stands for what its field "
+                       "shows. The computation takes the plant's water temperature and pH only "
+                       "when the chemical or the plant gives one of these values."),
+        frmOptionalInputs::Choice{
+            QStringLiteral("&Dissociation"),
+            QStringLiteral("cboDissociation"),
+            {QStringLiteral("Neutral"), QStringLiteral("Acid"), QStringLiteral("Base")},
+            kind,
+            typeOne},
+        inputs,
+        QStringLiteral("Types 2 and 3 give their partition coefficients as apparent values at the "
+                       "plant's pH: the dissociation, pKa, ion drop and measured Kd are for type 1 "
+                       "chemicals only."),
+        HelpTopicDialog, this);
+    Ui::setTitleGrey(m_title, true);
+    const bool accepted = openConditions(dialog) == QDialog::Accepted;
+    Ui::setTitleGrey(m_title, false);
+    if (!accepted)
+        return;
+    if (typeOne)
+        m_optional.Dissociation = dialog.choice();
+    const std::vector<QString> texts = dialog.texts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Field& f = ChemicalOptionalFields[shown[i].column];
+        OptionalIn(m_optional, f) =
+            texts[i].isEmpty() ? OptionalSingle() : OptionalSingle(NumberText::ReadEntry(texts[i]));
+    }
+}
+
 ChemEntryTexts frmChemProp::EntryTexts() const
 {
     ChemEntryTexts texts;
     for (const auto& f : InputFields::ChemicalTextFields)
         texts.Descriptive.push_back(Ui::qs(m_texts.*f.chemical));
+    for (const auto& f : InputFields::ChemicalOptionalFields) {
+        if (f.chemicalWhole) {
+            const std::int32_t kind = m_optional.*f.chemicalWhole;
+            texts.Optional.push_back(kind == DissociationNeutral ? QString()
+                                                                 : QString::number(kind));
+        } else {
+            const OptionalSingle v = InputFields::OptionalIn(m_optional, f);
+            texts.Optional.push_back(v ? NumberText::EntryForm(*v) : QString());
+        }
+    }
     texts.Name = m_cboChemName->currentText();
     if (TypeOptionsShowing()) {
         const int checked = m_typeGroup->checkedId();

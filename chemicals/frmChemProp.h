@@ -62,6 +62,10 @@ public:
     void NewChemical();
     // Opens the "Sources" dialog on the entry's CAS number, SMILES, notes and sources.
     void Sources();
+    // Opens the "Ionisation and Temperature" dialog on the entry's optional inputs; tests replace
+    // it to act on the dialog.
+    void Conditions();
+    std::function<int(QDialog&)> openConditions = [](QDialog& dialog) { return dialog.exec(); };
     void Save();
     void Delete();
     void OK();
@@ -110,6 +114,9 @@ private:
     // The entry's descriptive texts (CAS number, SMILES, notes, sources), edited in the
     // "Sources" dialog; only those fields of the record are used.
     ChemicalRecord m_texts;
+    // The entry's optional inputs (dissociation, pKa, ion drop, measured Kd, enthalpy,
+    // biodegradation temperature), edited in the "Ionisation and Temperature" dialog.
+    ChemicalRecord m_optional;
     bool m_checkingReadyTest = false;
 
     QLabel* m_title = nullptr;
@@ -135,6 +142,7 @@ private:
     std::array<QLabel*, 5> m_lblHLNeg{};
     QPushButton* m_cmdNew = nullptr;
     QPushButton* m_cmdSources = nullptr;
+    QPushButton* m_cmdConditions = nullptr;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdDelete = nullptr;
     QPushButton* m_cmdOK = nullptr;

@@ -128,6 +128,52 @@ QResult<float> readInflow(const QString& text)
     return static_cast<float>(value);
 }
 
+namespace {
+
+// One override of a plant condition: a number that follows the rule of the plant's field.
+QResult<std::optional<float>> readCondition(const CommandLine& line, const char* option,
+                                            const InputFields::Field& field)
+{
+    if (!line.given(option))
+        return std::optional<float>();
+    const QString text = line.value(option);
+    const QString prefix = QStringLiteral("--%1: ").arg(QLatin1String(option));
+    double value = 0;
+    if (NumberText::CheckEntryText(text, InputFields::EntryRule::Any, &value) !=
+        NumberText::EntryCheck::Passed)
+        return QFailure{prefix + QStringLiteral("\"%1\" is not a number.").arg(text)};
+    if (!InputFields::Passes(field.rule, value))
+        return QFailure{prefix + QStringLiteral("the %1 is %2%3; it must be %4.")
+                                     .arg(QLatin1String(field.caption), text.trimmed(),
+                                          QString::fromUtf8(field.unit),
+                                          QString::fromUtf8(InputFields::RuleText(field.rule)))};
+    return std::optional<float>(static_cast<float>(value));
+}
+
+} // namespace
+
+void ConditionOverrides::applyTo(PlantRecord& plant) const
+{
+    if (waterTemperature_C)
+        plant.WaterTemperature_C = waterTemperature_C;
+    if (pH)
+        plant.pH = pH;
+}
+
+QResult<ConditionOverrides> readConditionOverrides(const CommandLine& line)
+{
+    using namespace InputFields;
+    const QResult<std::optional<float>> temperature =
+        readCondition(line, "temperature", PlantOptionalFields[PlantWaterTemperature]);
+    if (!temperature)
+        return temperature.error();
+    const QResult<std::optional<float>> pH =
+        readCondition(line, "ph", PlantOptionalFields[PlantPH]);
+    if (!pH)
+        return pH.error();
+    return ConditionOverrides{*temperature, *pH};
+}
+
 QResult<std::optional<float>> readDilution(const CommandLine& line)
 {
     if (!line.given("dilution"))

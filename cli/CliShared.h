@@ -61,6 +61,17 @@ QResult<float> readInflow(const QString& text);
 // The dilution factor of --dilution, when given.
 QResult<std::optional<float>> readDilution(const CommandLine& line);
 
+// The plant's conditions that --temperature (degrees C) and --ph give for a scenario, each
+// checked by the entry rule of the plant's field; they replace the plant's own.
+struct ConditionOverrides {
+    std::optional<float> waterTemperature_C;
+    std::optional<float> pH;
+    bool any() const { return waterTemperature_C || pH; }
+    // The plant with the overrides in place of its own conditions.
+    void applyTo(PlantRecord& plant) const;
+};
+QResult<ConditionOverrides> readConditionOverrides(const CommandLine& line);
+
 // An output of a command: the option that names its file and what the file is.
 struct Output {
     const char* option;

@@ -46,6 +46,7 @@ struct BatchRequest {
     QString out;
     QStringList chemicals; // as given; none takes every stored chemical
     QStringList plants;
+    ConditionOverrides conditions; // --temperature and --ph for every plant
 };
 
 Step<BatchRequest> readBatchRequest(const Call& call)
@@ -69,6 +70,10 @@ Step<BatchRequest> readBatchRequest(const Call& call)
     request.out = line.value("out");
     request.chemicals = line.repeated.value(QStringLiteral("chemical"));
     request.plants = line.repeated.value(QStringLiteral("plant"));
+    const QResult<ConditionOverrides> conditions = readConditionOverrides(line);
+    if (!conditions)
+        return usageError(call.err, conditions.message());
+    request.conditions = *conditions;
     return request;
 }
 
@@ -103,6 +108,8 @@ Step<Analysis::BatchInput> loadBatch(const Call& call, const BatchRequest& reque
         return databaseFailure(call.err, chosen.status.error());
     input.chemicals = std::move(chosen.chemicals);
     input.plants = std::move(chosen.plants);
+    for (modSimulationInputs::PreparedPlant& plant : input.plants)
+        request.conditions.applyTo(plant.record);
     return input;
 }
 

@@ -10,6 +10,7 @@
 #include "core/modGeneral.h"
 #include "documents/modSimDocument.h"
 #include "model/modAssessment.h"
+#include "model/modConditions.h"
 #include "model/modFendraCalcs.h"
 #include "model/modPlausibility.h"
 #include "model/modTankTypes.h"
@@ -56,7 +57,11 @@ void writeSummary(const SimulationState& s, QTextStream& out)
     out << "Treatment plant: " << QString::fromStdString(plant.Name) << " (" << tanks
         << (tanks == 1 ? " tank" : " tanks") << ")\n";
     out << "Inflow concentration: " << NumberText::FormatForDisplay(t.InflowChemConc_gm3)
-        << " g/m\u00B3\n\n";
+        << " g/m\u00B3\n";
+    // The plant's conditions, when the computation took them.
+    for (const std::string& line : modConditions::Lines(s.Chemical, plant))
+        out << QString::fromStdString(line) << '\n';
+    out << '\n';
 
     out << cell(QStringLiteral("Overall mass balance"), 24) << cell(QStringLiteral("g/h"))
         << cell(QStringLiteral("mol/h")) << "%\n";
@@ -154,6 +159,7 @@ struct RunRequest {
     std::optional<QString> pdf;    // the printed report
     std::optional<QString> save;   // the simulation document written
     std::optional<float> dilution; // --dilution; the default or the document's when not given
+    ConditionOverrides conditions; // --temperature and --ph in place of the plant's own
     ReportPages pages;
     modSaveCode::FileEncoding encoding = modSaveCode::FileEncoding::Windows1252;
     // Filled when the simulation is loaded: where its chemical and plant came from and, for a
@@ -178,7 +184,8 @@ Step<RunRequest> readRunRequest(const Call& call)
         {"csv", "simulation file"}, {"pdf", "PDF file"}, {"save", "simulation document"}};
     if (line.given("open")) {
         // The document holds the whole simulation; nothing else may claim to give part of it.
-        for (const char* option : {"chemical", "plant", "inflow", "id", "comments", "db"}) {
+        for (const char* option :
+             {"chemical", "plant", "inflow", "id", "comments", "db", "temperature", "ph"}) {
             if (line.given(option))
                 return usageError(call.err,
                                   QStringLiteral("--%1 does not go with --open: the simulation "
@@ -222,6 +229,10 @@ Step<RunRequest> readRunRequest(const Call& call)
     if (!dilution)
         return usageError(call.err, dilution.message());
     request.dilution = *dilution;
+    const QResult<ConditionOverrides> conditions = readConditionOverrides(line);
+    if (!conditions)
+        return usageError(call.err, conditions.message());
+    request.conditions = *conditions;
     return request;
 }
 
@@ -258,14 +269,17 @@ Step<> loadSimulation(const Call& call, RunRequest& request, SimulationState& st
         return prepared.error();
     state.Chemical = prepared->chemical;
     state.Plant = prepared->plant;
+    request.conditions.applyTo(state.Plant);
     setGeneralTexts(state.General);
     state.General.SimID = request.id.toStdString();
     state.General.Comments = request.comments.toStdString();
     state.Totals.InflowChemConc_gm3 = request.pair.inflow;
     state.Dilution = request.dilution.value_or(float(modAssessment::DefaultDilution));
-    // Both were loaded from their stored rows by their exact names.
+    // Both were loaded from their stored rows by their exact names; a plant whose conditions the
+    // run replaced differs from its row.
     request.sources = {prepared->databasePath, modSimDocument::StoredState::SameAsStored,
-                       modSimDocument::StoredState::SameAsStored};
+                       request.conditions.any() ? modSimDocument::StoredState::DiffersFromStored
+                                                : modSimDocument::StoredState::SameAsStored};
     return {};
 }
 
@@ -300,7 +314,7 @@ Step<> computeSimulation(const Call& call, const RunRequest& request, Simulation
     printSummary(state, call.out);
     if (request.savedResults)
         reportDifferences(call, *request.savedResults, state);
-    printWarnings(call, modPlausibility::Check(state.Plant, state.Totals));
+    printWarnings(call, modPlausibility::Check(state.Chemical, state.Plant, state.Totals));
 
     if (request.csv) {
         const QResult<> saved = modSaveCode::SaveSimulation(*request.csv, state, request.encoding);

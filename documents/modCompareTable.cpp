@@ -165,6 +165,24 @@ void addChemicalInputs(Builder& b)
                                  : c.*f.chemical);
         });
     }
+    // The optional inputs that a chemical gives and its type and dissociation use; a row only
+    // when one of the simulations gives it.
+    for (const Field& f : ChemicalOptionalFields) {
+        b.input(QString::fromStdString(LabelOf(f)), unitOf(f), [&f](const Simulation& s) {
+            const ChemicalRecord& c = s.document.chemical;
+            if (!AppliesTo(f, ChoiceOf(c)))
+                return Cell{};
+            if (f.chemicalWhole) {
+                static constexpr const char* Kinds[] = {"neutral", "acid", "base"};
+                const std::int32_t kind = c.*f.chemicalWhole;
+                return kind == DissociationAcid || kind == DissociationBase
+                           ? textCell(QLatin1String(Kinds[kind]))
+                           : Cell{};
+            }
+            const OptionalSingle v = OptionalIn(c, f);
+            return v ? inputCell(*v) : Cell{};
+        });
+    }
 }
 
 void addPlantInputs(Builder& b)
@@ -181,6 +199,12 @@ void addPlantInputs(Builder& b)
         b.input(heading(f.caption), unitOf(f),
                 [&f](const Simulation& s) { return inputCell(s.document.plant.*f.plant); });
     }
+    // The conditions that a plant gives.
+    for (const Field& f : PlantOptionalFields)
+        b.input(QString::fromStdString(LabelOf(f)), unitOf(f), [&f](const Simulation& s) {
+            const OptionalSingle v = OptionalIn(s.document.plant, f);
+            return v ? inputCell(*v) : Cell{};
+        });
     for (int t = 0; t < StoredTanks; ++t) {
         for (int c = 0; c < TankColumnCount; ++c) {
             const Field& f = TankFields[static_cast<std::size_t>(c)];

@@ -28,8 +28,11 @@ namespace modSimDocument {
 
 inline constexpr const char* FormatName = "fendra-simulation";
 // Version 2 added the assessment figures and their dilution to the results; a version 1
-// document is read with the default dilution and without saved figures.
-inline constexpr int FormatVersion = 2;
+// document is read with the default dilution and without saved figures. Version 3 added the
+// optional inputs of the chemical (dissociation, pKa, ion drop, measured Kd, enthalpy,
+// biodegradation temperature, and their sources) and of the plant (water temperature, pH,
+// biodegradation theta), each written only when it is given; an older document has none.
+inline constexpr int FormatVersion = 3;
 inline constexpr const char* Suffix = "fendra"; // the file name's extension, without the dot
 // The largest document read; a real one is a few kilobytes.
 inline constexpr qint64 MaxDocumentBytes = qint64(4) * 1024 * 1024;

@@ -108,6 +108,19 @@ QJsonObject chemicalJson(const ChemicalRecord& c)
         else
             o.insert(k, number(chemicalNumber(const_cast<ChemicalRecord&>(c), f)));
     }
+    // The optional inputs that the chemical gives and its type and dissociation use; a document
+    // of a chemical without them is as it was.
+    const ChemicalChoice choice = ChoiceOf(c);
+    for (const Field& f : ChemicalOptionalFields) {
+        if (!AppliesTo(f, choice))
+            continue;
+        if (f.chemicalWhole) {
+            if (c.*f.chemicalWhole != DissociationNeutral)
+                o.insert(key(f.column), int(c.*f.chemicalWhole));
+        } else if (const OptionalSingle v = OptionalIn(c, f)) {
+            o.insert(key(f.column), number(*v));
+        }
+    }
     // The descriptive texts that say something: what identifies the chemical and where its
     // values came from.
     for (const TextField& f : ChemicalTextFields)
@@ -127,6 +140,9 @@ QJsonObject plantJson(const PlantRecord& p)
     o.insert(key(PlantFields[PlantNumberOfTanks].column), int(p.NumberOfTanks));
     for (int i = PlantInfluentFlow; i < PlantColumnCount; ++i)
         o.insert(key(PlantFields[i].column), number(p.*PlantFields[i].plant));
+    for (const Field& f : PlantOptionalFields)
+        if (const OptionalSingle v = OptionalIn(p, f))
+            o.insert(key(f.column), number(*v));
     const int tanks = std::min<int>(p.NumberOfTanks, StoredTanks);
     for (int t = 0; t < tanks; ++t) {
         const TankRecord& k = p.Tanks[static_cast<std::size_t>(t)];

@@ -256,15 +256,43 @@ private:
     std::optional<QFailure> m_failure;
 };
 
-QStringList chemicalColumns()
+// The chemical's keys of a document of this format version.
+QStringList chemicalColumns(int version)
 {
     QStringList all;
     for (const Field& f : InputFields::ChemicalFields)
         all << key(f.column);
+    if (version >= InputFields::OptionalFieldsVersion)
+        for (const Field& f : InputFields::ChemicalOptionalFields)
+            all << key(f.column);
     return all;
 }
 
-ChemicalRecord readChemical(Reader& r, const QJsonObject& o)
+// The optional inputs, which a document of format version 3 on may hold, of the chemical whose
+// type is read: the dissociation first, as it decides whether the inputs of the ions apply.
+// used receives the keys the chemical may hold.
+void readOptionalInputs(Reader& r, const QJsonObject& o, ChemicalRecord& c, QStringList& used,
+                        int version)
+{
+    using namespace InputFields;
+    if (version < OptionalFieldsVersion)
+        return;
+    const QString where = KeyChemical;
+    const Field& dissociation = ChemicalOptionalFields[ChemDissociation];
+    if (AppliesTo(dissociation, ChoiceOf(c)) && o.contains(key(dissociation.column)))
+        c.Dissociation =
+            r.whole(o, where, key(dissociation.column), DissociationNeutral, DissociationBase);
+    const ChemicalChoice choice = ChoiceOf(c);
+    for (const Field& f : ChemicalOptionalFields) {
+        if (!AppliesTo(f, choice))
+            continue;
+        used << key(f.column);
+        if (f.chemicalOptional && o.contains(key(f.column)))
+            OptionalIn(c, f) = r.single(o, where, key(f.column));
+    }
+}
+
+ChemicalRecord readChemical(Reader& r, const QJsonObject& o, int version)
 {
     using namespace InputFields;
     const QString where = KeyChemical;
@@ -279,11 +307,15 @@ ChemicalRecord readChemical(Reader& r, const QJsonObject& o)
         if (ChemicalUses(i, c.Type, readyTest))
             used << key(chemicalField(i).column);
     for (const TextField& f : ChemicalTextFields) {
+        // The sources of the optional inputs came with them, in format version 3.
+        if (f.version >= OptionalFieldsVersion && version < OptionalFieldsVersion)
+            continue;
         used << key(f.column);
         c.*f.chemical = r.optionalText(o, where, key(f.column));
     }
+    readOptionalInputs(r, o, c, used, version);
     r.onlyKeys(
-        o, where, used, chemicalColumns(),
+        o, where, used, chemicalColumns(version),
         QStringLiteral("a chemical of type %1 with %2")
             .arg(c.Type)
             .arg(readyTest ? QStringLiteral("a Ready Test result") : QStringLiteral("half-lives")));
@@ -297,7 +329,7 @@ ChemicalRecord readChemical(Reader& r, const QJsonObject& o)
     return c;
 }
 
-PlantRecord readPlant(Reader& r, const QJsonObject& o)
+PlantRecord readPlant(Reader& r, const QJsonObject& o, int version)
 {
     using namespace InputFields;
     const QString where = KeyPlant;
@@ -324,6 +356,13 @@ PlantRecord readPlant(Reader& r, const QJsonObject& o)
         used << key(f.column);
         p.*f.plant = r.optionalText(o, where, key(f.column));
     }
+    // The conditions, which a document of format version 3 on may hold.
+    if (version >= OptionalFieldsVersion)
+        for (const Field& f : PlantOptionalFields) {
+            used << key(f.column);
+            if (o.contains(key(f.column)))
+                OptionalIn(p, f) = r.single(o, where, key(f.column));
+        }
     known = used;
     for (int t = 0; t < StoredTanks; ++t) {
         const TankRecord& k = p.Tanks[static_cast<std::size_t>(t)];
@@ -521,9 +560,10 @@ QResult<Document> Parse(const QByteArray& bytes)
                      .arg(numberText(d.InflowChemConc_gm3)));
 
     const QJsonObject chemical = r.object(root, top, KeyChemical);
-    const ChemicalRecord chem = r.failed() ? ChemicalRecord{} : readChemical(r, chemical);
+    const ChemicalRecord chem =
+        r.failed() ? ChemicalRecord{} : readChemical(r, chemical, formatVersion);
     const QJsonObject plant = r.object(root, top, KeyPlant);
-    const PlantRecord stored = r.failed() ? PlantRecord{} : readPlant(r, plant);
+    const PlantRecord stored = r.failed() ? PlantRecord{} : readPlant(r, plant, formatVersion);
     if (!r.failed()) {
         // The same rules and preparation as a chemical and plant read from the database.
         r.rules(modSimulationInputs::PrepareChemical(chem, d.chemical), "chemical", chem.Name);

@@ -35,6 +35,18 @@ bool Follows(EntryRule rule, double v)
         return v >= -3 && v <= 12;
     case EntryRule::AboveAbsoluteZero:
         return v > double(AbsoluteZero_C);
+    case EntryRule::PKa:
+    case EntryRule::IonLogDrop:
+    case EntryRule::SludgeKd:
+    case EntryRule::Enthalpy:
+    case EntryRule::BiodegradationTemperature:
+    case EntryRule::WaterTemperature:
+    case EntryRule::PH:
+    case EntryRule::Theta: {
+        double low = 0, high = 0;
+        RuleInterval(rule, low, high);
+        return (rule == EntryRule::SludgeKd ? v > low : v >= low) && v <= high;
+    }
     case EntryRule::WholeNumber:
         return v == std::trunc(v);
     case EntryRule::Flag:
@@ -69,6 +81,22 @@ const char* RuleText(EntryRule rule)
         return "from -3 to 12";
     case EntryRule::AboveAbsoluteZero:
         return "above absolute zero (-273.15 \u00B0C)";
+    case EntryRule::PKa:
+        return "from -2 to 16";
+    case EntryRule::IonLogDrop:
+        return "from 0 to 8 log units";
+    case EntryRule::SludgeKd:
+        return "above zero and at most 1E+9 L/kg";
+    case EntryRule::Enthalpy:
+        return "from 0 to 150 kJ/mol";
+    case EntryRule::BiodegradationTemperature:
+        return "from -5 to 60 \u00B0C";
+    case EntryRule::WaterTemperature:
+        return "from 0 to 40 \u00B0C";
+    case EntryRule::PH:
+        return "from 4 to 10";
+    case EntryRule::Theta:
+        return "from 1 to 1.15";
     case EntryRule::WholeNumber:
         return "a whole number";
     case EntryRule::Flag:
@@ -104,6 +132,38 @@ void RuleInterval(EntryRule rule, double& low, double& high)
     case EntryRule::AboveAbsoluteZero:
         low = double(AbsoluteZero_C);
         return;
+    case EntryRule::PKa:
+        low = -2;
+        high = 16;
+        return;
+    case EntryRule::IonLogDrop:
+        low = 0;
+        high = 8;
+        return;
+    case EntryRule::SludgeKd:
+        low = 0;
+        high = 1e9;
+        return;
+    case EntryRule::Enthalpy:
+        low = 0;
+        high = 150;
+        return;
+    case EntryRule::BiodegradationTemperature:
+        low = -5;
+        high = 60;
+        return;
+    case EntryRule::WaterTemperature:
+        low = 0;
+        high = 40;
+        return;
+    case EntryRule::PH:
+        low = 4;
+        high = 10;
+        return;
+    case EntryRule::Theta:
+        low = 1;
+        high = 1.15;
+        return;
     case EntryRule::Flag:
         low = 0;
         high = 1;
@@ -128,14 +188,39 @@ EntrySwitches SwitchesOf(EntryRule rule)
         return {true, false, true};
     case EntryRule::PositiveFraction:
         return {true, true, true};
+    case EntryRule::SludgeKd:
+        return {true, true, false};
+    case EntryRule::IonLogDrop:
+    case EntryRule::Enthalpy:
+    case EntryRule::WaterTemperature:
+    case EntryRule::PH:
+    case EntryRule::Theta:
+        return {true, false, false};
     case EntryRule::Any:
     case EntryRule::LogKow:
     case EntryRule::AboveAbsoluteZero:
+    case EntryRule::PKa:
+    case EntryRule::BiodegradationTemperature:
     case EntryRule::WholeNumber:
     case EntryRule::Text:
         break;
     }
     return {};
+}
+
+bool AbsoluteSpread(EntryRule rule)
+{
+    switch (rule) {
+    case EntryRule::LogKow:
+    case EntryRule::PKa:
+    case EntryRule::IonLogDrop:
+    case EntryRule::PH:
+    case EntryRule::BiodegradationTemperature:
+    case EntryRule::WaterTemperature:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string ShortestText(float value)

@@ -105,6 +105,39 @@ Field offered(int firstTank, bool withAeration, Field f)
     return f;
 }
 
+// An optional input of the chemical or the plant: emptyMeans says what an empty one stands for,
+// emptyValue the number when it is one.
+Field optionalChemical(const char* column, EntryRule rule, const char* caption, const char* unit,
+                       OptionalSingle ChemicalRecord::*member, const char* emptyMeans,
+                       std::optional<float> emptyValue = std::nullopt)
+{
+    Field f{column, Owner::Chemical, rule, caption, unit};
+    f.chemicalOptional = member;
+    f.emptyMeans = emptyMeans;
+    f.emptyValue = emptyValue;
+    f.version = OptionalFieldsVersion;
+    return f;
+}
+
+Field optionalPlant(const char* column, EntryRule rule, const char* caption, const char* unit,
+                    OptionalSingle PlantRecord::*member, const char* emptyMeans,
+                    std::optional<float> emptyValue = std::nullopt)
+{
+    Field f{column, Owner::Plant, rule, caption, unit};
+    f.plantOptional = member;
+    f.emptyMeans = emptyMeans;
+    f.emptyValue = emptyValue;
+    f.version = OptionalFieldsVersion;
+    return f;
+}
+
+// An input of the ions: of an acid or a base only.
+Field ofIons(Field f)
+{
+    f.ionised = true;
+    return f;
+}
+
 } // namespace
 
 const std::array<Field, ChemicalColumnCount> ChemicalFields = {
@@ -187,6 +220,42 @@ const std::array<Field, TankColumnCount> TankFields = {
               &TankRecord::SludgeConc)),
 };
 
+const std::array<Field, ChemicalOptionalCount> ChemicalOptionalFields = {
+    [] {
+        Field f =
+            ofType(ChemicalType::Properties,
+                   member(&ChemicalRecord::Dissociation,
+                          chemical("Dissociation", EntryRule::WholeNumber, "dissociation", "")));
+        f.emptyMeans = "neutral";
+        f.emptyValue = float(DissociationNeutral);
+        f.version = OptionalFieldsVersion;
+        return f;
+    }(),
+    ofIons(ofType(ChemicalType::Properties,
+                  optionalChemical("pKa", EntryRule::PKa, "pKa", "", &ChemicalRecord::pKa,
+                                   "required for an acid or a base"))),
+    ofIons(ofType(ChemicalType::Properties,
+                  optionalChemical("IonLogDrop", EntryRule::IonLogDrop, "ion log drop",
+                                   " log units", &ChemicalRecord::IonLogDrop, "3.5", 3.5f))),
+    ofType(ChemicalType::Properties,
+           optionalChemical("SludgeKd_Lkg", EntryRule::SludgeKd, "measured sludge Kd", " L/kg",
+                            &ChemicalRecord::SludgeKd_Lkg, "the estimate 0.2 Kow + 0.8")),
+    optionalChemical("HenryEnthalpy_kJmol", EntryRule::Enthalpy,
+                     "enthalpy of the Henry's law constant", " kJ/mol",
+                     &ChemicalRecord::HenryEnthalpy_kJmol, "40", 40.0f),
+    optionalChemical("BiodegradationTemperature_C", EntryRule::BiodegradationTemperature,
+                     "biodegradation temperature", " \u00B0C",
+                     &ChemicalRecord::BiodegradationTemperature_C, "the data temperature"),
+};
+
+const std::array<Field, PlantOptionalCount> PlantOptionalFields = {
+    optionalPlant("Water Temperature", EntryRule::WaterTemperature, "water temperature", " \u00B0C",
+                  &PlantRecord::WaterTemperature_C, "the chemical's data temperature"),
+    optionalPlant("pH", EntryRule::PH, "pH", "", &PlantRecord::pH, "7", 7.0f),
+    optionalPlant("Biodegradation Theta", EntryRule::Theta, "biodegradation temperature factor",
+                  " per \u00B0C", &PlantRecord::BiodegradationTheta, "1.07", 1.07f),
+};
+
 namespace {
 
 TextField chemicalText(const char* column, const char* caption, const char* label,
@@ -195,6 +264,17 @@ TextField chemicalText(const char* column, const char* caption, const char* labe
     TextField f{column, caption, member};
     f.sourceOf = sourceOf;
     f.label = label;
+    return f;
+}
+
+// The source of an optional input of the chemical.
+TextField optionalSource(const char* column, const char* caption, const char* label,
+                         std::string ChemicalRecord::*member, int optionalColumn)
+{
+    TextField f{column, caption, member};
+    f.label = label;
+    f.sourceOfOptional = optionalColumn;
+    f.version = OptionalFieldsVersion;
     return f;
 }
 
@@ -228,6 +308,15 @@ const std::array<TextField, ChemicalTextCount> ChemicalTextFields = {
                  &ChemicalRecord::SourceKwa, ChemKwa),
     chemicalText("Source(Ksa)", "solids-air partition coefficient", "Ksa",
                  &ChemicalRecord::SourceKsa, ChemKsa),
+    optionalSource("Source(pKa)", "pKa and dissociation", "pKa", &ChemicalRecord::SourcePKa,
+                   ChemPKa),
+    optionalSource("Source(SludgeKd_Lkg)", "measured sludge Kd", "Sludge Kd",
+                   &ChemicalRecord::SourceSludgeKd, ChemSludgeKd),
+    optionalSource("Source(HenryEnthalpy_kJmol)", "enthalpy of the Henry's law constant",
+                   "Henry enthalpy", &ChemicalRecord::SourceHenryEnthalpy, ChemHenryEnthalpy),
+    optionalSource("Source(BiodegradationTemperature_C)", "biodegradation temperature",
+                   "Biodegradation temperature", &ChemicalRecord::SourceBiodegradationTemperature,
+                   ChemBiodegradationTemperature),
     chemicalText("Source(ReadyTestValue)", "Ready Test result", "Ready Test",
                  &ChemicalRecord::SourceReadyTest, ChemReadyTestValue),
     chemicalText("Source(HalfLife_h)", "half-lives", "Half-lives", &ChemicalRecord::SourceHalfLife,
@@ -256,14 +345,33 @@ bool UsesSource(const ChemicalRecord& chem, const TextField& f)
     return UsesSource(ChoiceOf(chem), f);
 }
 
+const TextField* SourceOfOptional(int optionalColumn)
+{
+    // The pKa's source also tells where the dissociation and the ion drop came from.
+    if (optionalColumn == ChemDissociation || optionalColumn == ChemIonLogDrop)
+        optionalColumn = ChemPKa;
+    for (const TextField& f : ChemicalTextFields)
+        if (f.sourceOfOptional >= 0 && f.sourceOfOptional == optionalColumn)
+            return &f;
+    return nullptr;
+}
+
 bool UsesSource(const ChemicalChoice& choice, const TextField& f)
 {
+    // The pKa's source goes with the dissociation, which every type 1 chemical states.
+    if (f.sourceOfOptional >= 0)
+        return AppliesTo(ChemicalOptionalFields[std::size_t(f.sourceOfOptional)],
+                         ChemicalChoice{choice.type, choice.readyTest, true});
     return f.sourceOf < 0 || AppliesTo(ChemicalFields[std::size_t(f.sourceOf)], choice);
 }
 
 ChemicalChoice ChoiceOf(const ChemicalRecord& chemical)
 {
-    return {ChemicalTypeOf(chemical.Type), on(chemical.UseReadyTest)};
+    const std::optional<ChemicalType> type = ChemicalTypeOf(chemical.Type);
+    const bool ionised =
+        type == ChemicalType::Properties &&
+        (chemical.Dissociation == DissociationAcid || chemical.Dissociation == DissociationBase);
+    return {type, on(chemical.UseReadyTest), ionised};
 }
 
 TankOptions OptionsSet(const TankRecord& tank)
@@ -286,6 +394,8 @@ TankOptions OptionsInEffect(const TankRecord& tank, int index)
 bool AppliesTo(const Field& field, const ChemicalChoice& choice)
 {
     if (field.chemicalType && field.chemicalType != choice.type)
+        return false;
+    if (field.ionised && !choice.ionised)
         return false;
     switch (field.biodegradation) {
     case Biodegradation::Either:
@@ -356,6 +466,60 @@ float ValueIn(const TankRecord& tank, const Field& field)
     return tank.*field.tank;
 }
 
+OptionalSingle& OptionalIn(ChemicalRecord& chemical, const Field& field)
+{
+    return chemical.*field.chemicalOptional;
+}
+
+OptionalSingle OptionalIn(const ChemicalRecord& chemical, const Field& field)
+{
+    return chemical.*field.chemicalOptional;
+}
+
+OptionalSingle& OptionalIn(PlantRecord& plant, const Field& field)
+{
+    return plant.*field.plantOptional;
+}
+
+OptionalSingle OptionalIn(const PlantRecord& plant, const Field& field)
+{
+    return plant.*field.plantOptional;
+}
+
+bool SetsOptionalInput(const ChemicalRecord& chemical)
+{
+    const ChemicalChoice choice = ChoiceOf(chemical);
+    for (const Field& f : ChemicalOptionalFields) {
+        if (!AppliesTo(f, choice))
+            continue;
+        if (f.chemicalOptional ? OptionalIn(chemical, f).has_value()
+                               : chemical.*f.chemicalWhole != DissociationNeutral)
+            return true;
+    }
+    return false;
+}
+
+bool SetsOptionalInput(const PlantRecord& plant)
+{
+    for (const Field& f : PlantOptionalFields)
+        if (OptionalIn(plant, f))
+            return true;
+    return false;
+}
+
+float EffectiveValue(const ChemicalRecord& chemical, const PlantRecord& plant, const Field& field)
+{
+    const OptionalSingle given =
+        field.owner == Owner::Plant ? OptionalIn(plant, field) : OptionalIn(chemical, field);
+    if (given)
+        return *given;
+    if (field.emptyValue)
+        return *field.emptyValue;
+    const bool temperature = field.rule == EntryRule::BiodegradationTemperature ||
+                             field.rule == EntryRule::WaterTemperature;
+    return temperature ? chemical.DataTemperature_C : 0.0f;
+}
+
 const char* Field::sqlType() const
 {
     switch (rule) {
@@ -398,6 +562,23 @@ float NumberInput::of(const ChemicalRecord& chemical, const PlantRecord& plant) 
     return of(const_cast<ChemicalRecord&>(chemical), const_cast<PlantRecord&>(plant));
 }
 
+float NumberInput::valueIn(const ChemicalRecord& chemical, const PlantRecord& plant) const
+{
+    if (field && field->isOptional())
+        return EffectiveValue(chemical, plant, *field);
+    return of(chemical, plant);
+}
+
+void NumberInput::setIn(ChemicalRecord& chemical, PlantRecord& plant, float value) const
+{
+    if (field && field->chemicalOptional)
+        OptionalIn(chemical, *field) = value;
+    else if (field && field->plantOptional)
+        OptionalIn(plant, *field) = value;
+    else
+        of(chemical, plant) = value;
+}
+
 const std::vector<NumberInput>& NumberInputs()
 {
     // Built once from the constant tables; it never changes afterwards.
@@ -427,6 +608,41 @@ std::optional<NumberInput> FindNumberInput(std::string_view name)
     return std::nullopt;
 }
 
+const std::vector<NumberInput>& OptionalInputs()
+{
+    // Built once from the constant tables; it never changes afterwards.
+    static const std::vector<NumberInput> inputs = [] {
+        std::vector<NumberInput> all;
+        for (const Field& f : ChemicalOptionalFields)
+            if (f.chemicalOptional)
+                all.push_back({f.column, &f, 0, f.rule, f.owner});
+        for (const Field& f : PlantOptionalFields)
+            all.push_back({f.column, &f, 0, f.rule, f.owner});
+        return all;
+    }();
+    return inputs;
+}
+
+std::optional<NumberInput> FindOptionalInput(std::string_view name)
+{
+    for (const NumberInput& input : OptionalInputs())
+        if (input.name == name)
+            return input;
+    return std::nullopt;
+}
+
+std::string LabelOf(const Field& field)
+{
+    std::string shown = field.caption;
+    // A caption starts a sentence's noun in lower case; a name stands alone. "log Kow",
+    // "pKa" and "pH" keep their small letter, as the quantities are written.
+    const bool symbol = shown.size() > 1 && shown[1] >= 'A' && shown[1] <= 'Z';
+    if (!shown.empty() && shown.rfind("log ", 0) != 0 && !symbol && shown[0] >= 'a' &&
+        shown[0] <= 'z')
+        shown[0] = char(shown[0] - 'a' + 'A');
+    return shown;
+}
+
 std::string ShownName(const NumberInput& input)
 {
     if (!input.field)
@@ -436,11 +652,7 @@ std::string ShownName(const NumberInput& input)
     if (f.owner == Owner::HalfLife) {
         shown = std::string("Half-life, ") + HalfLifeQualifiers[f.halfLife];
     } else {
-        shown = f.caption;
-        // A caption starts a sentence's noun in lower case; a name stands alone. "log Kow" keeps
-        // its small letter, as the quantity is written.
-        if (!shown.empty() && shown.rfind("log ", 0) != 0 && shown[0] >= 'a' && shown[0] <= 'z')
-            shown[0] = char(shown[0] - 'a' + 'A');
+        shown = LabelOf(f);
         if (f.owner == Owner::Tank)
             shown += ", tank " + std::to_string(input.tank + 1);
     }
@@ -452,7 +664,9 @@ std::string ShownName(const NumberInput& input)
 
 std::string ShownName(std::string_view name)
 {
-    const std::optional<NumberInput> input = FindNumberInput(name);
+    std::optional<NumberInput> input = FindNumberInput(name);
+    if (!input)
+        input = FindOptionalInput(name);
     return input ? ShownName(*input) : std::string(name);
 }
 

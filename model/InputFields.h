@@ -48,6 +48,9 @@ struct Field {
     std::uint8_t PlantRecord::*plantCount = nullptr;
     std::int32_t TankRecord::*tankWhole = nullptr;
     VbBool TankRecord::*tankFlag = nullptr;
+    // The record member of an optional number (ChemicalOptionalFields, PlantOptionalFields).
+    OptionalSingle ChemicalRecord::*chemicalOptional = nullptr;
+    OptionalSingle PlantRecord::*plantOptional = nullptr;
 
     // When the input applies. A chemical input: to the chemicals of one type (none: of every
     // type) and of one biodegradation choice.
@@ -59,6 +62,19 @@ struct Field {
     // from 0), and on an aerated tank only when withAeration is set.
     int firstTank = 0;
     bool withAeration = true;
+
+    // An optional input (it may be left empty): what an empty one stands for, in words for the
+    // dialogs and the help ("3.5", "the estimate from Kow", "the data temperature"), and as a
+    // number when it is one.
+    const char* emptyMeans = nullptr;
+    std::optional<float> emptyValue = std::nullopt;
+    // It applies to a chemical that is an acid or a base only (the pKa, the ion drop).
+    bool ionised = false;
+    // The database layout version that brought its column.
+    int version = 1;
+
+    // One of the optional inputs.
+    bool isOptional() const { return emptyMeans != nullptr; }
 
     // "TEXT", "INTEGER" (whole numbers and flags, 0/1) or "REAL".
     const char* sqlType() const;
@@ -116,6 +132,46 @@ enum TankColumn {
 };
 extern const std::array<Field, TankColumnCount> TankFields;
 
+// The optional inputs of a chemical, in file order: its ionisation, a measured sorption
+// coefficient and the temperatures of its data. The table holds them from database version 3
+// on, after the descriptive texts; every one may be empty (Field::emptyMeans says what that
+// stands for), and the computation uses the chemical's conditions only when one of them or of
+// the plant's (PlantOptionalFields) is given.
+enum ChemicalOptionalColumn {
+    ChemDissociation, // a whole number: 0 neutral (empty too), 1 acid, 2 base
+    ChemPKa,
+    ChemIonLogDrop,
+    ChemSludgeKd,
+    ChemHenryEnthalpy,
+    ChemBiodegradationTemperature,
+    ChemicalOptionalCount
+};
+extern const std::array<Field, ChemicalOptionalCount> ChemicalOptionalFields;
+
+// The optional conditions of a plant: the water temperature, the pH and the temperature factor
+// of biodegradation, in file order.
+enum PlantOptionalColumn {
+    PlantWaterTemperature,
+    PlantPH,
+    PlantBiodegradationTheta,
+    PlantOptionalCount
+};
+extern const std::array<Field, PlantOptionalCount> PlantOptionalFields;
+
+// The database layout version of the optional inputs and their sources.
+inline constexpr int OptionalFieldsVersion = 3;
+
+// The value of an optional number field in its record; nothing when it is empty.
+OptionalSingle& OptionalIn(ChemicalRecord& chemical, const Field& field);
+OptionalSingle OptionalIn(const ChemicalRecord& chemical, const Field& field);
+OptionalSingle& OptionalIn(PlantRecord& plant, const Field& field);
+OptionalSingle OptionalIn(const PlantRecord& plant, const Field& field);
+
+// Whether the chemical sets one of the optional inputs that its type uses (a dissociation other
+// than neutral counts), and whether the plant sets one of its conditions.
+bool SetsOptionalInput(const ChemicalRecord& chemical);
+bool SetsOptionalInput(const PlantRecord& plant);
+
 // The column of one tank field: "Area (Tank 0)".
 std::string TankColumnName(TankColumn column, int tank);
 
@@ -126,6 +182,9 @@ std::string TankColumnName(TankColumn column, int tank);
 struct ChemicalChoice {
     std::optional<ChemicalType> type = std::nullopt;
     std::optional<bool> readyTest = std::nullopt;
+    // Whether it is an acid or a base (a type 1 chemical's dissociation); the inputs of the ions
+    // apply only then.
+    bool ionised = false;
 };
 ChemicalChoice ChoiceOf(const ChemicalRecord& chemical);
 
@@ -170,6 +229,10 @@ struct TextField {
     int sourceOf = -1;
     // A short label for lists and forms: "CAS number", "Log Kow", "Ksw", "Half-lives".
     const char* label = "";
+    // The source of an optional input: its column of ChemicalOptionalFields; -1 for the others.
+    int sourceOfOptional = -1;
+    // The database layout version that brought its column.
+    int version = 2;
 };
 
 // Longest descriptive text, in characters; a CAS number has its own form.
@@ -180,7 +243,9 @@ enum ChemicalTextColumn {
     ChemSMILES,
     ChemNotes,
     ChemSourceFirst, // the first of the source texts, in the order of the values they document
-    ChemicalTextCount = ChemSourceFirst + 10
+    // The ten sources of the number inputs and the four of the optional inputs (pKa, measured
+    // Kd, enthalpy, biodegradation temperature; from database version 3 on).
+    ChemicalTextCount = ChemSourceFirst + 14
 };
 extern const std::array<TextField, ChemicalTextCount> ChemicalTextFields;
 
@@ -190,6 +255,9 @@ extern const std::array<TextField, PlantTextCount> PlantTextFields;
 // The source text of the chemical column (ChemicalColumn); nullptr for a column without one
 // (name, type, data temperature, the Ready Test choice). Every half-life shares one.
 const TextField* SourceOf(int chemicalColumn);
+// The source text of an optional input (ChemicalOptionalColumn); nullptr when it has none (the
+// dissociation and the ion drop share the pKa's).
+const TextField* SourceOfOptional(int optionalColumn);
 // Whether the chemical's type and biodegradation choice use the value whose source f is; true
 // for the texts that are not sources.
 bool UsesSource(const ChemicalRecord& chem, const TextField& f);
@@ -202,15 +270,34 @@ struct NumberInput {
     int tank = 0; // tank index of a tank field
     EntryRule rule = EntryRule::Any;
     Owner owner = Owner::Chemical;
-    // The value in the records.
+    // The value in the records (of a number input; OptionalInputs have no such member).
     float& of(ChemicalRecord& chemical, PlantRecord& plant) const;
     float of(const ChemicalRecord& chemical, const PlantRecord& plant) const;
+    // The value the computation uses, also of an optional input: an empty one reads as what it
+    // stands for (EffectiveValue).
+    float valueIn(const ChemicalRecord& chemical, const PlantRecord& plant) const;
+    // Sets the value; an optional input is then given.
+    void setIn(ChemicalRecord& chemical, PlantRecord& plant, float value) const;
 };
 
 // Every number input, in column order: the chemical's, the plant's, then the tank fields of the
 // stored tanks 0, 1 and 2.
 const std::vector<NumberInput>& NumberInputs();
 std::optional<NumberInput> FindNumberInput(std::string_view name);
+// The optional number inputs, the chemical's then the plant's (the dissociation, a choice, is not
+// one of them).
+const std::vector<NumberInput>& OptionalInputs();
+std::optional<NumberInput> FindOptionalInput(std::string_view name);
+
+// The value an optional number field of the chemical or the plant stands for: its own when
+// given, otherwise its default (Field::emptyValue; an empty temperature stands for the
+// chemical's data temperature). The measured Kd and the pKa have no default and read as 0 when
+// empty.
+float EffectiveValue(const ChemicalRecord& chemical, const PlantRecord& plant, const Field& field);
+
+// A field's caption as a label begins: with a capital letter, but for a symbol written with a
+// small one ("pKa", "pH", "log Kow").
+std::string LabelOf(const Field& field);
 
 // How the windows name a number input, with its unit: "Molar mass (g/mol)", "log Kow",
 // "Half-life, aeration (h)", "Area, tank 1 (m²)" (tanks counted from 1 as the plant dialog

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 using VbBool = std::int16_t;
@@ -33,6 +34,16 @@ inline constexpr std::array<const char*, NumberOfTankTypes> TankTypeNames = {
     "Primary", "Aeration", "Settling", "Lagoon - A", "Lagoon - F"};
 
 using TypeArray = std::array<float, NumberOfTankTypes>;
+
+// An input that may be left empty; an empty one stands for its default.
+using OptionalSingle = std::optional<float>;
+
+// How a chemical of type 1 dissociates in water: ChemicalRecord::Dissociation.
+enum DissociationKind : std::int32_t {
+    DissociationNeutral = 0, // also when nothing is given
+    DissociationAcid = 1,
+    DissociationBase = 2
+};
 
 struct ChemicalRecord {
     float DataTemperature_C = 0;       // degrees C, temperature of the data and of the model
@@ -72,6 +83,31 @@ struct ChemicalRecord {
     std::string SourceKaw, SourceKsw, SourceKwa, SourceKsa;
     std::string SourceReadyTest; // of the Ready Test result
     std::string SourceHalfLife;  // of the five half-lives
+
+    // Ionisation, measured sorption and the temperature of the data: every one may be left
+    // empty, and a chemical that sets none of them (with a plant that sets no conditions) is
+    // computed as it always was. The first four are for type 1 only; types 2 and 3 give their
+    // coefficients as apparent values at the plant's pH.
+    std::int32_t Dissociation = DissociationNeutral; // DissociationKind
+    OptionalSingle pKa;                              // -2 to 16; needed by an acid or a base
+    OptionalSingle IonLogDrop;   // log units the ion's Kow lies below the neutral species', 0 to 8;
+                                 // empty means 3.5
+    OptionalSingle SludgeKd_Lkg; // L/kg VSS at the plant's pH, above 0 up to 1E+9; empty: the
+                                 // estimate 0.2 x Kow + 0.8
+    OptionalSingle HenryEnthalpy_kJmol;         // kJ/mol, 0 to 150; empty means 40
+    OptionalSingle BiodegradationTemperature_C; // degrees C of the half-lives or the Ready Test,
+                                                // -5 to 60; empty: the data temperature
+    // Sources of these values (the pKa's also covers the dissociation and the ion drop).
+    std::string SourcePKa, SourceSludgeKd, SourceHenryEnthalpy, SourceBiodegradationTemperature;
+
+    // Derived at the plant's conditions when the chemical or the plant sets one of the inputs
+    // above; all zero otherwise.
+    float PlantTemperature_K = 0;
+    float NeutralFraction = 0;            // fn, share of the dissolved chemical that is neutral
+    float HenrysLawConstantPlant = 0;     // Pa.m3/mol at the plant's temperature (type 1)
+    float HenrysLawConstantEffective = 0; // that times fn (type 1)
+    float DistributionRatio = 0;          // D = Kow (fn + (1 - fn) 10^-IonLogDrop) (type 1)
+    TypeArray HalfLifePlant_h{};          // h in 2000 mg/L MLSS at the plant's temperature
 };
 
 // One tank of the line. Inputs first, then results. Streams are kept in the order
@@ -151,6 +187,11 @@ struct PlantRecord {
     std::string Location;
     std::string Notes;
     std::string Source;
+    // The conditions in the tanks, each optional: empty computes the plant at the chemical's
+    // data temperature, at pH 7 and with a biodegradation temperature factor of 1.07 per degree.
+    OptionalSingle WaterTemperature_C;  // degrees C of the mixed liquor, 0 to 40
+    OptionalSingle pH;                  // 4 to 10
+    OptionalSingle BiodegradationTheta; // factor per degree C, 1.00 to 1.15
 };
 
 inline constexpr std::uint8_t NoAeratedTank = 99;

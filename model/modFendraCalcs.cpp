@@ -2,6 +2,7 @@
 #include "model/modFendraCalcs.h"
 
 #include "model/EntryRule.h"
+#include "model/modConditions.h"
 
 #include <charconv>
 #include <cmath>
@@ -182,12 +183,166 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
     }
 }
 
+void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& plant,
+                             TypeArray& readyTestHalfLives)
+{
+    const modConditions::Taken taken = modConditions::TakenFor(c, plant);
+    calc.store(c.Temperature_K, double(c.DataTemperature_C) + CelsiusOffset, "the temperature");
+    if (plant.WaterTemperature_C)
+        calc.store(c.PlantTemperature_K, taken.waterTemperature_C + CelsiusOffset,
+                   "the plant's temperature");
+    else
+        c.PlantTemperature_K = c.Temperature_K;
+    const double dataK = c.Temperature_K;
+    const double plantK = c.PlantTemperature_K;
+    // exp(-(dH 1000 / R) (1/T_p - 1/T_d)): exactly 1 at the data temperature.
+    const double henryFactor = modConditions::HenryFactor(taken.enthalpy_kJmol, dataK, plantK);
+
+    const std::optional<ChemicalType> type = ChemicalTypeOf(c.Type);
+    if (!type) {
+        calc.fail("The chemical type must be 1, 2 or 3 (it is " + std::to_string(c.Type) + ").");
+        return;
+    }
+    const double rt = plantK * GasConstant;
+    switch (*type) {
+    case ChemicalType::Properties: {
+        calc.store(c.MolarSolubility,
+                   calc.divide(c.WaterSolubility_g, c.MolarMass,
+                               "the molar solubility, because the molar mass is zero"),
+                   "the molar solubility");
+        calc.store(c.HenrysLawConstant,
+                   calc.divide(c.VapourPressure, c.MolarSolubility,
+                               "the Henry's law constant, because the molar solubility is zero"),
+                   "the Henry's law constant");
+        calc.store(c.Kow, std::pow(10.0, double(c.logKow)), "Kow");
+        calc.store(c.HenrysLawConstantPlant, double(c.HenrysLawConstant) * henryFactor,
+                   "the Henry's law constant at the plant");
+        if (modConditions::Ionised(c) && !c.pKa) {
+            calc.fail("The chemical is an acid or a base without a pKa.");
+            return;
+        }
+        const double fn = modConditions::Ionised(c)
+                              ? modConditions::NeutralFraction(c.Dissociation, *c.pKa, taken.pH)
+                              : 1.0;
+        calc.store(c.NeutralFraction, fn, "the neutral fraction");
+        // Only the neutral species leaves the water: the ions hold the rest in it.
+        calc.store(c.HenrysLawConstantEffective,
+                   double(c.HenrysLawConstantPlant) * double(c.NeutralFraction),
+                   "the effective Henry's law constant");
+        const double ions = 1 - double(c.NeutralFraction);
+        calc.store(c.DistributionRatio,
+                   double(c.Kow) *
+                       (double(c.NeutralFraction) + ions * std::pow(10.0, -taken.ionLogDrop)),
+                   "the distribution ratio D");
+        calc.store(c.Kaw,
+                   calc.divide(c.HenrysLawConstantEffective, rt,
+                               "Kaw, because the plant's temperature is absolute zero"),
+                   "Kaw");
+        calc.store(c.ZAir,
+                   calc.divide(1.0, rt,
+                               "the Z value of air, because the plant's temperature "
+                               "is absolute zero"),
+                   "the Z value of air");
+        calc.store(c.ZWater,
+                   calc.divide(1.0, c.HenrysLawConstantEffective,
+                               "the Z value of water, because the effective Henry's law constant "
+                               "is zero (vapour pressure or neutral fraction zero)"),
+                   "the Z value of water");
+        // A measured Kd (L/kg at a biosolids density of 1 kg/L) is the dimensionless Ksw.
+        const double solidsWater =
+            c.SludgeKd_Lkg ? double(*c.SludgeKd_Lkg) : 0.2 * double(c.DistributionRatio) + 0.8;
+        calc.store(c.ZBiosolids, double(c.ZWater) * solidsWater, "the Z value of biosolids");
+        calc.store(c.Ksw,
+                   calc.divide(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
+                   "Ksw");
+        break;
+    }
+    case ChemicalType::RelativeToWater: {
+        // Kaw_p = Kaw_d (T_d / T_p) exp(-(dH 1000 / R) (1/T_p - 1/T_d)); Ksw keeps its value.
+        c.ZWater = 1.0f;
+        calc.store(c.ZAir,
+                   double(c.Kaw) *
+                       calc.divide(dataK, plantK,
+                                   "Kaw at the plant, because the plant's temperature is "
+                                   "absolute zero") *
+                       henryFactor,
+                   "the Z value of air");
+        calc.store(c.ZBiosolids, double(c.Ksw) * double(c.ZWater), "the Z value of biosolids");
+        break;
+    }
+    case ChemicalType::RelativeToAir: {
+        // Kwa = 1 / Kaw moves by (T_p / T_d) / exp(-(dH 1000 / R) (1/T_p - 1/T_d)); Ksw = Ksa /
+        // Kwa keeps its value, so Ksa moves with Kwa.
+        const double kwaFactor = calc.divide(plantK, dataK,
+                                             "Kwa at the plant, because the data temperature is "
+                                             "absolute zero") /
+                                 henryFactor;
+        calc.store(c.ZAir,
+                   calc.divide(1.0, rt,
+                               "the Z value of air, because the plant's temperature "
+                               "is absolute zero"),
+                   "the Z value of air");
+        calc.store(c.ZWater, double(c.ZAir) * double(c.Kwa) * kwaFactor, "the Z value of water");
+        calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir) * kwaFactor,
+                   "the Z value of biosolids");
+        if (c.ZWater != 0) {
+            calc.store(c.Kaw, double(c.ZAir) / double(c.ZWater), "Kaw");
+            calc.store(c.Ksw, double(c.ZBiosolids) / double(c.ZWater), "Ksw");
+        } else {
+            c.Kaw = static_cast<float>(UnboundedCoefficient);
+            c.Ksw = static_cast<float>(UnboundedCoefficient);
+        }
+        break;
+    }
+    }
+
+    // Fraction sorbed at 2000 mg/L MLSS: biodegradation happens in the sorbed phase only.
+    const double sorbed = ReferenceSludgeFraction * double(c.Ksw);
+    const double fs = sorbed / (sorbed + 1);
+
+    if (on(c.UseReadyTest)) {
+        ApplyReadyTest(c.ReadyTestValue, c, readyTestHalfLives);
+        c.HalfLife_h = readyTestHalfLives;
+    }
+
+    // The half-lives at the plant's temperature; "no degradation" stays as it is.
+    const double factor = modConditions::HalfLifeFactor(
+        taken.theta, taken.biodegradationTemperature_C, taken.waterTemperature_C);
+    for (int i = 0; i < NumberOfTankTypes; ++i) {
+        if (c.HalfLife_h[i] >= static_cast<float>(UnboundedCoefficient))
+            c.HalfLifePlant_h[i] = c.HalfLife_h[i];
+        else
+            calc.store(c.HalfLifePlant_h[i], double(c.HalfLife_h[i]) * factor,
+                       "the half-life at the plant");
+    }
+
+    for (int i = 0; i < NumberOfTankTypes; ++i) {
+        calc.store(c.RateConstantBiomass_h[i],
+                   calc.divide(FirstOrder, fs * double(c.HalfLifePlant_h[i]),
+                               "the biodegradation rate constant, because the half-life or the "
+                               "sorbed fraction (Ksw) is zero"),
+                   "the biodegradation rate constant");
+        calc.store(c.RateConstantBiomass_d[i], double(c.RateConstantBiomass_h[i]) * HoursPerDay,
+                   "the biodegradation rate constant");
+        calc.store(c.HalfLife_d[i], double(c.HalfLife_h[i]) / HoursPerDay, "the half-life");
+        calc.store(c.HalfLifeBiomass_h[i],
+                   calc.divide(FirstOrder, c.RateConstantBiomass_h[i],
+                               "the half-life in biomass, because the rate constant is zero"),
+                   "the half-life in biomass");
+        calc.store(c.HalfLifeBiomass_d[i], double(c.HalfLifeBiomass_h[i]) / HoursPerDay,
+                   "the half-life in biomass");
+    }
+}
+
 Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
                            TypeArray& readyTestHalfLives)
 {
     Calc calc;
     plant.BiosolidsDensity = DefaultBiosolidsDensity;
-    DeriveChemicalParameters(calc, chem, readyTestHalfLives);
+    if (modConditions::InUse(chem, plant))
+        DeriveAtPlantConditions(calc, chem, plant, readyTestHalfLives);
+    else
+        DeriveChemicalParameters(calc, chem, readyTestHalfLives);
     if (calc.ok())
         ComputePlant(calc, chem, plant, totals);
     return std::move(calc).result();

@@ -49,11 +49,22 @@ private:
 
 // Sets the biosolids density to 1000 kg/m3, derives the chemical parameters and computes the
 // plant. readyTestHalfLives receives the row of the Ready Test lookup when the chemical uses it.
+// The chemical parameters are those at the plant's conditions (DeriveAtPlantConditions) when the
+// chemical or the plant sets an optional input (modConditions::InUse), otherwise those of
+// DeriveChemicalParameters.
 Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
                            TypeArray& readyTestHalfLives);
 
 // Temperature, partition coefficients, Z values, half-lives and rate constants.
 void DeriveChemicalParameters(Calc& calc, ChemicalRecord& chem, TypeArray& readyTestHalfLives);
+// The same at the plant's water temperature and pH (modConditions): the Henry's law constant at
+// the plant, the neutral fraction, the effective Henry's law constant and distribution ratio or
+// the measured Kd (type 1), the air-water partition at the plant (types 2 and 3), and the rate
+// constants from the half-lives at the plant. It also fills PlantTemperature_K,
+// NeutralFraction, the Henry's law constants at the plant, DistributionRatio and
+// HalfLifePlant_h.
+void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& chem, const PlantRecord& plant,
+                             TypeArray& readyTestHalfLives);
 
 // Stores the Ready Test value in the record and fills readyTestHalfLives with the table row
 // (hours) chosen by it: at least 70, at least 40, at least 20, otherwise.

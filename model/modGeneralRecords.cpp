@@ -29,7 +29,31 @@ void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& sourc
     for (const Field& f : ChemicalFields)
         if (f.isNumber() && AppliesTo(f, choice))
             ValueIn(destination, f) = ValueIn(source, f);
+    // The optional inputs that the source's type and dissociation use; the others are empty.
+    for (const Field& f : ChemicalOptionalFields) {
+        const bool applies = AppliesTo(f, choice);
+        if (f.chemicalWhole)
+            destination.*f.chemicalWhole = applies ? source.*f.chemicalWhole : 0;
+        else
+            OptionalIn(destination, f) = applies ? OptionalIn(source, f) : std::nullopt;
+    }
     CopyChemicalTexts(destination, source);
+}
+
+void CopyOptionalInputs(ChemicalRecord& destination, const ChemicalRecord& source)
+{
+    for (const InputFields::Field& f : InputFields::ChemicalOptionalFields) {
+        if (f.chemicalWhole)
+            destination.*f.chemicalWhole = source.*f.chemicalWhole;
+        else
+            InputFields::OptionalIn(destination, f) = InputFields::OptionalIn(source, f);
+    }
+}
+
+void CopyOptionalInputs(PlantRecord& destination, const PlantRecord& source)
+{
+    for (const InputFields::Field& f : InputFields::PlantOptionalFields)
+        InputFields::OptionalIn(destination, f) = InputFields::OptionalIn(source, f);
 }
 
 void CopyChemicalTexts(ChemicalRecord& destination, const ChemicalRecord& source)
@@ -68,6 +92,7 @@ void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source)
         to.UseRecycle = from.UseRecycle;
         to.UseRemove = from.UseRemove;
     }
+    CopyOptionalInputs(destination, source);
     CopyPlantTexts(destination, source);
 }
 

@@ -22,12 +22,18 @@ void ForgetChemicalEntry(SimulationState& state);
 // The same for the plant dialog: PlantTableCopy and its last accepted plant.
 void ForgetPlantEntry(SimulationState& state);
 // Name, Type, MolarMass, DataTemperature_C; the partitioning inputs of the source's type;
-// UseReadyTest; then ReadyTestValue, or the five half-lives; and the chemical's texts (CAS,
+// UseReadyTest; then ReadyTestValue, or the five half-lives; the optional inputs that the
+// source's type and dissociation use (the others are left empty); and the chemical's texts (CAS,
 // SMILES, notes, sources). Nothing else changes.
 void CopyChemicalInputs(ChemicalRecord& destination, const ChemicalRecord& source);
 // Name, NumberOfTanks, InfluentFlow, InfluentVSSConc, MTCGas, MTCLiquid, the twelve inputs of
-// all five tank slots and the plant's texts (location, notes, source). Nothing else changes.
+// all five tank slots, the optional conditions (water temperature, pH, biodegradation theta) and
+// the plant's texts (location, notes, source). Nothing else changes.
 void CopyPlantInputs(PlantRecord& destination, const PlantRecord& source);
+// The optional inputs alone, every one whatever the type: the dissociation and the fields of
+// InputFields::ChemicalOptionalFields, or those of PlantOptionalFields.
+void CopyOptionalInputs(ChemicalRecord& destination, const ChemicalRecord& source);
+void CopyOptionalInputs(PlantRecord& destination, const PlantRecord& source);
 // The texts alone: every field of InputFields::ChemicalTextFields or PlantTextFields.
 void CopyChemicalTexts(ChemicalRecord& destination, const ChemicalRecord& source);
 void CopyPlantTexts(PlantRecord& destination, const PlantRecord& source);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/modPlausibility.h"
 
+#include "model/modConditions.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -59,6 +61,15 @@ std::string Short(double value)
         text = mantissa + "e" + (negative ? "-" : "") + exponent;
     }
     return text;
+}
+
+std::vector<std::string> Check(const ChemicalRecord& chemical, const PlantRecord& plant,
+                               const MassBalanceTotals& totals)
+{
+    std::vector<std::string> warnings = modConditions::Warnings(chemical, plant);
+    for (std::string& w : Check(plant, totals))
+        warnings.push_back(std::move(w));
+    return warnings;
 }
 
 std::vector<std::string> Check(const PlantRecord& plant, const MassBalanceTotals& totals)

@@ -28,6 +28,11 @@ inline constexpr Range UsualSludgeAge_d = {2, 50};
 // and without ";" ("Tank 3 sends out 3.84e6 g/h VSS but receives 3.74e6 g/h"). Empty when none.
 std::vector<std::string> Check(const PlantRecord& plant, const MassBalanceTotals& totals);
 
+// The warnings of a computed simulation: those of the chemical at the plant's conditions
+// (modConditions::Warnings), then those of the plant.
+std::vector<std::string> Check(const ChemicalRecord& chemical, const PlantRecord& plant,
+                               const MassBalanceTotals& totals);
+
 // The warnings as one cell of a batch file: joined by ";", empty when none.
 std::string Joined(const std::vector<std::string>& warnings, const char* separator = ";");
 

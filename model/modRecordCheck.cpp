@@ -117,6 +117,34 @@ void checkLength(Checker& check, const std::string& text, const InputFields::Tex
                    field.column);
 }
 
+// The optional inputs that the chemical's type and dissociation use: the dissociation is one of
+// its three kinds, an acid or a base gives its pKa, and every value given follows its rule.
+void checkOptionalInputs(Checker& check, const ChemicalRecord& c,
+                         const InputFields::ChemicalChoice& choice)
+{
+    using namespace InputFields;
+    for (const Field& f : ChemicalOptionalFields) {
+        if (!AppliesTo(f, choice))
+            continue;
+        if (f.chemicalWhole) {
+            const std::int32_t kind = c.*f.chemicalWhole;
+            if (kind != DissociationNeutral && kind != DissociationAcid && kind != DissociationBase)
+                check.fail("The dissociation is " + std::to_string(kind) +
+                               "; it must be 0 (neutral), 1 (acid) or 2 (base).",
+                           f.column);
+            continue;
+        }
+        const OptionalSingle v = OptionalIn(c, f);
+        if (v)
+            check.check(*v, f);
+        else if (f.rule == EntryRule::PKa)
+            check.fail(std::string("The chemical is ") +
+                           (c.Dissociation == DissociationAcid ? "an acid" : "a base") +
+                           ", so its pKa must be given.",
+                       f.column);
+    }
+}
+
 } // namespace
 
 Result<> CheckCas(const std::string& text)
@@ -200,6 +228,7 @@ Result<> CheckChemical(const ChemicalRecord& c)
         if (AppliesTo(f, choice))
             check.check(ValueIn(c, f), f);
     }
+    checkOptionalInputs(check, c, choice);
     Result<> outcome = std::move(check).outcome();
     if (outcome) [[likely]]
         return CheckChemicalTexts(c);
@@ -219,6 +248,10 @@ Result<> CheckPlant(const PlantRecord& p)
     for (const Field& f : PlantFields)
         if (f.isNumber())
             check.check(ValueIn(p, f), f);
+    // The conditions that are given.
+    for (const Field& f : PlantOptionalFields)
+        if (const OptionalSingle v = OptionalIn(p, f))
+            check.check(*v, f);
     for (int t = 0; t < tanks && t < StoredTanks; ++t) {
         const TankRecord& k = p.Tanks[t];
         // Only the options the plant dialog offers at this tank act; a flag it cannot set is not

@@ -22,8 +22,10 @@ inline constexpr int MaxNameLength = 255;
 // above zero, data temperature above absolute zero, type 1, 2 or 3 with that type's partitioning
 // data (solubility and vapour pressure above zero, logKow from -3 to 12; Kaw and Kwa zero or more,
 // Ksw and Ksa above zero), a Ready Test result from 0 to 100 % or five half-lives above zero,
-// and every number within 1E-38 to 1E+38 in magnitude (or zero). Otherwise the message is one
-// sentence naming the first field that fails, its value and the rule, for example
+// and every number within 1E-38 to 1E+38 in magnitude (or zero); of the optional inputs that
+// its type uses, a dissociation of 0, 1 or 2, the pKa of an acid or a base given (-2 to 16) and
+// each value given within its range (InputFields::ChemicalOptionalFields). Otherwise the message
+// is one sentence naming the first field that fails, its value and the rule, for example
 // "The molar mass is -5 g/mol; it must be above zero."
 // Costs a few comparisons; a record that passes allocates nothing.
 Result<> CheckChemical(const ChemicalRecord& chem);
@@ -45,7 +47,8 @@ Result<> CheckPlantTexts(const PlantRecord& plant);
 // transfer coefficients zero or more; then, tank by tank, area, depth and outflow VSS above
 // zero, biomass fraction from 0 to 1, the aeration rate above zero when aerated, the recycled
 // (not on the first tank, not when aerated) and removed (not when aerated) fractions above 0 and
-// at most 1 when used, and the sludge VSS above zero when sludge is recycled or removed. A
+// at most 1 when used, and the sludge VSS above zero when sludge is recycled or removed; the
+// water temperature, pH and biodegradation theta within their ranges when given. A
 // failing tank value is named with its tank: "Tank 2: the area is -3 m²; it must be above zero."
 Result<> CheckPlant(const PlantRecord& plant);
 

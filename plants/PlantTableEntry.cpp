@@ -2,6 +2,7 @@
 #include "plants/PlantTableEntry.h"
 
 #include "core/modGeneral.h"
+#include "model/InputFields.h"
 #include "model/modTankTypes.h"
 #include "shell/AppContext.h"
 #include "shell/EntryView.h"
@@ -140,6 +141,21 @@ QWidget* PlantTableEntry::makeView(const QString& shownName, QWidget* parent) co
     if (!texts.empty())
         layout.stack.push_back(
             {{QStringLiteral(" Sources "), QStringLiteral("fraSources"), {texts}}});
+    // The conditions that are given.
+    EntryView::Lines conditions;
+    for (std::size_t c = 0; c < InputFields::PlantOptionalFields.size(); ++c) {
+        const InputFields::Field& f = InputFields::PlantOptionalFields[c];
+        if (m_entry.conditions[c].isEmpty())
+            continue;
+        QString unit = QString::fromUtf8(f.unit).trimmed();
+        unit.replace(u'\u00B0', modGeneral::UnitSign(general.DegreeSign, u'\u00B0').front());
+        conditions.push_back({Ui::qs(InputFields::LabelOf(f)), m_entry.conditions[c],
+                              QStringLiteral("lbl") + QString::fromLatin1(f.column).remove(u' '),
+                              unit});
+    }
+    if (!conditions.empty())
+        layout.stack.push_back(
+            {{QStringLiteral(" Conditions "), QStringLiteral("fraConditions"), {conditions}}});
 
     layout.pagesName = QStringLiteral("sstTanks");
     const std::array<int, TankSlots> types = tankTypes();
@@ -207,6 +223,10 @@ void PlantTableEntry::takeShown(const QString& shownName)
     plant.Location = Ui::ss(m_entry.location);
     plant.Notes = Ui::ss(m_entry.notes);
     plant.Source = Ui::ss(m_entry.source);
+    for (std::size_t c = 0; c < InputFields::PlantOptionalFields.size(); ++c)
+        InputFields::OptionalIn(plant, InputFields::PlantOptionalFields[c]) =
+            m_entry.conditions[c].isEmpty() ? OptionalSingle()
+                                            : OptionalSingle(SingleAtStart(m_entry.conditions[c]));
     for (std::size_t i = 0; i < std::size_t(count); ++i) {
         const TankEntryTexts& shown = m_entry.tanks[i];
         TankRecord& tank = plant.Tanks[i];

@@ -29,6 +29,8 @@ struct PlantEntryTexts {
     QString name, numberOfTanks, influentTotal, influentVSS, mtcLiquid, mtcGas;
     std::array<TankEntryTexts, TankSlots> tanks;
     QString location, notes, source; // the descriptive texts
+    // The conditions in the order of InputFields::PlantOptionalFields, "" when empty.
+    std::array<QString, 3> conditions;
 };
 
 namespace TreatPropSupport {

@@ -12,6 +12,7 @@
 #include "shell/TabChain.h"
 #include "shell/TolvaCheckBox.h"
 #include "shell/UiBuilders.h"
+#include "shell/frmOptionalInputs.h"
 #include "shell/frmSources.h"
 #include "store/modDBTreatOps.h"
 
@@ -215,6 +216,8 @@ void frmTreatProp::buildWindow()
     m_cmdNew = Ui::makeButton(QStringLiteral("cmdNew"), QStringLiteral("&New System"), this);
     m_cmdSources =
         Ui::makeButton(QStringLiteral("cmdSources"), QStringLiteral("So&urces\u2026"), this);
+    m_cmdConditions =
+        Ui::makeButton(QStringLiteral("cmdConditions"), QStringLiteral("Condi&tions\u2026"), this);
     auto* dbFrame = new QGroupBox(QStringLiteral(" Database Operations "), this);
     auto* dbButtons = new QHBoxLayout(dbFrame);
     m_cmdSave = Ui::makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
@@ -232,6 +235,7 @@ void frmTreatProp::buildWindow()
     buttons->addStretch();
     auto* newColumn = new QVBoxLayout;
     newColumn->addStretch();
+    newColumn->addWidget(m_cmdConditions);
     newColumn->addWidget(m_cmdSources);
     newColumn->addWidget(m_cmdNew);
     buttons->addLayout(newColumn);
@@ -267,6 +271,7 @@ void frmTreatProp::buildWindow()
     connect(m_cmdHelp, &QPushButton::clicked, this, &frmTreatProp::cmdHelp_Click);
     connect(m_cmdNew, &QPushButton::clicked, this, &frmTreatProp::cmdNew_Click);
     connect(m_cmdSources, &QPushButton::clicked, this, &frmTreatProp::cmdSources_Click);
+    connect(m_cmdConditions, &QPushButton::clicked, this, &frmTreatProp::Conditions);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmTreatProp::cmdSave_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmTreatProp::cmdDelete_Click);
 }
@@ -581,6 +586,7 @@ void frmTreatProp::ClearForNewSystem()
 {
     m_cboSystemName->setEditText(QString());
     modGeneral::CopyPlantTexts(m_texts, PlantRecord{});
+    modGeneral::CopyOptionalInputs(m_conditions, PlantRecord{});
     for (QLineEdit* field : {m_txtInfluentTotal, m_txtInfluentVSS, m_txtMTCLiquid, m_txtMTCGas})
         field->clear();
     setNumTanksText(QStringLiteral("1"));
@@ -671,6 +677,7 @@ void frmTreatProp::ShowPlant(const PlantRecord& plant)
     ResetTanks();
     m_cboSystemName->setEditText(Ui::qs(plant.Name));
     modGeneral::CopyPlantTexts(m_texts, plant);
+    modGeneral::CopyOptionalInputs(m_conditions, plant);
     m_txtInfluentTotal->setText(NumberText::EntryForm(plant.InfluentFlow));
     m_txtInfluentVSS->setText(NumberText::EntryForm(plant.InfluentVSSConc));
     m_txtMTCLiquid->setText(NumberText::EntryForm(plant.MTCLiquid));
@@ -728,6 +735,7 @@ void frmTreatProp::ReadPlant(PlantRecord& plant)
 {
     plant.Name = Ui::ss(m_cboSystemName->currentText());
     modGeneral::CopyPlantTexts(plant, m_texts);
+    modGeneral::CopyOptionalInputs(plant, m_conditions);
     plant.InfluentFlow = NumberText::ReadEntry(m_txtInfluentTotal->text());
     plant.InfluentVSSConc = NumberText::ReadEntry(m_txtInfluentVSS->text());
     plant.MTCLiquid = NumberText::ReadEntry(m_txtMTCLiquid->text());
@@ -777,6 +785,11 @@ PlantEntryTexts frmTreatProp::EntryTexts() const
     entry.location = Ui::qs(m_texts.Location);
     entry.notes = Ui::qs(m_texts.Notes);
     entry.source = Ui::qs(m_texts.Source);
+    for (std::size_t c = 0; c < InputFields::PlantOptionalFields.size(); ++c) {
+        const OptionalSingle v =
+            InputFields::OptionalIn(m_conditions, InputFields::PlantOptionalFields[c]);
+        entry.conditions[c] = v ? NumberText::EntryForm(*v) : QString();
+    }
     for (int i = 0; i < TankSlots; ++i) {
         TankEntryTexts& tank = entry.tanks[i];
         tank.lagoon = m_optTypeLagoon[i]->isChecked();
@@ -931,6 +944,54 @@ void frmTreatProp::cmdSources_Click()
     m_texts.Location = Ui::ss(texts[0]);
     m_texts.Source = Ui::ss(texts[1]);
     m_texts.Notes = Ui::ss(texts[2]);
+}
+
+void frmTreatProp::Conditions()
+{
+    using namespace InputFields;
+    const QString degrees =
+        modGeneral::UnitSign(m_context.state.General.DegreeSign, u'\u00B0') + QStringLiteral("C");
+    struct Shown {
+        PlantOptionalColumn column;
+        const char* caption;
+        const char* objectName;
+        QString unit;
+    };
+    const Shown shown[] = {
+        {PlantWaterTemperature, "&Water temperature", "txtWaterTemperature", degrees},
+        {PlantPH, "&pH", "txtPH", QString()},
+        {PlantBiodegradationTheta, "Biodegradation &theta", "txtBiodegradationTheta",
+         QStringLiteral("per ") + degrees},
+    };
+    std::vector<frmOptionalInputs::Input> inputs;
+    for (const Shown& s : shown) {
+        const Field& f = PlantOptionalFields[s.column];
+        const OptionalSingle value = OptionalIn(m_conditions, f);
+        frmOptionalInputs::Input in;
+        in.caption = QLatin1String(s.caption);
+        in.named = QString::fromUtf8(f.caption);
+        in.objectName = QLatin1String(s.objectName);
+        in.unit = s.unit;
+        in.emptyMeans = QString::fromUtf8(f.emptyMeans);
+        in.rule = f.rule;
+        in.text = value ? NumberText::EntryForm(*value) : QString();
+        inputs.push_back(in);
+    }
+    frmOptionalInputs dialog(
+        m_context, QStringLiteral("Plant Conditions"),
+        QStringLiteral("The mixed liquor's temperature and pH, and how biodegradation follows the "
+                       "temperature. Every value may be left empty; an empty one stands for what "
+                       "its field shows."),
+        std::nullopt, inputs, {}, HelpTopicDialog, this);
+    Ui::setTitleGrey(m_title, true);
+    const bool accepted = openConditions(dialog) == QDialog::Accepted;
+    Ui::setTitleGrey(m_title, false);
+    if (!accepted)
+        return;
+    const std::vector<QString> texts = dialog.texts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        OptionalIn(m_conditions, PlantOptionalFields[shown[i].column]) =
+            texts[i].isEmpty() ? OptionalSingle() : OptionalSingle(NumberText::ReadEntry(texts[i]));
 }
 
 void frmTreatProp::cmdNew_Click()

@@ -64,6 +64,11 @@ public:
     // on the windows.
     WindowOpener openWindow = execWindow;
 
+    // Opens the "Plant Conditions" dialog on the plant's water temperature, pH and biodegradation
+    // theta; tests replace openConditions to act on the dialog.
+    void Conditions();
+    std::function<int(QDialog&)> openConditions = [](QDialog& dialog) { return dialog.exec(); };
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -136,8 +141,11 @@ private:
     QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdNew = nullptr;
     QPushButton* m_cmdSources = nullptr;
+    QPushButton* m_cmdConditions = nullptr;
     // The entry's descriptive texts, edited in the "Sources" dialog; only those fields are used.
     PlantRecord m_texts;
+    // The entry's conditions, edited in the "Plant Conditions" dialog; only those fields are used.
+    PlantRecord m_conditions;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdDelete = nullptr;
 };

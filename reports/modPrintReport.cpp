@@ -6,6 +6,7 @@
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 #include "model/InputFields.h"
+#include "model/modConditions.h"
 #include "model/modPlausibility.h"
 #include "reports/ReportPrinter.h"
 #include "shell/AppContext.h"
@@ -355,6 +356,55 @@ void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stam
     printTablePages(rp, state, stamp, countTablePages(rp.device(), state, stamp));
 }
 
+namespace {
+
+// The plant's conditions when the computation took them: their lines, and with the chemical's
+// parameters what they gave (the half-lives at the plant, and for type 1 the neutral fraction,
+// the Henry's law constants at the plant and D or the measured Kd). Nothing otherwise.
+void printConditions(ReportPrinter& rp, const SimulationState& state, bool parameters)
+{
+    const ChemicalRecord& c = state.Chemical;
+    const std::vector<std::string> lines = modConditions::Lines(c, state.Plant);
+    if (lines.empty())
+        return;
+    if (parameters) {
+        underlined(rp, QStringLiteral("At the Plant's Conditions"));
+        rp.endLine();
+    }
+    for (const std::string& line : lines)
+        rp.margin().wrappedText(qs(line), false).endLine();
+    if (!parameters) {
+        rp.endLine();
+        return;
+    }
+    const Units u(state.General);
+    const QString henryUnit = "  Pa.m" + u.cubed + "/mol";
+    constexpr int ValueColumn = 40;
+    if (ChemicalTypeOf(c.Type) == ChemicalType::Properties) {
+        rp.margin().text(QStringLiteral("Neutral fraction")).column(ValueColumn);
+        rp.text(num(c.NeutralFraction)).endLine();
+        rp.margin().text(QStringLiteral("Henry's constant at the plant")).column(ValueColumn);
+        rp.text(num(c.HenrysLawConstantPlant) + henryUnit).endLine();
+        rp.margin().text(QStringLiteral("Effective Henry's constant")).column(ValueColumn);
+        rp.text(num(c.HenrysLawConstantEffective) + henryUnit).endLine();
+        if (c.SludgeKd_Lkg) {
+            rp.margin().text(QStringLiteral("Measured sludge Kd")).column(ValueColumn);
+            rp.text(num(*c.SludgeKd_Lkg) + QStringLiteral("  L/kg")).endLine();
+        } else {
+            rp.margin().text(QStringLiteral("Distribution ratio, D")).column(ValueColumn);
+            rp.text(num(c.DistributionRatio)).endLine();
+        }
+    }
+    rp.margin().text(QStringLiteral("Half-lives at the plant, h")).column(ValueColumn);
+    QStringList halfLives;
+    for (const float h : c.HalfLifePlant_h)
+        halfLives << num(h);
+    rp.text(halfLives.join(QLatin1String("  "))).endLine();
+    rp.endLine();
+}
+
+} // namespace
+
 void PrintChem(ReportPrinter& rp, const SimulationState& state)
 {
     const ChemicalRecord& c = state.Chemical;
@@ -451,6 +501,7 @@ void PrintChem(ReportPrinter& rp, const SimulationState& state)
         rp.column(88).text(num(c.RateConstantBiomass_d[i])).endLine();
     }
     rp.endLine();
+    printConditions(rp, state, true);
 }
 
 void PrintTreat1(ReportPrinter& rp, const SimulationState& state)
@@ -643,7 +694,8 @@ void PrintMassBalance(ReportPrinter& rp, const SimulationState& state)
     balance("Effluent", m.Effluent_gh, m.Effluent_molh, m.Effluent_pct);
     balance("Total Removed", p.TotalLosses_gh, p.TotalLosses_molh, p.TotalLosses_pct);
     rp.endLine();
-    const std::vector<std::string> warnings = modPlausibility::Check(p, m);
+    printConditions(rp, state, false);
+    const std::vector<std::string> warnings = modPlausibility::Check(state.Chemical, p, m);
     rp.margin().wrappedText(
         QStringLiteral("Checks: ") +
             (warnings.empty() ? QStringLiteral("none")

@@ -4,6 +4,8 @@
 #include "core/NumberText.h"
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
+#include "model/InputFields.h"
+#include "model/modConditions.h"
 #include "model/modSpreadsheetText.h"
 
 #include <QDate>
@@ -52,6 +54,7 @@ public:
             retentionTimes();
             results();
             streamsOfChemical();
+            conditions();
         }
         return m_text;
     }
@@ -453,6 +456,66 @@ private:
                                                : QStringLiteral("-,");
         }
         line(bubbles);
+    }
+
+    // The plant's conditions, after every other line and only when the computation took them:
+    // the optional inputs as used (each given or its default), the lines that say what was
+    // taken, and what they gave.
+    void conditions()
+    {
+        if (!modConditions::InUse(m_chem, m_plant))
+            return;
+        using namespace InputFields;
+        const ChemicalRecord& c = m_chem;
+        const bool typeOne = ChemicalTypeOf(c.Type) == ChemicalType::Properties;
+        line();
+        line(QStringLiteral("PLANT CONDITIONS"));
+        line();
+        line(QStringLiteral("Optional Inputs,Value,Unit,"));
+        const auto unit = [this](const Field& f) {
+            return QString::fromUtf8(f.unit).trimmed().replace(u'\u00B0', m_degree.front());
+        };
+        const ChemicalChoice choice = ChoiceOf(c);
+        if (typeOne) {
+            static constexpr const char* kinds[] = {"neutral", "acid", "base"};
+            const int kind = c.Dissociation >= 0 && c.Dissociation <= 2 ? c.Dissociation : 0;
+            line(QStringLiteral("Dissociation,") + QLatin1String(kinds[kind]) + ",," +
+                 (c.Dissociation == DissociationNeutral ? "default" : "given"));
+        }
+        for (const Field& f : ChemicalOptionalFields) {
+            if (!f.chemicalOptional || !AppliesTo(f, choice))
+                continue;
+            const OptionalSingle given = OptionalIn(c, f);
+            if (!given && !f.emptyValue && f.rule != EntryRule::BiodegradationTemperature)
+                continue; // a measured Kd that is not given: the estimate from D is used
+            line(QLatin1String(f.column) + u',' + n(EffectiveValue(c, m_plant, f)) + u',' +
+                 unit(f) + u',' + (given ? "given" : "default"));
+        }
+        for (const Field& f : PlantOptionalFields)
+            line(QLatin1String(f.column) + u',' + n(EffectiveValue(c, m_plant, f)) + u',' +
+                 unit(f) + u',' + (OptionalIn(m_plant, f) ? "given" : "default"));
+        line();
+        for (const std::string& taken : modConditions::Lines(c, m_plant))
+            line(textCell(taken));
+        line();
+        line(QStringLiteral("At the Plant"));
+        line("Temperature," + n(c.PlantTemperature_K) + ",K");
+        if (typeOne) {
+            line("Neutral fraction," + n(c.NeutralFraction));
+            line("Henry's Law Constant at the plant," + n(c.HenrysLawConstantPlant) + ",Pa.m" +
+                 m_cubed + "/mol");
+            line("Effective Henry's Law Constant," + n(c.HenrysLawConstantEffective) + ",Pa.m" +
+                 m_cubed + "/mol");
+            if (c.SludgeKd_Lkg)
+                line("Measured sludge Kd," + n(*c.SludgeKd_Lkg) + ",L/kg");
+            else
+                line("Distribution ratio D," + n(c.DistributionRatio));
+        }
+        line(QStringLiteral(",Primary,Aeration,Settling,Aerated Lagoon,Facultative Lagoon"));
+        QString halfLives = QStringLiteral("Half-life at the plant (hours)");
+        for (const float h : c.HalfLifePlant_h)
+            halfLives += u',' + n(h);
+        line(halfLives);
     }
 
     const ChemicalRecord& m_chem;

@@ -20,14 +20,17 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace DbSchema {
 
 // The layout's version, kept in the file's user_version. Version 1 (stored as 0 or 1) has the
 // number columns only; version 2 adds the descriptive texts (ChemicalTextColumns,
-// SystemTextColumns) after them.
-inline constexpr int SchemaVersion = 2;
+// SystemTextColumns) after them; version 3 the optional inputs (ChemicalOptionalColumns,
+// SystemOptionalColumns) and the sources of the chemical's, after those.
+inline constexpr int SchemaVersion = 3;
 inline constexpr int TextColumnsVersion = 2;
+inline constexpr int OptionalColumnsVersion = InputFields::OptionalFieldsVersion;
 
 inline constexpr const char* ChemicalsTable = "Chemicals";
 inline constexpr const char* SystemsTable = "Systems";
@@ -40,12 +43,40 @@ inline const auto& ChemicalColumns = InputFields::ChemicalFields;
 inline const auto& SystemColumns = InputFields::PlantFields;
 inline const auto& TankColumnPrefixes = InputFields::TankFields;
 using InputFields::StoredTanks;
-// The descriptive texts, stored as TEXT after the number columns (and after tank 2's).
+// The descriptive texts, stored as TEXT after the number columns (and after tank 2's); each
+// text field says the layout version that brought it (TextField::version).
 inline const auto& ChemicalTextColumns = InputFields::ChemicalTextFields;
 inline const auto& SystemTextColumns = InputFields::PlantTextFields;
+// The optional inputs, from version 3 on.
+inline const auto& ChemicalOptionalColumns = InputFields::ChemicalOptionalFields;
+inline const auto& SystemOptionalColumns = InputFields::PlantOptionalFields;
 
+// The names of the text columns of a file of this layout version (every one when none is
+// given), in field order.
 template <std::size_t N>
-inline QStringList textColumnNames(const std::array<InputFields::TextField, N>& fields)
+inline QStringList textColumnNames(const std::array<InputFields::TextField, N>& fields,
+                                   int layout = SchemaVersion)
+{
+    QStringList names;
+    for (const auto& f : fields)
+        if (f.version <= layout)
+            names << QString::fromLatin1(f.column);
+    return names;
+}
+// The text fields of a file of this layout version, in field order.
+template <std::size_t N>
+inline std::vector<const InputFields::TextField*>
+textColumnsAt(const std::array<InputFields::TextField, N>& fields, int layout)
+{
+    std::vector<const InputFields::TextField*> at;
+    for (const auto& f : fields)
+        if (f.version <= layout)
+            at.push_back(&f);
+    return at;
+}
+// The names of the optional input columns, in field order.
+template <std::size_t N>
+inline QStringList optionalColumnNames(const std::array<InputFields::Field, N>& fields)
 {
     QStringList names;
     for (const auto& f : fields)
@@ -167,10 +198,28 @@ inline qint64 storedWhole(const QVariant& v, const Column& field, int tank, qint
     return 0;
 }
 
+// An optional number as stored: REAL, or no value when it is empty.
+inline QVariant optionalReal(const OptionalSingle& value)
+{
+    return value ? real(*value) : QVariant();
+}
+// A stored optional number read back: no value reads as empty.
+inline OptionalSingle storedOptional(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return storedSingle(v);
+}
+
 // A field's value in its record as the field's column stores it: the name as text, a whole number
-// as an integer, a yes/no choice as 0/1, a number as REAL.
+// as an integer, a yes/no choice as 0/1, a number as REAL; an optional input as no value when it
+// is empty (an optional whole number when it is 0, as the dissociation of a neutral chemical).
 inline QVariant storedValue(const ChemicalRecord& c, const Column& f)
 {
+    if (f.chemicalOptional)
+        return optionalReal(c.*f.chemicalOptional);
+    if (f.chemicalWhole && f.isOptional() && c.*f.chemicalWhole == 0)
+        return QVariant();
     if (f.chemicalWhole)
         return QVariant(int(c.*f.chemicalWhole));
     if (f.chemicalFlag)
@@ -181,6 +230,8 @@ inline QVariant storedValue(const ChemicalRecord& c, const Column& f)
 }
 inline QVariant storedValue(const PlantRecord& p, const Column& f)
 {
+    if (f.plantOptional)
+        return optionalReal(p.*f.plantOptional);
     if (f.plantCount)
         return QVariant(int(p.*f.plantCount));
     if (f.isNumber())
@@ -209,7 +260,9 @@ inline Whole storedWholeOf(const QVariant& v, const Column& f, int tank,
 inline void readStored(ChemicalRecord& c, const Column& f, const QVariant& v,
                        std::optional<QFailure>& problem)
 {
-    if (f.chemicalWhole)
+    if (f.chemicalOptional)
+        c.*f.chemicalOptional = storedOptional(v);
+    else if (f.chemicalWhole)
         c.*f.chemicalWhole = storedWholeOf<std::int32_t>(v, f, -1, problem);
     else if (f.chemicalFlag)
         c.*f.chemicalFlag = storedWhole(v, f, -1, 0, 1, problem) != 0 ? VbTrue : VbFalse;
@@ -221,7 +274,9 @@ inline void readStored(ChemicalRecord& c, const Column& f, const QVariant& v,
 inline void readStored(PlantRecord& p, const Column& f, const QVariant& v,
                        std::optional<QFailure>& problem)
 {
-    if (f.plantCount)
+    if (f.plantOptional)
+        p.*f.plantOptional = storedOptional(v);
+    else if (f.plantCount)
         p.*f.plantCount = storedWholeOf<std::uint8_t>(v, f, -1, problem);
     else if (f.isNumber())
         InputFields::ValueIn(p, f) = storedSingle(v);

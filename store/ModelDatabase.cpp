@@ -134,7 +134,7 @@ QResult<> ModelDatabase::open(const QString& path, bool* created, bool upgrade)
     m_path = path;
     m_readOnly = false;
     m_version = 0;
-    m_textColumns = false;
+    m_layout = 1;
     if (created)
         *created = false;
     const QString shown = QDir::toNativeSeparators(path);
@@ -167,7 +167,7 @@ QResult<> ModelDatabase::open(const QString& path, bool* created, bool upgrade)
             return status;
         }
         m_version = DbSchema::SchemaVersion;
-        m_textColumns = true;
+        m_layout = DbSchema::SchemaVersion;
         if (created)
             *created = true;
         return {};
@@ -222,7 +222,7 @@ QResult<> ModelDatabase::openReadOnly(const QString& path)
     m_path = path;
     m_readOnly = true;
     m_version = 0;
-    m_textColumns = false;
+    m_layout = 1;
     if (!connection().isValid())
         return QFailure{QStringLiteral("The database file \"%1\" cannot be opened: the SQLite "
                                        "driver is not available.")

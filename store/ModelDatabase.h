@@ -5,6 +5,7 @@
 // only as bound parameters, and every write is one transaction.
 
 #include "core/QResult.h"
+#include "store/DbSchema.h"
 
 #include <QHash>
 #include <QList>
@@ -59,7 +60,13 @@ public:
     int schemaVersion() const { return m_version; }
     // Whether the tables carry the descriptive text columns (version 2 on); the table modules
     // read and write them only then. A file of the first layout read as it is has none.
-    bool hasTextColumns() const { return m_textColumns; }
+    bool hasTextColumns() const { return m_layout >= DbSchema::TextColumnsVersion; }
+    // Whether the tables carry the optional inputs of chemicals and plants and their sources
+    // (version 3 on); the table modules read and write them only then.
+    bool hasOptionalColumns() const { return m_layout >= DbSchema::OptionalColumnsVersion; }
+    // The layout whose columns the table modules read and write: the file's own version, or the
+    // current one while a rehearsal works on copies of the tables.
+    int layout() const { return m_layout; }
     // Brings a file of an older layout up to DbSchema::SchemaVersion in one transaction, every
     // row and value kept: first a copy of the file as it is, NAME.bak-vN beside it (N the old
     // version; NAME.bak-vN-2 and so on when that name is taken), through the checked writer;
@@ -196,7 +203,7 @@ private:
     QString m_path;
     bool m_readOnly = false;
     int m_version = 0;
-    bool m_textColumns = false;
+    int m_layout = 1;
     QString m_notice;
     mutable Failure m_lastFailure = Failure::None;
     std::function<bool(const QString&)> m_askRetry;

@@ -18,22 +18,38 @@ using namespace ModelDatabaseSql;
 
 namespace {
 
-// Columns of "Chemicals": the inputs, then the descriptive texts.
-QList<std::pair<QString, QString>> chemicalsColumns()
+// A column of a table: its name, its SQL type and the layout version that brought it.
+struct TableColumn {
+    QString name;
+    QString type;
+    int version = 1;
+};
+
+// Columns of "Chemicals" in file order, each version's after the earlier ones' (an upgrade adds
+// them at the end): the inputs, the descriptive texts of version 2, then the optional inputs
+// and their sources.
+QList<TableColumn> chemicalsColumns()
 {
-    QList<std::pair<QString, QString>> columns;
+    QList<TableColumn> columns;
     for (const auto& c : DbSchema::ChemicalColumns)
         columns.append({QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType())});
-    for (const auto& c : DbSchema::ChemicalTextColumns)
-        columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT")});
+    for (const int version : {DbSchema::TextColumnsVersion, DbSchema::OptionalColumnsVersion}) {
+        for (const auto& c : DbSchema::ChemicalOptionalColumns)
+            if (c.version == version)
+                columns.append(
+                    {QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType()), version});
+        for (const auto& c : DbSchema::ChemicalTextColumns)
+            if (c.version == version)
+                columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT"), version});
+    }
     return columns;
 }
 
-// Columns of "Systems": the plant columns, the twelve columns of tanks 0, 1 and 2, then the
-// descriptive texts.
-QList<std::pair<QString, QString>> systemsColumns()
+// Columns of "Systems": the plant columns, the twelve columns of tanks 0, 1 and 2, the
+// descriptive texts of version 2, then the optional conditions.
+QList<TableColumn> systemsColumns()
 {
-    QList<std::pair<QString, QString>> columns;
+    QList<TableColumn> columns;
     for (const auto& c : DbSchema::SystemColumns)
         columns.append({QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType())});
     for (int tank = 0; tank < DbSchema::StoredTanks; ++tank)
@@ -41,15 +57,24 @@ QList<std::pair<QString, QString>> systemsColumns()
             columns.append({DbSchema::tankColumn(i, tank),
                             QString::fromLatin1(DbSchema::TankColumnPrefixes[i].sqlType())});
     for (const auto& c : DbSchema::SystemTextColumns)
-        columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT")});
+        columns.append({QString::fromLatin1(c.column), QStringLiteral("TEXT"), c.version});
+    for (const auto& c : DbSchema::SystemOptionalColumns)
+        columns.append(
+            {QString::fromLatin1(c.column), QString::fromLatin1(c.sqlType()), c.version});
     return columns;
 }
 
-QString columnDefinitions(const QList<std::pair<QString, QString>>& columns)
+QList<TableColumn> tableColumns(const char* table)
+{
+    return QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable) ? chemicalsColumns()
+                                                                           : systemsColumns();
+}
+
+QString columnDefinitions(const QList<TableColumn>& columns)
 {
     QStringList parts;
-    for (const auto& [name, type] : columns)
-        parts << DbSchema::quoted(name) + QLatin1Char(' ') + type;
+    for (const TableColumn& c : columns)
+        parts << DbSchema::quoted(c.name) + QLatin1Char(' ') + c.type;
     return parts.join(QLatin1String(", "));
 }
 
@@ -59,15 +84,10 @@ namespace ModelDatabaseSql {
 
 QStringList columnsAtVersion(const char* table, int version)
 {
-    const bool chemicals = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable);
-    const auto all = chemicals ? chemicalsColumns() : systemsColumns();
-    const qsizetype texts = chemicals ? qsizetype(DbSchema::ChemicalTextColumns.size())
-                                      : qsizetype(DbSchema::SystemTextColumns.size());
-    const qsizetype count =
-        version >= DbSchema::TextColumnsVersion ? all.size() : all.size() - texts;
     QStringList names;
-    for (qsizetype i = 0; i < count; ++i)
-        names << all[i].first;
+    for (const TableColumn& c : tableColumns(table))
+        if (c.version <= version)
+            names << c.name;
     return names;
 }
 
@@ -95,7 +115,7 @@ QResult<> ModelDatabase::readVersion(QSqlDatabase& db)
     }
     // A file without a version is of the first layout.
     m_version = std::max(1, q.value(0).toInt());
-    m_textColumns = m_version >= DbSchema::TextColumnsVersion;
+    m_layout = std::min(m_version, DbSchema::SchemaVersion);
     return {};
 }
 
@@ -150,12 +170,12 @@ QResult<> ModelDatabase::upgrade()
             while (q.next())
                 present.insert(q.value(1).toString());
             q.finish();
-            const QStringList wanted = columnsAtVersion(table, DbSchema::SchemaVersion);
-            for (const QString& column : wanted) {
-                if (present.contains(column))
+            for (const TableColumn& column : tableColumns(table)) {
+                if (present.contains(column.name))
                     continue;
-                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
-                                .arg(DbSchema::quoted(table), DbSchema::quoted(column))))
+                if (!q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                .arg(DbSchema::quoted(table), DbSchema::quoted(column.name),
+                                     column.type)))
                     return writeFailure(q.lastError());
             }
         }
@@ -168,23 +188,29 @@ QResult<> ModelDatabase::upgrade()
         // The rolled-back file is still of its old layout; a copy already written stays, as a
         // copy of that same file.
         m_version = from;
-        m_textColumns = from >= DbSchema::TextColumnsVersion;
+        m_layout = std::min(from, DbSchema::SchemaVersion);
         return status;
     }
     if (!copied) {
-        m_textColumns = m_version >= DbSchema::TextColumnsVersion;
+        m_layout = std::min(m_version, DbSchema::SchemaVersion);
         return {};
     }
     m_version = DbSchema::SchemaVersion;
-    m_textColumns = true;
+    m_layout = DbSchema::SchemaVersion;
+    const QString keeps =
+        from < DbSchema::TextColumnsVersion
+            ? QStringLiteral("CAS numbers, notes and the sources of the data of chemicals and "
+                             "plants, and the ionisation, measured sorption and temperatures of "
+                             "chemicals and the water temperature and pH of plants")
+            : QStringLiteral("the ionisation, measured sorption and temperatures of chemicals and "
+                             "the water temperature and pH of plants");
     addNotice(QStringLiteral("The database file \"%1\" was upgraded from version %2 to version "
-                             "%3, which keeps CAS numbers, notes and the sources of the data of "
-                             "chemicals and plants; every row was kept, and the file as it was is "
-                             "copied to \"%4\".")
+                             "%3, which keeps %4; every row was kept, and the file as it was is "
+                             "copied to \"%5\".")
                   .arg(shown)
                   .arg(from)
                   .arg(DbSchema::SchemaVersion)
-                  .arg(QDir::toNativeSeparators(backup)));
+                  .arg(keeps, QDir::toNativeSeparators(backup)));
     return {};
 }
 

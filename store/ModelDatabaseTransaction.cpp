@@ -46,10 +46,10 @@ QResult<> ModelDatabase::rehearsal(const Work& work)
     };
     if (!isOpen())
         return notOpen();
-    // A file of the first layout that was not upgraded is rehearsed on private copies of the
+    // A file of an older layout that was not upgraded is rehearsed on private copies of the
     // current layout, as a file open for reading only is: the check sees what an upgraded file
     // would store.
-    if (!m_readOnly && m_textColumns)
+    if (!m_readOnly && m_layout >= DbSchema::SchemaVersion)
         return transaction(rehearsed);
     QResult<> status;
     do {
@@ -92,11 +92,11 @@ QResult<> ModelDatabase::rehearsalOnReadOnly(const Work& work)
                      table, QLatin1String(DbSchema::FoldedNameKey)));
     }
     bool keep = false;
-    const bool textColumns = m_textColumns;
-    m_textColumns = true;
+    const int layout = m_layout;
+    m_layout = DbSchema::SchemaVersion;
     if (status.ok())
         status = work(keep);
-    m_textColumns = textColumns;
+    m_layout = layout;
     control.exec(QStringLiteral("ROLLBACK"));
     for (const auto& table : tables)
         control.exec(

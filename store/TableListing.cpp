@@ -24,7 +24,7 @@ struct Spec {
     const char* column;
     Kind kind;
     bool filtered = false;
-    bool descriptive = false; // a text column that a file of the first layout lacks
+    int version = 1; // the layout version that brought the column; an older file shows it empty
 };
 
 const Spec ChemicalSpecs[] = {
@@ -40,10 +40,12 @@ const Spec ChemicalSpecs[] = {
     {"Ksa", "Ksa", Kind::Number},
     {"Ready Test (%)", "ReadyTestValue", Kind::Number},
     {"Half-life, Aeration (h)", "HalfLife_h(Aeration)", Kind::Number},
-    {"CAS", "CAS", Kind::Text, true, true},
-    {"Source, molar mass", "Source(MolarMass)", Kind::Text, false, true},
-    {"Source, log Kow", "Source(logKow)", Kind::Text, false, true},
-    {"Source, half-lives", "Source(HalfLife_h)", Kind::Text, false, true},
+    {"pKa", "pKa", Kind::Number, false, 3},
+    {"Sludge Kd (L/kg)", "SludgeKd_Lkg", Kind::Number, false, 3},
+    {"CAS", "CAS", Kind::Text, true, 2},
+    {"Source, molar mass", "Source(MolarMass)", Kind::Text, false, 2},
+    {"Source, log Kow", "Source(logKow)", Kind::Text, false, 2},
+    {"Source, half-lives", "Source(HalfLife_h)", Kind::Text, false, 2},
 };
 
 const Spec PlantSpecs[] = {
@@ -54,8 +56,10 @@ const Spec PlantSpecs[] = {
     {"Influent VSS (g/m\u00B3)", "Influent VSS Conc", Kind::Number},
     {"MTC Liquid (m/h)", "MTC Liquid", Kind::Number},
     {"MTC Gas (m/h)", "MTC Gas", Kind::Number},
-    {"Location", "Location", Kind::Text, true, true},
-    {"Source", "Source", Kind::Text, false, true},
+    {"Water Temperature (\u00B0C)", "Water Temperature", Kind::Number, false, 3},
+    {"pH", "pH", Kind::Number, false, 3},
+    {"Location", "Location", Kind::Text, true, 2},
+    {"Source", "Source", Kind::Text, false, 2},
 };
 
 // Which rows a listed column has a value for: those whose chemical type and biodegradation
@@ -68,6 +72,9 @@ const InputFields::Field* decidingInput(Table table, const Spec& spec)
         return nullptr;
     const std::string_view column = spec.column;
     for (const Field& f : ChemicalFields)
+        if (column == f.column)
+            return &f;
+    for (const Field& f : ChemicalOptionalFields)
         if (column == f.column)
             return &f;
     for (const TextField& f : ChemicalTextFields)
@@ -84,13 +91,13 @@ std::span<const Spec> specsOf(Table table)
 }
 
 // The stored columns a listing reads: those shown and those that decide which rows use them;
-// the descriptive texts only when the file has them (a file of the first layout opened for
-// reading only shows them empty).
-QStringList storedColumns(Table table, bool texts)
+// the columns of later versions only when the file has them (an older file opened for reading
+// only shows them empty).
+QStringList storedColumns(Table table, int layout)
 {
     QStringList columns;
     for (const Spec& s : specsOf(table)) {
-        if (s.column && (texts || !s.descriptive))
+        if (s.column && s.version <= layout)
             columns << QString::fromLatin1(s.column);
     }
     const auto need = [&columns](const QString& column) {
@@ -100,6 +107,8 @@ QStringList storedColumns(Table table, bool texts)
     if (table == Table::Chemicals) {
         need(QStringLiteral("Type"));
         need(QStringLiteral("UseReadyTest"));
+        if (layout >= DbSchema::OptionalColumnsVersion)
+            need(QStringLiteral("Dissociation"));
         return columns;
     }
     need(QStringLiteral("Number of Tanks"));
@@ -143,7 +152,7 @@ QResult<Listing> Read(ModelDatabase& db, Table table)
 {
     const char* name =
         table == Table::Chemicals ? DbSchema::ChemicalsTable : DbSchema::SystemsTable;
-    const QStringList stored = storedColumns(table, db.hasTextColumns());
+    const QStringList stored = storedColumns(table, db.layout());
     QHash<QString, int> at;
     for (int i = 0; i < stored.size(); ++i)
         at.insert(stored[i], i);
@@ -160,6 +169,7 @@ QResult<Listing> Read(ModelDatabase& db, Table table)
         return status.error();
     const int typeAt = at.value(QStringLiteral("Type"), -1);
     const int readyTestAt = at.value(QStringLiteral("UseReadyTest"), -1);
+    const int dissociationAt = at.value(QStringLiteral("Dissociation"), -1);
     std::vector<int> valueAt;
     std::vector<const InputFields::Field*> decidedBy;
     for (const Spec& s : specs) {
@@ -170,6 +180,11 @@ QResult<Listing> Read(ModelDatabase& db, Table table)
         InputFields::ChemicalChoice choice;
         choice.type = ChemicalTypeOf(typeAt >= 0 ? q.value(typeAt).toInt() : 0);
         choice.readyTest = readyTestAt >= 0 && q.value(readyTestAt).toInt() != 0;
+        if (dissociationAt >= 0) {
+            const int dissociation = q.value(dissociationAt).toInt();
+            choice.ionised = choice.type == ChemicalType::Properties &&
+                             (dissociation == DissociationAcid || dissociation == DissociationBase);
+        }
         const auto applies = [&](std::size_t c) {
             return !decidedBy[c] || InputFields::AppliesTo(*decidedBy[c], choice);
         };

@@ -36,6 +36,9 @@ struct Column {
     const InputFields::Field* field = nullptr;
     // A descriptive text (CAS, notes, sources): optional in a file, never used by a row's values.
     bool descriptive = false;
+    // An optional input (a pKa, a water temperature): optional in a file, and a row never needs
+    // it to be given (the entry rules of the row as stored say when one must be).
+    bool optional = false;
 };
 
 Kind kindOf(const InputFields::Field& field)
@@ -52,17 +55,26 @@ Kind kindOf(const InputFields::Field& field)
     }
 }
 
-// The table's columns in file order; the descriptive texts last, when texts is set (a file of
-// the first layout, read as it is, has none).
-QList<Column> columnsOf(Table table, bool texts = true)
+// The table's columns of a file of this layout version: the inputs (a plant's with its tanks'),
+// the optional inputs (version 3 on), then the descriptive texts (version 2 on; the sources of
+// the optional inputs from version 3), in the order of the fields.
+QList<Column> columnsOf(Table table, int layout = DbSchema::SchemaVersion)
 {
     QList<Column> columns;
+    const auto texts = [&](const auto& fields) {
+        for (const auto* c : DbSchema::textColumnsAt(fields, layout))
+            columns.append({QString::fromLatin1(c->column), Kind::Text, -1, nullptr, true});
+    };
+    const auto optional = [&](const auto& fields) {
+        if (layout >= DbSchema::OptionalColumnsVersion)
+            for (const auto& c : fields)
+                columns.append({QString::fromLatin1(c.column), kindOf(c), -1, &c, false, true});
+    };
     if (table == Table::Chemicals) {
         for (const auto& c : DbSchema::ChemicalColumns)
             columns.append({QString::fromLatin1(c.column), kindOf(c), -1, &c});
-        if (texts)
-            for (const auto& c : DbSchema::ChemicalTextColumns)
-                columns.append({QString::fromLatin1(c.column), Kind::Text, -1, nullptr, true});
+        optional(DbSchema::ChemicalOptionalColumns);
+        texts(DbSchema::ChemicalTextColumns);
         return columns;
     }
     for (const auto& c : DbSchema::SystemColumns)
@@ -72,9 +84,8 @@ QList<Column> columnsOf(Table table, bool texts = true)
             columns.append({DbSchema::tankColumn(p, t), kindOf(DbSchema::TankColumnPrefixes[p]), t,
                             &DbSchema::TankColumnPrefixes[p]});
     }
-    if (texts)
-        for (const auto& c : DbSchema::SystemTextColumns)
-            columns.append({QString::fromLatin1(c.column), Kind::Text, -1, nullptr, true});
+    optional(DbSchema::SystemOptionalColumns);
+    texts(DbSchema::SystemTextColumns);
     return columns;
 }
 
@@ -154,7 +165,7 @@ std::optional<int> whole(const RowValues& v, const QString& column)
 // row is refused for that choice).
 bool isUsed(Table table, const Column& c, const RowValues& v)
 {
-    if (c.descriptive || !c.field)
+    if (c.descriptive || c.optional || !c.field)
         return false;
     using namespace InputFields;
     if (table == Table::Chemicals) {
@@ -292,10 +303,14 @@ struct Pending {
             }
             if (!bound)
                 continue;
+            // An optional whole number of 0 (a neutral chemical's dissociation) is stored as no
+            // value, as the dialogs store it.
+            const bool empty = std::isnan(v) ||
+                               (columns[i].optional && v == 0 && columns[i].kind == Kind::Integer);
             if (columns[i].kind == Kind::Real)
-                q.bindValue(at++, std::isnan(v) ? QVariant() : QVariant(v));
+                q.bindValue(at++, empty ? QVariant() : QVariant(v));
             else
-                q.bindValue(at++, std::isnan(v) ? QVariant() : QVariant(static_cast<int>(v)));
+                q.bindValue(at++, empty ? QVariant() : QVariant(static_cast<int>(v)));
         }
     }
 };
@@ -357,7 +372,7 @@ namespace {
 QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
                      const std::function<bool(const QString&)>& wanted)
 {
-    const QList<Column> columns = columnsOf(table, db.hasTextColumns());
+    const QList<Column> columns = columnsOf(table, db.layout());
     QSqlQuery q = db.prepare(
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
             .arg(DbSchema::columnNames(namesOf(columns)), DbSchema::quoted(tableName(table))));
@@ -484,7 +499,8 @@ private:
     QList<Refusal> m_fileRefusals; // the refusals of the file itself, before any is stored
 
     // The statements and the columns they bind: a new row takes every column; a replaced row
-    // keeps the descriptive texts the file leaves out (a file of an earlier export has none).
+    // keeps the descriptive texts and the optional inputs the file leaves out (a file of an
+    // earlier export has none).
     QString m_insert, m_replace, m_nameOfRow;
     QList<qsizetype> m_every, m_replaced;
 };
@@ -642,7 +658,8 @@ void FileImport::prepareStatements()
     QStringList sets;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         m_every << i;
-        if (m_columns[i].descriptive && !m_fieldOf.contains(m_columns[i].name))
+        if ((m_columns[i].descriptive || m_columns[i].optional) &&
+            !m_fieldOf.contains(m_columns[i].name))
             continue;
         m_replaced << i;
         sets << DbSchema::quoted(m_columns[i].name) + QLatin1String(" = ?");

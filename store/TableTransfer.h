@@ -5,7 +5,10 @@
 // the chemical and plant dialogs and the name rules, and stores the whole file in one transaction
 // or nothing at all. The descriptive texts (CAS, SMILES, notes, sources; a plant's location,
 // notes and source) travel as further columns; a file may leave them out, as files written
-// before they existed do, and a replaced row then keeps its own.
+// before they existed do, and a replaced row then keeps its own. So do the optional inputs (a
+// chemical's dissociation, pKa, ion drop, measured Kd, enthalpy and biodegradation temperature; a
+// plant's water temperature, pH and biodegradation theta): a file may leave them out or leave
+// their fields empty.
 
 #include "model/modRecordCheck.h"
 #include "store/ModelDatabase.h"

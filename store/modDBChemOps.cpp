@@ -12,41 +12,46 @@ namespace modDBChemOps {
 
 namespace {
 
-// The eighteen input columns, then the descriptive texts when the file has them.
+// The columns of the file's layout: the eighteen inputs, the optional inputs (version 3 on),
+// then the descriptive texts (version 2 on; the sources of the optional inputs from version 3).
 QStringList chemicalColumns(const ModelDatabase& db)
 {
     QStringList columns;
     for (const auto& c : DbSchema::ChemicalColumns)
         columns << QString::fromLatin1(c.column);
-    if (db.hasTextColumns())
-        columns << DbSchema::textColumnNames(DbSchema::ChemicalTextColumns);
+    if (db.hasOptionalColumns())
+        columns << DbSchema::optionalColumnNames(DbSchema::ChemicalOptionalColumns);
+    columns << DbSchema::textColumnNames(DbSchema::ChemicalTextColumns, db.layout());
     return columns;
 }
 
-// The values of a record in the order of chemicalColumns: the eighteen inputs, then the texts
-// when texts is set.
-void bindChemical(QSqlQuery& q, const ChemicalRecord& c, bool texts)
+// The values of a record in the order of chemicalColumns for a file of this layout.
+void bindChemical(QSqlQuery& q, const ChemicalRecord& c, int layout)
 {
     for (const auto& f : DbSchema::ChemicalColumns)
         q.addBindValue(DbSchema::storedValue(c, f));
-    if (texts)
-        for (const auto& f : DbSchema::ChemicalTextColumns)
-            q.addBindValue(DbSchema::text(c.*f.chemical));
+    if (layout >= DbSchema::OptionalColumnsVersion)
+        for (const auto& f : DbSchema::ChemicalOptionalColumns)
+            q.addBindValue(DbSchema::storedValue(c, f));
+    for (const auto* f : DbSchema::textColumnsAt(DbSchema::ChemicalTextColumns, layout))
+        q.addBindValue(DbSchema::text(c.*f->chemical));
 }
 
-// The chemical of the query's row, its columns from firstColumn on (the texts after the inputs
-// when texts is set); the refusal of a stored whole number or yes/no value that is not one.
-QResult<ChemicalRecord> readChemical(const QSqlQuery& q, bool texts, int firstColumn = 0)
+// The chemical of the query's row, its columns (chemicalColumns of a file of this layout) from
+// firstColumn on; the refusal of a stored whole number or yes/no value that is not one.
+QResult<ChemicalRecord> readChemical(const QSqlQuery& q, int layout, int firstColumn = 0)
 {
     ChemicalRecord c;
     std::optional<QFailure> problem;
     int i = firstColumn;
     for (const auto& f : DbSchema::ChemicalColumns)
         DbSchema::readStored(c, f, q.value(i++), problem);
+    if (layout >= DbSchema::OptionalColumnsVersion)
+        for (const auto& f : DbSchema::ChemicalOptionalColumns)
+            DbSchema::readStored(c, f, q.value(i++), problem);
     // A text column without a value reads as empty text.
-    if (texts)
-        for (const auto& f : DbSchema::ChemicalTextColumns)
-            c.*f.chemical = q.value(i++).toString().toStdString();
+    for (const auto* f : DbSchema::textColumnsAt(DbSchema::ChemicalTextColumns, layout))
+        c.*f->chemical = q.value(i++).toString().toStdString();
     if (problem)
         return *problem;
     return c;
@@ -61,7 +66,7 @@ QResult<ChemicalRecord> loadRow(ModelDatabase& db, qint64 rowid)
     q.addBindValue(rowid);
     QResult<> status;
     if (db.execute(q, status) && db.nextRow(q, status))
-        return readChemical(q, db.hasTextColumns());
+        return readChemical(q, db.layout());
     return WithStatus(status, ChemicalRecord{});
 }
 
@@ -97,7 +102,7 @@ QResult<ChemicalRecord> ChemicalRowReader::read(qint64 rowid)
     QResult<> status;
     QResult<ChemicalRecord> chem = ChemicalRecord{};
     if (m_db.execute(m_query, status) && m_db.nextRow(m_query, status))
-        chem = readChemical(m_query, m_db.hasTextColumns());
+        chem = readChemical(m_query, m_db.layout());
     m_query.finish();
     if (!status)
         return status.error();
@@ -117,7 +122,7 @@ ChemicalRowReader::readFrom(qint64 first,
     if (!m_db.execute(q, status))
         return status;
     while (m_db.nextRow(q, status)) {
-        if (!seen(q.value(0).toLongLong(), readChemical(q, m_db.hasTextColumns(), 1)))
+        if (!seen(q.value(0).toLongLong(), readChemical(q, m_db.layout(), 1)))
             break;
     }
     q.finish();
@@ -128,7 +133,7 @@ QResult<> AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
     return db.insertNamed(DbSchema::ChemicalsTable, QString::fromStdString(chem.Name),
                           DbSchema::insertStatement(DbSchema::ChemicalsTable, chemicalColumns(db)),
-                          [&](QSqlQuery& q) { bindChemical(q, chem, db.hasTextColumns()); });
+                          [&](QSqlQuery& q) { bindChemical(q, chem, db.layout()); });
 }
 
 QResult<> SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
@@ -137,7 +142,7 @@ QResult<> SaveChemicalChanges(ModelDatabase& db, const ChemicalRecord& chem)
     return db.change(
         DbSchema::updateStatement(DbSchema::ChemicalsTable, chemicalColumns(db)),
         [&](QSqlQuery& q) {
-            bindChemical(q, chem, db.hasTextColumns());
+            bindChemical(q, chem, db.layout());
             q.addBindValue(name);
         },
         notStored(name));
@@ -188,11 +193,16 @@ QResult<StoredMatch> CompareChemical(ModelDatabase& db, const ChemicalRecord& ch
     for (const Field& f : DbSchema::ChemicalColumns)
         same = same &&
                (!f.isNumber() || !AppliesTo(f, choice) || ValueIn(stored, f) == ValueIn(chem, f));
-    same =
-        same &&
-        (!db.hasTextColumns() ||
-         std::all_of(DbSchema::ChemicalTextColumns.begin(), DbSchema::ChemicalTextColumns.end(),
-                     [&](const TextField& f) { return stored.*f.chemical == chem.*f.chemical; }));
+    // The optional inputs that the entry's type and dissociation use, where the file keeps them.
+    if (db.hasOptionalColumns())
+        for (const Field& f : DbSchema::ChemicalOptionalColumns)
+            same = same && (!AppliesTo(f, choice) ||
+                            (f.chemicalWhole ? stored.*f.chemicalWhole == chem.*f.chemicalWhole
+                                             : OptionalIn(stored, f) == OptionalIn(chem, f)));
+    const auto texts = DbSchema::textColumnsAt(DbSchema::ChemicalTextColumns, db.layout());
+    same = same && std::all_of(texts.begin(), texts.end(), [&](const TextField* f) {
+               return stored.*f->chemical == chem.*f->chemical;
+           });
     return same ? StoredMatch::Same : StoredMatch::Differs;
 }
 

@@ -47,18 +47,34 @@ void bindPlant(QSqlQuery& q, const PlantRecord& p)
             q.addBindValue(DbSchema::storedValue(p.Tanks[n], f));
 }
 
-// The descriptive text columns when the file has them (they follow the tank columns).
+// The columns after the tanks' that the file has: the descriptive texts (version 2 on), then the
+// optional conditions (version 3 on).
 QStringList textColumns(const ModelDatabase& db)
 {
-    return db.hasTextColumns() ? DbSchema::textColumnNames(DbSchema::SystemTextColumns)
-                               : QStringList();
+    QStringList columns = DbSchema::textColumnNames(DbSchema::SystemTextColumns, db.layout());
+    if (db.hasOptionalColumns())
+        columns << DbSchema::optionalColumnNames(DbSchema::SystemOptionalColumns);
+    return columns;
 }
 
 void bindTexts(QSqlQuery& q, const PlantRecord& p, const ModelDatabase& db)
 {
-    if (db.hasTextColumns())
-        for (const auto& f : DbSchema::SystemTextColumns)
-            q.addBindValue(DbSchema::text(p.*f.plant));
+    for (const auto* f : DbSchema::textColumnsAt(DbSchema::SystemTextColumns, db.layout()))
+        q.addBindValue(DbSchema::text(p.*f->plant));
+    if (db.hasOptionalColumns())
+        for (const auto& f : DbSchema::SystemOptionalColumns)
+            q.addBindValue(DbSchema::storedValue(p, f));
+}
+
+// The columns of textColumns from column i of the query on into p.
+void readTexts(const QSqlQuery& q, int i, PlantRecord& p, const ModelDatabase& db,
+               std::optional<QFailure>& problem)
+{
+    for (const auto* f : DbSchema::textColumnsAt(DbSchema::SystemTextColumns, db.layout()))
+        p.*f->plant = q.value(i++).toString().toStdString();
+    if (db.hasOptionalColumns())
+        for (const auto& f : DbSchema::SystemOptionalColumns)
+            DbSchema::readStored(p, f, q.value(i++), problem);
 }
 
 // The twelve tank columns of tank n starting at column i of the query; problem receives the
@@ -161,10 +177,8 @@ QResult<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
         for (int n = 0; n < tanksInUse(p.NumberOfTanks); ++n)
             p.Tanks[n] =
                 readTank(q, int(DbSchema::SystemColumns.size()) + n * TankColumnCount, n, problem);
-        int text = int(DbSchema::SystemColumns.size()) + DbSchema::StoredTanks * TankColumnCount;
-        if (db.hasTextColumns())
-            for (const auto& f : DbSchema::SystemTextColumns)
-                p.*f.plant = q.value(text++).toString().toStdString();
+        readTexts(q, int(DbSchema::SystemColumns.size()) + DbSchema::StoredTanks * TankColumnCount,
+                  p, db, problem);
         if (problem)
             return *problem;
     }
@@ -247,10 +261,14 @@ QResult<StoredMatch> CompareSystem(ModelDatabase& db, const PlantRecord& plant)
                                 problem),
                        plant.Tanks[n]) &&
                    !problem;
-        int text = int(DbSchema::SystemColumns.size()) + tanks * TankColumnCount;
-        if (db.hasTextColumns())
-            for (const auto& f : DbSchema::SystemTextColumns)
-                same = same && q.value(text++).toString().toStdString() == plant.*f.plant;
+        readTexts(q, int(DbSchema::SystemColumns.size()) + tanks * TankColumnCount, stored, db,
+                  problem);
+        for (const auto* f : DbSchema::textColumnsAt(DbSchema::SystemTextColumns, db.layout()))
+            same = same && stored.*f->plant == plant.*f->plant;
+        if (db.hasOptionalColumns())
+            for (const auto& f : DbSchema::SystemOptionalColumns)
+                same =
+                    same && InputFields::OptionalIn(stored, f) == InputFields::OptionalIn(plant, f);
         match = same ? StoredMatch::Same : StoredMatch::Differs;
     }
     return WithStatus(status, match);

@@ -2,6 +2,7 @@
 #include "views/frmResults.h"
 
 #include "core/modGeneral.h"
+#include "model/modConditions.h"
 #include "model/modPlausibility.h"
 #include "shell/AppContext.h"
 #include "shell/GridBuilders.h"
@@ -175,9 +176,22 @@ QWidget* frmResults::buildMassBalancePage()
                                        QStringLiteral("lblMassBalanceTotalValue"));
     byTank->addSpacing(12);
     byTank->addWidget(overall, 0, Qt::AlignRight);
+    // The plant's conditions when the computation took them: temperature, pH and defaults.
+    const std::vector<std::string> conditions =
+        modConditions::Lines(m_context.state.Chemical, m_context.state.Plant);
+    if (!conditions.empty()) {
+        auto* taken =
+            new QLabel(QStringLiteral("Conditions: ") +
+                           QString::fromStdString(modPlausibility::Joined(conditions, "; ")),
+                       page);
+        taken->setObjectName(QStringLiteral("lblConditions"));
+        taken->setWordWrap(true);
+        byTank->addSpacing(8);
+        byTank->addWidget(taken);
+    }
     // The plausibility checks of the computed plant: warnings, the numbers stand.
-    const std::vector<std::string> warnings =
-        modPlausibility::Check(m_context.state.Plant, m_context.state.Totals);
+    const std::vector<std::string> warnings = modPlausibility::Check(
+        m_context.state.Chemical, m_context.state.Plant, m_context.state.Totals);
     auto* checks = new QLabel(
         QStringLiteral("Checks: ") +
             (warnings.empty() ? QStringLiteral("none")

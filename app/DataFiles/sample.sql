@@ -1,6 +1,7 @@
 -- SPDX-License-Identifier: GPL-3.0-or-later
 -- Sample content of the shipped model database: chemicals of the three data types, with
--- biodegradation given either as half-lives or as a ready-test result, and four treatment plants.
+-- biodegradation given either as half-lives or as a ready-test result, two ionisable
+-- pharmaceuticals and a musk with measured sorption coefficients, and four treatment plants.
 --
 -- Chemical properties are measured values at 25 C from the handbooks named beside each row:
 --   [CRC]  CRC Handbook of Chemistry and Physics (water solubility, vapour pressure, molar mass)
@@ -196,3 +197,69 @@ UPDATE "Systems" SET "Notes" = 'one unaerated lagoon of 30 days for a small comm
     WHERE "Name" = 'Facultative Lagoon';
 UPDATE "Systems" SET "Notes" = 'aeration vessel and secondary settler without primary clarifier; sludge age about 35 days'
     WHERE "Name" = 'Extended Aeration Plant';
+
+-- Two ionisable pharmaceuticals and a polycyclic musk, with the optional inputs that describe
+-- them: the acids' dissociation and pKa (their ions stay in the water at the plant's pH) and the
+-- sorption coefficients measured on secondary activated sludge, which replace the estimate from
+-- Kow. Every value's source is in its source text; values at 25 C. The enthalpy of the Henry's
+-- law constant, the ion drop and the biodegradation temperature are not given: their defaults
+-- apply (40 kJ/mol, 3.5 log units, the data temperature).
+--   [TER] T.A. Ternes, N. Herrmann, M. Bonerz, T. Knacker, H. Siegrist, A. Joss, A rapid method
+--         to measure the solid-water distribution coefficient (Kd) for pharmaceuticals and musk
+--         fragrances in sewage sludge, Water Research 38 (2004) 4075-4084 (secondary sludge)
+--   [JOS] A. Joss et al., Biological degradation of pharmaceuticals in municipal wastewater
+--         treatment: proposing a classification scheme, Water Research 40 (2006) 1686-1696
+--   [BF]  H. Balk, R.A. Ford, Environmental risk assessment for the polycyclic musks AHTN and
+--         HHCB in the EU, Toxicology Letters 111 (1999) 57-79
+--   [PP]  PhysProp database, Syracuse Research Corporation (water solubility, pKa, estimated
+--         vapour pressures)
+-- Half-lives from a degradation rate constant kbiol (L/(g SS d)) of [JOS]: ln 2 / (kbiol x 2 g/L)
+-- in the aeration vessel and settler; the primary clarifier, aerated and facultative lagoon in the
+-- ratios of the Ready Test table (10, 200 and 1200 times the aeration vessel's).
+-- Diclofenac: 296.15 g/mol; 2.37 g/m3 [PP]; 8.2E-06 Pa (estimated, [PP]); log Kow 4.51 [HLH];
+-- an acid of pKa 4.15 [PP]; Kd 16 L/kg [TER]; kbiol below 0.1 [JOS]: 83 h or more, taken as 100 h.
+-- Ibuprofen: 206.28 g/mol; 21 g/m3 [PP]; 0.0248 Pa (estimated, [PP]); log Kow 3.97 [HLH]; an acid
+-- of pKa 4.91 [PP]; Kd 7 L/kg [TER]; kbiol 9 to 35 [JOS]: 0.24 to 0.92 h, taken as 1 h.
+-- HHCB (galaxolide): 258.4 g/mol; 1.75 g/m3, 0.0727 Pa and log Kow 5.9 [BF]; neutral; Kd 2400
+-- L/kg [TER]; not readily biodegradable [BF]: the half-lives of that class.
+INSERT INTO "Chemicals" ("Name", "Type", "MolarMass", "DataTemperature_C", "WaterSolubility_g",
+    "VapourPressure", "logKow", "Kaw", "Ksw", "Kwa", "Ksa", "UseReadyTest", "ReadyTestValue",
+    "HalfLife_h(Primary)", "HalfLife_h(Aeration)", "HalfLife_h(Settling)",
+    "HalfLife_h(LagoonAerated)", "HalfLife_h(LagoonFacultative)",
+    "Dissociation", "pKa", "SludgeKd_Lkg", "CAS", "SMILES", "Notes",
+    "Source(MolarMass)", "Source(WaterSolubility_g)", "Source(VapourPressure)", "Source(logKow)",
+    "Source(pKa)", "Source(SludgeKd_Lkg)", "Source(HalfLife_h)")
+VALUES
+('Diclofenac', 1, 296.15, 25, 2.37, 8.2E-06, 4.51, 0, 0, 0, 0, 0, -1,
+    1000, 100, 100, 20000, 120000,
+    1, 4.15, 16, '15307-86-5', 'OC(=O)Cc1ccccc1Nc1c(Cl)cccc1Cl',
+    'the acid; anti-inflammatory drug, mostly ionised at the pH of sewage',
+    'formula weight of C14H11Cl2NO2',
+    'measured, 25 C; PhysProp database (Syracuse Research Corporation)',
+    'estimated, 6.14E-08 mm Hg at 25 C; PhysProp database (Syracuse Research Corporation)',
+    'measured; Exploring QSAR: Hydrophobic, Electronic and Steric Constants, ACS, 1995',
+    'acid, pKa 4.15; PhysProp database (Syracuse Research Corporation); ion drop not measured (default)',
+    'measured on secondary sludge; Ternes et al., Water Research 38 (2004) 4075-4084',
+    'kbiol below 0.1 L/(g SS d), Joss et al., Water Research 40 (2006) 1686-1696: 100 h in the aeration vessel; other tanks in the ratios of the Ready Test table'),
+('Ibuprofen', 1, 206.28, 25, 21, 0.0248, 3.97, 0, 0, 0, 0, 0, -1,
+    10, 1, 1, 200, 1200,
+    1, 4.91, 7, '15687-27-1', 'CC(C)Cc1ccc(cc1)C(C)C(=O)O',
+    'the acid; anti-inflammatory drug, mostly ionised at the pH of sewage',
+    'formula weight of C13H18O2',
+    'measured, 25 C; PhysProp database (Syracuse Research Corporation)',
+    'estimated, 1.86E-04 mm Hg at 25 C; PhysProp database (Syracuse Research Corporation)',
+    'measured; Exploring QSAR: Hydrophobic, Electronic and Steric Constants, ACS, 1995',
+    'acid, pKa 4.91; PhysProp database (Syracuse Research Corporation); ion drop not measured (default)',
+    'measured on secondary sludge; Ternes et al., Water Research 38 (2004) 4075-4084',
+    'kbiol 9 to 35 L/(g SS d), Joss et al., Water Research 40 (2006) 1686-1696: 1 h in the aeration vessel; other tanks in the ratios of the Ready Test table'),
+('HHCB', 1, 258.4, 25, 1.75, 0.0727, 5.9, 0, 0, 0, 0, 0, -1,
+    300, 30, 30, 6000, 36000,
+    NULL, NULL, 2400, '1222-05-5', 'CC1COCC2=CC3=C(C=C12)C(C(C3(C)C)C)(C)C',
+    'polycyclic musk (galaxolide); neutral',
+    'formula weight of C18H26O',
+    'measured; Balk and Ford, Toxicology Letters 111 (1999) 57-79',
+    'measured; Balk and Ford, Toxicology Letters 111 (1999) 57-79',
+    'measured; Balk and Ford, Toxicology Letters 111 (1999) 57-79',
+    'neutral: no acid or base group',
+    'measured on secondary sludge; Ternes et al., Water Research 38 (2004) 4075-4084',
+    'not readily biodegradable (Balk and Ford, Toxicology Letters 111 (1999) 57-79): the half-lives of that class');

@@ -3,15 +3,22 @@
 -- Singles are REAL, 32-bit integers and bytes INTEGER, booleans INTEGER 0 (false) or 1 (true).
 -- Rows are kept and read in insertion order (rowid). The program creates the same tables and
 -- indexes when it makes a new database file.
--- Layout version 2: version 1 had the number columns only; version 2 adds the descriptive texts
+-- Layout version 3: version 1 had the number columns only; version 2 adds the descriptive texts
 -- after them (CAS number, SMILES, notes and the source of each value; a plant's location, notes
--- and source). The program upgrades a version-1 file by adding these columns.
-PRAGMA user_version = 2;
+-- and source); version 3 the optional inputs after those (a chemical's dissociation, pKa, ion
+-- drop, measured sludge Kd, enthalpy of the Henry's law constant and biodegradation temperature
+-- with their sources; a plant's water temperature, pH and biodegradation theta). An empty
+-- optional input stands for its default. The program upgrades an older file by adding the
+-- columns it lacks.
+PRAGMA user_version = 3;
 
 -- One row per chemical. CAS is the CAS Registry Number with its check digit; each Source(...)
 -- says where the value of that column came from (Source(HalfLife_h) for the five half-lives).
 -- Units: MolarMass g/mol, DataTemperature_C degrees C,
 -- WaterSolubility_g g/m3, VapourPressure Pa, ReadyTestValue %, half-lives h.
+-- Dissociation 0 neutral (also when empty), 1 acid, 2 base; IonLogDrop log units (empty: 3.5);
+-- SludgeKd_Lkg L/kg VSS (empty: estimated from Kow); HenryEnthalpy_kJmol kJ/mol (empty: 40);
+-- BiodegradationTemperature_C degrees C (empty: the data temperature).
 CREATE TABLE "Chemicals" (
     "Name"                          TEXT,
     "Type"                          INTEGER,
@@ -43,12 +50,24 @@ CREATE TABLE "Chemicals" (
     "Source(Kwa)"                   TEXT,
     "Source(Ksa)"                   TEXT,
     "Source(ReadyTestValue)"        TEXT,
-    "Source(HalfLife_h)"            TEXT
+    "Source(HalfLife_h)"            TEXT,
+    "Dissociation"                  INTEGER,
+    "pKa"                           REAL,
+    "IonLogDrop"                    REAL,
+    "SludgeKd_Lkg"                  REAL,
+    "HenryEnthalpy_kJmol"           REAL,
+    "BiodegradationTemperature_C"   REAL,
+    "Source(pKa)"                   TEXT,
+    "Source(SludgeKd_Lkg)"          TEXT,
+    "Source(HenryEnthalpy_kJmol)"   TEXT,
+    "Source(BiodegradationTemperature_C)" TEXT
 );
 
 -- One row per treatment plant: the plant, then twelve columns for each of tanks 0, 1 and 2.
 -- Units: flows m3/h, VSS concentrations g/m3, mass transfer coefficients m/h, Area m2, Depth m,
--- Aeration Rate m3/h of air, Recycle Flow and Remove Flow as fractions of the influent flow.
+-- Aeration Rate m3/h of air, Recycle Flow and Remove Flow as fractions of the influent flow;
+-- Water Temperature degrees C (empty: the chemical's data temperature), pH (empty: 7),
+-- Biodegradation Theta per degree C (empty: 1.07).
 CREATE TABLE "Systems" (
     "Name"                        TEXT,
     "Number of Tanks"             INTEGER,
@@ -94,7 +113,10 @@ CREATE TABLE "Systems" (
     "Sludge Conc (Tank 2)"        REAL,
     "Location"                    TEXT,
     "Notes"                       TEXT,
-    "Source"                      TEXT
+    "Source"                      TEXT,
+    "Water Temperature"           REAL,
+    "pH"                          REAL,
+    "Biodegradation Theta"        REAL
 );
 
 -- Look-ups by exact name and by name in lower case. The folded key is the name in lower case

@@ -253,6 +253,64 @@ TEST(Uncertainty, ReadyTestHalfLivesVaryAroundTheirRow)
                                                    "HalfLife_h(Settling)"}));
 }
 
+// The optional inputs vary where they apply: the pKa and ion drop of an acid and a given measured
+// Kd by default, the plant's pH and temperature when a spreads line asks, around the value an
+// empty field stands for and in their own units; a neutral chemical's pKa line is ignored.
+TEST(Uncertainty, OptionalInputsVaryWhereTheyApply)
+{
+    UncertaintyInput in = activatedSludgeRun(400);
+    in.chemical.Dissociation = DissociationAcid;
+    in.chemical.pKa = 4.15f;
+    in.chemical.SludgeKd_Lkg = 16;
+    ASSERT_TRUE(
+        modSpreads::ParseSpreads("pH,normal,0.5,\nWater Temperature,uniform,5,15\n", in.overrides));
+    const UncertaintyResult r = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(r.finished) << r.failure;
+    const auto column = [&](const char* name) {
+        for (std::size_t j = 0; j < r.inputNames.size(); ++j)
+            if (r.inputNames[j] == name)
+                return int(j);
+        ADD_FAILURE() << "not varied: " << name;
+        return -1;
+    };
+    const struct {
+        const char* name;
+        float stored;
+        double low, high; // where every draw lies
+    } cases[] = {
+        {"pKa", 4.15f, 2.5, 5.8},         // sd 0.3 log units
+        {"IonLogDrop", 3.5f, 1, 6},       // sd 0.5 log units around the empty field's 3.5
+        {"SludgeKd_Lkg", 16, 0.16, 1600}, // geometric sd 2
+        {"pH", 7, 4.5, 9.5},              // sd 0.5 pH units around 7
+        {"Water Temperature", 25, 5, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int j = column(c.name);
+        if (j < 0)
+            continue;
+        EXPECT_EQ(r.deterministicInputs[std::size_t(j)], c.stored);
+        double low = 1e30, high = -1e30;
+        for (std::size_t s = 0; s < in.samples; ++s) {
+            const float v = r.sampleInputs[s * r.inputNames.size() + std::size_t(j)];
+            low = std::min(low, double(v));
+            high = std::max(high, double(v));
+        }
+        EXPECT_GE(low, c.low);
+        EXPECT_LE(high, c.high);
+        EXPECT_LT(low, high);
+    }
+    // The plant's conditions are fixed unless asked for; a neutral chemical has no pKa to vary.
+    std::vector<std::string> ignored;
+    const auto defaults = modSpreads::VariedInputs(in.chemical, in.plant, {}, &ignored);
+    EXPECT_TRUE(std::none_of(defaults.begin(), defaults.end(),
+                             [](const auto& v) { return v.field.name == "pH"; }));
+    std::vector<SpreadOverride> pKa;
+    ASSERT_TRUE(modSpreads::ParseSpreads("pKa,normal,0.3,\n", pKa));
+    modSpreads::VariedInputs(Samples::typeOneChemical(), in.plant, pKa, &ignored);
+    EXPECT_EQ(ignored, std::vector<std::string>{"pKa"});
+}
+
 TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
 {
     std::vector<SpreadOverride> out;

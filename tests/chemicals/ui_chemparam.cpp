@@ -158,3 +158,32 @@ TEST(ChemParam, OkHandsTheFocusToPlantParametersAndHelpOpensTopic40)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(mainWindow.focusWidget(), next);
 }
+
+// A computation at the plant's conditions shows what they gave on a tab of its own; without them
+// there is no such tab.
+TEST(ChemParam, ThePlantsConditionsHaveTheirOwnTab)
+{
+    {
+        Simulation plain(typeOneChemical(), activatedSludge());
+        frmChemParam window(plain.context);
+        EXPECT_EQ(window.findChild<QWidget*>("tabConditions"), nullptr);
+    }
+    ChemicalRecord acid = typeOneChemical();
+    acid.Dissociation = DissociationAcid;
+    acid.pKa = 6.5f;
+    PlantRecord plant = activatedSludge();
+    plant.pH = 6.5f;
+    plant.WaterTemperature_C = 15;
+    Simulation sim(acid, plant);
+    frmChemParam window(sim.context);
+    ASSERT_NE(window.findChild<QWidget*>("tabConditions"), nullptr);
+    EXPECT_EQ(label(window, "lblNeutralFractionValue"), QStringLiteral("0.500"));
+    EXPECT_EQ(label(window, "lblPlantTemperatureKValue"), QStringLiteral("288"));
+    EXPECT_TRUE(window.findChild<QLabel*>("lblDistributionRatioValue"));
+    EXPECT_EQ(label(window, "lblHalfLifePlantValue(4)"), QStringLiteral("1.00E+11"));
+    const QStringList texts = shownTexts(window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("pH: 6.5; neutral fraction 0.5")));
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("Water temperature: 15 \u00B0C (the chemical's data are at 25 \u00B0C)")));
+    expectNoNonFiniteText(window);
+}

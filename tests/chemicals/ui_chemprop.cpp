@@ -12,6 +12,7 @@
 #include "shell/MessageService.h"
 #include "shell/TolvaCheckBox.h"
 #include "shell/UiBuilders.h"
+#include "shell/frmOptionalInputs.h"
 #include "store/ModelDatabase.h"
 #include "store/modDBChemOps.h"
 
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -819,3 +821,68 @@ TEST_F(ChemPropDialog, FailedWriteIsReportedAndTheEntryKept)
 }
 
 } // namespace
+
+// The "Ionisation and Temperature" dialog keeps the optional inputs of the entry: an acid needs
+// its pKa, a value outside its range is refused with its rule, a value given is stored with the
+// chemical and handed to the simulation, and the confirmation shows it. A neutral chemical keeps
+// no pKa.
+TEST_F(ChemPropDialog, IonisationAndTemperatureAreCheckedStoredAndHandedOn)
+{
+    store(benzene());
+    auto d = open();
+    // Each opening of the small dialog runs one script on it.
+    std::function<void(frmOptionalInputs&)> script;
+    d->openConditions = [&](QDialog& window) {
+        script(static_cast<frmOptionalInputs&>(window));
+        return window.result();
+    };
+    script = [&](frmOptionalInputs& w) {
+        EXPECT_EQ(child<QLineEdit>(&w, QStringLiteral("txtIonLogDrop"))->placeholderText(),
+                  QStringLiteral("3.5"));
+        EXPECT_FALSE(child<QLineEdit>(&w, QStringLiteral("txtPKa"))->isEnabled());
+        child<QComboBox>(&w, QStringLiteral("cboDissociation"))->setCurrentIndex(1);
+        EXPECT_TRUE(child<QLineEdit>(&w, QStringLiteral("txtPKa"))->isEnabled());
+        click(&w, QStringLiteral("cmdOK")); // no pKa
+        set(&w, QStringLiteral("txtPKa"), QStringLiteral("17"));
+        click(&w, QStringLiteral("cmdOK"));
+        set(&w, QStringLiteral("txtPKa"), QStringLiteral("4.15"));
+        set(&w, QStringLiteral("txtSludgeKd"), QStringLiteral("16"));
+        set(&w, QStringLiteral("txtHenryEnthalpy"), QStringLiteral("55"));
+        click(&w, QStringLiteral("cmdOK"));
+    };
+    click(d.get(), QStringLiteral("cmdConditions"));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("An acid or a base needs its pKa."));
+    EXPECT_EQ(shown[1].text, QStringLiteral("The pKa must be from -2 to 16."));
+
+    confirmAnswer = true;
+    click(d.get(), QStringLiteral("cmdSave")); // differs: change the stored row
+    EXPECT_EQ(dbMessages, 1);
+    const ChemicalRecord stored = modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value();
+    EXPECT_EQ(stored.Dissociation, DissociationAcid);
+    EXPECT_EQ(stored.pKa, 4.15f);
+    EXPECT_EQ(stored.SludgeKd_Lkg, 16.0f);
+    EXPECT_EQ(stored.HenryEnthalpy_kJmol, 55.0f);
+    EXPECT_FALSE(stored.IonLogDrop.has_value());
+
+    shown.clear();
+    click(d.get(), QStringLiteral("cmdOK"));
+    EXPECT_TRUE(shown.empty()); // the entry is the stored row
+    EXPECT_EQ(state.Chemical.pKa, 4.15f);
+    EXPECT_EQ(state.Chemical.Dissociation, DissociationAcid);
+
+    // Made neutral again, the chemical keeps no pKa.
+    auto again = open();
+    again->openConditions = d->openConditions;
+    script = [&](frmOptionalInputs& w) {
+        EXPECT_EQ(child<QLineEdit>(&w, QStringLiteral("txtPKa"))->text(), QStringLiteral("4.15"));
+        child<QComboBox>(&w, QStringLiteral("cboDissociation"))->setCurrentIndex(0);
+        click(&w, QStringLiteral("cmdOK"));
+    };
+    click(again.get(), QStringLiteral("cmdConditions"));
+    answers = {AnswerOK};
+    click(again.get(), QStringLiteral("cmdOK"));
+    EXPECT_EQ(state.Chemical.Dissociation, DissociationNeutral);
+    EXPECT_FALSE(state.Chemical.pKa.has_value());
+    EXPECT_EQ(state.Chemical.SludgeKd_Lkg, 16.0f);
+}

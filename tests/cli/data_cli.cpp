@@ -905,6 +905,64 @@ TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
     }
 }
 
+// --temperature and --ph replace the plant's conditions for one run or a whole batch: toluene
+// leaves more with the effluent of colder water, the summary names the conditions, a batch row
+// equals the run at the same conditions, and a value outside the plant field's rule is a
+// command-line mistake.
+TEST_F(FendraCli, TemperatureAndPHOverrideThePlantsForARunOrABatch)
+{
+    const QRegularExpression effluent(QStringLiteral("\n  Effluent +\\S+ +\\S+ +(\\S+)\n"));
+    double last = 101;
+    QString atTen;
+    for (const char* temperature : {"10", "15", "25"}) {
+        SCOPED_TRACE(temperature);
+        const CliRun o = run(QStringList(Example) << QStringLiteral("--temperature")
+                                                  << QString::fromLatin1(temperature));
+        ASSERT_EQ(o.code, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.out.contains(QStringLiteral("Water temperature: ") +
+                                   QString::fromLatin1(temperature) + QStringLiteral(" \u00B0C")))
+            << o.out.toStdString();
+        const double pct = effluent.match(o.out).captured(1).toDouble();
+        EXPECT_LT(pct, last);
+        last = pct;
+        if (atTen.isEmpty())
+            atTen = effluent.match(o.out).captured(1);
+    }
+    const QString file = path("winter.csv");
+    const CliRun b = run(args({"batch", "--inflow", "1", "--temperature", "10", "--chemical",
+                               "Toluene", "--plant", "Original System", "--out"})
+                         << file);
+    ASSERT_EQ(b.code, 0) << b.err.toStdString();
+    const QStringList row = readLines(file).value(1).split(u',');
+    ASSERT_GT(row.size(), 6);
+    EXPECT_NEAR(row[6].toDouble(), atTen.toDouble(), atTen.toDouble() * 0.006);
+
+    const struct {
+        QStringList extra;
+        const char* says;
+    } mistakes[] = {
+        {{"--temperature", "41"},
+         "--temperature: the water temperature is 41 \u00B0C; it must be "
+         "from 0 to 40 \u00B0C."},
+        {{"--ph", "3"}, "--ph: the pH is 3; it must be from 4 to 10."},
+        {{"--ph", "seven"}, "--ph: \"seven\" is not a number."},
+    };
+    for (const auto& m : mistakes) {
+        SCOPED_TRACE(m.says);
+        const CliRun o = run(QStringList(Example) << m.extra);
+        EXPECT_EQ(o.code, 2);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(m.says))) << o.err.toStdString();
+        const CliRun batch =
+            run(args({"batch", "--inflow", "1", "--out"}) << path("never.csv") << m.extra);
+        EXPECT_EQ(batch.code, 2);
+        EXPECT_FALSE(QFile::exists(path("never.csv")));
+    }
+    const CliRun withOpen = run(args({"run", "--open", "a.fendra", "--ph", "7"}), false);
+    EXPECT_EQ(withOpen.code, 2);
+    EXPECT_TRUE(withOpen.err.contains(QStringLiteral("--ph does not go with --open")))
+        << withOpen.err.toStdString();
+}
+
 TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue)
 {
     const QStringList pair = args({"uncertainty", "--chemical", "Toluene", "--plant",

@@ -70,7 +70,7 @@ TEST_F(CliDocuments, OpenComputesTheDocumentAloneAndWritesTheSameSimulationFile)
     const QJsonObject written = jsonOf(document);
     EXPECT_EQ(written.value(QStringLiteral("format")).toString(),
               QStringLiteral("fendra-simulation"));
-    EXPECT_EQ(written.value(QStringLiteral("version")).toInt(), 2);
+    EXPECT_EQ(written.value(QStringLiteral("version")).toInt(), 3);
     const QJsonObject sources = written.value(QStringLiteral("sources")).toObject();
     EXPECT_EQ(sources.value(QStringLiteral("database")).toString(), m_db);
     EXPECT_EQ(sources.value(QStringLiteral("chemical")).toString(),
@@ -121,8 +121,8 @@ TEST_F(CliDocuments, RefusedDocumentsAndOptionsGiveTheirExitCodes)
         {"UnknownKey", edited("\"Ksw\":", "\"Kws\":"), 2,
          "cannot be read: The key \"Kws\" in the document's chemical is not part of a simulation "
          "document."},
-        {"NewerVersion", edited("\"version\": 2", "\"version\": 3"), 2,
-         "cannot be read: The document is in format version 3"},
+        {"NewerVersion", edited("\"version\": 3", "\"version\": 4"), 2,
+         "cannot be read: The document is in format version 4"},
         {"MalformedJson", edited("\"format\": ", "\"format\" "), 2,
          "cannot be read: The document is not valid JSON: missing name separator at line "},
     };

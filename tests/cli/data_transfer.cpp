@@ -29,11 +29,13 @@ const QString ChemicalHeader = QStringLiteral(
     "Ksa,UseReadyTest,ReadyTestValue,HalfLife_h(Primary),HalfLife_h(Aeration),"
     "HalfLife_h(Settling),HalfLife_h(LagoonAerated),HalfLife_h(LagoonFacultative)");
 
-// The descriptive columns after them, as an export writes them.
+// The optional inputs and the descriptive columns after them, as an export writes them.
 const QByteArray ChemicalTextHeader =
+    ",Dissociation,pKa,IonLogDrop,SludgeKd_Lkg,HenryEnthalpy_kJmol,BiodegradationTemperature_C"
     ",CAS,SMILES,Notes,Source(MolarMass),Source(WaterSolubility_g),Source(VapourPressure),"
-    "Source(logKow),Source(Kaw),Source(Ksw),Source(Kwa),Source(Ksa),Source(ReadyTestValue),"
-    "Source(HalfLife_h)";
+    "Source(logKow),Source(Kaw),Source(Ksw),Source(Kwa),Source(Ksa),Source(pKa),"
+    "Source(SludgeKd_Lkg),Source(HenryEnthalpy_kJmol),Source(BiodegradationTemperature_C),"
+    "Source(ReadyTestValue),Source(HalfLife_h)";
 
 // A copy of the shipped database, files beside it, and the commands run against it.
 class Transfer : public clitest::ShippedDatabaseCopy {
@@ -539,6 +541,73 @@ TEST_F(Transfer, OldFilesImportAndCasNumbersAreChecked)
     EXPECT_EQ(dbtest::fileBytes(m_db), before);
 }
 
+// The optional inputs travel with their rows; a file without their columns replaces a row and
+// leaves them as they were, and an acid without its pKa is refused by line and column.
+TEST_F(Transfer, OptionalInputsMakeTheRoundTripAndMayBeLeftOut)
+{
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.open(m_db).ok());
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
+        chem.Dissociation = DissociationBase;
+        chem.pKa = 9.5f;
+        chem.SludgeKd_Lkg = 0.1f;
+        chem.HenryEnthalpy_kJmol = 33.3f;
+        ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, chem).ok());
+        PlantRecord plant =
+            modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value();
+        plant.Name = "Cold works";
+        plant.WaterTemperature_C = 8.5f;
+        plant.pH = 6.8f;
+        ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok());
+    }
+    const QString copy = emptyDatabase(path("empty.mdb"));
+    for (const char* table : {"chemicals", "plants"}) {
+        const QString file = path("table.csv");
+        ASSERT_EQ(
+            run({QStringLiteral("export"), QLatin1String(table), QStringLiteral("--out"), file},
+                m_db)
+                .code,
+            0);
+        ASSERT_EQ(run({QStringLiteral("import"), QLatin1String(table), file}, copy).code, 0);
+    }
+    const QString old = writeFile(
+        "old.csv",
+        (ChemicalHeader + QStringLiteral("\r\nToluene,1,92.5,25,526,3800,2.73,,,,,1,80,,,,,\r\n"))
+            .toUtf8());
+    ASSERT_EQ(run({QStringLiteral("import"), QStringLiteral("chemicals"), old,
+                   QStringLiteral("--update")},
+                  copy)
+                  .code,
+              0);
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.openReadOnly(copy).ok());
+        const ChemicalRecord toluene =
+            modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
+        EXPECT_FLOAT_EQ(toluene.MolarMass, 92.5f);
+        EXPECT_EQ(toluene.Dissociation, DissociationBase);
+        EXPECT_EQ(toluene.pKa, 9.5f);
+        EXPECT_EQ(toluene.SludgeKd_Lkg, 0.1f);
+        EXPECT_EQ(toluene.HenryEnthalpy_kJmol, 33.3f);
+        EXPECT_FALSE(toluene.IonLogDrop.has_value());
+        const PlantRecord cold =
+            modDBTreatOps::LoadSystem(db, QStringLiteral("Cold works")).value();
+        EXPECT_EQ(cold.WaterTemperature_C, 8.5f);
+        EXPECT_EQ(cold.pH, 6.8f);
+        EXPECT_FALSE(cold.BiodegradationTheta.has_value());
+    }
+    const QString acid = writeFile(
+        "acid.csv", (ChemicalHeader + QStringLiteral(",Dissociation,pKa\r\nBenzoic acid,1,122.12,"
+                                                     "25,3400,0.1,1.87,,,,,1,80,,,,,,1,\r\n"))
+                        .toUtf8());
+    const CliRun refused = run({QStringLiteral("import"), QStringLiteral("chemicals"), acid}, copy);
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral(
+        "line 2, column \"pKa\": The chemical is an acid, so its pKa must be given.")))
+        << refused.err.toStdString();
+}
+
 // The rows of the shipped database that a user's copy lacks are added from it, and no stored
 // row is changed; a second run finds nothing to add.
 TEST_F(Transfer, RowsOfTheShippedDatabaseAreAddedWhereMissing)
@@ -569,9 +638,9 @@ TEST_F(Transfer, RowsOfTheShippedDatabaseAreAddedWhereMissing)
     ModelDatabase db;
     ASSERT_TRUE(db.openReadOnly(m_db).ok());
     const QStringList names = modDBChemOps::ChemicalNames(db).value();
-    EXPECT_EQ(names.size(), 13);
+    EXPECT_EQ(names.size(), 16);
     // Added at the end, in the shipped order, with their texts.
-    EXPECT_EQ(names.mid(11), QStringList({QStringLiteral("Lindane"), QStringLiteral("Phenol")}));
+    EXPECT_EQ(names.mid(14), QStringList({QStringLiteral("Lindane"), QStringLiteral("Phenol")}));
     EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Phenol")).value().CAS, "108-95-2");
     const ChemicalRecord benzene =
         modDBChemOps::LoadChemical(db, QStringLiteral("Benzene")).value();
@@ -611,12 +680,12 @@ TEST_F(Transfer, ImportUpgradesAnOlderDatabaseFirst)
 
     const CliRun imported = run({QStringLiteral("import"), QStringLiteral("chemicals"), file}, old);
     ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
-    EXPECT_TRUE(imported.err.contains(QStringLiteral("upgraded from version 1 to version 2")))
+    EXPECT_TRUE(imported.err.contains(QStringLiteral("upgraded from version 1 to version 3")))
         << imported.err.toStdString();
     EXPECT_EQ(dbtest::fileBytes(old + QStringLiteral(".bak-v1")), before);
     ModelDatabase db;
     ASSERT_TRUE(db.openReadOnly(old).ok());
-    EXPECT_EQ(db.schemaVersion(), 2);
+    EXPECT_EQ(db.schemaVersion(), 3);
     EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Xylene")).value().CAS, "1330-20-7");
     EXPECT_EQ(modDBChemOps::ChemicalNames(db).value().size(), 14);
 }

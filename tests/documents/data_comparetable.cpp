@@ -155,6 +155,36 @@ TEST(CompareTable, FieldsOfOneSimulationOnlyAreEmptyForTheOthers)
     }
 }
 
+// The optional inputs are compared where a simulation gives them: an acid's dissociation and
+// pKa and a plant's pH stand apart from a simulation without them, and the results differ.
+TEST(CompareTable, OptionalInputsGivenByOneSimulationDiffer)
+{
+    ChemicalRecord acid = typeOneChemical();
+    acid.Dissociation = DissociationAcid;
+    acid.pKa = 4.5f;
+    PlantRecord plant = activatedSludge();
+    plant.pH = 6.5f;
+    const Table t = modCompareTable::Build(
+        {computed(documentOf(typeOneChemical(), activatedSludge(), 1), "neutral"),
+         computed(documentOf(acid, plant, 1), "acid")});
+    const struct {
+        const char* field;
+        const char* second;
+    } cases[] = {{"Dissociation", "acid"}, {"pKa", "4.5"}, {"pH", "6.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Row* row = findRow(t, QString::fromLatin1(c.field));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->section, Section::DifferingInput);
+        EXPECT_EQ(row->cells[0].kind, Cell::Kind::None);
+        EXPECT_EQ(row->cells[1].text, QString::fromLatin1(c.second));
+    }
+    EXPECT_EQ(findRow(t, QStringLiteral("Water temperature")), nullptr);
+    const Row* effluent = findRow(t, QStringLiteral("Effluent"), QStringLiteral("g/h"));
+    ASSERT_NE(effluent, nullptr);
+    EXPECT_GT(effluent->cells[1].number, effluent->cells[0].number);
+}
+
 TEST(CompareTable, DifferenceToTheFirstColumn)
 {
     const auto numbers = [](double a, double b) {

@@ -248,11 +248,11 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
          "holds \"Kaw\", which a chemical of type 1 with half-lives does not use."},
         {"TankThePlantHasNot", withChange(setting("plant", "Number of Tanks", 2)), Refusal::Failed,
          "Area (Tank 2)", "which this plant of 2 tank(s) with these options does not use."},
-        {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 3); }),
+        {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 4); }),
          Refusal::Failed, "version",
-         "this program reads format version 2. Open it with a newer version of Fendra."},
+         "this program reads format version 3. Open it with a newer version of Fendra."},
         {"VersionZero", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 0); }),
-         Refusal::Failed, "version", "it must be a whole number from 1 to 2."},
+         Refusal::Failed, "version", "it must be a whole number from 1 to 3."},
         {"NoFigures", withChange(figureChange([](QJsonObject& results) {
              results.remove(QStringLiteral("figures"));
          })),
@@ -372,7 +372,7 @@ TEST(DocumentFigures, SavedWithTheirDilutionAndReadFromEitherFormat)
     SimulationState s = computed(Samples::typeOneChemical(), Samples::activatedSludge(), 0.5f);
     s.Dilution = 20;
     const QJsonObject root = QJsonDocument::fromJson(jsonOf(s)).object();
-    EXPECT_EQ(root.value(QStringLiteral("version")).toInt(), 2);
+    EXPECT_EQ(root.value(QStringLiteral("version")).toInt(), 3);
     const QJsonObject figures = root.value(QStringLiteral("results"))
                                     .toObject()
                                     .value(QStringLiteral("figures"))
@@ -453,3 +453,75 @@ TEST(DocumentResults, DifferencesAboveOneMillionthAreListedWithBothValues)
 }
 
 } // namespace
+
+namespace {
+
+// An acid with every optional input and a plant with its conditions.
+SimulationState withOptionalInputs()
+{
+    ChemicalRecord acid = Samples::typeOneChemical();
+    acid.Dissociation = DissociationAcid;
+    acid.pKa = 4.15f;
+    acid.IonLogDrop = 3.2f;
+    acid.SludgeKd_Lkg = 16;
+    acid.HenryEnthalpy_kJmol = 55.5f;
+    acid.BiodegradationTemperature_C = 20;
+    acid.SourcePKa = "handbook";
+    PlantRecord plant = Samples::activatedSludge();
+    plant.WaterTemperature_C = 12.5f;
+    plant.pH = 7.4f;
+    plant.BiodegradationTheta = 1.05f;
+    return computed(acid, plant, 0.5f);
+}
+
+} // namespace
+
+// The optional inputs are written only when given and read back exactly; a document of an
+// earlier format cannot hold them, and a neutral chemical's ion inputs are not its keys.
+TEST(DocumentOptionalInputs, ReadBackExactlyAndOnlyWhereTheyApply)
+{
+    const SimulationState s = withOptionalInputs();
+    const QByteArray json = jsonOf(s);
+    const QResult<Document> read = modSimDocument::Parse(json);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    const ChemicalRecord& c = read.value().chemical;
+    EXPECT_EQ(c.Dissociation, DissociationAcid);
+    EXPECT_EQ(c.pKa, s.Chemical.pKa);
+    EXPECT_EQ(c.IonLogDrop, s.Chemical.IonLogDrop);
+    EXPECT_EQ(c.SludgeKd_Lkg, s.Chemical.SludgeKd_Lkg);
+    EXPECT_EQ(c.HenryEnthalpy_kJmol, s.Chemical.HenryEnthalpy_kJmol);
+    EXPECT_EQ(c.BiodegradationTemperature_C, s.Chemical.BiodegradationTemperature_C);
+    EXPECT_EQ(c.SourcePKa, "handbook");
+    const PlantRecord& p = read.value().plant;
+    EXPECT_EQ(p.WaterTemperature_C, s.Plant.WaterTemperature_C);
+    EXPECT_EQ(p.pH, s.Plant.pH);
+    EXPECT_EQ(p.BiodegradationTheta, s.Plant.BiodegradationTheta);
+
+    // Without them, none of their keys.
+    const QByteArray plain =
+        jsonOf(computed(Samples::typeOneChemical(), Samples::activatedSludge(), 0.5f));
+    for (const char* k : {"Dissociation", "pKa", "IonLogDrop", "SludgeKd_Lkg",
+                          "HenryEnthalpy_kJmol", "Water Temperature", "pH\"", "Theta"})
+        EXPECT_FALSE(plain.contains(k)) << k;
+
+    const auto refusal = [&](const std::function<void(QJsonObject&)>& change) {
+        QJsonObject root = QJsonDocument::fromJson(json).object();
+        change(root);
+        const QResult<Document> r = modSimDocument::Parse(QJsonDocument(root).toJson());
+        return r.ok() ? std::string()
+                      : r.error().field.toStdString() + ": " + r.message().toStdString();
+    };
+    EXPECT_EQ(refusal([](QJsonObject& r) { r.insert(QStringLiteral("version"), 2); }),
+              "BiodegradationTemperature_C: The key \"BiodegradationTemperature_C\" in the "
+              "document's chemical is not part of a simulation document.");
+    EXPECT_EQ(refusal(setting("chemical", "Dissociation", 0)),
+              "IonLogDrop: The document's chemical holds \"IonLogDrop\", which a chemical of "
+              "type 1 with half-lives does not use.");
+    EXPECT_EQ(refusal(setting("chemical", "Dissociation", 3)),
+              "Dissociation: The value of \"Dissociation\" in the document's chemical is 3; it "
+              "must be a whole number from 0 to 2.");
+    EXPECT_NE(refusal(removing("chemical", "pKa")).find("so its pKa must be given."),
+              std::string::npos);
+    EXPECT_NE(refusal(setting("plant", "pH", 11)).find("The pH is 11; it must be from 4 to 10."),
+              std::string::npos);
+}

@@ -199,3 +199,73 @@ TEST(RecordCheck, DescriptiveTextsHaveALengthLimit)
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.field(), "Notes");
 }
+
+// The optional inputs are checked only when given and used: an acid or a base needs its pKa, a
+// value given must lie in its range, and those of another type or of a neutral chemical are not
+// looked at.
+TEST(RecordCheck, OptionalInputsAreCheckedWhereTheyApply)
+{
+    const struct {
+        std::function<void(ChemicalRecord&, PlantRecord&)> change;
+        const char* expected; // "" when the records pass
+        const char* column;
+    } cases[] = {
+        {[](ChemicalRecord& c, PlantRecord& p) {
+             c.Dissociation = DissociationAcid;
+             c.pKa = 4.15f;
+             c.IonLogDrop = 0;
+             c.SludgeKd_Lkg = 1e9f;
+             c.HenryEnthalpy_kJmol = 150;
+             c.BiodegradationTemperature_C = -5;
+             p.WaterTemperature_C = 0;
+             p.pH = 10;
+             p.BiodegradationTheta = 1;
+         },
+         "", ""},
+        {[](ChemicalRecord& c, PlantRecord&) { c.Dissociation = DissociationBase; },
+         "The chemical is a base, so its pKa must be given.", "pKa"},
+        {[](ChemicalRecord& c, PlantRecord&) {
+             c.Dissociation = DissociationAcid;
+             c.pKa = 16.5f;
+         },
+         "The pKa is 16.5; it must be from -2 to 16.", "pKa"},
+        {[](ChemicalRecord& c, PlantRecord&) { c.Dissociation = 3; },
+         "The dissociation is 3; it must be 0 (neutral), 1 (acid) or 2 (base).", "Dissociation"},
+        // A neutral chemical's ion inputs are not used.
+        {[](ChemicalRecord& c, PlantRecord&) {
+             c.pKa = 40;
+             c.IonLogDrop = -1;
+         },
+         "", ""},
+        {[](ChemicalRecord& c, PlantRecord&) { c.SludgeKd_Lkg = 0; },
+         "The measured sludge Kd is 0 L/kg; it must be above zero and at most 1E+9 L/kg.",
+         "SludgeKd_Lkg"},
+        {[](ChemicalRecord& c, PlantRecord&) { c.HenryEnthalpy_kJmol = -1; },
+         "The enthalpy of the Henry's law constant is -1 kJ/mol", "HenryEnthalpy_kJmol"},
+        {[](ChemicalRecord& c, PlantRecord&) { c.BiodegradationTemperature_C = 61; },
+         "The biodegradation temperature is 61 \u00B0C; it must be from -5 to 60 \u00B0C.",
+         "BiodegradationTemperature_C"},
+        {[](ChemicalRecord&, PlantRecord& p) { p.pH = 3.5f; },
+         "The pH is 3.5; it must be from 4 to 10.", "pH"},
+        {[](ChemicalRecord&, PlantRecord& p) { p.WaterTemperature_C = 41; },
+         "The water temperature is 41 \u00B0C", "Water Temperature"},
+        {[](ChemicalRecord&, PlantRecord& p) { p.BiodegradationTheta = 1.2f; },
+         "The biodegradation temperature factor is 1.2 per \u00B0C; it must be from 1 to 1.15.",
+         "Biodegradation Theta"},
+    };
+    for (const auto& c : cases) {
+        ChemicalRecord chem = typeOneChemical();
+        PlantRecord plant = activatedSludge();
+        c.change(chem, plant);
+        const Result<> checked = CheckChemical(chem) ? CheckPlant(plant) : CheckChemical(chem);
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(checked.ok(), std::string(c.expected).empty()) << checked.message();
+        EXPECT_NE(checked.message().find(c.expected), std::string::npos) << checked.message();
+        EXPECT_EQ(checked.field(), c.column);
+    }
+    // Types 2 and 3 give apparent values: a dissociation and a measured Kd are theirs to ignore.
+    ChemicalRecord two = typeTwoChemical();
+    two.Dissociation = 7;
+    two.SludgeKd_Lkg = -3;
+    EXPECT_TRUE(CheckChemical(two).ok()) << CheckChemical(two).message();
+}

@@ -411,3 +411,45 @@ TEST_F(TreatPropTest, AFailedWriteIsReportedAndTheEntryStays)
 }
 
 } // namespace
+
+namespace {
+
+// The "Plant Conditions" dialog keeps the plant's water temperature, pH and theta: a value
+// outside its range is refused, a given one is stored with the plant, shown by the confirmation
+// and handed to the simulation; an empty one stays empty.
+TEST_F(TreatPropTest, PlantConditionsAreCheckedStoredAndHandedOn)
+{
+    auto dlg = openDialog();
+    fillPlant(*dlg, "Winter works", 1);
+    dlg->openConditions = [this](QDialog& w) {
+        EXPECT_EQ(edit(w, "txtPH")->placeholderText(), "7");
+        EXPECT_EQ(edit(w, "txtWaterTemperature")->placeholderText(),
+                  "the chemical's data temperature");
+        edit(w, "txtWaterTemperature")->setText("45");
+        press(w, "cmdOK");
+        edit(w, "txtWaterTemperature")->setText("10");
+        edit(w, "txtPH")->setText("7.8");
+        press(w, "cmdOK");
+        return w.result();
+    };
+    press(*dlg, "cmdConditions");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, "The water temperature must be from 0 to 40 \u00B0C.");
+    actions.push_back([](QDialog& w) {
+        EXPECT_EQ(w.findChild<QLabel*>("lblWaterTemperature")->text(), "10");
+        EXPECT_EQ(w.findChild<QLabel*>("lblpH")->text(), "7.8");
+        EXPECT_EQ(w.findChild<QLabel*>("lblBiodegradationTheta"), nullptr);
+        press(w, "cmdDB_OK");
+    });
+    press(*dlg, "cmdSave");
+    ASSERT_EQ(opened.size(), 1u);
+    const PlantRecord p = stored("Winter works");
+    EXPECT_EQ(p.WaterTemperature_C, 10.0f);
+    EXPECT_EQ(p.pH, 7.8f);
+    EXPECT_FALSE(p.BiodegradationTheta.has_value());
+    press(*dlg, "cmdOK");
+    EXPECT_EQ(state.Plant.WaterTemperature_C, 10.0f);
+    EXPECT_EQ(state.Plant.pH, 7.8f);
+}
+
+} // namespace

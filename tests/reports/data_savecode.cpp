@@ -387,3 +387,41 @@ TEST(SaveSimulation, FailureLeavesNoFileAndSaysWhy)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("old.csv")});
 }
+
+// The plant's conditions add a block after every other line, and only when the computation took
+// them: the optional inputs as used, each given or its default, and what they gave.
+TEST(SimulationFile, ConditionsFollowTheOtherLinesOnlyWhenTaken)
+{
+    SimulationState s = oneTank();
+    ASSERT_EQ(s.Chemical.Type, 1);
+    const QByteArray plain = fileOf(s);
+    EXPECT_FALSE(plain.contains("PLANT CONDITIONS"));
+    s.Chemical.Dissociation = DissociationAcid;
+    s.Chemical.pKa = 4.15f;
+    s.Chemical.NeutralFraction = 0.25f;
+    s.Chemical.DistributionRatio = 12.5f;
+    s.Chemical.HalfLifePlant_h = {1, 2, 3, 4, 1e11f};
+    s.Plant.pH = 7.5f;
+    const QByteArray file = fileOf(s);
+    ASSERT_TRUE(file.startsWith(plain));
+    const QByteArray block = file.mid(plain.size());
+    EXPECT_TRUE(block.startsWith("\r\nPLANT CONDITIONS\r\n")) << block.constData();
+    const struct {
+        const char* start;
+        const char* line;
+    } lines[] = {
+        {"Dissociation,", "Dissociation,acid,,given"},
+        {"pKa,", "pKa, 4.15 ,,given"},
+        {"IonLogDrop,", "IonLogDrop, 3.5 ,log units,default"},
+        {"HenryEnthalpy", "HenryEnthalpy_kJmol, 40 ,kJ/mol,default"},
+        {"pH,", "pH, 7.5 ,,given"},
+        {"Biodegradation Theta,", "Biodegradation Theta, 1.07 ,per \xB0"
+                                  "C,default"},
+        {"Neutral fraction,", "Neutral fraction, .25 "},
+        {"Distribution ratio D,", "Distribution ratio D, 12.5 "},
+        {"Half-life at the plant", "Half-life at the plant (hours), 1 , 2 , 3 , 4 , 1E+11 "},
+        {"SludgeKd", "(missing)"},
+    };
+    for (const auto& l : lines)
+        EXPECT_EQ(lineStarting(block, l.start), QByteArray(l.line)) << l.start;
+}

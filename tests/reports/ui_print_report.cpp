@@ -302,6 +302,34 @@ TEST_F(PrintReport, ReadyTestLineAndHalfLivesFromTheTest)
     EXPECT_FALSE(isItalic(enteredItalics, enteredRow[2]));
 }
 
+// The plant's conditions, when the computation took them, are named with the chemical's
+// parameters and with the mass balance; without them the report is as it was.
+TEST_F(PrintReport, ThePlantsConditionsAreNamedWhenTaken)
+{
+    const Document plain =
+        write(computed(typeOneChemical(), activatedSludge()), {true, false, false});
+    for (const auto& page : plain)
+        EXPECT_FALSE(hasLinePrefix(page, QStringLiteral("Water temperature")));
+    ChemicalRecord acid = typeOneChemical();
+    acid.Dissociation = DissociationAcid;
+    acid.pKa = 4.5f;
+    PlantRecord cold = activatedSludge();
+    cold.WaterTemperature_C = 10;
+    const Document doc = write(computed(acid, cold), {true, false, false});
+    int named = 0;
+    for (const auto& page : doc)
+        named += hasLine(page, QString::fromUtf8("Water temperature: 10 \u00b0C (the chemical's "
+                                                 "data are at 25 \u00b0C)"))
+                     ? 1
+                     : 0;
+    EXPECT_EQ(named, 2); // the chemical's parameters and the mass balance
+
+    bool pH = false;
+    for (const auto& page : doc)
+        pH = pH || hasLinePrefix(page, QStringLiteral("pH: 7, assumed (the plant gives none)"));
+    EXPECT_TRUE(pH);
+}
+
 TEST_F(PrintReport, NoDateOrCommentsLinesWhenNotWanted)
 {
     SimulationState state = computed(typeOneChemical(), onePrimaryTank());

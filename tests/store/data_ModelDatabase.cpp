@@ -71,8 +71,8 @@ TEST(ModelDatabase, CreatedTablesMatchTheShippedSchema)
         return lines;
     };
     const QStringList ownLayout = layout(own);
-    EXPECT_EQ(ownLayout.size(), 18 + 13 + 6 + 36 + 3 + 6 + 1);
-    EXPECT_EQ(ownLayout.back(), QStringLiteral("version 2"));
+    EXPECT_EQ(ownLayout.size(), 18 + 13 + 6 + 4 + 6 + 36 + 3 + 3 + 6 + 1);
+    EXPECT_EQ(ownLayout.back(), QStringLiteral("version 3"));
     EXPECT_EQ(ownLayout, layout(shipped));
 }
 

@@ -2,6 +2,7 @@
 // The shipped sample database: what it holds, and that every sample chemical computes in every
 // sample plant with a closed mass balance.
 
+#include "model/InputFields.h"
 #include "model/modFendraCalcs.h"
 #include "model/modPlausibility.h"
 #include "model/modTankTypes.h"
@@ -10,7 +11,12 @@
 #include "tests/support/DbTestSupport.h"
 #include "tests/support/TankTypeCases.h"
 
+#include <QFile>
+#include <QTextStream>
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -146,6 +152,85 @@ TEST_F(SampleDatabase, EveryChemicalComputesInEveryPlant)
             EXPECT_EQ(modPlausibility::Joined(modPlausibility::Check(plant, totals), "\n"), "");
         }
     }
+}
+
+// The results of a computation that every later step builds on, as the bit patterns of the
+// singles: the chemical's parameters, each tank's D values, fugacity, concentrations and
+// removals, and the plant's totals.
+QString resultBits(const ChemicalRecord& c, const PlantRecord& p, const MassBalanceTotals& m)
+{
+    std::vector<float> values = {c.Temperature_K,
+                                 c.MolarSolubility,
+                                 c.HenrysLawConstant,
+                                 c.Kow,
+                                 c.Kaw,
+                                 c.Ksw,
+                                 c.ZAir,
+                                 c.ZWater,
+                                 c.ZBiosolids,
+                                 p.MTCOverall,
+                                 p.TotalLosses_gh,
+                                 p.TotalLosses_pct,
+                                 m.Effluent_gh,
+                                 m.Effluent_pct};
+    for (int i = 0; i < NumberOfTankTypes; ++i)
+        values.insert(values.end(),
+                      {c.HalfLife_h[i], c.RateConstantBiomass_h[i], c.HalfLifeBiomass_h[i]});
+    for (int t = 0; t < p.NumberOfTanks; ++t) {
+        const TankRecord& k = p.Tanks[t];
+        values.insert(values.end(),
+                      {k.DBiodegradation, k.DVolatilization, k.DOutflow, k.DRemove, k.DRecycle,
+                       k.Fugacity, k.ConcWater_gm3, k.ConcBiosolids_gm3, k.Amount_g,
+                       k.Biodegradation_gh, k.Biodegradation_pct, k.Volatilization_gh,
+                       k.Volatilization_pct, k.RemoveFlux_gh, k.SludgeRemoval_pct, k.OutflowFlux_gh,
+                       k.RecycleFlux_gh, k.ReturnedFlux_gh, k.Losses_pct});
+    }
+    QStringList bits;
+    for (const float v : values)
+        bits << QString::number(std::bit_cast<std::uint32_t>(v), 16);
+    return bits.join(QLatin1Char(' '));
+}
+
+// A chemical and a plant that set none of the optional inputs compute, to the bit, what the
+// program computed before they existed: every shipped chemical in every shipped plant, against
+// the results recorded then (tests/data/unset_inputs_results.txt: chemical, plant, bits). So do
+// they with inputs given that change nothing for them: a pH (the chemicals are neutral), an
+// enthalpy and a theta at the data temperature.
+TEST_F(SampleDatabase, WithoutTheOptionalInputsEveryPairComputesAsBefore)
+{
+    QFile file(QStringLiteral(FENDRA_TEST_DATA "/unset_inputs_results.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    int pairs = 0;
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(QLatin1Char('|'));
+        if (parts.size() != 3)
+            continue;
+        SCOPED_TRACE((parts[0] + QStringLiteral(" in ") + parts[1]).toStdString());
+        ChemicalRecord chem = modDBChemOps::LoadChemical(db, parts[0]).value();
+        PlantRecord plant = modDBTreatOps::LoadSystem(db, parts[1]).value();
+        ASSERT_FALSE(chem.Name.empty());
+        ASSERT_FALSE(plant.Name.empty());
+        ASSERT_FALSE(InputFields::SetsOptionalInput(chem) || InputFields::SetsOptionalInput(plant));
+        modTankTypes::PrepareForSimulation(plant);
+        for (const bool given : {false, true}) {
+            ChemicalRecord c = chem;
+            PlantRecord p = plant;
+            if (given) {
+                p.pH = 8.5f;
+                p.BiodegradationTheta = 1.1f;
+                c.HenryEnthalpy_kJmol = 60;
+                ASSERT_TRUE(InputFields::SetsOptionalInput(c));
+            }
+            MassBalanceTotals totals;
+            totals.InflowChemConc_gm3 = 1;
+            TypeArray readyTestHalfLives{};
+            ASSERT_TRUE(modFendraCalcs::ComputeSimulation(c, p, totals, readyTestHalfLives));
+            EXPECT_EQ(resultBits(c, p, totals), parts[2]) << "with inputs given: " << given;
+        }
+        ++pairs;
+    }
+    EXPECT_EQ(pairs, 13 * 4);
 }
 
 } // namespace

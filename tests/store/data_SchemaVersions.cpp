@@ -6,6 +6,7 @@
 #include "tests/support/DbTestSupport.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlRecord>
 
 namespace {
@@ -72,10 +73,10 @@ TEST(SchemaUpgrade, Version1FileKeepsEveryRowAndIsCopiedFirst)
         ModelDatabase db;
         const QResult<> status = db.open(path);
         ASSERT_TRUE(status.ok()) << status.message().toStdString();
-        EXPECT_EQ(db.schemaVersion(), 2);
+        EXPECT_EQ(db.schemaVersion(), 3);
         EXPECT_TRUE(db.hasTextColumns());
         EXPECT_FALSE(db.isReadOnly());
-        EXPECT_TRUE(db.notice().contains(QStringLiteral("upgraded from version 1 to version 2")))
+        EXPECT_TRUE(db.notice().contains(QStringLiteral("upgraded from version 1 to version 3")))
             << db.notice().toStdString();
         EXPECT_TRUE(db.notice().contains(QDir::toNativeSeparators(backup)))
             << db.notice().toStdString();
@@ -93,11 +94,12 @@ TEST(SchemaUpgrade, Version1FileKeepsEveryRowAndIsCopiedFirst)
         EXPECT_EQ(again.value().MolarMass, toluene.value().MolarMass);
     }
     EXPECT_EQ(dbtest::fileBytes(backup), before);
-    EXPECT_EQ(userVersion(path), 2);
+    EXPECT_EQ(userVersion(path), 3);
     const QStringList upgradedChemicals = columnsOf(path, DbSchema::ChemicalsTable);
     EXPECT_EQ(upgradedChemicals.mid(0, 18), chemicalColumns);
-    EXPECT_EQ(upgradedChemicals.mid(18), DbSchema::textColumnNames(DbSchema::ChemicalTextColumns));
-    EXPECT_EQ(columnsOf(path, DbSchema::SystemsTable).mid(42),
+    EXPECT_EQ(upgradedChemicals.mid(18, 13),
+              DbSchema::textColumnNames(DbSchema::ChemicalTextColumns, 2));
+    EXPECT_EQ(columnsOf(path, DbSchema::SystemsTable).mid(42, 3),
               DbSchema::textColumnNames(DbSchema::SystemTextColumns));
     // Toluene's own change aside (the first row, stored again from the record), every value of
     // the first layout is as it was.
@@ -177,14 +179,14 @@ TEST(SchemaUpgrade, NewerVersionOpensForReadingOnly)
     {
         RawConnection raw(path);
         raw.exec(QStringLiteral("ALTER TABLE \"Chemicals\" ADD COLUMN \"Future\" TEXT"));
-        raw.exec(QStringLiteral("PRAGMA user_version = 3"));
+        raw.exec(QStringLiteral("PRAGMA user_version = 4"));
     }
     const QByteArray before = dbtest::fileBytes(path);
     ModelDatabase db;
     const QResult<> status = db.open(path);
     ASSERT_TRUE(status.ok()) << status.message().toStdString();
     EXPECT_TRUE(db.isReadOnly());
-    EXPECT_EQ(db.schemaVersion(), 3);
+    EXPECT_EQ(db.schemaVersion(), 4);
     EXPECT_TRUE(db.notice().contains(QStringLiteral("newer version of Fendra")))
         << db.notice().toStdString();
     EXPECT_TRUE(db.notice().contains(QStringLiteral("reading only")));
@@ -237,3 +239,130 @@ TEST(SchemaUpgrade, TextsAreStoredReadBackAndCompared)
 }
 
 } // namespace
+
+namespace {
+
+// The shipped database as it was at layout version 2: the first layout with the descriptive
+// texts added, and a text kept in them.
+void makeVersion2Database(const QString& path)
+{
+    dbtest::makeVersion1Database(path);
+    RawConnection raw(path);
+    for (const char* table : {DbSchema::ChemicalsTable, DbSchema::SystemsTable}) {
+        const bool chemicals = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable);
+        const QStringList texts = chemicals
+                                      ? DbSchema::textColumnNames(DbSchema::ChemicalTextColumns, 2)
+                                      : DbSchema::textColumnNames(DbSchema::SystemTextColumns, 2);
+        for (const QString& column : texts)
+            raw.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
+                         .arg(DbSchema::quoted(table), DbSchema::quoted(column)));
+    }
+    raw.exec(QStringLiteral("UPDATE \"Chemicals\" SET \"CAS\" = '108-88-3' WHERE \"Name\" = "
+                            "'Toluene'"));
+    raw.exec(QStringLiteral("PRAGMA user_version = 2"));
+}
+
+// The declared type of each column of a table.
+QHash<QString, QString> columnTypes(const QString& path, const char* table)
+{
+    RawConnection raw(path);
+    QSqlQuery q(raw.db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT name, type FROM pragma_table_info('%1')")
+                           .arg(QLatin1String(table))));
+    QHash<QString, QString> types;
+    while (q.next())
+        types.insert(q.value(0).toString(), q.value(1).toString());
+    return types;
+}
+
+} // namespace
+
+// A file of version 2 gains the optional inputs with their own types after a copy; what it held
+// stays, a row without them reads as a chemical without them, and a value stored in them reads
+// back exactly. Read as it is, it shows them empty and changes nothing.
+TEST(SchemaUpgrade, Version2FileGainsTheOptionalInputs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    makeVersion2Database(path);
+    const QByteArray before = dbtest::fileBytes(path);
+    {
+        ModelDatabase db;
+        ASSERT_TRUE(db.openReadOnly(path).ok());
+        EXPECT_TRUE(db.hasTextColumns());
+        EXPECT_FALSE(db.hasOptionalColumns());
+        const auto toluene = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene"));
+        ASSERT_TRUE(toluene.ok()) << toluene.message().toStdString();
+        EXPECT_EQ(toluene.value().CAS, "108-88-3");
+        EXPECT_FALSE(toluene.value().HenryEnthalpy_kJmol.has_value());
+    }
+    EXPECT_EQ(dbtest::fileBytes(path), before);
+
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_TRUE(db.notice().contains(QStringLiteral("upgraded from version 2 to version 3")))
+        << db.notice().toStdString();
+    EXPECT_EQ(dbtest::fileBytes(path + QStringLiteral(".bak-v2")), before);
+    EXPECT_EQ(userVersion(path), 3);
+    const QHash<QString, QString> types = columnTypes(path, DbSchema::ChemicalsTable);
+    EXPECT_EQ(types.value(QStringLiteral("Dissociation")), QStringLiteral("INTEGER"));
+    EXPECT_EQ(types.value(QStringLiteral("pKa")), QStringLiteral("REAL"));
+    EXPECT_EQ(types.value(QStringLiteral("Source(pKa)")), QStringLiteral("TEXT"));
+    EXPECT_EQ(columnTypes(path, DbSchema::SystemsTable).value(QStringLiteral("pH")),
+              QStringLiteral("REAL"));
+
+    auto chem = modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
+    EXPECT_EQ(chem.CAS, "108-88-3");
+    EXPECT_EQ(chem.Dissociation, DissociationNeutral);
+    EXPECT_FALSE(chem.pKa || chem.IonLogDrop || chem.SludgeKd_Lkg || chem.HenryEnthalpy_kJmol ||
+                 chem.BiodegradationTemperature_C);
+    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value(), StoredMatch::Same);
+    // An acid with every optional input, to the bit.
+    chem.Name = "Toluic acid";
+    chem.Dissociation = DissociationAcid;
+    chem.pKa = 4.36f;
+    chem.IonLogDrop = 3.1f;
+    chem.SludgeKd_Lkg = 0.1f;
+    chem.HenryEnthalpy_kJmol = 47.5f;
+    chem.BiodegradationTemperature_C = 20;
+    chem.SourcePKa = "handbook";
+    chem.SourceSludgeKd = "measured";
+    ASSERT_TRUE(modDBChemOps::AddChemical(db, chem).ok());
+    const auto stored = modDBChemOps::LoadChemical(db, QStringLiteral("Toluic acid")).value();
+    EXPECT_EQ(stored.Dissociation, DissociationAcid);
+    EXPECT_EQ(stored.pKa, chem.pKa);
+    EXPECT_EQ(stored.IonLogDrop, chem.IonLogDrop);
+    EXPECT_EQ(stored.SludgeKd_Lkg, chem.SludgeKd_Lkg);
+    EXPECT_EQ(stored.HenryEnthalpy_kJmol, chem.HenryEnthalpy_kJmol);
+    EXPECT_EQ(stored.BiodegradationTemperature_C, chem.BiodegradationTemperature_C);
+    EXPECT_EQ(stored.SourcePKa, "handbook");
+    EXPECT_EQ(stored.SourceSludgeKd, "measured");
+    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value(), StoredMatch::Same);
+    chem.pKa = 4.4f;
+    EXPECT_EQ(modDBChemOps::CompareChemical(db, chem).value(), StoredMatch::Differs);
+    // A neutral chemical stores no dissociation: its row is like one from before.
+    chem.Dissociation = DissociationNeutral;
+    ASSERT_TRUE(modDBChemOps::SaveChemicalChanges(db, chem).ok());
+    {
+        RawConnection raw(path);
+        EXPECT_TRUE(raw.column(QStringLiteral("SELECT \"Dissociation\" FROM \"Chemicals\" WHERE "
+                                              "\"Name\" = 'Toluic acid'"))
+                        .value(0)
+                        .isNull());
+    }
+
+    auto plant = modDBTreatOps::LoadSystem(db, QStringLiteral("Original System")).value();
+    EXPECT_FALSE(plant.WaterTemperature_C || plant.pH || plant.BiodegradationTheta);
+    plant.Name = "Winter works";
+    plant.WaterTemperature_C = 10.5f;
+    plant.pH = 7.8f;
+    plant.BiodegradationTheta = 1.04f;
+    ASSERT_TRUE(modDBTreatOps::AddSystem(db, plant).ok());
+    const auto winter = modDBTreatOps::LoadSystem(db, QStringLiteral("Winter works")).value();
+    EXPECT_EQ(winter.WaterTemperature_C, plant.WaterTemperature_C);
+    EXPECT_EQ(winter.pH, plant.pH);
+    EXPECT_EQ(winter.BiodegradationTheta, plant.BiodegradationTheta);
+    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value(), StoredMatch::Same);
+    plant.pH.reset();
+    EXPECT_EQ(modDBTreatOps::CompareSystem(db, plant).value(), StoredMatch::Differs);
+}

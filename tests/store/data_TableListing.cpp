@@ -93,6 +93,11 @@ TEST_F(ListingTest, CellsShowTheValuesEachRowUses)
         {"Toluene", "CAS", "108-88-3"},
         {"Toluene", "Source, half-lives", ""}, // a Ready Test chemical
         {"Benzene", "CAS", "71-43-2"},
+        {"Diclofenac", "pKa", "4.15"},
+        {"Diclofenac", "Sludge Kd (L/kg)", "16"},
+        {"HHCB", "pKa", ""}, // neutral
+        {"HHCB", "Sludge Kd (L/kg)", "2400"},
+        {"Toluene", "Sludge Kd (L/kg)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.heading);
@@ -111,6 +116,7 @@ TEST_F(ListingTest, CellsShowTheValuesEachRowUses)
         {"Facultative Lagoon", "Tank Types", "Lagoon - F"},
         {"Extended Aeration Plant", "Tank Types", "Aeration, Settling"},
         {"Extended Aeration Plant", "Tanks", "2"},
+        {"Original System", "pH", ""},
     };
     for (const Case& c : plantCases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.heading);

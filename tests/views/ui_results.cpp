@@ -285,3 +285,27 @@ TEST(Results, OkHandsTheFocusToDiagramsAndHelpOpensTopic42)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(mainWindow.focusWidget(), diagrams);
 }
+
+// The results name the plant's conditions when the computation took them, with the defaults it
+// assumed, and the checks carry the warnings of the chemical at them.
+TEST(Results, NameThePlantsConditionsAndTheirWarnings)
+{
+    {
+        Simulation plain(typeOneChemical(), activatedSludge());
+        frmResults window(plain.context);
+        EXPECT_EQ(window.findChild<QLabel*>("lblConditions"), nullptr);
+        EXPECT_FALSE(label(window, "lblChecks").contains(QStringLiteral("base")));
+    }
+    ChemicalRecord base = typeOneChemical();
+    base.Dissociation = DissociationBase;
+    base.pKa = 9;
+    Simulation sim(base, activatedSludge());
+    frmResults window(sim.context);
+    EXPECT_EQ(label(window, "lblConditions"),
+              QStringLiteral("Conditions: Water temperature: 25 \u00B0C, the data temperature (the "
+                             "plant gives none); pH: 7, assumed (the plant gives none); neutral "
+                             "fraction 0.0099"));
+    EXPECT_TRUE(label(window, "lblChecks")
+                    .startsWith(QStringLiteral("Checks: The chemical is a base and its sorption is "
+                                               "estimated from D: cation exchange")));
+}
