@@ -2,6 +2,7 @@
 #include "database/frmDatabase.h"
 
 #include "core/InputFile.h"
+#include "core/NameRules.h"
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
 #include "shell/AppContext.h"
@@ -230,9 +231,9 @@ void frmDatabase::showEvent(QShowEvent* event)
 void frmDatabase::reload()
 {
     for (Page& p : m_pages) {
-        const QStringList selected = selectedNames(p);
+        const QList<qint64> selected = selectedRowids(p);
         load(p.table);
-        selectNames(p, selected);
+        selectRowids(p, selected);
     }
     updateButtons();
 }
@@ -265,22 +266,30 @@ QList<int> frmDatabase::selectedRows(const Page& p) const
     return rows;
 }
 
-QStringList frmDatabase::selectedNames(const Page& p) const
+QList<ModelDatabase::StoredRow> frmDatabase::selectedStoredRows(const Page& p) const
 {
-    QStringList names;
+    QList<ModelDatabase::StoredRow> rows;
     for (const int row : selectedRows(p))
-        names << p.model->name(row);
-    return names;
+        rows.append({p.model->rowid(row), p.model->name(row)});
+    return rows;
 }
 
-void frmDatabase::selectNames(const Page& p, const QStringList& names)
+QList<qint64> frmDatabase::selectedRowids(const Page& p) const
 {
-    if (names.isEmpty())
+    QList<qint64> rowids;
+    for (const int row : selectedRows(p))
+        rowids << p.model->rowid(row);
+    return rowids;
+}
+
+void frmDatabase::selectRowids(const Page& p, const QList<qint64>& rowids)
+{
+    if (rowids.isEmpty())
         return;
-    const QSet<QString> wanted(names.begin(), names.end());
+    const QSet<qint64> wanted(rowids.begin(), rowids.end());
     QItemSelection selection;
     for (int row = 0; row < p.model->rowCount(); ++row) {
-        if (wanted.contains(p.model->name(row)))
+        if (wanted.contains(p.model->rowid(row)))
             selection.select(p.model->index(row, 0),
                              p.model->index(row, p.model->columnCount() - 1));
     }
@@ -322,6 +331,19 @@ void frmDatabase::openSelected()
     if (!opener || rows.size() != 1)
         return;
     const QString name = p.model->name(rows.front());
+    // The properties dialog finds its row by name, the first of that name in table order: with
+    // a name that several rows hold it could show and change another row than the one selected.
+    if (const int named = p.model->listing().rowsNamed(name); named > 1) {
+        warn(tr("Properties"),
+             tr("The name \"%1\" is stored %2 times in the %3 table (a file made by an older "
+                "version or by another program), and the properties dialog finds a row by its "
+                "name, so it could show another row than the one selected. Delete the rows that "
+                "are not wanted first: Delete removes the selected rows themselves.")
+                 .arg(NameRules::Shown(name))
+                 .arg(named)
+                 .arg(plural(p.table, 1)));
+        return;
+    }
     opener(this, name);
     // The dialog may have changed, added or deleted rows.
     reload();
@@ -330,25 +352,29 @@ void frmDatabase::openSelected()
 bool frmDatabase::deleteSelected()
 {
     const Page& p = page(currentTable());
-    QStringList names = selectedNames(p);
-    if (names.isEmpty())
+    // The selected rows themselves, by their rowid: a name may be stored more than once.
+    QList<ModelDatabase::StoredRow> rows = selectedStoredRows(p);
+    if (rows.isEmpty())
         return false;
     const QString title = tr("Delete from Database");
     // The reference plant is never deleted; the others are, when the user agrees.
     bool keptReference = false;
     if (p.table == Table::Plants) {
-        const auto protectedName = [](const QString& n) {
-            return modDBTreatOps::IsProtectedPlantName(n);
+        const auto protectedRow = [](const ModelDatabase::StoredRow& row) {
+            return modDBTreatOps::IsProtectedPlantName(row.name);
         };
-        keptReference = std::any_of(names.begin(), names.end(), protectedName);
-        names.erase(std::remove_if(names.begin(), names.end(), protectedName), names.end());
+        keptReference = std::any_of(rows.begin(), rows.end(), protectedRow);
+        rows.erase(std::remove_if(rows.begin(), rows.end(), protectedRow), rows.end());
     }
     const QString reference = tr("The treatment plant \"Original System\" is the program's "
                                  "reference and is never deleted.");
-    if (names.isEmpty()) {
+    if (rows.isEmpty()) {
         warn(title, reference);
         return false;
     }
+    QStringList names;
+    for (const ModelDatabase::StoredRow& row : rows)
+        names << row.name;
     const qsizetype n = names.size();
     QString text = n == 1
                        ? tr("Delete this %1 from the database?").arg(plural(p.table, 1))
@@ -363,8 +389,8 @@ bool frmDatabase::deleteSelected()
     if (m_context.messages.show(title, text, StyleCodeQuestion, this) != AnswerOK)
         return false;
     const QResult<> deleted = p.table == Table::Chemicals
-                                  ? modDBChemOps::DeleteChemicals(m_db, names)
-                                  : modDBTreatOps::DeleteSystems(m_db, names);
+                                  ? modDBChemOps::DeleteChemicalRows(m_db, rows)
+                                  : modDBTreatOps::DeleteSystemRows(m_db, rows);
     if (!m_context.messages.reportFailure(deleted, this)) {
         reload();
         return false;

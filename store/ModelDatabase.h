@@ -160,6 +160,15 @@ public:
     // none when one is missing (reported with notStored's sentence for it) or a write fails.
     QResult<> deleteNamed(const char* table, const QStringList& names,
                           const std::function<QString(const QString&)>& notStored);
+    // A row as a list shows it: its rowid and its name.
+    struct StoredRow {
+        qint64 rowid = 0;
+        QString name;
+    };
+    // Removes these rows themselves in one transaction, each only while it still holds its name:
+    // all of them, or none when one is gone or renamed (notStored's sentence for it).
+    QResult<> deleteRows(const char* table, const QList<StoredRow>& rows,
+                         const std::function<QString(const QString&)>& notStored);
     // The sentences for a query that failed while reading or while changing the file.
     QFailure readFailure(const QSqlError& error) const;
     QFailure writeFailure(const QSqlError& error) const;

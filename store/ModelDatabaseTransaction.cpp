@@ -170,6 +170,24 @@ QResult<> ModelDatabase::deleteNamed(const char* table, const QStringList& names
     });
 }
 
+QResult<> ModelDatabase::deleteRows(const char* table, const QList<StoredRow>& rows,
+                                    const std::function<QString(const QString&)>& notStored)
+{
+    return transaction([&](bool&) -> QResult<> {
+        QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND \"Name\" = ?")
+                                  .arg(DbSchema::quoted(table)));
+        for (const StoredRow& row : rows) {
+            q.bindValue(0, row.rowid);
+            q.bindValue(1, row.name);
+            if (!q.exec())
+                return writeFailure(q.lastError());
+            if (q.numRowsAffected() < 1)
+                return QFailure(notStored(row.name));
+        }
+        return QResult<>();
+    });
+}
+
 QResult<> ModelDatabase::change(const QString& sql, const std::function<void(QSqlQuery&)>& bind,
                                 const QString& notFound)
 {

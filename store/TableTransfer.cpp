@@ -238,20 +238,12 @@ Result<> impossible(const QFailure& read)
     return Failure::refusedValue(read.message.toStdString());
 }
 
-// The entry rules of the table's dialog, on the row as the program reads it back; status
+// The entry rules of the plant dialog, on the row rowid as the program reads it back; status
 // receives a failure of the database.
-Result<> checkStored(ModelDatabase& db, Table table, const QString& name, QResult<>& status)
+Result<> checkStoredPlant(ModelDatabase& db, qint64 rowid, QResult<>& status)
 {
     status = QResult<>();
-    if (table == Table::Chemicals) {
-        const auto chem = modDBChemOps::LoadChemical(db, name);
-        if (chem.impossibleValue())
-            return impossible(chem.error());
-        if (!chem)
-            status = chem.error();
-        return modRecordCheck::CheckChemical(chem.value());
-    }
-    const auto plant = modDBTreatOps::LoadSystem(db, name);
+    const auto plant = modDBTreatOps::LoadSystemRow(db, rowid);
     if (plant.impossibleValue())
         return impossible(plant.error());
     if (!plant)
@@ -812,12 +804,13 @@ QResult<> FileImport::checkChemicals(const std::vector<const Pending*>& unchecke
     return QResult<>();
 }
 
-// A plant is read back by its name.
+// A plant is read back by its row.
 QResult<> FileImport::checkPlants(const std::vector<const Pending*>& unchecked)
 {
     for (const Pending* row : unchecked) {
         QResult<> status;
-        const Result<> checked = checkStored(m_db, m_table, row->name, status);
+        const Result<> checked =
+            checkStoredPlant(m_db, row->rowid ? *row->rowid : row->stored, status);
         if (!status.ok())
             return status;
         refuseUnless(*row, checked);

@@ -261,4 +261,74 @@ TEST_F(DatabaseWindowTest, PropertiesOpensTheRowForTheTableAloneAndKeepsTheSimul
     EXPECT_FALSE(properties->isEnabled());
 }
 
+// A file made without the unique index may hold one name twice. Delete removes the row selected
+// and keeps the other; Properties, which finds its row by name, refuses while the name is
+// ambiguous and says why.
+TEST_F(DatabaseWindowTest, ANameStoredTwiceDeletesTheSelectedRowAndRefusesProperties)
+{
+    struct Case {
+        Table table;
+        const char* sqlTable;
+        const char* valueColumn;
+        int shownColumn;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {Table::Chemicals, "Chemicals", "MolarMass", 2, "Benzene"},
+        {Table::Plants, "Systems", "Influent Flow", 3, "Aerated Lagoon"},
+    };
+    dbtest::RawConnection raw(dbPath);
+    for (const Case& c : cases) {
+        const QString t = QStringLiteral("\"%1\"").arg(QLatin1String(c.sqlTable));
+        raw.exec(QStringLiteral("DROP INDEX IF EXISTS \"%1 by unique name\"")
+                     .arg(QLatin1String(c.sqlTable)));
+        for (const char* value : {"111", "222"}) {
+            raw.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE \"Name\" = '%2'")
+                         .arg(t, QLatin1String(c.copied)));
+            raw.exec(QStringLiteral("UPDATE %1 SET \"Name\" = 'Dup', \"%2\" = %3 WHERE rowid = "
+                                    "(SELECT max(rowid) FROM %1)")
+                         .arg(t, QLatin1String(c.valueColumn), QLatin1String(value)));
+        }
+    }
+    frmDatabase w(context, db);
+    bool opened = false;
+    w.openChemical = w.openPlant = [&](QWidget*, const QString&) { opened = true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sqlTable);
+        const QString values = QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE \"Name\" = 'Dup'")
+                                   .arg(QLatin1String(c.sqlTable), QLatin1String(c.valueColumn));
+        w.showTable(c.table);
+        DbTableModel* model = w.model(c.table);
+        // The second "Dup" row, the one holding 222.
+        int second = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->name(r) == QLatin1String("Dup"))
+                second = r;
+        }
+        ASSERT_GE(second, 0);
+        ASSERT_EQ(model->text(second, c.shownColumn), QStringLiteral("222"));
+        w.view(c.table)->selectionModel()->select(
+            QItemSelection(model->index(second, 0), model->index(second, model->columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+
+        shown.clear();
+        w.openSelected();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("\"Dup\" is stored 2 times")))
+            << shown[0].toStdString();
+
+        answer = AnswerOK;
+        EXPECT_TRUE(w.deleteSelected());
+        EXPECT_EQ(raw.column(values), QVariantList{111});
+        EXPECT_TRUE(w.status().startsWith(QStringLiteral("1 ")));
+
+        // The one left is no longer ambiguous.
+        select(w, c.table, {"Dup"});
+        w.openSelected();
+        EXPECT_TRUE(opened);
+        opened = false;
+    }
+}
+
 } // namespace
