@@ -176,8 +176,8 @@ QResult<> ModelDatabase::insertNamed(const char* table, const QString& name, con
         return allowed;
     if (name != NameRules::Tidy(name))
         return QFailure(
-            QStringLiteral("The name \"%1\" has white space at an end or in a run; it is stored as "
-                           "\"%2\".")
+            QStringLiteral("The name \"%1\" has white space at an end or in a run, or characters "
+                           "that show as nothing; it is stored as \"%2\".")
                 .arg(NameRules::Shown(name), NameRules::Shown(NameRules::Tidy(name))));
     const QString word = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable)
                              ? QStringLiteral("chemical")
@@ -189,8 +189,8 @@ QResult<> ModelDatabase::insertNamed(const char* table, const QString& name, con
         if (match.value().sameRow)
             return QFailure(
                 QStringLiteral("A %1 named \"%2\" is already stored (names that differ only in "
-                               "letter case, spacing or character width are the same name), so "
-                               "nothing was added.")
+                               "letter case, spacing, character width or invisible characters are "
+                               "the same name), so nothing was added.")
                     .arg(word, NameRules::Shown(name)));
         if (!match.value().readsLike.isEmpty())
             return QFailure(NameRules::ReadsLikeSentence(name, match.value().readsLike));

@@ -618,7 +618,8 @@ bool FileImport::refuseRepeatedName(int line, const QString& name)
         {line, m_nameColumn,
          NameRules::Key(name) == NameRules::Key(earlier->name)
              ? QStringLiteral("The name \"%1\" is already on line %2 (names that differ only in "
-                              "letter case, spacing or character width are the same name).")
+                              "letter case, spacing, character width or invisible characters "
+                              "are the same name).")
                    .arg(NameRules::Shown(name))
                    .arg(earlier->line)
              : QStringLiteral("The name \"%1\" reads like \"%2\" on line %3 but is written with "

@@ -129,8 +129,8 @@ QString notStored(const QString& name)
 
 bool IsProtectedPlantName(const QString& name)
 {
-    // The same name in any spacing, letter case or character width, or a name that reads like it
-    // in another alphabet.
+    // The same name in any spacing, letter case, character width or invisible characters, or a
+    // name that reads like it in another alphabet.
     return NameRules::LookAlikeKey(name) == NameRules::LookAlikeKey(OriginalSystem);
 }
 
