@@ -17,7 +17,7 @@ namespace {
 ExitCode reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusals)
 {
     for (const TableTransfer::Refusal& r : refusals)
-        err << "fendra-cli: " << TableTransfer::RefusalText(r) << '\n';
+        err << "fendra-cli: " << oneLine(TableTransfer::RefusalText(r)) << '\n';
     err << "fendra-cli: " << TableTransfer::RefusalSummary(refusals) << '\n';
     return ExitRefusedRows;
 }
@@ -89,15 +89,16 @@ int importTable(const Call& call)
         return reportRefusals(call.err, imported.refusals);
     const QString& what = call.line.positional[0];
     if (fromDatabase && imported.added == 0)
-        call.out << "The model database " << db.path() << " holds every one of the " << what
-                 << " of " << path << "; nothing was added.\n";
+        call.out << "The model database " << oneLine(db.path()) << " holds every one of the "
+                 << what << " of " << oneLine(path) << "; nothing was added.\n";
     else if (options.dryRun)
-        call.out << "Checked " << path << ": " << imported.added << ' ' << what
-                 << " would be added and " << imported.replaced << " replaced in " << db.path()
-                 << "; nothing was stored (--dry-run).\n";
+        call.out << "Checked " << oneLine(path) << ": " << imported.added << ' ' << what
+                 << " would be added and " << imported.replaced << " replaced in "
+                 << oneLine(db.path()) << "; nothing was stored (--dry-run).\n";
     else
-        call.out << "Imported " << path << " into " << db.path() << ": " << imported.added << ' '
-                 << what << " added, " << imported.replaced << " replaced.\n";
+        call.out << "Imported " << oneLine(path) << " into " << oneLine(db.path()) << ": "
+                 << imported.added << ' ' << what << " added, " << imported.replaced
+                 << " replaced.\n";
     return ExitOk;
 }
 

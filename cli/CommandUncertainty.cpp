@@ -115,11 +115,11 @@ Step<Analysis::UncertaintyInput> loadUncertainty(const Call& call,
     const std::vector<modSpreads::VariedInput> varied =
         modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
     for (const std::string& field : ignored)
-        call.err << "fendra-cli: The spreads file names " << QString::fromStdString(field)
+        call.err << "fendra-cli: The spreads file names " << oneLine(QString::fromStdString(field))
                  << ", which is not an input of this chemical and plant; it is left out.\n";
     for (const std::string& warning : modSpreads::SpreadWarnings(varied, input.overrides))
-        call.err << "fendra-cli: Warning (spreads file): " << QString::fromStdString(warning)
-                 << '\n';
+        call.err << "fendra-cli: Warning (spreads file): "
+                 << oneLine(QString::fromStdString(warning)) << '\n';
     return input;
 }
 
@@ -143,7 +143,7 @@ Step<> writeUncertaintyReport(const Call& call, const UncertaintyRequest& reques
         call.out.flush();
         return failure(call.err, written.message(), ExitFileNotWritten);
     }
-    call.out << "The report was written: " << *request.pdf << '\n' << Qt::flush;
+    call.out << "The report was written: " << oneLine(*request.pdf) << '\n' << Qt::flush;
     return {};
 }
 
@@ -200,7 +200,7 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
             return written.error();
     }
     if (request.samplesOut)
-        call.out << "The samples file was written: " << *request.samplesOut << '\n';
+        call.out << "The samples file was written: " << oneLine(*request.samplesOut) << '\n';
     if (request.pdf) {
         if (const Step<> written = writeUncertaintyReport(call, request, result); !written)
             return written.error();

@@ -4,6 +4,7 @@
 #include "documents/modSimDocument.h"
 
 #include "core/NameRules.h"
+#include "core/ShownText.h"
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 #include "documents/modSimDocumentKeys.h"
@@ -138,9 +139,10 @@ QString kindOf(const QJsonValue& v)
     return QStringLiteral("nothing");
 }
 
+// A key or text of the document as a sentence quotes it, its control characters escaped.
 QString quoted(const QString& text)
 {
-    return u'"' + text + u'"';
+    return u'"' + ShownText::OneLine(text) + u'"';
 }
 
 QString numberText(double v)
@@ -570,10 +572,10 @@ QResult<Document> Parse(const QByteArray& bytes)
             r.refuse(FailureKind::Failed, KeyVersion,
                      QStringLiteral("The document is in format version %1%2; this program reads "
                                     "format version %3. Open it with a newer version of Fendra.")
-                         .arg(numberText(v),
-                              d.program.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral(" (written by %1)").arg(d.program.left(80)))
+                         .arg(numberText(v), d.program.isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(" (written by %1)")
+                                                       .arg(ShownText::OneLine(d.program.left(80))))
                          .arg(FormatVersion));
         else if (v == std::trunc(v) && v >= 1)
             formatVersion = static_cast<int>(v);

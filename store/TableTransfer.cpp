@@ -4,6 +4,7 @@
 #include "core/CsvText.h"
 #include "core/NameRules.h"
 #include "core/NumberText.h"
+#include "core/ShownText.h"
 #include "model/modRecordCheck.h"
 #include "store/DbSchema.h"
 #include "store/modDBChemOps.h"
@@ -201,7 +202,7 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
     if (trimmed.isEmpty())
         return {};
     // The value as the reasons quote it, made only for a reason.
-    const auto quoted = [&text] { return u'"' + text + u'"'; };
+    const auto quoted = [&text] { return u'"' + ShownText::OneLine(text) + u'"'; };
     if (c.kind == Kind::Integer || c.kind == Kind::YesNo) {
         bool ok = false;
         const int number = trimmed.toInt(&ok);
@@ -519,7 +520,7 @@ bool FileImport::readHeader(CsvText::Reader& reader)
         if (std::none_of(m_columns.begin(), m_columns.end(),
                          [&](const Column& c) { return c.name == name; }))
             refused().append(
-                {m_header.line, name,
+                {m_header.line, ShownText::OneLine(name),
                  QStringLiteral("There is no such column in the table %1.").arg(quotedTable)});
         else if (m_fieldOf.contains(name))
             refused().append({m_header.line, name, QStringLiteral("The column is named twice.")});
