@@ -175,15 +175,19 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
         result = modUncertainty::RunUncertainty(asked, control);
     }
     progress.finish();
-    if (!result.finished && !result.sinkFailed)
+    // A samples file that could not even be made leaves the run undone, with no failure of its
+    // own: the file is what failed then.
+    const bool runFailed = !result.finished && !result.sinkFailed &&
+                           !(request.samplesOut && !samplesWritten.ok() && result.failure.empty());
+    if (runFailed)
         return failure(call.err,
                        QStringLiteral("The computation could not finish: ") +
                            QString::fromStdString(result.failure),
                        ExitNotComputed);
     if (request.samplesOut && !samplesWritten.ok()) {
         call.out.flush();
-        call.err << "fendra-cli: The samples file " << *request.samplesOut
-                 << " could not be written: " << samplesWritten.message() << '\n';
+        call.err << "fendra-cli: The samples file " << oneLine(*request.samplesOut)
+                 << " could not be written: " << oneLine(samplesWritten.message()) << '\n';
         return ExitFileNotWritten;
     }
 

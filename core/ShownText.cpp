@@ -36,8 +36,8 @@ QString shown(const QString& text, bool keepLines)
     bool any = false;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c >= 0x2000 || ch.isSurrogate() ||
-            c == 0x00AD || c == 0x034F || (c >= 0x0600 && c < 0x1900)) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c >= 0x2000 || ch.isSurrogate() || c == 0x00AD ||
+            c == 0x034F || (c >= 0x0600 && c < 0x1900)) {
             any = true;
             break;
         }
