@@ -507,15 +507,21 @@ void frmDatabase::refusalsDialog(QWidget* parent, const QString& summary,
     layout->addWidget(label);
     auto* grid = new QTableWidget(int(refusals.size()), 3, &dialog);
     grid->setObjectName(QStringLiteral("grdRefused"));
-    grid->setHorizontalHeaderLabels({tr("Line"), tr("Column"), tr("Reason")});
+    // Rows of another model database are named by their names, those of a file by their lines.
+    const bool named =
+        std::any_of(refusals.begin(), refusals.end(),
+                    [](const TableTransfer::Refusal& r) { return !r.row.isEmpty(); });
+    grid->setHorizontalHeaderLabels({named ? tr("Row") : tr("Line"), tr("Column"), tr("Reason")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setWordWrap(true);
     for (int i = 0; i < refusals.size(); ++i) {
         const TableTransfer::Refusal& r = refusals[i];
-        auto* line = new QTableWidgetItem(r.line > 0 ? QString::number(r.line) : QString());
-        line->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
+        auto* line = new QTableWidgetItem(!r.row.isEmpty() ? r.row
+                                          : r.line > 0     ? QString::number(r.line)
+                                                           : QString());
+        line->setTextAlignment((named ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
         grid->setItem(i, 0, line);
         grid->setItem(i, 1, new QTableWidgetItem(r.column));
         auto* reason = new QTableWidgetItem(r.reason);

@@ -323,9 +323,12 @@ Result<> checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid, QR
 QString RefusalText(const Refusal& refusal)
 {
     QString text;
-    if (refusal.line > 0)
+    const bool named = !refusal.row.isEmpty();
+    if (named)
+        text += refusal.row;
+    else if (refusal.line > 0)
         text += QStringLiteral("line %1").arg(refusal.line);
-    if (refusal.line > 0 && !refusal.column.isEmpty())
+    if ((named || refusal.line > 0) && !refusal.column.isEmpty())
         text += QLatin1String(", ");
     if (!refusal.column.isEmpty())
         text += QStringLiteral("column \"%1\"").arg(refusal.column);
@@ -416,7 +419,15 @@ QResult<Imported> AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table
         return exported.error();
     ImportOptions options;
     options.dryRun = dryRun;
-    return ImportTable(db, table, csv, options);
+    QResult<Imported> imported = ImportTable(db, table, csv, options);
+    // The lines are those of a file made here; the user knows the rows by their names.
+    if (imported.ok()) {
+        for (Refusal& r : imported.value().refusals) {
+            if (!r.name.isEmpty())
+                r.row = QStringLiteral("%1 \"%2\"").arg(thing(table), NameRules::Shown(r.name));
+        }
+    }
+    return imported;
 }
 
 namespace {
@@ -551,8 +562,13 @@ void FileImport::readRows(CsvText::Reader& reader, qsizetype lines)
 std::optional<Pending> FileImport::readRow(const CsvText::Record& record)
 {
     const int line = record.line;
+    // The row's name as the file gives it, for naming the row in its refusals.
+    const auto nameField = m_fieldOf.constFind(m_nameColumn);
+    const QString givenName = nameField != m_fieldOf.cend() && *nameField < record.cells.size()
+                                  ? record.cells[*nameField]
+                                  : QString();
     const auto refuse = [&](const QString& column, const QString& reason) {
-        refused().append({line, column, reason});
+        refused().append({line, column, reason, givenName});
     };
     if (record.cells.size() != m_header.cells.size()) {
         refuse({}, QStringLiteral("The row has %1 fields; the header has %2.")
@@ -626,7 +642,8 @@ bool FileImport::refuseRepeatedName(int line, const QString& name)
              : QStringLiteral("The name \"%1\" reads like \"%2\" on line %3 but is written with "
                               "letters of another alphabet.")
                    .arg(NameRules::Shown(name), NameRules::Shown(earlier->name))
-                   .arg(earlier->line)});
+                   .arg(earlier->line),
+         name});
     return true;
 }
 
@@ -702,8 +719,8 @@ QResult<> FileImport::chooseRows(QList<Pending*>& storing)
         const ModelDatabase::NameMatch found = stored->match(row.name);
         row.rowid = found.sameRow;
         if (!row.rowid && !found.readsLike.isEmpty()) {
-            refused().append(
-                {row.line, m_nameColumn, NameRules::ReadsLikeSentence(row.name, found.readsLike)});
+            refused().append({row.line, m_nameColumn,
+                              NameRules::ReadsLikeSentence(row.name, found.readsLike), row.name});
             continue;
         }
         if (row.rowid) {
@@ -716,16 +733,19 @@ QResult<> FileImport::chooseRows(QList<Pending*>& storing)
             if (!read.ok())
                 return read;
             if (!m_options.update) {
-                refused().append({row.line, m_nameColumn,
-                                  QStringLiteral("A %1 named \"%2\" is already stored; %3")
-                                      .arg(m_word, storedName, m_options.updateHint)});
+                refused().append(
+                    {row.line, m_nameColumn,
+                     QStringLiteral("A %1 named \"%2\" is already stored; %3")
+                         .arg(m_word, NameRules::Shown(storedName), m_options.updateHint),
+                     row.name});
                 continue;
             }
             if (m_table == Table::Plants && modDBTreatOps::IsProtectedPlantName(storedName)) {
                 refused().append({row.line, m_nameColumn,
                                   QStringLiteral("The treatment plant \"Original System\" is "
                                                  "the program's reference and is never "
-                                                 "replaced.")});
+                                                 "replaced."),
+                                  row.name});
                 continue;
             }
         }
@@ -760,7 +780,7 @@ void FileImport::refuseUnless(const Pending& row, const Result<>& checked)
 {
     if (!checked.ok())
         refused().append({row.line, QString::fromStdString(checked.field()),
-                          QString::fromStdString(checked.message())});
+                          QString::fromStdString(checked.message()), row.name});
 }
 
 // The chemicals added are read back in one sweep of the table from the first of them, in the
