@@ -369,6 +369,7 @@ bool frmDatabase::deleteSelected()
     const QString reference = tr("The treatment plant \"Original System\" is the program's "
                                  "reference and is never deleted.");
     if (rows.isEmpty()) {
+        setStatus(tr("Nothing was deleted."));
         warn(title, reference);
         return false;
     }
@@ -391,7 +392,10 @@ bool frmDatabase::deleteSelected()
     const QResult<> deleted = p.table == Table::Chemicals
                                   ? modDBChemOps::DeleteChemicalRows(m_db, rows)
                                   : modDBTreatOps::DeleteSystemRows(m_db, rows);
-    if (!m_context.messages.reportFailure(deleted, this)) {
+    if (!deleted) {
+        // The status line says what this action did, not what an earlier one did.
+        setStatus(tr("Nothing was deleted."));
+        m_context.messages.reportFailure(deleted, this);
         reload();
         return false;
     }
@@ -412,23 +416,47 @@ bool frmDatabase::importFile()
         return false;
     FileChoice::rememberFolder(m_context, path);
     const QString shown = QDir::toNativeSeparators(path);
-    const QResult<QByteArray> csv = InputFile::Read(path, tr("file"));
-    if (!csv) {
-        warn(title, csv.message());
+    const QString nothing = tr("Nothing of %1 was imported.").arg(shown);
+    const auto refuse = [&](const QString& why) {
+        setStatus(nothing);
+        warn(title, why);
         return false;
-    }
+    };
     TableTransfer::ImportOptions options;
     options.update = m_chkReplace->isChecked();
     options.updateHint = tr("\"Replace stored rows of the same name\" replaces it.");
-    const QResult<TableTransfer::Imported> result =
-        TableTransfer::ImportTable(m_db, table, *csv, options);
+    // The file may be another model database, such as the one shipped with the program: as the
+    // command line's import does, the rows this database lacks are added from it and no stored
+    // row is replaced.
+    const bool fromDatabase = ModelDatabase::isDatabaseFile(path);
+    QResult<TableTransfer::Imported> result;
+    if (fromDatabase) {
+        if (options.update)
+            return refuse(tr("\"Replace stored rows of the same name\" does not apply to a model "
+                             "database: only the rows the model database lacks are added from "
+                             "it. Clear it to add them."));
+        ModelDatabase source;
+        source.setBusyWait(m_db.busyWait());
+        if (const QResult<> opened = source.openReadOnly(path); !opened) {
+            setStatus(nothing);
+            m_context.messages.reportFailure(opened, this);
+            return false;
+        }
+        result = TableTransfer::AddMissingRows(m_db, source, table);
+    } else {
+        const QResult<QByteArray> csv = InputFile::Read(path, tr("file"));
+        if (!csv)
+            return refuse(csv.message());
+        result = TableTransfer::ImportTable(m_db, table, *csv, options);
+    }
     if (!result.ok()) {
+        setStatus(nothing);
         m_context.messages.reportFailure(
             QFailure{result.message() + tr(" Nothing of %1 was stored.").arg(shown)}, this);
         return false;
     }
     if (!result->refusals.isEmpty()) {
-        setStatus(tr("Nothing of %1 was imported.").arg(shown));
+        setStatus(nothing);
         if (showRefusals)
             showRefusals(this,
                          tr("The file %1 was not imported: %2")
@@ -437,6 +465,11 @@ bool frmDatabase::importFile()
         return false;
     }
     reload();
+    if (fromDatabase && result->added == 0) {
+        setStatus(tr("The model database holds every one of the %1 of %2; nothing was added.")
+                      .arg(plural(table, 2), shown));
+        return true;
+    }
     setStatus(tr("Imported %1: %2 %3 added, %4 replaced.")
                   .arg(shown)
                   .arg(result->added)
@@ -465,15 +498,21 @@ bool frmDatabase::exportFile()
                                                                csv)(to);
                                  }};
     const CheckedSave::Place place{m_db.path(), {}};
+    const QString notExported = tr("Nothing was exported.");
     if (const QResult<> checked = CheckedSave::Check({file}, place); !checked) {
+        setStatus(notExported);
         warn(title, checked.message());
         return false;
     }
     int rows = 0;
     const QResult<> exported = TableTransfer::ExportTable(m_db, table, csv, &rows);
-    if (!m_context.messages.reportFailure(exported, this))
+    if (!exported) {
+        setStatus(notExported);
+        m_context.messages.reportFailure(exported, this);
         return false;
+    }
     if (const QResult<> saved = CheckedSave::Save(this, {file}, place, {}); !saved) {
+        setStatus(notExported);
         warn(title, saved.message());
         return false;
     }

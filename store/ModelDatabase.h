@@ -88,6 +88,9 @@ public:
 
     // The standard database file beside the program: <appDir>/DataFiles/dbFendra.mdb.
     static QString defaultPath(const QString& appDir);
+    // Whether path is a regular file that starts as an SQLite database does: what an import
+    // takes as another model database rather than a CSV file. Only its first bytes are read.
+    static bool isDatabaseFile(const QString& path);
 
     // Shared steps of the table modules. Rows are always taken in table order (by rowid);
     // table is DbSchema::ChemicalsTable or DbSchema::SystemsTable.

@@ -171,6 +171,51 @@ TEST_F(DatabaseWindowTest, AnImportWithARefusedRowStoresNothingAndListsTheRow)
         << w.status().toStdString();
 }
 
+// Another model database is imported as the command line imports it: the rows this one lacks are
+// added, none replaced. The status line says what the last action did, also when it failed.
+TEST_F(DatabaseWindowTest,
+       AModelDatabaseIsImportedAsTheCommandLineDoesAndTheStatusSaysTheLastAction)
+{
+    frmDatabase w(context, db);
+    const QString shipped = QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb");
+    w.askImportPath = [&](QWidget*, Table) { return shipped; };
+    answer = AnswerOK;
+
+    select(w, Table::Chemicals, {"Phenol"});
+    ASSERT_TRUE(w.deleteSelected());
+    EXPECT_EQ(w.status(), QStringLiteral("1 chemical deleted from the database."));
+
+    shown.clear();
+    ASSERT_TRUE(w.importFile());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(w.status().endsWith(QStringLiteral(": 1 chemical added, 0 replaced.")))
+        << w.status().toStdString();
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value().back(), QStringLiteral("Phenol"));
+    EXPECT_TRUE(w.importFile());
+    EXPECT_TRUE(w.status().endsWith(QStringLiteral("; nothing was added.")))
+        << w.status().toStdString();
+
+    // Replacing does not apply to a model database, as --update does not.
+    w.findChild<QCheckBox*>(QStringLiteral("chkReplace"))->setChecked(true);
+    EXPECT_FALSE(w.importFile());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("does not apply to a model database")));
+    EXPECT_TRUE(w.status().startsWith(QStringLiteral("Nothing of "))) << w.status().toStdString();
+
+    // A row that another program deleted meanwhile: nothing is deleted, and the status says so.
+    select(w, Table::Chemicals, {"Benzene", "Toluene"});
+    {
+        dbtest::RawConnection raw(dbPath);
+        raw.exec(QStringLiteral("DELETE FROM \"Chemicals\" WHERE \"Name\" = 'Benzene'"));
+    }
+    shown.clear();
+    EXPECT_FALSE(w.deleteSelected());
+    EXPECT_EQ(w.status(), QStringLiteral("Nothing was deleted."));
+    ASSERT_EQ(shown.size(), 2u); // the question, then why nothing was deleted
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("\"Benzene\""))) << shown[1].toStdString();
+    EXPECT_TRUE(modDBChemOps::IsChemicalStored(db, QStringLiteral("Toluene")).value());
+}
+
 TEST_F(DatabaseWindowTest, ExportWritesWhatTheCommandLineExportsAndNeverTheDatabase)
 {
     frmDatabase w(context, db);
