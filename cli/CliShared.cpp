@@ -17,6 +17,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace CliCommands {
 
@@ -269,12 +271,21 @@ Step<> writeText(const QString& path, std::string_view text, const char* what, Q
     out << "The " << what << " was written: " << oneLine(path) << '\n' << Qt::flush;
     return {};
 }
-Analysis::RunControl withProgress(quint64 threads, CliProgress& progress)
+Analysis::RunControl withProgress(quint64 threads, CliProgress& progress, QTextStream& err)
 {
     Analysis::RunControl control;
     control.threads = static_cast<unsigned>(threads);
     control.progress = [&progress](std::size_t done, std::size_t total) {
         progress.update(done, total);
+    };
+    auto said = std::make_shared<bool>(false);
+    control.fewerThreads = [&err, said](unsigned started, unsigned wanted) {
+        if (std::exchange(*said, true))
+            return;
+        err << "fendra-cli: The system would start only " << std::max(started, 1u) << " of the "
+            << wanted << " threads asked for (a limit on memory or processes); the run goes on "
+            << (started <= 1 ? "with one." : "with those.") << '\n'
+            << Qt::flush;
     };
     return control;
 }

@@ -312,6 +312,8 @@ Step<> computeSimulation(const Call& call, const RunRequest& request, Simulation
         call.out << "\nSimulation file written: " << oneLine(*request.csv) << '\n' << Qt::flush;
     }
     if (request.pdf) {
+        // What is said so far is on its way before the drawing, which needs the most memory.
+        call.out.flush();
         const QResult<> written = call.writers.simulation(*request.pdf, state, request.pages);
         if (!written) {
             call.out.flush();

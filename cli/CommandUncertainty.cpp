@@ -153,7 +153,7 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
 {
     CliProgress progress(stderr, "samples");
     call.err.flush();
-    const Analysis::RunControl control = withProgress(request.threads, progress);
+    const Analysis::RunControl control = withProgress(request.threads, progress, call.err);
     // Only what the files asked for is kept: the correlations for the sensitivity file and the
     // report's tornado chart; the samples go to their file while the run goes.
     Analysis::UncertaintyInput asked = input;
