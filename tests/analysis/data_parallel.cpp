@@ -27,8 +27,8 @@ TEST(Parallel, FewerThreadsThanAskedForStillHandleEveryItemOnce)
                 said = started + 1;
                 wanted = asked;
             };
-            const bool finished = modParallel::ForEachRange(
-                Items, control, [&](std::size_t begin, std::size_t end) {
+            const bool finished =
+                modParallel::ForEachRange(Items, control, [&](std::size_t begin, std::size_t end) {
                     for (std::size_t i = begin; i < end; ++i)
                         handled[i].fetch_add(1);
                 });

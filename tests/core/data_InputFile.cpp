@@ -35,7 +35,7 @@ TEST(InputFile, UnderAnAddressSpaceLimitReadsSmallFilesAndRefusesWhatDoesNotFit)
             if (read.ok())
                 return read->size() == 870 ? 0 : 10;
             return read.message().contains(QStringLiteral("too large to read in the memory")) ? 1
-                                                                                             : 11;
+                                                                                              : 11;
         });
         EXPECT_EQ(code, c.expected);
     }
