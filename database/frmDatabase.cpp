@@ -9,6 +9,7 @@
 #include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
+#include "store/DbSchema.h"
 #include "store/DbTableModel.h"
 #include "store/ModelDatabase.h"
 #include "store/TableListing.h"
@@ -334,14 +335,10 @@ void frmDatabase::openSelected()
     // The properties dialog finds its row by name, the first of that name in table order: with
     // a name that several rows hold it could show and change another row than the one selected.
     if (const int named = p.model->listing().rowsNamed(name); named > 1) {
-        warn(tr("Properties"),
-             tr("The name \"%1\" is stored %2 times in the %3 table (a file made by an older "
-                "version or by another program), and the properties dialog finds a row by its "
-                "name, so it could show another row than the one selected. Delete the rows that "
-                "are not wanted first: Delete removes the selected rows themselves.")
-                 .arg(NameRules::Shown(name))
-                 .arg(named)
-                 .arg(plural(p.table, 1)));
+        warn(tr("Properties"), ModelDatabase::repeatedNameSentence(p.table == Table::Chemicals
+                                                                       ? DbSchema::ChemicalsTable
+                                                                       : DbSchema::SystemsTable,
+                                                                   name, named));
         return;
     }
     opener(this, name);

@@ -106,6 +106,9 @@ public:
     bool nextRow(QSqlQuery& q, QResult<>& status) const;
     // rowid of the first row whose "Name" is exactly name (letter case counts).
     QResult<std::optional<qint64>> findRow(const char* table, const QString& name);
+    // The sentence for a list entry whose name count rows hold (a file made without the unique
+    // index): a look-up by name finds the first of them, so the others cannot be reached by it.
+    static QString repeatedNameSentence(const char* table, const QString& name, int count);
     // rowid of the first row whose "Name" is the same name as name (NameRules::Key: white space
     // tidied, compatibility forms and letter case folded).
     QResult<std::optional<qint64>> findRowFolded(const char* table, const QString& name);

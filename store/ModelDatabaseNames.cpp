@@ -81,6 +81,21 @@ QResult<std::optional<qint64>> ModelDatabase::findRow(const char* table, const Q
     return WithStatus(status, row);
 }
 
+QString ModelDatabase::repeatedNameSentence(const char* table, const QString& name, int count)
+{
+    const QString word = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable)
+                             ? QStringLiteral("chemical")
+                             : QStringLiteral("treatment plant");
+    return QStringLiteral("The name \"%1\" is stored %2 times in the %3 table (a file made by an "
+                          "older version or by another program). A row is found by its name, "
+                          "the first of them in table order, so the others cannot be shown or "
+                          "changed by it; the Database window's Delete removes the selected rows "
+                          "themselves, so the rows not wanted can be deleted there.")
+        .arg(NameRules::Shown(name))
+        .arg(count)
+        .arg(word);
+}
+
 QResult<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, const QString& name)
 {
     const auto match = matchName(table, name);

@@ -335,6 +335,21 @@ TEST_F(DatabaseWindowTest, ANameStoredTwiceDeletesTheSelectedRowAndRefusesProper
                          .arg(t, QLatin1String(c.valueColumn), QLatin1String(value)));
         }
     }
+    // The chemical dialog's list shows the name twice; either entry shows the first row, and
+    // says why.
+    {
+        frmChemProp dialog(context, db);
+        dialog.RefreshChemList();
+        auto* names = dialog.findChild<QComboBox*>(QStringLiteral("cboChemName"));
+        const int second = names->findText(QStringLiteral("Dup")) + 1;
+        ASSERT_EQ(names->itemText(second), QStringLiteral("Dup"));
+        shown.clear();
+        Q_EMIT names->activated(second);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("\"Dup\" is stored 2 times")));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtMolarMass"))->text(),
+                  QStringLiteral("111"));
+    }
     frmDatabase w(context, db);
     bool opened = false;
     w.openChemical = w.openPlant = [&](QWidget*, const QString&) { opened = true; };
