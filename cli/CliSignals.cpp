@@ -104,7 +104,8 @@ void Install()
         ::sigaction(signal, &action, nullptr);
 }
 
-DatabaseChange::DatabaseChange() : m_sizeLimitHits(g_sizeLimitHits.load())
+DatabaseChange::DatabaseChange()
+    : m_sizeLimitHits(g_sizeLimitHits.load()), m_uncaught(std::uncaught_exceptions())
 {
     g_databaseChanges.fetch_add(1);
 }
@@ -126,6 +127,10 @@ QString SizeLimitReason()
 
 DatabaseChange::~DatabaseChange()
 {
+    // An exception that leaves the change (memory that cannot be had) ends the program, whose
+    // last line must still say that nothing was stored.
+    if (std::uncaught_exceptions() > m_uncaught)
+        return;
     g_databaseChanges.fetch_sub(1);
 }
 

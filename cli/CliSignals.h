@@ -31,6 +31,7 @@ public:
 
 private:
     int m_sizeLimitHits;
+    int m_uncaught; // exceptions on their way when the change began
 };
 
 // The system's reason for a write past the file size limit, with the limit when it is known,
