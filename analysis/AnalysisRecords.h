@@ -73,6 +73,10 @@ struct RunControl {
     std::function<void(std::size_t done, std::size_t total)> progress;
     // Set by the caller (from any thread) to stop the run early; the run then reports Cancelled.
     const std::atomic<bool>* cancel = nullptr;
+    // Called on the thread that started the run when the system would not start as many worker
+    // threads as the run asked for (a limit on memory or processes): the run goes on with those
+    // started, or on that thread alone when none could be.
+    std::function<void(unsigned started, unsigned wanted)> fewerThreads;
 };
 
 // A chemical or plant of a batch: the record as prepared for the computation, and the sentence

@@ -6,6 +6,7 @@
 #include "analysis/modAnalysisCsv.h"
 #include "analysis/modPrintUncertainty.h"
 #include "analysis/modUncertainty.h"
+#include "core/InputFile.h"
 #include "core/NumberText.h"
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -561,13 +561,14 @@ bool frmUncertainty::loadSpreads()
     const QString path = askSpreadsLoadPath(this);
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        warn(tr("Load Spreads"),
-             tr("The spreads file %1 cannot be read: %2.").arg(path, file.errorString()));
+    // As fendra-cli reads it: a regular file only, a piece at a time, up to the most a command
+    // reads.
+    const QResult<QByteArray> readFile = InputFile::Read(path, tr("spreads file"));
+    if (!readFile) {
+        warn(tr("Load Spreads"), readFile.message());
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *readFile;
     std::vector<Analysis::SpreadOverride> overrides;
     const Result<> read = modSpreads::ParseSpreads(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), overrides);

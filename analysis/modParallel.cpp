@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,18 +38,32 @@ bool ForEachRange(std::size_t items, const Analysis::RunControl& control,
     const auto cancelled = [&control] {
         return control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed);
     };
+    // The first exception a worker meets (memory that cannot be had) stops the others and is
+    // thrown again on the calling thread once they have ended: a worker thread must not end the
+    // program by letting it go.
+    std::exception_ptr thrown;
+    std::atomic<bool> failed{false};
     const auto worker = [&] {
-        for (;;) {
-            if (cancelled()) {
-                stopped = true;
-                break;
+        try {
+            for (;;) {
+                if (cancelled()) {
+                    stopped = true;
+                    break;
+                }
+                if (failed.load(std::memory_order_relaxed))
+                    break;
+                const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
+                if (begin >= items)
+                    break;
+                const std::size_t end = std::min(items, begin + chunk);
+                work(begin, end);
+                done.fetch_add(end - begin, std::memory_order_relaxed);
             }
-            const std::size_t begin = next.fetch_add(chunk, std::memory_order_relaxed);
-            if (begin >= items)
-                break;
-            const std::size_t end = std::min(items, begin + chunk);
-            work(begin, end);
-            done.fetch_add(end - begin, std::memory_order_relaxed);
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!thrown)
+                thrown = std::current_exception();
+            failed = true;
         }
         const std::lock_guard lock(mutex);
         if (--running == 0)
@@ -55,8 +72,27 @@ bool ForEachRange(std::size_t items, const Analysis::RunControl& control,
 
     std::vector<std::thread> pool;
     pool.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i)
-        pool.emplace_back(worker);
+    // A thread the system will not start (no memory for its stack, a limit on processes) ends
+    // the starting: the run goes on with the threads it has, or on this thread alone.
+    try {
+        for (unsigned i = 0; i < threads; ++i)
+            pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    const auto started = static_cast<unsigned>(pool.size());
+    if (started < threads) {
+        {
+            const std::lock_guard lock(mutex);
+            running -= threads - started;
+        }
+        if (control.fewerThreads)
+            control.fewerThreads(started, threads);
+        if (started == 0) {
+            running = 1;
+            worker();
+        }
+    }
     {
         std::unique_lock lock(mutex);
         while (!finished.wait_for(lock, std::chrono::milliseconds(100),
@@ -70,6 +106,8 @@ bool ForEachRange(std::size_t items, const Analysis::RunControl& control,
     }
     for (std::thread& t : pool)
         t.join();
+    if (thrown)
+        std::rethrow_exception(thrown);
     if (control.progress)
         control.progress(done.load(), items);
     return !stopped;

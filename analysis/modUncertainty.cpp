@@ -162,6 +162,7 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
     };
     RunControl quiet;
     quiet.threads = control.threads;
+    quiet.fewerThreads = control.fewerThreads;
 
     // The results: summary, then (for the correlations) their ranks.
     const bool ranked = sensitivity && n >= 2;
@@ -289,6 +290,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
         strata.resize(inputs + factors.size());
         RunControl quiet;
         quiet.threads = control.threads;
+        quiet.fewerThreads = control.fewerThreads;
         modParallel::ForEachRange(strata.size(), quiet, [&](std::size_t begin, std::size_t end) {
             for (std::size_t j = begin; j < end; ++j) {
                 const bool member = j < inputs && varied[j].group != modSpreads::NoGroup;
@@ -362,6 +364,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
             std::vector<std::string> texts(parts);
             RunControl quiet;
             quiet.threads = control.threads;
+            quiet.fewerThreads = control.fewerThreads;
             modParallel::ForEachRange(parts, quiet, [&](std::size_t first, std::size_t last) {
                 for (std::size_t part = first; part < last; ++part) {
                     const std::size_t from = count * part / parts, to = count * (part + 1) / parts;

@@ -14,6 +14,7 @@
 #include "shell/UiBuilders.h"
 #include "shell/frmOptionalInputs.h"
 #include "shell/frmSources.h"
+#include "store/DbSchema.h"
 #include "store/ModelDatabase.h"
 #include "store/modDBChemOps.h"
 
@@ -714,9 +715,19 @@ void frmChemProp::pickName(int index)
 {
     if (index < 0)
         return;
-    const auto picked = modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index));
+    const QString name = m_cboChemName->itemText(index);
+    const auto picked = modDBChemOps::LoadChemical(m_db, name);
     if (!m_context.messages.reportFailure(picked, this))
         return;
+    // A name that several rows hold shows the first of them, and says so.
+    int named = 0;
+    for (int i = 0; i < m_cboChemName->count(); ++i)
+        named += m_cboChemName->itemText(i) == name ? 1 : 0;
+    if (named > 1)
+        m_context.messages.show(
+            windowTitle(),
+            ModelDatabase::repeatedNameSentence(DbSchema::ChemicalsTable, name, named),
+            StyleCodeWarning, this);
     ChemicalRecord& working = m_context.state.General.WorkingChemical;
     working = picked.value();
     if (!working.Name.empty())

@@ -5,6 +5,7 @@
 #include "core/AppFolders.h"
 #include "core/AssessmentText.h"
 #include "core/NumberText.h"
+#include "core/ShownText.h"
 #include "core/modFileWriter.h"
 #include "model/modSimulationInputs.h"
 #include "store/StoredInputs.h"
@@ -16,35 +17,20 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace CliCommands {
 
 ExitCode failure(QTextStream& err, const QString& message, ExitCode code)
 {
-    err << "fendra-cli: " << message << '\n';
+    err << "fendra-cli: " << oneLine(message) << '\n';
     return code;
 }
 
 QString oneLine(const QString& name)
 {
-    QString text;
-    text.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == u'\n')
-            text += QStringLiteral("\\n");
-        else if (u == u'\r')
-            text += QStringLiteral("\\r");
-        else if (u == u'\t')
-            text += QStringLiteral("\\t");
-        else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-            text += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
-        else if (u == 0x2028 || u == 0x2029)
-            text += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-        else
-            text += c;
-    }
-    return text;
+    return ShownText::OneLine(name);
 }
 
 ExitCode databaseFailure(QTextStream& err, const QFailure& failed)
@@ -68,7 +54,7 @@ Step<> openDatabase(ModelDatabase& db, const Call& call, Access access)
                                  ? db.openReadOnly(path)
                                  : db.open(path, nullptr, access == Access::Store);
     if (!db.notice().isEmpty())
-        call.err << "fendra-cli: " << db.notice() << '\n';
+        call.err << "fendra-cli: " << oneLine(db.notice()) << '\n';
     if (!status)
         return databaseFailure(call.err, status.error());
     return {};
@@ -77,8 +63,8 @@ Step<> openDatabase(ModelDatabase& db, const Call& call, Access access)
 ExitCode notFound(QTextStream& err, const char* what, const QString& name,
                   const QStringList& stored, const QString& dbPath)
 {
-    err << "fendra-cli: No " << what << " named \"" << name << "\" is stored in " << dbPath
-        << ".\n";
+    err << "fendra-cli: No " << what << " named \"" << oneLine(name) << "\" is stored in "
+        << oneLine(dbPath) << ".\n";
     const QString folded = name.toCaseFolded();
     QStringList near;
     for (const QString& s : stored) {
@@ -86,9 +72,9 @@ ExitCode notFound(QTextStream& err, const char* what, const QString& name,
             near << s;
     }
     if (near.isEmpty()) {
-        err << "No stored " << what << " name contains \"" << name << "\".\n";
+        err << "No stored " << what << " name contains \"" << oneLine(name) << "\".\n";
     } else {
-        err << "Stored " << what << " names that contain \"" << name << "\":\n";
+        err << "Stored " << what << " names that contain \"" << oneLine(name) << "\":\n";
         for (const QString& s : near)
             err << "  " << oneLine(s) << '\n';
     }
@@ -224,8 +210,8 @@ Step<Pair> readPair(const Call& call, bool canWritePdf, std::initializer_list<Ou
 
 ExitCode notComputed(QTextStream& err, const char* what, const QString& name, const QString& why)
 {
-    err << "fendra-cli: The stored " << what << " \"" << name << "\" cannot be computed: " << why
-        << '\n';
+    err << "fendra-cli: The stored " << what << " \"" << oneLine(name)
+        << "\" cannot be computed: " << oneLine(why) << '\n';
     return ExitNotComputed;
 }
 
@@ -296,7 +282,7 @@ void printWarnings(const Call& call, const std::vector<std::string>& warnings)
         return;
     call.out.flush();
     for (const std::string& w : warnings)
-        call.err << "warning: " << QString::fromStdString(w) << '\n';
+        call.err << "warning: " << oneLine(QString::fromStdString(w)) << '\n';
     call.err.flush();
 }
 
@@ -315,8 +301,8 @@ Step<> writeWhole(const QString& path, std::string_view text, const char* what, 
     });
     if (!written.ok()) {
         out.flush();
-        err << "fendra-cli: The " << what << ' ' << path
-            << " could not be written: " << written.message() << '\n';
+        err << "fendra-cli: The " << what << ' ' << oneLine(path)
+            << " could not be written: " << oneLine(written.message()) << '\n';
         return ExitFileNotWritten;
     }
     return {};
@@ -328,15 +314,24 @@ Step<> writeText(const QString& path, std::string_view text, const char* what, Q
     if (const Step<> written = writeWhole(path, text, what, out, err); !written)
         return written;
     // At once, so that a program interrupted later has still said which files are complete.
-    out << "The " << what << " was written: " << path << '\n' << Qt::flush;
+    out << "The " << what << " was written: " << oneLine(path) << '\n' << Qt::flush;
     return {};
 }
-Analysis::RunControl withProgress(quint64 threads, CliProgress& progress)
+Analysis::RunControl withProgress(quint64 threads, CliProgress& progress, QTextStream& err)
 {
     Analysis::RunControl control;
     control.threads = static_cast<unsigned>(threads);
     control.progress = [&progress](std::size_t done, std::size_t total) {
         progress.update(done, total);
+    };
+    auto said = std::make_shared<bool>(false);
+    control.fewerThreads = [&err, said](unsigned started, unsigned wanted) {
+        if (std::exchange(*said, true))
+            return;
+        err << "fendra-cli: The system would start only " << std::max(started, 1u) << " of the "
+            << wanted << " threads asked for (a limit on memory or processes); the run goes on "
+            << (started <= 1 ? "with one." : "with those.") << '\n'
+            << Qt::flush;
     };
     return control;
 }

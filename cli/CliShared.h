@@ -126,8 +126,9 @@ Step<> writeWhole(const QString& path, std::string_view text, const char* what, 
 Step<> writeText(const QString& path, std::string_view text, const char* what, QTextStream& out,
                  QTextStream& err);
 
-// Draws the progress bar of a run while it works.
-Analysis::RunControl withProgress(quint64 threads, CliProgress& progress);
+// Draws the progress bar of a run while it works, and says once on err when the system would not
+// start as many threads as asked for.
+Analysis::RunControl withProgress(quint64 threads, CliProgress& progress, QTextStream& err);
 
 // A time in seconds, with two decimals.
 QString seconds(double s);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -36,7 +38,43 @@ extern "C" void onSizeLimit(int)
     g_sizeLimitHits.fetch_add(1);
 }
 
+// The end of a program whose exception no one catches. Memory that could not be had, thrown
+// through code that lets no exception pass (the drawing code), ends it as an interruption does:
+// the temporary file of the write in progress removed, a sentence, exit code 6. Anything else
+// ends it as before.
+[[noreturn]] void onUncaught()
+{
+    bool memory = false;
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc&) {
+            memory = true;
+        } catch (...) {
+        }
+    }
+    if (!memory)
+        std::abort();
+    modFileWriter::RemoveTemporaryFiles();
+    const char* const prefix = "fendra-cli: ";
+    const char* const line = OutOfMemoryLine();
+    (void)!::write(STDERR_FILENO, prefix, std::strlen(prefix));
+    (void)!::write(STDERR_FILENO, line, std::strlen(line));
+    ::_exit(6);
+}
+
 } // namespace
+
+const char* OutOfMemoryLine() noexcept
+{
+    if (g_databaseChanges.load() > 0)
+        return "There was not enough memory to finish the command (the memory this program may "
+               "use is limited or used up); nothing was stored (the database undoes the change "
+               "when it is next opened).\n";
+    return "There was not enough memory to finish the command (the memory this program may use "
+           "is limited or used up); the file being written was not written (the files reported "
+           "as written are complete).\n";
+}
 
 const char* InterruptionLine() noexcept
 {
@@ -51,6 +89,7 @@ const char* InterruptionLine() noexcept
 
 void Install()
 {
+    std::set_terminate(onUncaught);
     struct sigaction sizeLimit {};
     sizeLimit.sa_handler = onSizeLimit;
     sizeLimit.sa_flags = SA_RESTART;
@@ -65,7 +104,8 @@ void Install()
         ::sigaction(signal, &action, nullptr);
 }
 
-DatabaseChange::DatabaseChange() : m_sizeLimitHits(g_sizeLimitHits.load())
+DatabaseChange::DatabaseChange()
+    : m_sizeLimitHits(g_sizeLimitHits.load()), m_uncaught(std::uncaught_exceptions())
 {
     g_databaseChanges.fetch_add(1);
 }
@@ -87,6 +127,10 @@ QString SizeLimitReason()
 
 DatabaseChange::~DatabaseChange()
 {
+    // An exception that leaves the change (memory that cannot be had) ends the program, whose
+    // last line must still say that nothing was stored.
+    if (std::uncaught_exceptions() > m_uncaught)
+        return;
     g_databaseChanges.fetch_sub(1);
 }
 

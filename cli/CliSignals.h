@@ -6,7 +6,9 @@
 // database reports only as an I/O error, can name the limit. Interrupt and terminate (SIGINT,
 // SIGTERM) remove the temporary file of the write in progress, say on standard error what was
 // and was not written or stored, and end the program with 128 plus the signal's number (130,
-// 143).
+// 143). Memory that cannot be had (a limit on the memory the program may use) ends it the same
+// way, with OutOfMemoryLine and exit code 6, also where the failure cannot come back to the
+// command (inside the drawing code).
 
 #include <QString>
 
@@ -29,6 +31,7 @@ public:
 
 private:
     int m_sizeLimitHits;
+    int m_uncaught; // exceptions on their way when the change began
 };
 
 // The system's reason for a write past the file size limit, with the limit when it is known,
@@ -37,5 +40,8 @@ QString SizeLimitReason();
 
 // The line an interruption prints now, without the program's name.
 const char* InterruptionLine() noexcept;
+
+// The line a command that ran out of memory prints now, without the program's name.
+const char* OutOfMemoryLine() noexcept;
 
 } // namespace CliSignals

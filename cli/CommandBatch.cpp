@@ -118,7 +118,7 @@ Step<> computeBatch(const Call& call, const BatchRequest& request,
                     const Analysis::BatchInput& input, CliProgress& progress)
 {
     call.err.flush();
-    const Analysis::RunControl control = withProgress(request.threads, progress);
+    const Analysis::RunControl control = withProgress(request.threads, progress, call.err);
     const Analysis::BatchResult result = modBatch::RunBatch(input, control);
     progress.finish();
     const std::string text = modAnalysisCsv::BatchCsv(input, result, control);

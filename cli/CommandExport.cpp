@@ -29,7 +29,8 @@ int exportTable(const Call& call)
                        "exported table", call.out, call.err);
         !written)
         return written.error();
-    call.out << "Exported " << rows << ' ' << call.line.positional[0] << " to " << path << ".\n";
+    call.out << "Exported " << rows << ' ' << call.line.positional[0] << " to " << oneLine(path)
+             << ".\n";
     return ExitOk;
 }
 

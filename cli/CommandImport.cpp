@@ -9,6 +9,8 @@
 
 #include <QTextStream>
 
+#include <utility>
+
 namespace CliCommands {
 
 namespace {
@@ -17,7 +19,7 @@ namespace {
 ExitCode reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& refusals)
 {
     for (const TableTransfer::Refusal& r : refusals)
-        err << "fendra-cli: " << TableTransfer::RefusalText(r) << '\n';
+        err << "fendra-cli: " << oneLine(TableTransfer::RefusalText(r)) << '\n';
     err << "fendra-cli: " << TableTransfer::RefusalSummary(refusals) << '\n';
     return ExitRefusedRows;
 }
@@ -27,24 +29,26 @@ ExitCode reportRefusals(QTextStream& err, const QList<TableTransfer::Refusal>& r
 int importTable(const Call& call)
 {
     const QString path = call.line.positional[1];
-    QResult<QByteArray> read = InputFile::Read(path, QStringLiteral("file"));
-    if (!read)
-        return failure(call.err, read.message(), ExitUsage);
-    QByteArray& csv = *read;
-
     TableTransfer::ImportOptions options;
     options.update = call.line.flag("update");
     options.dryRun = call.line.flag("dry-run");
     // FILE may be another model database, such as the one shipped with the program: its rows
-    // that the model database lacks are added, and no stored row is replaced.
-    const bool fromDatabase = csv.startsWith(QByteArray("SQLite format 3\0", 16));
+    // that the model database lacks are added, and no stored row is replaced. It is read as a
+    // database, never into memory whole.
+    const bool fromDatabase = ModelDatabase::isDatabaseFile(path);
+    QByteArray csv;
+    if (!fromDatabase) {
+        QResult<QByteArray> read = InputFile::Read(path, QStringLiteral("file"));
+        if (!read)
+            return failure(call.err, read.message(), ExitUsage);
+        csv = std::move(*read);
+    }
     ModelDatabase source;
     if (fromDatabase) {
         if (options.update)
             return usageError(call.err, QStringLiteral("--update does not apply to a model "
                                                        "database: only the rows the model "
                                                        "database lacks are added from it."));
-        csv.clear();
         if (call.busyWait_ms)
             source.setBusyWait(*call.busyWait_ms);
         if (const QResult<> opened = source.openReadOnly(path); !opened.ok())
@@ -89,15 +93,16 @@ int importTable(const Call& call)
         return reportRefusals(call.err, imported.refusals);
     const QString& what = call.line.positional[0];
     if (fromDatabase && imported.added == 0)
-        call.out << "The model database " << db.path() << " holds every one of the " << what
-                 << " of " << path << "; nothing was added.\n";
+        call.out << "The model database " << oneLine(db.path()) << " holds every one of the "
+                 << what << " of " << oneLine(path) << "; nothing was added.\n";
     else if (options.dryRun)
-        call.out << "Checked " << path << ": " << imported.added << ' ' << what
-                 << " would be added and " << imported.replaced << " replaced in " << db.path()
-                 << "; nothing was stored (--dry-run).\n";
+        call.out << "Checked " << oneLine(path) << ": " << imported.added << ' ' << what
+                 << " would be added and " << imported.replaced << " replaced in "
+                 << oneLine(db.path()) << "; nothing was stored (--dry-run).\n";
     else
-        call.out << "Imported " << path << " into " << db.path() << ": " << imported.added << ' '
-                 << what << " added, " << imported.replaced << " replaced.\n";
+        call.out << "Imported " << oneLine(path) << " into " << oneLine(db.path()) << ": "
+                 << imported.added << ' ' << what << " added, " << imported.replaced
+                 << " replaced.\n";
     return ExitOk;
 }
 

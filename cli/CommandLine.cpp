@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliUsage.h"
+#include "core/ShownText.h"
 #include "documents/modCompareTable.h"
 
 #include <QTextStream>
@@ -18,7 +19,7 @@ bool named(const Names& names, const QString& name)
 
 ExitCode usageError(QTextStream& err, const QString& message)
 {
-    err << "fendra-cli: " << message << "\n\n" << usageText();
+    err << "fendra-cli: " << ShownText::OneLine(message) << "\n\n" << usageText();
     return ExitUsage;
 }
 

@@ -49,12 +49,13 @@ void writeSummary(const SimulationState& s, QTextStream& out)
     const int tanks = plant.NumberOfTanks;
     const QString label = QStringLiteral("  %1");
 
-    out << "Simulation: " << QString::fromStdString(s.General.SimID) << '\n';
-    out << "Computed: " << modSaveCode::ShortDateText(s.General) << ' '
-        << QString::fromStdString(s.General.SimTime) << '\n';
-    out << "Chemical: " << QString::fromStdString(s.Chemical.Name) << " (type " << s.Chemical.Type
-        << ")\n";
-    out << "Treatment plant: " << QString::fromStdString(plant.Name) << " (" << tanks
+    // The texts a document or the database gave, escaped as the terminal would act on them.
+    const auto text = [](const std::string& t) { return oneLine(QString::fromStdString(t)); };
+    out << "Simulation: " << text(s.General.SimID) << '\n';
+    out << "Computed: " << modSaveCode::ShortDateText(s.General) << ' ' << text(s.General.SimTime)
+        << '\n';
+    out << "Chemical: " << text(s.Chemical.Name) << " (type " << s.Chemical.Type << ")\n";
+    out << "Treatment plant: " << text(plant.Name) << " (" << tanks
         << (tanks == 1 ? " tank" : " tanks") << ")\n";
     out << "Inflow concentration: " << NumberText::FormatForDisplay(t.InflowChemConc_gm3)
         << " g/m\u00B3\n";
@@ -322,15 +323,17 @@ Step<> computeSimulation(const Call& call, const RunRequest& request, Simulation
             call.out.flush();
             return failure(call.err, saved.message(), ExitFileNotWritten);
         }
-        call.out << "\nSimulation file written: " << *request.csv << '\n' << Qt::flush;
+        call.out << "\nSimulation file written: " << oneLine(*request.csv) << '\n' << Qt::flush;
     }
     if (request.pdf) {
+        // What is said so far is on its way before the drawing, which needs the most memory.
+        call.out.flush();
         const QResult<> written = call.writers.simulation(*request.pdf, state, request.pages);
         if (!written) {
             call.out.flush();
             return failure(call.err, written.message(), ExitFileNotWritten);
         }
-        call.out << "\nReport written: " << *request.pdf << '\n' << Qt::flush;
+        call.out << "\nReport written: " << oneLine(*request.pdf) << '\n' << Qt::flush;
     }
     if (request.save) {
         const modSimDocument::Document document =
@@ -340,7 +343,7 @@ Step<> computeSimulation(const Call& call, const RunRequest& request, Simulation
             call.out.flush();
             return failure(call.err, saved.message(), ExitFileNotWritten);
         }
-        call.out << "\nSimulation document written: " << *request.save << '\n';
+        call.out << "\nSimulation document written: " << oneLine(*request.save) << '\n';
     }
     return {};
 }

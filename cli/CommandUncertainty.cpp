@@ -115,11 +115,11 @@ Step<Analysis::UncertaintyInput> loadUncertainty(const Call& call,
     const std::vector<modSpreads::VariedInput> varied =
         modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
     for (const std::string& field : ignored)
-        call.err << "fendra-cli: The spreads file names " << QString::fromStdString(field)
+        call.err << "fendra-cli: The spreads file names " << oneLine(QString::fromStdString(field))
                  << ", which is not an input of this chemical and plant; it is left out.\n";
     for (const std::string& warning : modSpreads::SpreadWarnings(varied, input.overrides))
-        call.err << "fendra-cli: Warning (spreads file): " << QString::fromStdString(warning)
-                 << '\n';
+        call.err << "fendra-cli: Warning (spreads file): "
+                 << oneLine(QString::fromStdString(warning)) << '\n';
     return input;
 }
 
@@ -143,7 +143,7 @@ Step<> writeUncertaintyReport(const Call& call, const UncertaintyRequest& reques
         call.out.flush();
         return failure(call.err, written.message(), ExitFileNotWritten);
     }
-    call.out << "The report was written: " << *request.pdf << '\n' << Qt::flush;
+    call.out << "The report was written: " << oneLine(*request.pdf) << '\n' << Qt::flush;
     return {};
 }
 
@@ -153,7 +153,7 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
 {
     CliProgress progress(stderr, "samples");
     call.err.flush();
-    const Analysis::RunControl control = withProgress(request.threads, progress);
+    const Analysis::RunControl control = withProgress(request.threads, progress, call.err);
     // Only what the files asked for is kept: the correlations for the sensitivity file and the
     // report's tornado chart; the samples go to their file while the run goes.
     Analysis::UncertaintyInput asked = input;
@@ -175,15 +175,19 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
         result = modUncertainty::RunUncertainty(asked, control);
     }
     progress.finish();
-    if (!result.finished && !result.sinkFailed)
+    // A samples file that could not even be made leaves the run undone, with no failure of its
+    // own: the file is what failed then.
+    const bool runFailed = !result.finished && !result.sinkFailed &&
+                           !(request.samplesOut && !samplesWritten.ok() && result.failure.empty());
+    if (runFailed)
         return failure(call.err,
                        QStringLiteral("The computation could not finish: ") +
                            QString::fromStdString(result.failure),
                        ExitNotComputed);
     if (request.samplesOut && !samplesWritten.ok()) {
         call.out.flush();
-        call.err << "fendra-cli: The samples file " << *request.samplesOut
-                 << " could not be written: " << samplesWritten.message() << '\n';
+        call.err << "fendra-cli: The samples file " << oneLine(*request.samplesOut)
+                 << " could not be written: " << oneLine(samplesWritten.message()) << '\n';
         return ExitFileNotWritten;
     }
 
@@ -200,7 +204,7 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
             return written.error();
     }
     if (request.samplesOut)
-        call.out << "The samples file was written: " << *request.samplesOut << '\n';
+        call.out << "The samples file was written: " << oneLine(*request.samplesOut) << '\n';
     if (request.pdf) {
         if (const Step<> written = writeUncertaintyReport(call, request, result); !written)
             return written.error();

@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <malloc.h>
 #include <memory>
+#include <new>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -61,10 +64,21 @@ std::optional<int> busyWait()
     return ms;
 }
 
+// Under a limit on the memory the program may address (ulimit -v), the allocator's own arena for
+// each thread would reserve 64 MB of that limit before a thread has done anything; the threads
+// then share the program's one arena instead.
+void shareArenasUnderALimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, 1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    shareArenasUnderALimit();
     CliSignals::Install();
     std::optional<QTemporaryDir> runtimeDir; // made with owner-only access, removed at the end
     std::unique_ptr<QCoreApplication> app;
@@ -110,8 +124,17 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    const int code = CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err,
-                                      writers, busyWait());
+    int code = CliCommands::ExitOk;
+    try {
+        code = CliCommands::Run(arguments, QCoreApplication::applicationDirPath(), out, err,
+                                writers, busyWait());
+    } catch (const std::bad_alloc&) {
+        // The memory this program may use is limited (ulimit -v) or used up. The file being
+        // written was abandoned and a change of the database rolled back on the way here.
+        out.flush();
+        err << "fendra-cli: " << CliSignals::OutOfMemoryLine();
+        code = CliCommands::ExitFileNotWritten;
+    }
     out.flush();
     err.flush();
     return code;

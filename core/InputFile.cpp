@@ -5,7 +5,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <new>
+
 namespace InputFile {
+
+namespace {
+// Bytes read at a time.
+constexpr qint64 Piece = qint64(1) << 16;
+} // namespace
 
 QResult<QByteArray> Read(const QString& path, const QString& what)
 {
@@ -25,12 +33,28 @@ QResult<QByteArray> Read(const QString& path, const QString& what)
     };
     if (file.size() > MaxBytes)
         return tooLarge();
-    QByteArray bytes = file.read(MaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return unreadable();
-    if (bytes.size() > MaxBytes)
-        return tooLarge();
-    return bytes;
+    // A piece at a time, so that only what the file holds is ever asked for (a file that grows
+    // while it is read stops at the limit); memory that cannot be had refuses the file.
+    try {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(std::min<qint64>(std::max<qint64>(file.size(), 0), MaxBytes)));
+        QByteArray piece;
+        for (;;) {
+            piece = file.read(std::min<qint64>(Piece, MaxBytes + 1 - bytes.size()));
+            if (file.error() != QFileDevice::NoError)
+                return unreadable();
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+            if (bytes.size() > MaxBytes)
+                return tooLarge();
+        }
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return QFailure{QStringLiteral("The %1 %2 is too large to read in the memory this program "
+                                       "may use.")
+                            .arg(what, path)};
+    }
 }
 
 } // namespace InputFile

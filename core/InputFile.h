@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading an input file whole (an import file, a spreads file): only a regular file is read, and
-// at most MaxBytes of it, so that a folder, device or FIFO is never opened and a huge file is
-// never held in memory.
+// at most MaxBytes of it, a piece at a time, so that a folder, device or FIFO is never opened, a
+// huge file is never held in memory and a small one asks for no more memory than it holds.
 
 #include "core/QResult.h"
 

@@ -327,7 +327,23 @@ QResult<> WriteFile(const QString& path, const Producer& produce)
     return WriteFile(path, produce, RealSystemCalls());
 }
 
-QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls)
+namespace {
+
+// What filling the temporary file gave: the system's error (0 for none), and when the content
+// could not be made, why ("" for the writer's own sentence).
+struct Filled {
+    int error = 0;
+    bool made = true;
+    QString why;
+};
+using Fill = std::function<Filled(int fd, const QByteArray& temporary)>;
+
+// The one way a file is made: a temporary file beside the target with the target's permissions
+// (or those of permissionsOf), filled, flushed, closed and renamed onto the target. Whatever
+// happens, including an exception thrown while it is filled (memory that cannot be had), the
+// temporary file does not outlive the call unless it became the target.
+QResult<> writeThrough(const QString& path, const QString& permissionsOf, const Fill& fill,
+                       const SystemCalls& calls)
 {
     if (path.isEmpty())
         return failure(ENOENT);
@@ -339,11 +355,15 @@ QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCa
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
 
     // An existing target must be a regular file; its permissions (and, for the superuser, its
-    // owner) carry over to the new content.
+    // owner) carry over to the new content, or those of permissionsOf when it is given.
     struct stat old {};
     const bool exists = ::stat(targetName.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return QFailure{QStringLiteral("it is %1").arg(kindOf(old.st_mode))};
+    struct stat like = old;
+    bool keepMode = exists;
+    if (!permissionsOf.isEmpty())
+        keepMode = ::stat(QFile::encodeName(permissionsOf).constData(), &like) == 0;
 
     QByteArray temporary;
     int fd = -1;
@@ -351,10 +371,13 @@ QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCa
     PendingRegistration pending;
     {
         const SignalsHeld held;
+        // Readable by the owner alone until it has the permissions it keeps, so that a copy of a
+        // private file is never readable by others on the way.
+        const mode_t initial = keepMode ? 0600 : 0666;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             temporary = temporaryName(folder, QFile::encodeName(QFileInfo(target).fileName()));
             pending.settle(temporary);
-            fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, initial);
             openError = errno;
             if (fd < 0 && openError != EEXIST)
                 break;
@@ -366,32 +389,40 @@ QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCa
     }
     if (fd < 0)
         return failure(openError);
+    const auto abandon = [&] {
+        const SignalsHeld held;
+        ::unlink(temporary.constData());
+        pending.release();
+    };
 
     int error = 0;
-    if (exists) {
-        if (::fchmod(fd, old.st_mode & 07777) != 0)
-            error = errno;
+    if (keepMode) {
         // Run as root, the new file keeps the old one's owner where the file system allows it;
-        // where it does not, the file is still written, owned by root.
-        if (error == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // where it does not, the file is still written, owned by root. The owner first: a
+        // change of owner clears the set-user and set-group bits.
+        if (::geteuid() == 0 && ::fchown(fd, like.st_uid, like.st_gid) != 0) {
             // best effort: the contents matter more than the owner
         }
+        if (::fchmod(fd, like.st_mode & 07777) != 0)
+            error = errno;
     }
-    bool produced = true;
+    Filled filled;
     if (error == 0) {
-        CheckedDevice device(fd, calls);
-        device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        produced = produce(device);
-        if (device.error() == 0)
-            device.drain();
-        error = device.error();
-        device.close();
+        try {
+            filled = fill(fd, temporary);
+        } catch (...) {
+            ::close(fd);
+            abandon();
+            throw;
+        }
+        error = filled.error;
     }
-    if (error == 0 && produced && calls.sync(fd) != 0)
+    const bool made = filled.made;
+    if (error == 0 && made && calls.sync(fd) != 0)
         error = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0 && error == 0 && produced)
+    if (::close(fd) != 0 && error == 0 && made)
         error = errno;
-    if (error == 0 && produced) {
+    if (error == 0 && made) {
         const SignalsHeld held;
         pending.settling();
         if (calls.rename(temporary.constData(), targetName.constData()) != 0) {
@@ -403,18 +434,50 @@ QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCa
         }
     }
 
-    if (error != 0 || !produced) {
-        {
-            const SignalsHeld held;
-            ::unlink(temporary.constData());
-            pending.release();
-        }
+    if (error != 0 || !made) {
+        abandon();
         if (error != 0)
             return failure(error);
+        if (!filled.why.isEmpty())
+            return QFailure{filled.why};
         return QFailure{QStringLiteral("the content could not be made")};
     }
     syncFolder(folder);
     return {};
+}
+
+} // namespace
+
+QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls)
+{
+    return writeThrough(
+        path, {},
+        [&](int fd, const QByteArray&) {
+            Filled filled;
+            CheckedDevice device(fd, calls);
+            device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+            filled.made = produce(device);
+            if (device.error() == 0)
+                device.drain();
+            filled.error = device.error();
+            device.close();
+            return filled;
+        },
+        calls);
+}
+
+QResult<> WriteFileByName(const QString& path, const FileMaker& make, const QString& permissionsOf)
+{
+    return writeThrough(
+        path, permissionsOf,
+        [&](int, const QByteArray& temporary) {
+            Filled filled;
+            const QResult<> made = make(QFile::decodeName(temporary));
+            filled.made = made.ok();
+            filled.why = made.ok() ? QString() : made.message();
+            return filled;
+        },
+        RealSystemCalls());
 }
 
 namespace {

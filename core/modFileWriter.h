@@ -54,6 +54,16 @@ using Producer = std::function<bool(QIODevice& out)>;
 QResult<> WriteFile(const QString& path, const Producer& produce);
 QResult<> WriteFile(const QString& path, const Producer& produce, const SystemCalls& calls);
 
+// Makes the file at path by a routine that writes a file by its name (a copy that the model
+// database makes of itself): make gets the name of an empty temporary file in the target's
+// folder, which already has the permissions (and, for the superuser, the owner) of the file
+// permissionsOf, or of the target when permissionsOf is empty; the file is then flushed and
+// takes the target's place as WriteFile's does. A failure of make abandons the file, with its
+// sentence as the reason.
+using FileMaker = std::function<QResult<>(const QString& temporaryPath)>;
+QResult<> WriteFileByName(const QString& path, const FileMaker& make,
+                          const QString& permissionsOf = {});
+
 // One output of a run: where it goes and what it is, in words that fit "The <what> ...", for
 // example "simulation file" or "report".
 struct Target {

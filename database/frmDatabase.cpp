@@ -2,12 +2,14 @@
 #include "database/frmDatabase.h"
 
 #include "core/InputFile.h"
+#include "core/NameRules.h"
 #include "core/modErrOps.h"
 #include "core/modFileWriter.h"
 #include "shell/AppContext.h"
 #include "shell/CheckedSave.h"
 #include "shell/FileChoice.h"
 #include "shell/UiBuilders.h"
+#include "store/DbSchema.h"
 #include "store/DbTableModel.h"
 #include "store/ModelDatabase.h"
 #include "store/TableListing.h"
@@ -230,9 +232,9 @@ void frmDatabase::showEvent(QShowEvent* event)
 void frmDatabase::reload()
 {
     for (Page& p : m_pages) {
-        const QStringList selected = selectedNames(p);
+        const QList<qint64> selected = selectedRowids(p);
         load(p.table);
-        selectNames(p, selected);
+        selectRowids(p, selected);
     }
     updateButtons();
 }
@@ -265,22 +267,30 @@ QList<int> frmDatabase::selectedRows(const Page& p) const
     return rows;
 }
 
-QStringList frmDatabase::selectedNames(const Page& p) const
+QList<ModelDatabase::StoredRow> frmDatabase::selectedStoredRows(const Page& p) const
 {
-    QStringList names;
+    QList<ModelDatabase::StoredRow> rows;
     for (const int row : selectedRows(p))
-        names << p.model->name(row);
-    return names;
+        rows.append({p.model->rowid(row), p.model->name(row)});
+    return rows;
 }
 
-void frmDatabase::selectNames(const Page& p, const QStringList& names)
+QList<qint64> frmDatabase::selectedRowids(const Page& p) const
 {
-    if (names.isEmpty())
+    QList<qint64> rowids;
+    for (const int row : selectedRows(p))
+        rowids << p.model->rowid(row);
+    return rowids;
+}
+
+void frmDatabase::selectRowids(const Page& p, const QList<qint64>& rowids)
+{
+    if (rowids.isEmpty())
         return;
-    const QSet<QString> wanted(names.begin(), names.end());
+    const QSet<qint64> wanted(rowids.begin(), rowids.end());
     QItemSelection selection;
     for (int row = 0; row < p.model->rowCount(); ++row) {
-        if (wanted.contains(p.model->name(row)))
+        if (wanted.contains(p.model->rowid(row)))
             selection.select(p.model->index(row, 0),
                              p.model->index(row, p.model->columnCount() - 1));
     }
@@ -322,6 +332,15 @@ void frmDatabase::openSelected()
     if (!opener || rows.size() != 1)
         return;
     const QString name = p.model->name(rows.front());
+    // The properties dialog finds its row by name, the first of that name in table order: with
+    // a name that several rows hold it could show and change another row than the one selected.
+    if (const int named = p.model->listing().rowsNamed(name); named > 1) {
+        warn(tr("Properties"), ModelDatabase::repeatedNameSentence(p.table == Table::Chemicals
+                                                                       ? DbSchema::ChemicalsTable
+                                                                       : DbSchema::SystemsTable,
+                                                                   name, named));
+        return;
+    }
     opener(this, name);
     // The dialog may have changed, added or deleted rows.
     reload();
@@ -330,25 +349,30 @@ void frmDatabase::openSelected()
 bool frmDatabase::deleteSelected()
 {
     const Page& p = page(currentTable());
-    QStringList names = selectedNames(p);
-    if (names.isEmpty())
+    // The selected rows themselves, by their rowid: a name may be stored more than once.
+    QList<ModelDatabase::StoredRow> rows = selectedStoredRows(p);
+    if (rows.isEmpty())
         return false;
     const QString title = tr("Delete from Database");
     // The reference plant is never deleted; the others are, when the user agrees.
     bool keptReference = false;
     if (p.table == Table::Plants) {
-        const auto protectedName = [](const QString& n) {
-            return modDBTreatOps::IsProtectedPlantName(n);
+        const auto protectedRow = [](const ModelDatabase::StoredRow& row) {
+            return modDBTreatOps::IsProtectedPlantName(row.name);
         };
-        keptReference = std::any_of(names.begin(), names.end(), protectedName);
-        names.erase(std::remove_if(names.begin(), names.end(), protectedName), names.end());
+        keptReference = std::any_of(rows.begin(), rows.end(), protectedRow);
+        rows.erase(std::remove_if(rows.begin(), rows.end(), protectedRow), rows.end());
     }
     const QString reference = tr("The treatment plant \"Original System\" is the program's "
                                  "reference and is never deleted.");
-    if (names.isEmpty()) {
+    if (rows.isEmpty()) {
+        setStatus(tr("Nothing was deleted."));
         warn(title, reference);
         return false;
     }
+    QStringList names;
+    for (const ModelDatabase::StoredRow& row : rows)
+        names << row.name;
     const qsizetype n = names.size();
     QString text = n == 1
                        ? tr("Delete this %1 from the database?").arg(plural(p.table, 1))
@@ -363,9 +387,12 @@ bool frmDatabase::deleteSelected()
     if (m_context.messages.show(title, text, StyleCodeQuestion, this) != AnswerOK)
         return false;
     const QResult<> deleted = p.table == Table::Chemicals
-                                  ? modDBChemOps::DeleteChemicals(m_db, names)
-                                  : modDBTreatOps::DeleteSystems(m_db, names);
-    if (!m_context.messages.reportFailure(deleted, this)) {
+                                  ? modDBChemOps::DeleteChemicalRows(m_db, rows)
+                                  : modDBTreatOps::DeleteSystemRows(m_db, rows);
+    if (!deleted) {
+        // The status line says what this action did, not what an earlier one did.
+        setStatus(tr("Nothing was deleted."));
+        m_context.messages.reportFailure(deleted, this);
         reload();
         return false;
     }
@@ -386,23 +413,47 @@ bool frmDatabase::importFile()
         return false;
     FileChoice::rememberFolder(m_context, path);
     const QString shown = QDir::toNativeSeparators(path);
-    const QResult<QByteArray> csv = InputFile::Read(path, tr("file"));
-    if (!csv) {
-        warn(title, csv.message());
+    const QString nothing = tr("Nothing of %1 was imported.").arg(shown);
+    const auto refuse = [&](const QString& why) {
+        setStatus(nothing);
+        warn(title, why);
         return false;
-    }
+    };
     TableTransfer::ImportOptions options;
     options.update = m_chkReplace->isChecked();
     options.updateHint = tr("\"Replace stored rows of the same name\" replaces it.");
-    const QResult<TableTransfer::Imported> result =
-        TableTransfer::ImportTable(m_db, table, *csv, options);
+    // The file may be another model database, such as the one shipped with the program: as the
+    // command line's import does, the rows this database lacks are added from it and no stored
+    // row is replaced.
+    const bool fromDatabase = ModelDatabase::isDatabaseFile(path);
+    QResult<TableTransfer::Imported> result;
+    if (fromDatabase) {
+        if (options.update)
+            return refuse(tr("\"Replace stored rows of the same name\" does not apply to a model "
+                             "database: only the rows the model database lacks are added from "
+                             "it. Clear it to add them."));
+        ModelDatabase source;
+        source.setBusyWait(m_db.busyWait());
+        if (const QResult<> opened = source.openReadOnly(path); !opened) {
+            setStatus(nothing);
+            m_context.messages.reportFailure(opened, this);
+            return false;
+        }
+        result = TableTransfer::AddMissingRows(m_db, source, table);
+    } else {
+        const QResult<QByteArray> csv = InputFile::Read(path, tr("file"));
+        if (!csv)
+            return refuse(csv.message());
+        result = TableTransfer::ImportTable(m_db, table, *csv, options);
+    }
     if (!result.ok()) {
+        setStatus(nothing);
         m_context.messages.reportFailure(
             QFailure{result.message() + tr(" Nothing of %1 was stored.").arg(shown)}, this);
         return false;
     }
     if (!result->refusals.isEmpty()) {
-        setStatus(tr("Nothing of %1 was imported.").arg(shown));
+        setStatus(nothing);
         if (showRefusals)
             showRefusals(this,
                          tr("The file %1 was not imported: %2")
@@ -411,6 +462,11 @@ bool frmDatabase::importFile()
         return false;
     }
     reload();
+    if (fromDatabase && result->added == 0) {
+        setStatus(tr("The model database holds every one of the %1 of %2; nothing was added.")
+                      .arg(plural(table, 2), shown));
+        return true;
+    }
     setStatus(tr("Imported %1: %2 %3 added, %4 replaced.")
                   .arg(shown)
                   .arg(result->added)
@@ -439,15 +495,21 @@ bool frmDatabase::exportFile()
                                                                csv)(to);
                                  }};
     const CheckedSave::Place place{m_db.path(), {}};
+    const QString notExported = tr("Nothing was exported.");
     if (const QResult<> checked = CheckedSave::Check({file}, place); !checked) {
+        setStatus(notExported);
         warn(title, checked.message());
         return false;
     }
     int rows = 0;
     const QResult<> exported = TableTransfer::ExportTable(m_db, table, csv, &rows);
-    if (!m_context.messages.reportFailure(exported, this))
+    if (!exported) {
+        setStatus(notExported);
+        m_context.messages.reportFailure(exported, this);
         return false;
+    }
     if (const QResult<> saved = CheckedSave::Save(this, {file}, place, {}); !saved) {
+        setStatus(notExported);
         warn(title, saved.message());
         return false;
     }
@@ -481,15 +543,21 @@ void frmDatabase::refusalsDialog(QWidget* parent, const QString& summary,
     layout->addWidget(label);
     auto* grid = new QTableWidget(int(refusals.size()), 3, &dialog);
     grid->setObjectName(QStringLiteral("grdRefused"));
-    grid->setHorizontalHeaderLabels({tr("Line"), tr("Column"), tr("Reason")});
+    // Rows of another model database are named by their names, those of a file by their lines.
+    const bool named =
+        std::any_of(refusals.begin(), refusals.end(),
+                    [](const TableTransfer::Refusal& r) { return !r.row.isEmpty(); });
+    grid->setHorizontalHeaderLabels({named ? tr("Row") : tr("Line"), tr("Column"), tr("Reason")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setWordWrap(true);
     for (int i = 0; i < refusals.size(); ++i) {
         const TableTransfer::Refusal& r = refusals[i];
-        auto* line = new QTableWidgetItem(r.line > 0 ? QString::number(r.line) : QString());
-        line->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
+        auto* line = new QTableWidgetItem(!r.row.isEmpty() ? r.row
+                                          : r.line > 0     ? QString::number(r.line)
+                                                           : QString());
+        line->setTextAlignment((named ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop);
         grid->setItem(i, 0, line);
         grid->setItem(i, 1, new QTableWidgetItem(r.column));
         auto* reason = new QTableWidgetItem(r.reason);

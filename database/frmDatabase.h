@@ -6,6 +6,7 @@
 // table exported by the same routines and rules as the command line's import and export; the
 // selection is copied as tab-separated text.
 
+#include "store/ModelDatabase.h"
 #include "store/TableTransfer.h"
 
 #include <QDialog>
@@ -16,7 +17,6 @@
 #include <functional>
 
 class DbTableModel;
-class ModelDatabase;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -81,10 +81,11 @@ private:
     void load(Table table);
     void showCount(const Page& p);
     void updateButtons();
-    // The names of the selected rows, in the order shown.
-    QStringList selectedNames(const Page& p) const;
+    // The selected rows (rowid and name), in the order shown.
+    QList<ModelDatabase::StoredRow> selectedStoredRows(const Page& p) const;
+    QList<qint64> selectedRowids(const Page& p) const;
     QList<int> selectedRows(const Page& p) const;
-    void selectNames(const Page& p, const QStringList& names);
+    void selectRowids(const Page& p, const QList<qint64>& rowids);
     void setStatus(const QString& text);
     void warn(const QString& title, const QString& text);
     static void refusalsDialog(QWidget* parent, const QString& summary,

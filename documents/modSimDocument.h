@@ -111,7 +111,7 @@ bool TankUses(int column, bool aerated, bool recycles, bool removes);
 QByteArray ToJson(const Document& document);
 
 // Writes the document at path through the checked file writer; a failure leaves an old file as
-// it was and gives the system's reason.
+// it was and says which file could not be written, with the system's reason.
 QResult<> Save(const QString& path, const Document& document);
 
 // Reads a document from its bytes, or refuses it with one sentence for the user. Its field is the

@@ -7,6 +7,7 @@
 #include "documents/modSimDocumentKeys.h"
 #include "model/InputFields.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -190,7 +191,11 @@ QByteArray ToJson(const Document& d)
 
 QResult<> Save(const QString& path, const Document& document)
 {
-    return modFileWriter::WriteFile(path, ToJson(document));
+    const QResult<> written = modFileWriter::WriteFile(path, ToJson(document));
+    if (!written)
+        return QFailure{QStringLiteral("The simulation document %1 could not be written: %2.")
+                            .arg(QDir::toNativeSeparators(path), written.message())};
+    return {};
 }
 
 bool SameInputs(const Document& a, const Document& b)

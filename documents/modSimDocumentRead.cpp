@@ -4,6 +4,7 @@
 #include "documents/modSimDocument.h"
 
 #include "core/NameRules.h"
+#include "core/ShownText.h"
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 #include "documents/modSimDocumentKeys.h"
@@ -17,12 +18,14 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace modSimDocument {
 
@@ -47,6 +50,74 @@ void lineAndColumn(const QByteArray& bytes, qsizetype offset, int& line, int& co
     }
 }
 
+// A key that one object of a JSON text holds twice: the key, the key of the object that holds it
+// ("" for the outermost) and the line of its second appearance.
+struct RepeatedKey {
+    QString key;
+    QString within;
+    int line = 0;
+};
+
+// The first repeated key of a JSON text that Qt has read without error. Qt's reader keeps the
+// last of a repeated key without a word, so a document could say one value to a person reading
+// it and compute with another. Keys are compared as they read, escapes decoded.
+std::optional<RepeatedKey> findRepeatedKey(const QByteArray& text)
+{
+    struct Level {
+        bool object = false;
+        bool expectKey = false;
+        QString key; // the key whose value this object or list is
+        QSet<QString> keys;
+    };
+    std::vector<Level> levels;
+    QString lastKey; // the key read last, the one a following value belongs to
+    int line = 1;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+        } else if (c == '{' || c == '[') {
+            Level level;
+            level.object = c == '{';
+            level.expectKey = level.object;
+            level.key = lastKey;
+            levels.push_back(std::move(level));
+            lastKey.clear();
+        } else if (c == '}' || c == ']') {
+            if (!levels.empty())
+                levels.pop_back();
+        } else if (c == ',') {
+            if (!levels.empty() && levels.back().object)
+                levels.back().expectKey = true;
+        } else if (c == '"') {
+            // The string, its escapes decoded; the text is valid JSON, so every escape is whole.
+            QByteArray raw;
+            for (++i; i < n && text[i] != '"'; ++i) {
+                if (text[i] == '\\' && i + 1 < n)
+                    raw += text[i++];
+                raw += text[i];
+            }
+            if (levels.empty() || !levels.back().object || !levels.back().expectKey)
+                continue;
+            const QString value =
+                raw.contains('\\')
+                    ? QJsonDocument::fromJson(QByteArray("[\"") + raw + QByteArray("\"]"))
+                          .array()
+                          .at(0)
+                          .toString()
+                    : QString::fromUtf8(raw);
+            Level& level = levels.back();
+            level.expectKey = false;
+            lastKey = value;
+            if (level.keys.contains(value))
+                return RepeatedKey{value, level.key, line};
+            level.keys.insert(value);
+        }
+    }
+    return std::nullopt;
+}
+
 QString kindOf(const QJsonValue& v)
 {
     switch (v.type()) {
@@ -68,9 +139,10 @@ QString kindOf(const QJsonValue& v)
     return QStringLiteral("nothing");
 }
 
+// A key or text of the document as a sentence quotes it, its control characters escaped.
 QString quoted(const QString& text)
 {
-    return u'"' + text + u'"';
+    return u'"' + ShownText::OneLine(text) + u'"';
 }
 
 QString numberText(double v)
@@ -509,6 +581,18 @@ QResult<Document> Parse(const QByteArray& bytes)
                      .arg(column));
         return r.result(d);
     }
+    if (const std::optional<RepeatedKey> repeated = findRepeatedKey(bytes.mid(skipped))) {
+        r.refuse(FailureKind::Failed, repeated->key,
+                 QStringLiteral("The document %1 the key %2 twice (the second time at line %3); "
+                                "each key may be given once, so it is not clear which value "
+                                "is meant.")
+                     .arg(repeated->within.isEmpty()
+                              ? QStringLiteral("gives")
+                              : QStringLiteral("gives in its %1").arg(repeated->within),
+                          quoted(repeated->key))
+                     .arg(repeated->line));
+        return r.result(d);
+    }
     const QJsonObject root = json.object();
     if (!json.isObject() || root.value(KeyFormat) != QJsonValue(key(FormatName))) {
         r.refuse(FailureKind::Failed, KeyFormat,
@@ -527,10 +611,10 @@ QResult<Document> Parse(const QByteArray& bytes)
             r.refuse(FailureKind::Failed, KeyVersion,
                      QStringLiteral("The document is in format version %1%2; this program reads "
                                     "format version %3. Open it with a newer version of Fendra.")
-                         .arg(numberText(v),
-                              d.program.isEmpty()
-                                  ? QString()
-                                  : QStringLiteral(" (written by %1)").arg(d.program.left(80)))
+                         .arg(numberText(v), d.program.isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral(" (written by %1)")
+                                                       .arg(ShownText::OneLine(d.program.left(80))))
                          .arg(FormatVersion));
         else if (v == std::trunc(v) && v >= 1)
             formatVersion = static_cast<int>(v);

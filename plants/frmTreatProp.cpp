@@ -14,6 +14,7 @@
 #include "shell/UiBuilders.h"
 #include "shell/frmOptionalInputs.h"
 #include "shell/frmSources.h"
+#include "store/DbSchema.h"
 #include "store/modDBTreatOps.h"
 
 #include <QAbstractItemView>
@@ -884,11 +885,20 @@ std::optional<StoredMatch> frmTreatProp::compareTableCopy()
 
 void frmTreatProp::systemPicked(int index)
 {
-    const auto plant = modDBTreatOps::LoadSystem(m_db, m_cboSystemName->itemText(index));
+    const QString name = m_cboSystemName->itemText(index);
+    const auto plant = modDBTreatOps::LoadSystem(m_db, name);
     if (!plant.ok()) {
         m_context.messages.reportFailure(plant, this);
         return;
     }
+    // A name that several rows hold shows the first of them, and says so.
+    int named = 0;
+    for (int i = 0; i < m_cboSystemName->count(); ++i)
+        named += m_cboSystemName->itemText(i) == name ? 1 : 0;
+    if (named > 1)
+        m_context.messages.show(
+            windowTitle(), ModelDatabase::repeatedNameSentence(DbSchema::SystemsTable, name, named),
+            StyleCodeWarning, this);
     tableCopy() = plant.value();
     ShowPlant(tableCopy());
 }

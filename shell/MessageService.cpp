@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MessageService.h"
 
+#include "core/ShownText.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -63,9 +65,11 @@ void MessageService::reportFailure(const QFailure& failure, QWidget* parent)
 std::unique_ptr<QMessageBox> MessageService::makeBox(const QString& title, const QString& text,
                                                      int style, QWidget* parent)
 {
-    // Catalogue texts break their lines with CR LF; the box wants plain line feeds.
+    // Catalogue texts break their lines with CR LF; the box wants plain line feeds. Any other
+    // control or invisible character (from a file or the database) is shown by its code.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown = ShownText::Lines(shown);
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(title);
     box->setText(shown);

@@ -32,6 +32,7 @@ public:
     int listingRow(int shownRow) const { return m_shown[std::size_t(shownRow)]; }
     // The name and the text of a cell of a shown row, as the view shows it.
     const QString& name(int shownRow) const { return m_listing.name(listingRow(shownRow)); }
+    qint64 rowid(int shownRow) const { return m_listing.rowid(listingRow(shownRow)); }
     QString text(int shownRow, int column) const;
     // Shown rows as tab-separated lines: the headings, then each row in the order given; a line
     // ends with a line feed.

@@ -127,6 +127,14 @@ QString ModelDatabase::defaultPath(const QString& appDir)
     return QDir(appDir).filePath(QStringLiteral("DataFiles/dbFendra.mdb"));
 }
 
+bool ModelDatabase::isDatabaseFile(const QString& path)
+{
+    if (!modFileWriter::NonRegularKind(path).isEmpty())
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(SqliteHeader.size()) == SqliteHeader;
+}
+
 QResult<> ModelDatabase::open(const QString& path, bool* created, bool upgrade)
 {
     close();

@@ -95,6 +95,9 @@ public:
 
     // The standard database file beside the program: <appDir>/DataFiles/dbFendra.mdb.
     static QString defaultPath(const QString& appDir);
+    // Whether path is a regular file that starts as an SQLite database does: what an import
+    // takes as another model database rather than a CSV file. Only its first bytes are read.
+    static bool isDatabaseFile(const QString& path);
 
     // Shared steps of the table modules. Rows are always taken in table order (by rowid);
     // table is DbSchema::ChemicalsTable or DbSchema::SystemsTable.
@@ -110,6 +113,9 @@ public:
     bool nextRow(QSqlQuery& q, QResult<>& status) const;
     // rowid of the first row whose "Name" is exactly name (letter case counts).
     QResult<std::optional<qint64>> findRow(const char* table, const QString& name);
+    // The sentence for a list entry whose name count rows hold (a file made without the unique
+    // index): a look-up by name finds the first of them, so the others cannot be reached by it.
+    static QString repeatedNameSentence(const char* table, const QString& name, int count);
     // rowid of the first row whose "Name" is the same name as name (NameRules::Key: white space
     // tidied, compatibility forms and letter case folded).
     QResult<std::optional<qint64>> findRowFolded(const char* table, const QString& name);
@@ -167,6 +173,15 @@ public:
     // none when one is missing (reported with notStored's sentence for it) or a write fails.
     QResult<> deleteNamed(const char* table, const QStringList& names,
                           const std::function<QString(const QString&)>& notStored);
+    // A row as a list shows it: its rowid and its name.
+    struct StoredRow {
+        qint64 rowid = 0;
+        QString name;
+    };
+    // Removes these rows themselves in one transaction, each only while it still holds its name:
+    // all of them, or none when one is gone or renamed (notStored's sentence for it).
+    QResult<> deleteRows(const char* table, const QList<StoredRow>& rows,
+                         const std::function<QString(const QString&)>& notStored);
     // The sentences for a query that failed while reading or while changing the file.
     QFailure readFailure(const QSqlError& error) const;
     QFailure writeFailure(const QSqlError& error) const;

@@ -81,6 +81,21 @@ QResult<std::optional<qint64>> ModelDatabase::findRow(const char* table, const Q
     return WithStatus(status, row);
 }
 
+QString ModelDatabase::repeatedNameSentence(const char* table, const QString& name, int count)
+{
+    const QString word = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable)
+                             ? QStringLiteral("chemical")
+                             : QStringLiteral("treatment plant");
+    return QStringLiteral("The name \"%1\" is stored %2 times in the %3 table (a file made by an "
+                          "older version or by another program). A row is found by its name, "
+                          "the first of them in table order, so the others cannot be shown or "
+                          "changed by it; the Database window's Delete removes the selected rows "
+                          "themselves, so the rows not wanted can be deleted there.")
+        .arg(NameRules::Shown(name))
+        .arg(count)
+        .arg(word);
+}
+
 QResult<std::optional<qint64>> ModelDatabase::findRowFolded(const char* table, const QString& name)
 {
     const auto match = matchName(table, name);
@@ -176,8 +191,8 @@ QResult<> ModelDatabase::insertNamed(const char* table, const QString& name, con
         return allowed;
     if (name != NameRules::Tidy(name))
         return QFailure(
-            QStringLiteral("The name \"%1\" has white space at an end or in a run; it is stored as "
-                           "\"%2\".")
+            QStringLiteral("The name \"%1\" has white space at an end or in a run, or characters "
+                           "that show as nothing; it is stored as \"%2\".")
                 .arg(NameRules::Shown(name), NameRules::Shown(NameRules::Tidy(name))));
     const QString word = QLatin1String(table) == QLatin1String(DbSchema::ChemicalsTable)
                              ? QStringLiteral("chemical")
@@ -189,8 +204,8 @@ QResult<> ModelDatabase::insertNamed(const char* table, const QString& name, con
         if (match.value().sameRow)
             return QFailure(
                 QStringLiteral("A %1 named \"%2\" is already stored (names that differ only in "
-                               "letter case, spacing or character width are the same name), so "
-                               "nothing was added.")
+                               "letter case, spacing, character width or invisible characters are "
+                               "the same name), so nothing was added.")
                     .arg(word, NameRules::Shown(name)));
         if (!match.value().readsLike.isEmpty())
             return QFailure(NameRules::ReadsLikeSentence(name, match.value().readsLike));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -119,6 +120,148 @@ QResult<> ModelDatabase::readVersion(QSqlDatabase& db)
     return {};
 }
 
+namespace {
+
+// Bytes of the file copied at a time: a large file is never held whole.
+constexpr qint64 CopyPiece = qint64(1) << 20;
+
+// A connection of its own to a file, for reading only, closed and removed with the object.
+class SideConnection {
+public:
+    SideConnection(const QString& path, int busyWait_ms)
+        : m_name(QStringLiteral("fendra-side-") +
+                 QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait_ms));
+        db.setDatabaseName(path);
+        if (db.open())
+            checkCellsOnRead(db);
+        else
+            m_problem = reason(db.lastError());
+    }
+    ~SideConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+
+    // "" when open, else SQLite's reason.
+    const QString& problem() const { return m_problem; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    QString m_problem;
+};
+
+// What a copy must hold: the rows of each table and the layout version, as the file has them.
+struct Census {
+    qint64 chemicals = -1;
+    qint64 plants = -1;
+    int version = 0;
+    bool operator==(const Census&) const = default;
+};
+
+// The census of the file that db is connected to, or SQLite's reason.
+QResult<Census> censusOf(QSqlDatabase db)
+{
+    Census census;
+    QSqlQuery q(db);
+    const auto one = [&q](const QString& sql, auto& into) {
+        if (!q.exec(sql) || !q.next())
+            return false;
+        into = q.value(0).toLongLong();
+        q.finish();
+        return true;
+    };
+    qint64 version = 0;
+    if (!one(QStringLiteral("SELECT count(*) FROM %1")
+                 .arg(DbSchema::quoted(DbSchema::ChemicalsTable)),
+             census.chemicals) ||
+        !one(
+            QStringLiteral("SELECT count(*) FROM %1").arg(DbSchema::quoted(DbSchema::SystemsTable)),
+            census.plants) ||
+        !one(QStringLiteral("PRAGMA user_version"), version))
+        return QFailure{reason(q.lastError())};
+    census.version = int(version);
+    return census;
+}
+
+// The file's bytes into the empty file at to, a piece at a time, each write checked.
+QResult<> copyInPieces(QFile& from, const QString& to)
+{
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return QFailure{out.errorString()};
+    if (!from.seek(0))
+        return QFailure{from.errorString()};
+    QByteArray piece;
+    for (;;) {
+        piece = from.read(CopyPiece);
+        if (from.error() != QFileDevice::NoError)
+            return QFailure{from.errorString()};
+        if (piece.isEmpty())
+            break;
+        if (out.write(piece) != piece.size())
+            return QFailure{out.errorString()};
+    }
+    if (!out.flush())
+        return QFailure{out.errorString()};
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return QFailure{out.errorString()};
+    return {};
+}
+
+// The database as committed, into the empty file at to, by SQLite itself through a connection of
+// its own: a file kept in write-ahead mode holds committed rows in its log as well, which a copy
+// of its bytes would miss. The copy is an ordinary database file of the same rows.
+QResult<> snapshotInto(const QString& database, int busyWait_ms, const QString& to)
+{
+    SideConnection side(database, busyWait_ms);
+    if (!side.problem().isEmpty())
+        return QFailure{side.problem()};
+    QSqlQuery q(side.db());
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(to);
+    if (!q.exec())
+        return QFailure{reason(q.lastError())};
+    return {};
+}
+
+// Whether the copy at path is a whole database with the rows and version of the file.
+QResult<> checkCopy(const QString& path, const Census& expected, int busyWait_ms)
+{
+    SideConnection side(path, busyWait_ms);
+    if (!side.problem().isEmpty())
+        return QFailure{QStringLiteral("the copy cannot be read back (%1)").arg(side.problem())};
+    QSqlQuery q(side.db());
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check(1)")) || !q.next())
+        return QFailure{
+            QStringLiteral("the copy cannot be checked (%1)").arg(reason(q.lastError()))};
+    if (q.value(0).toString() != QLatin1String("ok"))
+        return QFailure{QStringLiteral("the check of the copy found \"%1\"")
+                            .arg(q.value(0).toString().simplified())};
+    q.finish();
+    const QResult<Census> found = censusOf(side.db());
+    if (!found)
+        return QFailure{QStringLiteral("the copy cannot be read back (%1)").arg(found.message())};
+    if (!(*found == expected))
+        return QFailure{QStringLiteral("the copy holds %1 chemicals and %2 treatment plants, the "
+                                       "file %3 and %4")
+                            .arg(found->chemicals)
+                            .arg(found->plants)
+                            .arg(expected.chemicals)
+                            .arg(expected.plants)};
+    return {};
+}
+
+} // namespace
+
 QResult<> ModelDatabase::upgrade()
 {
     if (!isOpen())
@@ -130,11 +273,16 @@ QResult<> ModelDatabase::upgrade()
     QString backup = m_path + QStringLiteral(".bak-v%1").arg(from);
     for (int n = 2; QFileInfo::exists(backup) || QFileInfo(backup).isSymLink(); ++n)
         backup = m_path + QStringLiteral(".bak-v%1-%2").arg(from).arg(n);
-    // The copy is read through a second handle on the file, inside the write transaction, so it
-    // is the file as committed with no writer between. That handle is closed only after the
-    // transaction has ended: closing a handle drops the locks the process holds on the file.
+    // The copy is taken inside the write transaction, so it is the file as committed with no
+    // writer between: in rollback-journal mode the file's bytes, read through a second handle
+    // that is closed only after the transaction has ended (closing a handle drops the locks the
+    // process holds on the file); in write-ahead mode SQLite's own copy through a connection of
+    // its own, which reads the log too. Before the copy takes its name it is read back: its
+    // pages checked and its rows counted against the file's. It has the file's permissions and,
+    // for the superuser, its owner.
     QFile original(m_path);
     bool copied = false;
+    Census census;
     const QResult<> status = transaction([&](bool& keep) -> QResult<> {
         QSqlDatabase db = connection();
         // Another program may have upgraded the file since it was opened.
@@ -144,16 +292,36 @@ QResult<> ModelDatabase::upgrade()
             keep = false;
             return QResult<>();
         }
-        if (!original.isOpen() && !original.open(QIODevice::ReadOnly))
+        const QResult<Census> counted = censusOf(db);
+        if (!counted)
+            return QFailure(QStringLiteral("The database file \"%1\" was not upgraded to version "
+                                           "%2: its rows cannot be counted for its copy (%3).")
+                                .arg(shown)
+                                .arg(DbSchema::SchemaVersion)
+                                .arg(counted.message()));
+        census = *counted;
+        QSqlQuery mode(db);
+        const bool writeAhead =
+            mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next() &&
+            mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        mode.finish();
+        if (!writeAhead && !original.isOpen() && !original.open(QIODevice::ReadOnly))
             return QFailure(QStringLiteral("The database file \"%1\" was not upgraded "
                                            "to version %2: it cannot be read for its "
                                            "copy (%3).")
                                 .arg(shown)
                                 .arg(DbSchema::SchemaVersion)
                                 .arg(original.errorString()));
-        original.seek(0);
-        const QByteArray bytes = original.readAll();
-        const QResult<> written = modFileWriter::WriteFile(backup, bytes);
+        const QResult<> written = modFileWriter::WriteFileByName(
+            backup,
+            [&](const QString& temporary) -> QResult<> {
+                const QResult<> made = writeAhead ? snapshotInto(m_path, m_busyWait_ms, temporary)
+                                                  : copyInPieces(original, temporary);
+                if (!made)
+                    return made;
+                return checkCopy(temporary, census, m_busyWait_ms);
+            },
+            m_path);
         if (!written.ok())
             return QFailure(
                 QStringLiteral("The database file \"%1\" was not upgraded to version %2: its "
@@ -204,13 +372,20 @@ QResult<> ModelDatabase::upgrade()
                              "chemicals and the water temperature and pH of plants")
             : QStringLiteral("the ionisation, measured sorption and temperatures of chemicals and "
                              "the water temperature and pH of plants");
-    addNotice(QStringLiteral("The database file \"%1\" was upgraded from version %2 to version "
-                             "%3, which keeps %4; every row was kept, and the file as it was is "
-                             "copied to \"%5\".")
-                  .arg(shown)
-                  .arg(from)
-                  .arg(DbSchema::SchemaVersion)
-                  .arg(keeps, QDir::toNativeSeparators(backup)));
+    addNotice(
+        QStringLiteral("The database file \"%1\" was upgraded from version %2 to version %3, "
+                       "which keeps %4; every row was kept, and the file as it was (%5 %6 and "
+                       "%7 %8) is copied to \"%9\", the copy read back and checked.")
+            .arg(shown)
+            .arg(from)
+            .arg(DbSchema::SchemaVersion)
+            .arg(keeps)
+            .arg(census.chemicals)
+            .arg(census.chemicals == 1 ? QStringLiteral("chemical") : QStringLiteral("chemicals"))
+            .arg(census.plants)
+            .arg(census.plants == 1 ? QStringLiteral("treatment plant")
+                                    : QStringLiteral("treatment plants"))
+            .arg(QDir::toNativeSeparators(backup)));
     return {};
 }
 

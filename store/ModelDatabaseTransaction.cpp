@@ -137,8 +137,16 @@ QResult<> ModelDatabase::transactionOnce(const Work& work)
             status = writeFailure(control.lastError());
     }
     bool keep = true;
-    if (status.ok())
-        status = work(keep);
+    // Memory that cannot be had while the work runs ends the program's step, never with the
+    // change half made: the transaction is rolled back before the failure goes on.
+    if (status.ok()) {
+        try {
+            status = work(keep);
+        } catch (...) {
+            control.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
     // A file made elsewhere may already hold two names that differ only in letter case; its
     // unique index cannot be made then. The file stays in use, guarded by the program's own
     // check, and the index is tried again after each change, so the change that makes the names
@@ -165,6 +173,24 @@ QResult<> ModelDatabase::deleteNamed(const char* table, const QStringList& names
                 return writeFailure(q.lastError());
             if (q.numRowsAffected() < 1)
                 return QFailure(notStored(name));
+        }
+        return QResult<>();
+    });
+}
+
+QResult<> ModelDatabase::deleteRows(const char* table, const QList<StoredRow>& rows,
+                                    const std::function<QString(const QString&)>& notStored)
+{
+    return transaction([&](bool&) -> QResult<> {
+        QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND \"Name\" = ?")
+                                  .arg(DbSchema::quoted(table)));
+        for (const StoredRow& row : rows) {
+            q.bindValue(0, row.rowid);
+            q.bindValue(1, row.name);
+            if (!q.exec())
+                return writeFailure(q.lastError());
+            if (q.numRowsAffected() < 1)
+                return QFailure(notStored(row.name));
         }
         return QResult<>();
     });

@@ -156,7 +156,8 @@ QResult<Listing> Read(ModelDatabase& db, Table table)
     QHash<QString, int> at;
     for (int i = 0; i < stored.size(); ++i)
         at.insert(stored[i], i);
-    QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+    // The rowid last, after the columns the positions above count.
+    QSqlQuery q = db.prepare(QStringLiteral("SELECT %1, rowid FROM %2 ORDER BY rowid")
                                  .arg(DbSchema::columnNames(stored), DbSchema::quoted(name)));
     q.setForwardOnly(true);
     QResult<> status;
@@ -176,7 +177,9 @@ QResult<Listing> Read(ModelDatabase& db, Table table)
         valueAt.push_back(s.column ? at.value(QString::fromLatin1(s.column), -1) : -1);
         decidedBy.push_back(decidingInput(table, s));
     }
+    const int rowidAt = int(stored.size());
     while (db.nextRow(q, status) && db.checkStoredName(q.value(0), name, status)) {
+        listing.rowids.push_back(q.value(rowidAt).toLongLong());
         InputFields::ChemicalChoice choice;
         choice.type = ChemicalTypeOf(typeAt >= 0 ? q.value(typeAt).toInt() : 0);
         choice.readyTest = readyTestAt >= 0 && q.value(readyTestAt).toInt() != 0;

@@ -35,9 +35,13 @@ struct Listing {
     QList<Column> columns;
     std::vector<QStringList> texts;           // per column; empty for a number column
     std::vector<std::vector<double>> numbers; // per column; empty for a text column
+    std::vector<qint64> rowids;               // each row's own rowid, which tells rows apart
     int rowCount() const { return texts.empty() ? 0 : int(texts.front().size()); }
     // The first column is the name.
     const QString& name(int row) const { return texts.front()[row]; }
+    qint64 rowid(int row) const { return rowids[std::size_t(row)]; }
+    // The rows whose name is exactly this one (a file without the unique index may hold two).
+    int rowsNamed(const QString& name) const { return int(texts.front().count(name)); }
 };
 
 // Reads every row in table order. A damaged name or a failed read gives an empty listing and

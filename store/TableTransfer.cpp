@@ -4,6 +4,7 @@
 #include "core/CsvText.h"
 #include "core/NameRules.h"
 #include "core/NumberText.h"
+#include "core/ShownText.h"
 #include "model/modRecordCheck.h"
 #include "store/DbSchema.h"
 #include "store/modDBChemOps.h"
@@ -212,7 +213,7 @@ QString readField(const QString& text, const Column& c, bool decimalComma, QVari
     if (trimmed.isEmpty())
         return {};
     // The value as the reasons quote it, made only for a reason.
-    const auto quoted = [&text] { return u'"' + text + u'"'; };
+    const auto quoted = [&text] { return u'"' + ShownText::OneLine(text) + u'"'; };
     if (c.kind == Kind::Integer || c.kind == Kind::YesNo) {
         bool ok = false;
         const int number = trimmed.toInt(&ok);
@@ -249,20 +250,12 @@ Result<> impossible(const QFailure& read)
     return Failure::refusedValue(read.message.toStdString());
 }
 
-// The entry rules of the table's dialog, on the row as the program reads it back; status
+// The entry rules of the plant dialog, on the row rowid as the program reads it back; status
 // receives a failure of the database.
-Result<> checkStored(ModelDatabase& db, Table table, const QString& name, QResult<>& status)
+Result<> checkStoredPlant(ModelDatabase& db, qint64 rowid, QResult<>& status)
 {
     status = QResult<>();
-    if (table == Table::Chemicals) {
-        const auto chem = modDBChemOps::LoadChemical(db, name);
-        if (chem.impossibleValue())
-            return impossible(chem.error());
-        if (!chem)
-            status = chem.error();
-        return modRecordCheck::CheckChemical(chem.value());
-    }
-    const auto plant = modDBTreatOps::LoadSystem(db, name);
+    const auto plant = modDBTreatOps::LoadSystemRow(db, rowid);
     if (plant.impossibleValue())
         return impossible(plant.error());
     if (!plant)
@@ -345,9 +338,12 @@ Result<> checkChemical(modDBChemOps::ChemicalRowReader& reader, qint64 rowid, QR
 QString RefusalText(const Refusal& refusal)
 {
     QString text;
-    if (refusal.line > 0)
+    const bool named = !refusal.row.isEmpty();
+    if (named)
+        text += refusal.row;
+    else if (refusal.line > 0)
         text += QStringLiteral("line %1").arg(refusal.line);
-    if (refusal.line > 0 && !refusal.column.isEmpty())
+    if ((named || refusal.line > 0) && !refusal.column.isEmpty())
         text += QLatin1String(", ");
     if (!refusal.column.isEmpty())
         text += QStringLiteral("column \"%1\"").arg(refusal.column);
@@ -438,7 +434,15 @@ QResult<Imported> AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table
         return exported.error();
     ImportOptions options;
     options.dryRun = dryRun;
-    return ImportTable(db, table, csv, options);
+    QResult<Imported> imported = ImportTable(db, table, csv, options);
+    // The lines are those of a file made here; the user knows the rows by their names.
+    if (imported.ok()) {
+        for (Refusal& r : imported.value().refusals) {
+            if (!r.name.isEmpty())
+                r.row = QStringLiteral("%1 \"%2\"").arg(thing(table), NameRules::Shown(r.name));
+        }
+    }
+    return imported;
 }
 
 namespace {
@@ -543,7 +547,7 @@ bool FileImport::readHeader(CsvText::Reader& reader)
         if (std::none_of(m_columns.begin(), m_columns.end(),
                          [&](const Column& c) { return c.name == name; }))
             refused().append(
-                {m_header.line, name,
+                {m_header.line, ShownText::OneLine(name),
                  QStringLiteral("There is no such column in the table %1.").arg(quotedTable)});
         else if (m_fieldOf.contains(name))
             refused().append({m_header.line, name, QStringLiteral("The column is named twice.")});
@@ -574,8 +578,13 @@ void FileImport::readRows(CsvText::Reader& reader, qsizetype lines)
 std::optional<Pending> FileImport::readRow(const CsvText::Record& record)
 {
     const int line = record.line;
+    // The row's name as the file gives it, for naming the row in its refusals.
+    const auto nameField = m_fieldOf.constFind(m_nameColumn);
+    const QString givenName = nameField != m_fieldOf.cend() && *nameField < record.cells.size()
+                                  ? record.cells[*nameField]
+                                  : QString();
     const auto refuse = [&](const QString& column, const QString& reason) {
-        refused().append({line, column, reason});
+        refused().append({line, column, reason, givenName});
     };
     if (record.cells.size() != m_header.cells.size()) {
         refuse({}, QStringLiteral("The row has %1 fields; the header has %2.")
@@ -642,13 +651,15 @@ bool FileImport::refuseRepeatedName(int line, const QString& name)
         {line, m_nameColumn,
          NameRules::Key(name) == NameRules::Key(earlier->name)
              ? QStringLiteral("The name \"%1\" is already on line %2 (names that differ only in "
-                              "letter case, spacing or character width are the same name).")
+                              "letter case, spacing, character width or invisible characters "
+                              "are the same name).")
                    .arg(NameRules::Shown(name))
                    .arg(earlier->line)
              : QStringLiteral("The name \"%1\" reads like \"%2\" on line %3 but is written with "
                               "letters of another alphabet.")
                    .arg(NameRules::Shown(name), NameRules::Shown(earlier->name))
-                   .arg(earlier->line)});
+                   .arg(earlier->line),
+         name});
     return true;
 }
 
@@ -725,8 +736,8 @@ QResult<> FileImport::chooseRows(QList<Pending*>& storing)
         const ModelDatabase::NameMatch found = stored->match(row.name);
         row.rowid = found.sameRow;
         if (!row.rowid && !found.readsLike.isEmpty()) {
-            refused().append(
-                {row.line, m_nameColumn, NameRules::ReadsLikeSentence(row.name, found.readsLike)});
+            refused().append({row.line, m_nameColumn,
+                              NameRules::ReadsLikeSentence(row.name, found.readsLike), row.name});
             continue;
         }
         if (row.rowid) {
@@ -739,16 +750,19 @@ QResult<> FileImport::chooseRows(QList<Pending*>& storing)
             if (!read.ok())
                 return read;
             if (!m_options.update) {
-                refused().append({row.line, m_nameColumn,
-                                  QStringLiteral("A %1 named \"%2\" is already stored; %3")
-                                      .arg(m_word, storedName, m_options.updateHint)});
+                refused().append(
+                    {row.line, m_nameColumn,
+                     QStringLiteral("A %1 named \"%2\" is already stored; %3")
+                         .arg(m_word, NameRules::Shown(storedName), m_options.updateHint),
+                     row.name});
                 continue;
             }
             if (m_table == Table::Plants && modDBTreatOps::IsProtectedPlantName(storedName)) {
                 refused().append({row.line, m_nameColumn,
                                   QStringLiteral("The treatment plant \"Original System\" is "
                                                  "the program's reference and is never "
-                                                 "replaced.")});
+                                                 "replaced."),
+                                  row.name});
                 continue;
             }
         }
@@ -783,7 +797,7 @@ void FileImport::refuseUnless(const Pending& row, const Result<>& checked)
 {
     if (!checked.ok())
         refused().append({row.line, QString::fromStdString(checked.field()),
-                          QString::fromStdString(checked.message())});
+                          QString::fromStdString(checked.message()), row.name});
 }
 
 // The chemicals added are read back in one sweep of the table from the first of them, in the
@@ -829,12 +843,13 @@ QResult<> FileImport::checkChemicals(const std::vector<const Pending*>& unchecke
     return QResult<>();
 }
 
-// A plant is read back by its name.
+// A plant is read back by its row.
 QResult<> FileImport::checkPlants(const std::vector<const Pending*>& unchecked)
 {
     for (const Pending* row : unchecked) {
         QResult<> status;
-        const Result<> checked = checkStored(m_db, m_table, row->name, status);
+        const Result<> checked =
+            checkStoredPlant(m_db, row->rowid ? *row->rowid : row->stored, status);
         if (!status.ok())
             return status;
         refuseUnless(*row, checked);

@@ -17,6 +17,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace TableTransfer {
 
 using modRecordCheck::MaxNameLength;
@@ -30,12 +32,21 @@ QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows
 
 // A row of the file that is not stored, and why.
 struct Refusal {
+    Refusal(int line = 0, QString column = {}, QString reason = {}, QString name = {})
+        : line(line), column(std::move(column)), reason(std::move(reason)), name(std::move(name))
+    {
+    }
     int line = 0;   // line of the file, from 1 (the header is line 1)
     QString column; // the column at fault; empty when the row as a whole is refused
     QString reason; // one sentence
+    QString name;   // the refused row's name as the file gives it; empty for the header
+    // How the report names the row when not by its line: for rows of another model database,
+    // whose file the user never sees, "chemical "Toluene"".
+    QString row;
 };
 
-// The refusal as one line: "line 3, column "Name": reason", without the parts it lacks.
+// The refusal as one line: "line 3, column "Name": reason" (or "chemical "Toluene", column ..."
+// for a row named by its name), without the parts it lacks.
 QString RefusalText(const Refusal& refusal);
 // "2 rows refused; nothing was stored." (rows counted once however many refusals each has).
 QString RefusalSummary(const QList<Refusal>& refusals);
@@ -65,7 +76,7 @@ QResult<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Tabl
 
 // Adds the rows of source's table that db lacks (MissingNames), with every column, as one import
 // with the rules of ImportTable; a row db holds is never replaced. Nothing missing stores
-// nothing and succeeds.
+// nothing and succeeds. A refused row is named by its name (Refusal::row).
 QResult<Imported> AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table table,
                                  bool dryRun = false);
 

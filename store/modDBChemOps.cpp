@@ -160,6 +160,11 @@ QResult<> DeleteChemicals(ModelDatabase& db, const QStringList& names)
     return db.deleteNamed(DbSchema::ChemicalsTable, names, notStored);
 }
 
+QResult<> DeleteChemicalRows(ModelDatabase& db, const QList<ModelDatabase::StoredRow>& rows)
+{
+    return db.deleteRows(DbSchema::ChemicalsTable, rows, notStored);
+}
+
 QResult<QStringList> ChemicalNames(ModelDatabase& db)
 {
     return db.names(DbSchema::ChemicalsTable);

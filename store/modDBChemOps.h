@@ -44,6 +44,9 @@ QResult<> DeleteChemical(ModelDatabase& db, const QString& name);
 // Removes the rows with exactly these names in one transaction: all of them, or, when one is
 // not stored (any more), none.
 QResult<> DeleteChemicals(ModelDatabase& db, const QStringList& names);
+// Removes these rows themselves (a list's selection), each only while it holds its name: all of
+// them in one transaction, or none.
+QResult<> DeleteChemicalRows(ModelDatabase& db, const QList<ModelDatabase::StoredRow>& rows);
 
 // Every stored name, in table order.
 QResult<QStringList> ChemicalNames(ModelDatabase& db);

@@ -145,8 +145,8 @@ QString notStored(const QString& name)
 
 bool IsProtectedPlantName(const QString& name)
 {
-    // The same name in any spacing, letter case or character width, or a name that reads like it
-    // in another alphabet.
+    // The same name in any spacing, letter case, character width or invisible characters, or a
+    // name that reads like it in another alphabet.
     return NameRules::LookAlikeKey(name) == NameRules::LookAlikeKey(OriginalSystem);
 }
 
@@ -164,12 +164,17 @@ QResult<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name)
         return row.error();
     if (!row.value())
         return emptyPlant();
+    return LoadSystemRow(db, **row);
+}
+
+QResult<PlantRecord> LoadSystemRow(ModelDatabase& db, qint64 rowid)
+{
     const QStringList columns =
         plantColumns() + tankColumns(DbSchema::StoredTanks) + textColumns(db);
     QSqlQuery q(db.connection());
     QResult<> status;
     PlantRecord p = emptyPlant();
-    if (selectRow(db, q, columns, **row, status)) {
+    if (selectRow(db, q, columns, rowid, status)) {
         std::optional<QFailure> problem;
         // A stored number of tanks outside 1 to 3 stays in the record, so that the entry check
         // names it; only the stored tanks are read. One the record cannot hold is refused here.
@@ -221,6 +226,15 @@ QResult<> DeleteSystem(ModelDatabase& db, const QString& name)
     return db.change(
         DbSchema::deleteStatement(DbSchema::SystemsTable),
         [&](QSqlQuery& q) { q.addBindValue(name); }, notStored(name));
+}
+
+QResult<> DeleteSystemRows(ModelDatabase& db, const QList<ModelDatabase::StoredRow>& rows)
+{
+    for (const ModelDatabase::StoredRow& row : rows) {
+        if (IsProtectedPlantName(row.name))
+            return QFailure(ProtectedPlantSentence());
+    }
+    return db.deleteRows(DbSchema::SystemsTable, rows, notStored);
 }
 
 QResult<> DeleteSystems(ModelDatabase& db, const QStringList& names)

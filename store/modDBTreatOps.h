@@ -22,6 +22,8 @@ QString ProtectedPlantSentence();
 // The plant stored under exactly this name; an all-zero record (tank Type 0 in every slot,
 // Name empty) when none is.
 QResult<PlantRecord> LoadSystem(ModelDatabase& db, const QString& name);
+// The plant stored in the row rowid; an all-zero record when there is no such row.
+QResult<PlantRecord> LoadSystemRow(ModelDatabase& db, qint64 rowid);
 QResult<> AddSystem(ModelDatabase& db, const PlantRecord& plant);
 // Save and delete refuse the reference plant (in any letter case), whoever asks.
 QResult<> SaveSystemChanges(ModelDatabase& db, const PlantRecord& plant);
@@ -29,6 +31,9 @@ QResult<> DeleteSystem(ModelDatabase& db, const QString& name);
 // Removes the rows with exactly these names in one transaction: all of them, or none when one
 // is the reference plant or is not stored (any more).
 QResult<> DeleteSystems(ModelDatabase& db, const QStringList& names);
+// Removes these rows themselves (a list's selection), each only while it holds its name: all of
+// them in one transaction, or none when one is gone or is the reference plant.
+QResult<> DeleteSystemRows(ModelDatabase& db, const QList<ModelDatabase::StoredRow>& rows);
 
 // How a plant compares with the table (its inputs, under its name in lower case).
 using ::StoredMatch;

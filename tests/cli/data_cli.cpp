@@ -617,6 +617,36 @@ TEST_F(FendraCli, FileThatCannotBeWrittenGivesTheReason)
     EXPECT_FALSE(QFile::exists(csv));
 }
 
+// Every output that cannot be written is named with the sentence that says so, and exits 6.
+TEST_F(FendraCli, EveryFailedWriteNamesItsFile)
+{
+    const QString missing = path("no folder/out");
+    const QStringList uncertainty = args({"uncertainty", "--chemical", "Toluene", "--plant",
+                                          "Original System", "--inflow", "1", "--samples", "20"});
+    const struct {
+        QStringList line;
+        const char* what;
+    } cases[] = {
+        {QStringList(Example) << QStringLiteral("--csv") << missing, "simulation file"},
+        {QStringList(Example) << QStringLiteral("--save") << missing, "simulation document"},
+        {args({"export", "chemicals", "--out"}) << missing, "exported table"},
+        {args({"batch", "--inflow", "1", "--out"}) << missing, "batch file"},
+        {QStringList(uncertainty) << QStringLiteral("--out") << missing, "summary file"},
+        {QStringList(uncertainty) << QStringLiteral("--out") << path("summary.csv")
+                                  << QStringLiteral("--samples-out") << missing,
+         "samples file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun o = run(c.line);
+        EXPECT_EQ(o.code, 6);
+        EXPECT_TRUE(o.err.contains(
+            QStringLiteral("The %1 %2 could not be written: ").arg(QLatin1String(c.what), missing)))
+            << o.err.toStdString();
+        EXPECT_FALSE(QFile::exists(missing));
+    }
+}
+
 // The program itself, on a disk that takes no more than 2048 bytes in a file, and with its drawing
 // module for --pdf.
 TEST_F(FendraCli, AFullDiskLeavesTheOldFilesAsTheyWere)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using clitest::args;
@@ -273,4 +275,67 @@ TEST_F(CliDocuments, CompareWritesTheDocumentsSideBySide)
         EXPECT_EQ(run.code, 2) << run.err.toStdString();
     }
     EXPECT_EQ(jsonOf(second).value(QStringLiteral("plant")).toObject(), plant);
+}
+
+// Texts that a document or an import file brings to the terminal, in a summary or a refusal,
+// reach it with their control characters escaped as list writes them: a Simulation ID that would
+// retitle and clear the terminal is printed as its escapes.
+TEST_F(CliDocuments, TextsFromFilesReachTheTerminalEscaped)
+{
+    const QString document = path("good.fendra");
+    ASSERT_EQ(clitest::runCommands(args({"run", "--chemical", "Only here", "--plant",
+                                         "Original System", "--inflow", "1", "--db"})
+                                   << m_db << QStringLiteral("--save") << document)
+                  .code,
+              0);
+    const QString hostile = QStringLiteral("\x1b]0;PWNED\x07\x1b[2J");
+    const QString escaped = QStringLiteral("\\x1b]0;PWNED\\x07\\x1b[2J");
+    const auto changed = [&](const std::function<void(QJsonObject&)>& change) {
+        QJsonObject root = jsonOf(document);
+        change(root);
+        return QJsonDocument(root).toJson();
+    };
+    const auto setting = [&](const char* section, const QString& key, const QJsonValue& value) {
+        return changed([=](QJsonObject& root) {
+            QJsonObject o = root.value(QLatin1String(section)).toObject();
+            o.insert(key, value);
+            root.insert(QLatin1String(section), o);
+        });
+    };
+    QByteArray csv = "Name,Type,MolarMass,DataTemperature_C,Kaw,Ksw,UseReadyTest,ReadyTestValue\r\n"
+                     "Hostile,2,";
+    csv += hostile.toUtf8() + ",12.5,0.003,80,1,45\r\n";
+    writeFile(path("hostile.csv"), csv);
+    const struct {
+        const char* name;
+        QByteArray document; // empty: the import of hostile.csv
+        int code;
+    } cases[] = {
+        {"SimulationId", setting("simulation", QStringLiteral("SimID"), hostile), 0},
+        {"UnknownKey", setting("chemical", QStringLiteral("Colour") + hostile, 1), 2},
+        {"SourceText", setting("sources", QStringLiteral("plant"), hostile), 2},
+        {"Cas", setting("chemical", QStringLiteral("CAS"), hostile), 5},
+        {"ProgramOfANewerVersion", changed([&](QJsonObject& root) {
+             root.insert(QStringLiteral("version"), 4);
+             root.insert(QStringLiteral("program"), hostile);
+         }),
+         2},
+        {"ImportedCell", {}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliRun o;
+        if (c.document.isEmpty()) {
+            o = clitest::runCommands(args({"import", "chemicals"})
+                                     << path("hostile.csv") << QStringLiteral("--db") << m_db);
+        } else {
+            writeFile(path("hostile.fendra"), c.document);
+            o = clitest::runCommands(args({"run", "--open"}) << path("hostile.fendra"));
+        }
+        EXPECT_EQ(o.code, c.code) << o.err.toStdString();
+        const QString shown = o.out + o.err;
+        EXPECT_TRUE(shown.contains(escaped)) << shown.toStdString();
+        for (const QChar ch : shown)
+            EXPECT_TRUE(ch == u'\n' || ch.unicode() >= 0x20) << int(ch.unicode());
+    }
 }

@@ -658,6 +658,36 @@ TEST_F(Transfer, RowsOfTheShippedDatabaseAreAddedWhereMissing)
     EXPECT_NE(update.code, 0);
 }
 
+// The rows of another model database that break the entry rules are named by their names, not
+// by the lines of a file the user never sees.
+TEST_F(Transfer, RefusedRowsOfAnotherDatabaseAreNamedByTheirNames)
+{
+    const QString source = path("source.mdb");
+    ASSERT_TRUE(QFile::copy(m_db, source));
+    {
+        dbtest::RawConnection raw(source);
+        raw.exec(QStringLiteral("CREATE TEMP TABLE row AS SELECT * FROM \"Chemicals\" WHERE "
+                                "\"Name\" = 'Benzene'"));
+        for (const char* change : {"\"Name\" = 'Broken', \"MolarMass\" = -1",
+                                   "\"Name\" = 'Bad CAS', \"MolarMass\" = 78.11, \"CAS\" = '12'"}) {
+            raw.exec(QStringLiteral("UPDATE temp.row SET %1").arg(QLatin1String(change)));
+            raw.exec(QStringLiteral("INSERT INTO \"Chemicals\" SELECT * FROM temp.row"));
+        }
+    }
+    const CliRun o = run({QStringLiteral("import"), QStringLiteral("chemicals"), source}, m_db);
+    EXPECT_EQ(o.code, 8);
+    const QStringList lines = o.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << o.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(
+        QStringLiteral("fendra-cli: chemical \"Broken\", column \"MolarMass\": ")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(
+        lines[1].startsWith(QStringLiteral("fendra-cli: chemical \"Bad CAS\", column \"CAS\": ")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("fendra-cli: 2 rows refused; nothing was stored."));
+    EXPECT_FALSE(o.err.contains(QStringLiteral("line "))) << o.err.toStdString();
+}
+
 // import brings a model database of the first layout up to date before it stores, after
 // copying it beside itself, and says so; a dry run leaves it as it is.
 TEST_F(Transfer, ImportUpgradesAnOlderDatabaseFirst)

@@ -13,6 +13,9 @@ QString u(const char* text)
 TEST(NameRules, TidyTrimsAndCollapsesWhiteSpaceButKeepsControlCharacters)
 {
     EXPECT_EQ(NameRules::Tidy(u("  Aerated \xC2\xA0  Lagoon ")), u("Aerated Lagoon"));
+    // What shows as nothing goes, also between spaces; direction changes stay for the check.
+    EXPECT_EQ(NameRules::Tidy(u("Aerated \xE2\x80\x8B Lagoon\xEF\xBB\xBF")), u("Aerated Lagoon"));
+    EXPECT_EQ(NameRules::Tidy(u("Lagoon\xE2\x80\xAE")), u("Lagoon\xE2\x80\xAE"));
     EXPECT_EQ(NameRules::Tidy(u("a\tb")), u("a\tb")); // refused later, never silently a space
     EXPECT_EQ(NameRules::Tidy(u("   ")), QString());
 }
@@ -38,7 +41,36 @@ TEST(NameRules, SameNameAndLookAlikeKeys)
         {"Kepone",
          "\xCE\x9A"
          "epone",
-         false, true}, // Greek Kappa
+         false, true},                                   // Greek Kappa
+        {"Toluene", "Toluene\xE2\x80\x8B", true, false}, // zero-width space
+        {"Toluene", "Tol\xC2\xADuene", true, false},     // soft hyphen
+        {"Toluene", "Tol\xE2\x81\xA0uene", true, false}, // word joiner
+        {"Toluene", "To\xCD\x8Fluene", true, false},     // combining grapheme joiner
+        {"Toluene",
+         "Tolu\xEF\xB8\x8F"
+         "ene",
+         true, false},                                               // variation selector
+        {"Original System", "Original Sys\xC2\xADtem", true, false}, // soft hyphen
+        {"Toluene",
+         "T\xD6\x85"
+         "luene",
+         false, true}, // Armenian small oh
+        {"Original System",
+         "Original Sy\xD5\x8D"
+         "tem",
+         false, false}, // Armenian capital seh is a U, not an s
+        {"Toluene",
+         "\xE1\x8E\xA2"
+         "oluene",
+         false, true}, // Cherokee Ꭲ
+        {"Toluene",
+         "\xEA\xAD\xB2"
+         "oluene",
+         false, true}, // Cherokee small ꭲ
+        {"Styrene",
+         "\xCE\x9F"
+         "riginal",
+         false, false},
         {"Benzene", "Benzol", false, false},
         {"\xD0\x91\xD0\xB5\xD0\xBD\xD0\xB7\xD0\xBE\xD0\xBB", "Benzol", false, false},
     };
@@ -75,6 +107,26 @@ TEST(NameRules, ProblemsAndShownForm)
     EXPECT_TRUE(NameRules::Check(withNul).message().contains(u("control character")));
     EXPECT_EQ(NameRules::Shown(withNul), u("To\\u0000luene"));
     EXPECT_EQ(NameRules::Shown(u("a\tb\r\n")), u("a\\u0009b\\u000d\\u000a"));
+
+    // Characters that change the direction of the text, and other formatting characters, are
+    // refused by their code, and shown by it.
+    const std::pair<const char*, const char*> refused[] = {
+        {"Original System\xE2\x80\xAE", "direction of the text (U+202E)"}, // right-to-left override
+        {"Toluene\xE2\x80\x8E", "direction of the text (U+200E)"},         // left-to-right mark
+        {"Toluene\xE2\x81\xA6", "direction of the text (U+2066)"},         // isolate
+        {"Toluene\xD8\x9C", "direction of the text (U+061C)"},             // Arabic letter mark
+        {"\xD8\x80"
+         "123",
+         "formatting character (U+0600)"}, // Arabic number sign
+    };
+    for (const auto& [name, reason] : refused) {
+        SCOPED_TRACE(name);
+        const QString message = NameRules::Check(u(name)).message();
+        EXPECT_TRUE(message.contains(u(reason))) << message.toStdString();
+        for (const QChar c : message)
+            EXPECT_NE(c.category(), QChar::Other_Format) << "shown by its code";
+    }
+    EXPECT_EQ(NameRules::Shown(u("Lagoon\xE2\x80\xAE\xE2\x80\x8B")), u("Lagoon\\u202e\\u200b"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -122,6 +123,23 @@ TEST(WriteFile, AnyFailedStepLeavesTheOldFileAndNoTemporaryFile)
         EXPECT_EQ(bytesOf(path), old);
         EXPECT_EQ(entries(dir), QStringList{QStringLiteral("report.pdf")});
     }
+}
+
+// Memory that cannot be had while the content is made ends the write as any failure does: the
+// old file as it was, no temporary file left; the failure goes on to the caller.
+TEST(WriteFile, MemoryThatCannotBeHadLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.csv"));
+    ASSERT_TRUE(writeBytes(path, "old"));
+    EXPECT_THROW(WriteFile(path,
+                           [](QIODevice& out) -> bool {
+                               out.write(QByteArray(100000, 'x'));
+                               throw std::bad_alloc();
+                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(bytesOf(path), QByteArrayLiteral("old"));
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("run.csv")});
 }
 
 TEST(WriteFile, RealFaultsGiveTheSystemsReason)

@@ -171,6 +171,51 @@ TEST_F(DatabaseWindowTest, AnImportWithARefusedRowStoresNothingAndListsTheRow)
         << w.status().toStdString();
 }
 
+// Another model database is imported as the command line imports it: the rows this one lacks are
+// added, none replaced. The status line says what the last action did, also when it failed.
+TEST_F(DatabaseWindowTest,
+       AModelDatabaseIsImportedAsTheCommandLineDoesAndTheStatusSaysTheLastAction)
+{
+    frmDatabase w(context, db);
+    const QString shipped = QStringLiteral(FENDRA_APP_DIR "/DataFiles/dbFendra.mdb");
+    w.askImportPath = [&](QWidget*, Table) { return shipped; };
+    answer = AnswerOK;
+
+    select(w, Table::Chemicals, {"Phenol"});
+    ASSERT_TRUE(w.deleteSelected());
+    EXPECT_EQ(w.status(), QStringLiteral("1 chemical deleted from the database."));
+
+    shown.clear();
+    ASSERT_TRUE(w.importFile());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(w.status().endsWith(QStringLiteral(": 1 chemical added, 0 replaced.")))
+        << w.status().toStdString();
+    EXPECT_EQ(modDBChemOps::ChemicalNames(db).value().back(), QStringLiteral("Phenol"));
+    EXPECT_TRUE(w.importFile());
+    EXPECT_TRUE(w.status().endsWith(QStringLiteral("; nothing was added.")))
+        << w.status().toStdString();
+
+    // Replacing does not apply to a model database, as --update does not.
+    w.findChild<QCheckBox*>(QStringLiteral("chkReplace"))->setChecked(true);
+    EXPECT_FALSE(w.importFile());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("does not apply to a model database")));
+    EXPECT_TRUE(w.status().startsWith(QStringLiteral("Nothing of "))) << w.status().toStdString();
+
+    // A row that another program deleted meanwhile: nothing is deleted, and the status says so.
+    select(w, Table::Chemicals, {"Benzene", "Toluene"});
+    {
+        dbtest::RawConnection raw(dbPath);
+        raw.exec(QStringLiteral("DELETE FROM \"Chemicals\" WHERE \"Name\" = 'Benzene'"));
+    }
+    shown.clear();
+    EXPECT_FALSE(w.deleteSelected());
+    EXPECT_EQ(w.status(), QStringLiteral("Nothing was deleted."));
+    ASSERT_EQ(shown.size(), 2u); // the question, then why nothing was deleted
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("\"Benzene\""))) << shown[1].toStdString();
+    EXPECT_TRUE(modDBChemOps::IsChemicalStored(db, QStringLiteral("Toluene")).value());
+}
+
 TEST_F(DatabaseWindowTest, ExportWritesWhatTheCommandLineExportsAndNeverTheDatabase)
 {
     frmDatabase w(context, db);
@@ -259,6 +304,91 @@ TEST_F(DatabaseWindowTest, PropertiesOpensTheRowForTheTableAloneAndKeepsTheSimul
     // Two rows selected open nothing.
     select(w, Table::Plants, {"Original System", "Aerated Lagoon"});
     EXPECT_FALSE(properties->isEnabled());
+}
+
+// A file made without the unique index may hold one name twice. Delete removes the row selected
+// and keeps the other; Properties, which finds its row by name, refuses while the name is
+// ambiguous and says why.
+TEST_F(DatabaseWindowTest, ANameStoredTwiceDeletesTheSelectedRowAndRefusesProperties)
+{
+    struct Case {
+        Table table;
+        const char* sqlTable;
+        const char* valueColumn;
+        int shownColumn;
+        const char* copied;
+    };
+    const Case cases[] = {
+        {Table::Chemicals, "Chemicals", "MolarMass", 2, "Benzene"},
+        {Table::Plants, "Systems", "Influent Flow", 3, "Aerated Lagoon"},
+    };
+    dbtest::RawConnection raw(dbPath);
+    for (const Case& c : cases) {
+        const QString t = QStringLiteral("\"%1\"").arg(QLatin1String(c.sqlTable));
+        raw.exec(QStringLiteral("DROP INDEX IF EXISTS \"%1 by unique name\"")
+                     .arg(QLatin1String(c.sqlTable)));
+        for (const char* value : {"111", "222"}) {
+            raw.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE \"Name\" = '%2'")
+                         .arg(t, QLatin1String(c.copied)));
+            raw.exec(QStringLiteral("UPDATE %1 SET \"Name\" = 'Dup', \"%2\" = %3 WHERE rowid = "
+                                    "(SELECT max(rowid) FROM %1)")
+                         .arg(t, QLatin1String(c.valueColumn), QLatin1String(value)));
+        }
+    }
+    // The chemical dialog's list shows the name twice; either entry shows the first row, and
+    // says why.
+    {
+        frmChemProp dialog(context, db);
+        dialog.RefreshChemList();
+        auto* names = dialog.findChild<QComboBox*>(QStringLiteral("cboChemName"));
+        const int second = names->findText(QStringLiteral("Dup")) + 1;
+        ASSERT_EQ(names->itemText(second), QStringLiteral("Dup"));
+        shown.clear();
+        Q_EMIT names->activated(second);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("\"Dup\" is stored 2 times")));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtMolarMass"))->text(),
+                  QStringLiteral("111"));
+    }
+    frmDatabase w(context, db);
+    bool opened = false;
+    w.openChemical = w.openPlant = [&](QWidget*, const QString&) { opened = true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sqlTable);
+        const QString values = QStringLiteral("SELECT \"%2\" FROM \"%1\" WHERE \"Name\" = 'Dup'")
+                                   .arg(QLatin1String(c.sqlTable), QLatin1String(c.valueColumn));
+        w.showTable(c.table);
+        DbTableModel* model = w.model(c.table);
+        // The second "Dup" row, the one holding 222.
+        int second = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->name(r) == QLatin1String("Dup"))
+                second = r;
+        }
+        ASSERT_GE(second, 0);
+        ASSERT_EQ(model->text(second, c.shownColumn), QStringLiteral("222"));
+        w.view(c.table)->selectionModel()->select(
+            QItemSelection(model->index(second, 0), model->index(second, model->columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect);
+
+        shown.clear();
+        w.openSelected();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("\"Dup\" is stored 2 times")))
+            << shown[0].toStdString();
+
+        answer = AnswerOK;
+        EXPECT_TRUE(w.deleteSelected());
+        EXPECT_EQ(raw.column(values), QVariantList{111});
+        EXPECT_TRUE(w.status().startsWith(QStringLiteral("1 ")));
+
+        // The one left is no longer ambiguous.
+        select(w, c.table, {"Dup"});
+        w.openSelected();
+        EXPECT_TRUE(opened);
+        opened = false;
+    }
 }
 
 } // namespace

@@ -224,6 +224,16 @@ std::function<void(QJsonObject&)> removing(const char* section, const char* key)
     };
 }
 
+// The valid document with "key": value given once more, just before the key's own entry.
+QByteArray withRepeatedKey(const char* key, const char* again)
+{
+    QByteArray json = QJsonDocument(validDocument()).toJson(QJsonDocument::Indented);
+    const QByteArray entry = '"' + QByteArray(key) + "\":";
+    const qsizetype at = json.indexOf(entry);
+    EXPECT_GE(at, 0) << key;
+    return json.insert(at, QByteArray(again) + ",\n");
+}
+
 struct Refused {
     const char* name;
     QByteArray document;
@@ -305,6 +315,17 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
          Refusal::Failed, "tanks", "The document's results list 2 tank(s); its plant has 3."},
         {"UnknownSource", withChange(setting("sources", "plant", QStringLiteral("copied"))),
          Refusal::Failed, "plant", "The document's sources say \"copied\" for the plant"},
+        {"RepeatedKey", withRepeatedKey("Influent Flow", "\"Influent Flow\": -5"), Refusal::Failed,
+         "Influent Flow",
+         "The document gives in its plant the key \"Influent Flow\" twice (the second time at "
+         "line"},
+        {"RepeatedKeyWrittenWithAnEscape",
+         withRepeatedKey("Influent Flow", "\"\\u0049nfluent Flow\": 1000"), Refusal::Failed,
+         "Influent Flow", "gives in its plant the key \"Influent Flow\" twice"},
+        {"RepeatedTopLevelKey", withRepeatedKey("version", "\"version\": 1"), Refusal::Failed,
+         "version", "The document gives the key \"version\" twice"},
+        {"RepeatedKeyInTheFigures", withRepeatedKey("Dilution", "\"Dilution\": 10"),
+         Refusal::Failed, "Dilution", "gives in its figures the key \"Dilution\" twice"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QSqlRecord>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using dbtest::RawConnection;
@@ -132,6 +135,73 @@ TEST(SchemaUpgrade, AnEarlierCopyIsKept)
     EXPECT_EQ(dbtest::fileBytes(earlier), QByteArray("an earlier copy"));
     EXPECT_EQ(dbtest::fileBytes(path + QStringLiteral(".bak-v1-2")), before);
     EXPECT_TRUE(db.notice().contains(QStringLiteral(".bak-v1-2"))) << db.notice().toStdString();
+}
+
+// A file in write-ahead mode keeps committed rows in its log while another connection holds it
+// open; the copy taken before the upgrade holds them too, and is checked before it is named.
+TEST(SchemaUpgrade, TheCopyOfAWriteAheadFileHoldsTheRowsInItsLog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+    dbtest::makeVersion1Database(path);
+    RawConnection reader(path);
+    reader.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(reader.column(QStringLiteral("SELECT count(*) FROM \"Chemicals\"")),
+              QVariantList{13});
+    {
+        RawConnection writer(path);
+        writer.exec(QStringLiteral("CREATE TEMP TABLE row AS SELECT * FROM \"Chemicals\" WHERE "
+                                   "rowid = 1"));
+        for (int i = 0; i < 100; ++i) {
+            writer.exec(QStringLiteral("UPDATE temp.row SET \"Name\" = 'Copy %1'").arg(i));
+            writer.exec(QStringLiteral("INSERT INTO \"Chemicals\" SELECT * FROM temp.row"));
+        }
+    }
+    ASSERT_EQ(reader.column(QStringLiteral("SELECT count(*) FROM \"Chemicals\"")),
+              QVariantList{113});
+    ModelDatabase db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_EQ(db.schemaVersion(), 3);
+    EXPECT_TRUE(db.notice().contains(QStringLiteral("113 chemicals and 4 treatment plants")))
+        << db.notice().toStdString();
+    const QString backup = path + QStringLiteral(".bak-v1");
+    RawConnection copy(backup);
+    EXPECT_EQ(copy.column(QStringLiteral("SELECT count(*) FROM \"Chemicals\"")), QVariantList{113});
+    EXPECT_EQ(copy.column(QStringLiteral("PRAGMA integrity_check")), QVariantList{"ok"});
+    EXPECT_EQ(copy.column(QStringLiteral("PRAGMA user_version")), QVariantList{0});
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+// The copy is no more readable than the file: it has the file's permissions and, when the
+// program runs as the superuser, the file's owner.
+TEST(SchemaUpgrade, TheCopyHasTheFilesPermissionsAndOwner)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0644)}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dbFendra.mdb"));
+        dbtest::makeVersion1Database(path);
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(::chown(name.constData(), 4321, 4322), 0);
+        }
+        {
+            ModelDatabase db;
+            ASSERT_TRUE(db.open(path).ok());
+            ASSERT_EQ(db.schemaVersion(), 3);
+        }
+        struct stat file {
+        }, copy{};
+        ASSERT_EQ(::stat(name.constData(), &file), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(path + QStringLiteral(".bak-v1")).constData(), &copy),
+                  0);
+        EXPECT_EQ(copy.st_mode & 07777, mode);
+        EXPECT_EQ(copy.st_uid, file.st_uid);
+        EXPECT_EQ(copy.st_gid, file.st_gid);
+    }
 }
 
 // Reading never changes a file: an older one opened for reading is read as it is, its texts
