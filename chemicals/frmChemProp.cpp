@@ -500,6 +500,14 @@ void frmChemProp::showRecord(const ChemicalRecord& chem)
         showReadyTestEstimates(chem.ReadyTestValue);
     else
         clearReadyTestEstimates();
+    noteShownEntry(compareWithTable() == StoredMatch::Same);
+}
+
+void frmChemProp::noteShownEntry(bool stored)
+{
+    m_shownState = Ui::entryState(this, m_cboChemName);
+    m_shownName = m_cboChemName->currentText();
+    m_shownStored = stored;
 }
 
 void frmChemProp::readInto(ChemicalRecord& chem) const
@@ -601,6 +609,7 @@ void frmChemProp::clearForNew()
         m_txtHalfLife[i]->clear();
         m_chkHalfLife[i]->setValue(0);
     }
+    noteShownEntry(true);
     m_cboChemName->setFocus(Qt::OtherFocusReason);
 }
 
@@ -714,6 +723,17 @@ void frmChemProp::pickName(int index)
 {
     if (index < 0)
         return;
+    // Values the user changed, now or before (an entry shown that is not its stored row), are
+    // replaced only when the user agrees; otherwise the name field returns to the name it showed.
+    if (!m_shownStored || Ui::entryState(this, m_cboChemName) != m_shownState) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleLoadStored,
+                                    cat.MsgLoadStored.arg(m_cboChemName->itemText(index)),
+                                    cat.StyleQuestion, this) != AnswerOK) {
+            m_cboChemName->setEditText(m_shownName);
+            return;
+        }
+    }
     const auto picked = modDBChemOps::LoadChemical(m_db, m_cboChemName->itemText(index));
     if (!m_context.messages.reportFailure(picked, this))
         return;

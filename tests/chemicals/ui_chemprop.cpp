@@ -886,3 +886,77 @@ TEST_F(ChemPropDialog, IonisationAndTemperatureAreCheckedStoredAndHandedOn)
     EXPECT_FALSE(state.Chemical.pKa.has_value());
     EXPECT_EQ(state.Chemical.SludgeKd_Lkg, 16.0f);
 }
+
+namespace {
+
+// The user moves the focus from one control of a shown dialog to another, as a click does.
+void moveFocus(QWidget* from, QWidget* to)
+{
+    QApplication::setActiveWindow(from->window());
+    from->setFocus(Qt::MouseFocusReason);
+    to->setFocus(Qt::MouseFocusReason);
+}
+
+} // namespace
+
+// Leaving the name field never loads a stored chemical: the values in use stay in the dialog
+// through OK, every reopening and every focus move. A pick from the list loads the stored row,
+// and over changed values only when the user agrees.
+TEST_F(ChemPropDialog, LeavingTheNameKeepsTheValuesInUseAndAPickAsksBeforeReplacingThem)
+{
+    store(toluene());
+    store(benzene());
+    auto d = open();
+    auto* names = child<QComboBox>(d.get(), QStringLiteral("cboChemName"));
+    names->setCurrentIndex(1);
+    Q_EMIT names->activated(1);
+    ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+    set(d.get(), QStringLiteral("txtPartCoeff1(2)"), QStringLiteral("3.5"));
+    click(d.get(), QStringLiteral("cmdOK")); // answers "continue without saving"
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(state.Chemical.logKow, 3.5f);
+    d.reset();
+
+    for (const char* field : {"txtMolarMass", "txtPartCoeff1(2)", "cmdCancel"}) {
+        SCOPED_TRACE(field);
+        auto again = open();
+        names = child<QComboBox>(again.get(), QStringLiteral("cboChemName"));
+        moveFocus(names, child<QWidget>(again.get(), QString::fromLatin1(field)));
+        EXPECT_EQ(text(again.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+        EXPECT_EQ(text(again.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("3.5"));
+        // Tabbing through every field changes nothing either.
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(text(again.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("3.5"));
+        EXPECT_EQ(state.Chemical.Name, "Benzene");
+        again->hide();
+    }
+
+    // A pick of another stored name over the changed values asks first; Cancel keeps them.
+    auto picked = open();
+    names = child<QComboBox>(picked.get(), QStringLiteral("cboChemName"));
+    shown.clear();
+    answers = {AnswerCancel};
+    names->setCurrentIndex(0);
+    Q_EMIT names->activated(0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0].text,
+        QStringLiteral("Load the stored values of Toluene? The values shown will be replaced."));
+    EXPECT_EQ(text(picked.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+    EXPECT_EQ(text(picked.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("3.5"));
+    // OK loads it; a further pick over unchanged stored values asks nothing.
+    names->setCurrentIndex(0);
+    Q_EMIT names->activated(0);
+    EXPECT_EQ(text(picked.get(), QStringLiteral("cboChemName")), QStringLiteral("Toluene"));
+    EXPECT_EQ(text(picked.get(), QStringLiteral("txtMolarMass")), QStringLiteral("92.14"));
+    shown.clear();
+    names->setCurrentIndex(1);
+    Q_EMIT names->activated(1);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(text(picked.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("2.13"));
+    // Cancel leaves the values in use as they were.
+    click(picked.get(), QStringLiteral("cmdCancel"));
+    EXPECT_EQ(state.Chemical.Name, "Benzene");
+    EXPECT_EQ(state.Chemical.logKow, 3.5f);
+}
