@@ -14,6 +14,7 @@
 #include "shell/UiBuilders.h"
 #include "shell/frmOptionalInputs.h"
 #include "shell/frmSources.h"
+#include "store/DbSchema.h"
 #include "store/ModelDatabase.h"
 #include "store/modDBChemOps.h"
 
@@ -508,6 +509,7 @@ void frmChemProp::noteShownEntry(bool stored)
     m_shownState = Ui::entryState(this, m_cboChemName);
     m_shownName = m_cboChemName->currentText();
     m_shownStored = stored;
+    modGeneral::CopyChemicalTexts(m_shownTexts, m_texts);
 }
 
 void frmChemProp::readInto(ChemicalRecord& chem) const
@@ -664,6 +666,10 @@ std::optional<StoredMatch> frmChemProp::compareWithTable()
         if (!same)
             return StoredMatch::Differs;
     }
+    // The descriptive texts of the file's layout: identity, notes and sources.
+    for (const TextField* f : DbSchema::textColumnsAt(DbSchema::ChemicalTextColumns, m_db.layout()))
+        if (m_texts.*f->chemical != (*stored).*f->chemical)
+            return StoredMatch::Differs;
     return StoredMatch::Same;
 }
 
@@ -1103,6 +1109,16 @@ void frmChemProp::Cancel()
 
 void frmChemProp::reject()
 {
+    // Descriptive texts typed in this opening and not saved are dropped only when the user agrees.
+    bool textsChanged = false;
+    for (const InputFields::TextField& f : InputFields::ChemicalTextFields)
+        textsChanged = textsChanged || m_texts.*f.chemical != m_shownTexts.*f.chemical;
+    if (textsChanged) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleUnsavedTexts, cat.MsgCloseUnsavedTexts,
+                                    cat.StyleQuestion, this) != AnswerOK)
+            return;
+    }
     modGeneral::ForgetChemicalEntry(m_context.state);
     QDialog::reject();
 }

@@ -124,7 +124,8 @@ private:
     // the name then in the name field: a pick from the list over other values asks first.
     QStringList m_shownState;
     QString m_shownName;
-    bool m_shownStored = true; // the entry shown was its stored row
+    bool m_shownStored = true;   // the entry shown was its stored row
+    ChemicalRecord m_shownTexts; // its descriptive texts: Close asks before dropping others
 
     QLabel* m_title = nullptr;
     QComboBox* m_cboChemName = nullptr;

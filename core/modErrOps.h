@@ -14,7 +14,7 @@ struct MessageCatalogue {
     QString TitleIncompleteField, TitleInvalidEntry, TitleNegativeValue, TitleZeroNotPermitted,
         TitleNonFraction, TitleNoSelection, TitleInvalidNumberOfTanks, TitleNonNumeric,
         TitleOutsideBounds, TitleNotInDatabase, TitleAlreadyInDatabase, TitleSelectPrintOption,
-        TitleNewSimulation, TitleNameTooLong, TitleLoadStored;
+        TitleNewSimulation, TitleNameTooLong, TitleLoadStored, TitleUnsavedTexts;
 
     QString MsgNotCompleted, MsgInvalidName, MsgNegative, MsgZero, MsgNotFraction, MsgNoSelection,
         MsgNumberOfTanks, MsgNonNumeric, MsgExponentTooLarge, MsgOver100, MsgLogKowBounds,
@@ -26,6 +26,8 @@ struct MessageCatalogue {
     QString MsgNameCut;
     // A stored entry picked from a name list over values the user changed; %1 is its name.
     QString MsgLoadStored;
+    // Closing a properties dialog whose descriptive texts were changed and not saved.
+    QString MsgCloseUnsavedTexts;
 };
 
 namespace modErrOps {

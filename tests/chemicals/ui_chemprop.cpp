@@ -22,10 +22,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -959,4 +961,54 @@ TEST_F(ChemPropDialog, LeavingTheNameKeepsTheValuesInUseAndAPickAsksBeforeReplac
     click(picked.get(), QStringLiteral("cmdCancel"));
     EXPECT_EQ(state.Chemical.Name, "Benzene");
     EXPECT_EQ(state.Chemical.logKow, 3.5f);
+}
+
+namespace {
+
+// Types a note in the Sources window when it opens and accepts it.
+void typeNoteInSources(const QString& note)
+{
+    QTimer::singleShot(0, [note] {
+        QWidget* sources = QApplication::activeModalWidget();
+        ASSERT_NE(sources, nullptr);
+        auto* notes = sources->findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"));
+        ASSERT_NE(notes, nullptr);
+        notes->setPlainText(note);
+        sources->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+}
+
+} // namespace
+
+// A note typed in Sources makes the stored chemical differ from its row: Save changes the row
+// through the database message and the confirmation, and the note reads back. Closing over a
+// note not saved asks first.
+TEST_F(ChemPropDialog, SourcesOfAStoredChemicalAreSavedAndNotDroppedUnasked)
+{
+    store(toluene());
+    auto d = open();
+    ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Toluene"));
+    typeNoteInSources(QStringLiteral("Measured at the plant, 2023"));
+    click(d.get(), QStringLiteral("cmdSources"));
+    click(d.get(), QStringLiteral("cmdSave"));
+    EXPECT_EQ(dbMessages, 1);
+    EXPECT_EQ(confirmations, 1);
+    for (const Shown& s : shown)
+        EXPECT_NE(s.text, messages.catalogue().MsgSelectionExists);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().Notes,
+              "Measured at the plant, 2023");
+
+    // Saved, the note closes without a question; a new one not saved asks, and Cancel stays.
+    shown.clear();
+    typeNoteInSources(QStringLiteral("Estimated"));
+    click(d.get(), QStringLiteral("cmdSources"));
+    answers = {AnswerCancel};
+    click(d.get(), QStringLiteral("cmdCancel"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgCloseUnsavedTexts);
+    EXPECT_TRUE(d->isVisible());
+    click(d.get(), QStringLiteral("cmdCancel"));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().Notes,
+              "Measured at the plant, 2023");
 }
