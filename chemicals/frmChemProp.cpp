@@ -501,6 +501,15 @@ void frmChemProp::showRecord(const ChemicalRecord& chem)
         showReadyTestEstimates(chem.ReadyTestValue);
     else
         clearReadyTestEstimates();
+    noteShownEntry(compareWithTable() == StoredMatch::Same);
+}
+
+void frmChemProp::noteShownEntry(bool stored)
+{
+    m_shownState = Ui::entryState(this, m_cboChemName);
+    m_shownName = m_cboChemName->currentText();
+    m_shownStored = stored;
+    modGeneral::CopyChemicalTexts(m_shownTexts, m_texts);
 }
 
 void frmChemProp::readInto(ChemicalRecord& chem) const
@@ -602,6 +611,7 @@ void frmChemProp::clearForNew()
         m_txtHalfLife[i]->clear();
         m_chkHalfLife[i]->setValue(0);
     }
+    noteShownEntry(true);
     m_cboChemName->setFocus(Qt::OtherFocusReason);
 }
 
@@ -656,6 +666,10 @@ std::optional<StoredMatch> frmChemProp::compareWithTable()
         if (!same)
             return StoredMatch::Differs;
     }
+    // The descriptive texts of the file's layout: identity, notes and sources.
+    for (const TextField* f : DbSchema::textColumnsAt(DbSchema::ChemicalTextColumns, m_db.layout()))
+        if (m_texts.*f->chemical != (*stored).*f->chemical)
+            return StoredMatch::Differs;
     return StoredMatch::Same;
 }
 
@@ -715,6 +729,17 @@ void frmChemProp::pickName(int index)
 {
     if (index < 0)
         return;
+    // Values the user changed, now or before (an entry shown that is not its stored row), are
+    // replaced only when the user agrees; otherwise the name field returns to the name it showed.
+    if (!m_shownStored || Ui::entryState(this, m_cboChemName) != m_shownState) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleLoadStored,
+                                    cat.MsgLoadStored.arg(m_cboChemName->itemText(index)),
+                                    cat.StyleQuestion, this) != AnswerOK) {
+            m_cboChemName->setEditText(m_shownName);
+            return;
+        }
+    }
     const QString name = m_cboChemName->itemText(index);
     const auto picked = modDBChemOps::LoadChemical(m_db, name);
     if (!m_context.messages.reportFailure(picked, this))
@@ -1094,6 +1119,16 @@ void frmChemProp::Cancel()
 
 void frmChemProp::reject()
 {
+    // Descriptive texts typed in this opening and not saved are dropped only when the user agrees.
+    bool textsChanged = false;
+    for (const InputFields::TextField& f : InputFields::ChemicalTextFields)
+        textsChanged = textsChanged || m_texts.*f.chemical != m_shownTexts.*f.chemical;
+    if (textsChanged) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleUnsavedTexts, cat.MsgCloseUnsavedTexts,
+                                    cat.StyleQuestion, this) != AnswerOK)
+            return;
+    }
     modGeneral::ForgetChemicalEntry(m_context.state);
     QDialog::reject();
 }

@@ -94,6 +94,8 @@ private:
     bool checkName();
 
     void pickName(int index);
+    // Notes the entry just shown, and whether it is its stored row, for pickName.
+    void noteShownEntry(bool stored);
     void readyTestLeft();
     void showReadyTestEstimates(float readyTestValue);
     void clearReadyTestEstimates();
@@ -118,6 +120,12 @@ private:
     // biodegradation temperature), edited in the "Ionisation and Temperature" dialog.
     ChemicalRecord m_optional;
     bool m_checkingReadyTest = false;
+    // The entry as last shown from a record or cleared (Ui::entryState, the name left out) and
+    // the name then in the name field: a pick from the list over other values asks first.
+    QStringList m_shownState;
+    QString m_shownName;
+    bool m_shownStored = true;   // the entry shown was its stored row
+    ChemicalRecord m_shownTexts; // its descriptive texts: Close asks before dropping others
 
     QLabel* m_title = nullptr;
     QComboBox* m_cboChemName = nullptr;

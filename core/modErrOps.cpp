@@ -34,6 +34,8 @@ void LoadMessageCatalogue(MessageCatalogue& c)
     c.TitleAlreadyInDatabase = QStringLiteral("Already in Database");
     c.TitleSelectPrintOption = QStringLiteral("Select Print option");
     c.TitleNewSimulation = QStringLiteral("New Simulation");
+    c.TitleLoadStored = QStringLiteral("Load Stored Values");
+    c.TitleUnsavedTexts = QStringLiteral("Unsaved Sources");
 
     c.MsgNotCompleted = QStringLiteral("The highlighted field has not been completed.");
     c.MsgInvalidName =
@@ -52,6 +54,10 @@ void LoadMessageCatalogue(MessageCatalogue& c)
     c.TitleNameTooLong = QStringLiteral("Name Too Long");
     c.MsgNameCut = QStringLiteral("A name may have at most 255 characters.\r\n"
                                   "The name was cut to its first 255 characters.");
+    c.MsgCloseUnsavedTexts = lines(
+        {"The identity, notes or sources typed have not been saved.", "Close and drop them?"});
+    c.MsgLoadStored =
+        QStringLiteral("Load the stored values of %1? The values shown will be replaced.");
     c.MsgExponentTooLarge =
         lines({"The absolute value of the exponent", "  of the entered value is too large.",
                " Please enter a reasonable value."});

@@ -14,7 +14,7 @@ struct MessageCatalogue {
     QString TitleIncompleteField, TitleInvalidEntry, TitleNegativeValue, TitleZeroNotPermitted,
         TitleNonFraction, TitleNoSelection, TitleInvalidNumberOfTanks, TitleNonNumeric,
         TitleOutsideBounds, TitleNotInDatabase, TitleAlreadyInDatabase, TitleSelectPrintOption,
-        TitleNewSimulation, TitleNameTooLong;
+        TitleNewSimulation, TitleNameTooLong, TitleLoadStored, TitleUnsavedTexts;
 
     QString MsgNotCompleted, MsgInvalidName, MsgNegative, MsgZero, MsgNotFraction, MsgNoSelection,
         MsgNumberOfTanks, MsgNonNumeric, MsgExponentTooLarge, MsgOver100, MsgLogKowBounds,
@@ -24,6 +24,10 @@ struct MessageCatalogue {
     QString MsgDecimalPoint;
     // A name typed or pasted beyond the longest name a table keeps.
     QString MsgNameCut;
+    // A stored entry picked from a name list over values the user changed; %1 is its name.
+    QString MsgLoadStored;
+    // Closing a properties dialog whose descriptive texts were changed and not saved.
+    QString MsgCloseUnsavedTexts;
 };
 
 namespace modErrOps {

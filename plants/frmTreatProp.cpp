@@ -592,6 +592,14 @@ void frmTreatProp::ClearForNewSystem()
         field->clear();
     setNumTanksText(QStringLiteral("1"));
     ResetTanks();
+    noteShownEntry(true);
+}
+
+void frmTreatProp::noteShownEntry(bool stored)
+{
+    m_shownState = Ui::entryState(this, m_cboSystemName);
+    m_shownName = m_cboSystemName->currentText();
+    m_shownStored = stored;
 }
 
 void frmTreatProp::setNumTanksText(const QString& text)
@@ -730,6 +738,10 @@ void frmTreatProp::ShowPlant(const PlantRecord& plant)
         m_txtOutflow[i]->setText(NumberText::EntryForm(tank.OutflowVSSConc));
     }
     m_sstTanks->setCurrentIndex(0);
+    PlantRecord shown;
+    modGeneral::ResetPlant(shown);
+    ReadPlant(shown);
+    noteShownEntry(compareWithTable(shown) == StoredMatch::Same);
 }
 
 void frmTreatProp::ReadPlant(PlantRecord& plant)
@@ -885,6 +897,19 @@ std::optional<StoredMatch> frmTreatProp::compareTableCopy()
 
 void frmTreatProp::systemPicked(int index)
 {
+    if (index < 0)
+        return;
+    // Values the user changed, now or before (a plant shown that is not its stored row), are
+    // replaced only when the user agrees; otherwise the name field returns to the name it showed.
+    if (!m_shownStored || Ui::entryState(this, m_cboSystemName) != m_shownState) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleLoadStored,
+                                    cat.MsgLoadStored.arg(m_cboSystemName->itemText(index)),
+                                    cat.StyleQuestion, this) != AnswerOK) {
+            m_cboSystemName->setEditText(m_shownName);
+            return;
+        }
+    }
     const QString name = m_cboSystemName->itemText(index);
     const auto plant = modDBTreatOps::LoadSystem(m_db, name);
     if (!plant.ok()) {

@@ -94,6 +94,8 @@ private:
     void setEditAvailable(QLineEdit* field, bool available);
 
     void systemPicked(int index);
+    // Notes the plant just shown, and whether it is its stored row, for systemPicked.
+    void noteShownEntry(bool stored);
     void cmdOK_Click();
     void cmdNew_Click();
     // Opens the "Sources" dialog on the plant's location, notes and source.
@@ -111,6 +113,11 @@ private:
     AppContext& m_context;
     ModelDatabase& m_db;
     int m_tankIndex = 0;
+    // The entry as last shown from a record or cleared (Ui::entryState, the name left out) and
+    // the name then in the name field: a pick from the list over other values asks first.
+    QStringList m_shownState;
+    QString m_shownName;
+    bool m_shownStored = true; // the plant shown was its stored row
 
     QLabel* m_title = nullptr;
     QComboBox* m_cboSystemName = nullptr;

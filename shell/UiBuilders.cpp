@@ -2,7 +2,9 @@
 #include "shell/UiBuilders.h"
 
 #include "model/modRecordCheck.h"
+#include "shell/TolvaCheckBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -246,6 +249,7 @@ QCompleter* addNameCompleter(QComboBox* names)
     completer->setCompletionMode(QCompleter::PopupCompletion);
     completer->setMaxVisibleItems(10);
     names->setCompleter(completer);
+    keepNameOnLeave(names);
     QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), names,
                      [names](const QString& name) {
                          const int index = names->findText(name, Qt::MatchExactly);
@@ -255,6 +259,71 @@ QCompleter* addNameCompleter(QComboBox* names)
                          Q_EMIT names->activated(index);
                      });
     return completer;
+}
+
+namespace {
+
+// Delivers a name list's focus-out (which reaches the list or its line edit) with the line edit
+// silent: the list's own handler of the
+// line edit's editingFinished would otherwise select a stored name matching the text and raise
+// activated, which loads that stored entry over the values shown.
+class NameLeaveFilter : public QObject {
+public:
+    explicit NameLeaveFilter(QComboBox* names) : QObject(names), m_names(names)
+    {
+        setObjectName(QStringLiteral("nameLeaveFilter"));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QLineEdit* line = m_names->lineEdit();
+        if (event->type() != QEvent::FocusOut || m_delivering || !line ||
+            (watched != m_names && watched != line))
+            return QObject::eventFilter(watched, event);
+        m_delivering = true;
+        {
+            const QSignalBlocker quiet(line);
+            QCoreApplication::sendEvent(watched, event);
+        }
+        m_delivering = false;
+        return true;
+    }
+
+private:
+    QComboBox* m_names;
+    bool m_delivering = false;
+};
+
+} // namespace
+
+void keepNameOnLeave(QComboBox* names)
+{
+    if (names->findChild<QObject*>(QStringLiteral("nameLeaveFilter"), Qt::FindDirectChildrenOnly))
+        return;
+    auto* filter = new NameLeaveFilter(names);
+    names->installEventFilter(filter);
+    if (names->lineEdit())
+        names->lineEdit()->installEventFilter(filter);
+}
+
+QStringList entryState(const QWidget* dialog, const QWidget* except)
+{
+    QStringList state;
+    for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (except && (w == except || except->isAncestorOf(w)))
+            continue;
+        if (const auto* line = qobject_cast<const QLineEdit*>(w))
+            state << w->objectName() + QLatin1Char('=') + line->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w);
+                 button && button->isCheckable())
+            state << w->objectName() +
+                         (button->isChecked() ? QStringLiteral("=1") : QStringLiteral("=0"));
+        else if (const auto* list = qobject_cast<const QComboBox*>(w))
+            state << w->objectName() + QLatin1Char('=') + list->currentText();
+        else if (const auto* box = qobject_cast<const TolvaCheckBox*>(w))
+            state << w->objectName() + QLatin1Char('=') + QString::number(box->Value());
+    }
+    return state;
 }
 
 void limitNameLength(QLineEdit* field, const std::function<void()>& cut)

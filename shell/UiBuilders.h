@@ -91,8 +91,19 @@ void setArrowFocus(QWidget* field, QWidget* up, QWidget* down,
 // A completer for the editable name list of a properties dialog: typing shows the stored names
 // that contain the text in any letter case; picking one selects it in the list and raises the
 // list's activated signal, so the dialog loads it as it loads a pick from the list. The typed
-// text is left as typed until a name is picked.
+// text is left as typed until a name is picked, and leaving the field picks nothing
+// (keepNameOnLeave).
 QCompleter* addNameCompleter(QComboBox* names);
+
+// Leaving an editable name list keeps its text as it is: the list does not select the stored
+// name that matches the text (in any letter case) and raises no activated signal, so the
+// dialog loads a stored entry only when the user picks one from the list or the completer.
+void keepNameOnLeave(QComboBox* names);
+
+// What the user can change in a dialog, as texts: every line edit's text, every checkable
+// button's state and every list's current text, in child order, leaving out the controls under
+// except (the name list). Two equal states show the same entry.
+QStringList entryState(const QWidget* dialog, const QWidget* except);
 
 // The editable name list of a properties dialog takes at most modRecordCheck::MaxNameLength
 // characters (see limitNameLength), and a long stored name neither widens the list nor its

@@ -22,10 +22,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -885,4 +887,128 @@ TEST_F(ChemPropDialog, IonisationAndTemperatureAreCheckedStoredAndHandedOn)
     EXPECT_EQ(state.Chemical.Dissociation, DissociationNeutral);
     EXPECT_FALSE(state.Chemical.pKa.has_value());
     EXPECT_EQ(state.Chemical.SludgeKd_Lkg, 16.0f);
+}
+
+namespace {
+
+// The user moves the focus from one control of a shown dialog to another, as a click does.
+void moveFocus(QWidget* from, QWidget* to)
+{
+    QApplication::setActiveWindow(from->window());
+    from->setFocus(Qt::MouseFocusReason);
+    to->setFocus(Qt::MouseFocusReason);
+}
+
+} // namespace
+
+// Leaving the name field never loads a stored chemical: the values in use stay in the dialog
+// through OK, every reopening and every focus move. A pick from the list loads the stored row,
+// and over changed values only when the user agrees.
+TEST_F(ChemPropDialog, LeavingTheNameKeepsTheValuesInUseAndAPickAsksBeforeReplacingThem)
+{
+    store(toluene());
+    store(benzene());
+    auto d = open();
+    auto* names = child<QComboBox>(d.get(), QStringLiteral("cboChemName"));
+    names->setCurrentIndex(1);
+    Q_EMIT names->activated(1);
+    ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+    set(d.get(), QStringLiteral("txtPartCoeff1(2)"), QStringLiteral("3.5"));
+    click(d.get(), QStringLiteral("cmdOK")); // answers "continue without saving"
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(state.Chemical.logKow, 3.5f);
+    d.reset();
+
+    for (const char* field : {"txtMolarMass", "txtPartCoeff1(2)", "cmdCancel"}) {
+        SCOPED_TRACE(field);
+        auto again = open();
+        names = child<QComboBox>(again.get(), QStringLiteral("cboChemName"));
+        moveFocus(names, child<QWidget>(again.get(), QString::fromLatin1(field)));
+        EXPECT_EQ(text(again.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+        EXPECT_EQ(text(again.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("3.5"));
+        // Tabbing through every field changes nothing either.
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(text(again.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("3.5"));
+        EXPECT_EQ(state.Chemical.Name, "Benzene");
+        again->hide();
+    }
+
+    // A pick of another stored name over the changed values asks first; Cancel keeps them.
+    auto picked = open();
+    names = child<QComboBox>(picked.get(), QStringLiteral("cboChemName"));
+    shown.clear();
+    answers = {AnswerCancel};
+    names->setCurrentIndex(0);
+    Q_EMIT names->activated(0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0].text,
+        QStringLiteral("Load the stored values of Toluene? The values shown will be replaced."));
+    EXPECT_EQ(text(picked.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+    EXPECT_EQ(text(picked.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("3.5"));
+    // OK loads it; a further pick over unchanged stored values asks nothing.
+    names->setCurrentIndex(0);
+    Q_EMIT names->activated(0);
+    EXPECT_EQ(text(picked.get(), QStringLiteral("cboChemName")), QStringLiteral("Toluene"));
+    EXPECT_EQ(text(picked.get(), QStringLiteral("txtMolarMass")), QStringLiteral("92.14"));
+    shown.clear();
+    names->setCurrentIndex(1);
+    Q_EMIT names->activated(1);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(text(picked.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("2.13"));
+    // Cancel leaves the values in use as they were.
+    click(picked.get(), QStringLiteral("cmdCancel"));
+    EXPECT_EQ(state.Chemical.Name, "Benzene");
+    EXPECT_EQ(state.Chemical.logKow, 3.5f);
+}
+
+namespace {
+
+// Types a note in the Sources window when it opens and accepts it.
+void typeNoteInSources(const QString& note)
+{
+    QTimer::singleShot(0, [note] {
+        QWidget* sources = QApplication::activeModalWidget();
+        ASSERT_NE(sources, nullptr);
+        auto* notes = sources->findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"));
+        ASSERT_NE(notes, nullptr);
+        notes->setPlainText(note);
+        sources->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+}
+
+} // namespace
+
+// A note typed in Sources makes the stored chemical differ from its row: Save changes the row
+// through the database message and the confirmation, and the note reads back. Closing over a
+// note not saved asks first.
+TEST_F(ChemPropDialog, SourcesOfAStoredChemicalAreSavedAndNotDroppedUnasked)
+{
+    store(toluene());
+    auto d = open();
+    ASSERT_EQ(text(d.get(), QStringLiteral("cboChemName")), QStringLiteral("Toluene"));
+    typeNoteInSources(QStringLiteral("Measured at the plant, 2023"));
+    click(d.get(), QStringLiteral("cmdSources"));
+    click(d.get(), QStringLiteral("cmdSave"));
+    EXPECT_EQ(dbMessages, 1);
+    EXPECT_EQ(confirmations, 1);
+    for (const Shown& s : shown)
+        EXPECT_NE(s.text, messages.catalogue().MsgSelectionExists);
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().Notes,
+              "Measured at the plant, 2023");
+
+    // Saved, the note closes without a question; a new one not saved asks, and Cancel stays.
+    shown.clear();
+    typeNoteInSources(QStringLiteral("Estimated"));
+    click(d.get(), QStringLiteral("cmdSources"));
+    answers = {AnswerCancel};
+    click(d.get(), QStringLiteral("cmdCancel"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgCloseUnsavedTexts);
+    EXPECT_TRUE(d->isVisible());
+    click(d.get(), QStringLiteral("cmdCancel"));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().Notes,
+              "Measured at the plant, 2023");
 }

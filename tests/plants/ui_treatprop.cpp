@@ -542,3 +542,58 @@ TEST_F(TreatPropTest, ArrowKeysFollowTheFieldTable)
 }
 
 } // namespace
+
+// Leaving the name field never loads a stored plant: a plant in use that differs from its
+// stored row stays in the dialog through focus moves, the tab shown stays, typed values land in
+// the tank shown, and a pick over changed values asks first.
+TEST_F(TreatPropTest, LeavingTheNameKeepsThePlantShownAndItsTab)
+{
+    store(samplePlant("Alpha", 3));
+    store(samplePlant("Three tanks", 3));
+    auto dlg = openDialog();
+    pickSystem(*dlg, "Three tanks");
+    edit(*dlg, at("txtArea", 2))->setText(QStringLiteral("1200"));
+    press(*dlg, "cmdOK");
+    ASSERT_EQ(state.Plant.Tanks[2].Area, 1200.0f);
+    dlg.reset();
+
+    const auto leaveNameFor = [](QWidget& w, int tab, QWidget* field) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        combo(w, "cboSystemName")->setFocus(Qt::MouseFocusReason);
+        tabs(w)->setCurrentIndex(tab);
+        field->setFocus(Qt::MouseFocusReason);
+    };
+    for (const char* field : {"txtDepth", "txtArea"}) {
+        SCOPED_TRACE(field);
+        auto again = openDialog();
+        leaveNameFor(*again, 2, edit(*again, at(field, 2)));
+        EXPECT_EQ(tabs(*again)->currentIndex(), 2);
+        EXPECT_EQ(edit(*again, at("txtArea", 2))->text(), QStringLiteral("1200"));
+        EXPECT_EQ(combo(*again, "cboSystemName")->currentText(), QStringLiteral("Three tanks"));
+        shown.clear();
+        answers = {AnswerCancel};
+        pickSystem(*again, "Alpha");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, QStringLiteral("Load the stored values of Alpha? The values "
+                                                "shown will be replaced."));
+        EXPECT_EQ(combo(*again, "cboSystemName")->currentText(), QStringLiteral("Three tanks"));
+        EXPECT_EQ(edit(*again, at("txtArea", 2))->text(), QStringLiteral("1200"));
+        again->hide();
+    }
+
+    // A fresh opening: what is typed in Tank 3 after leaving the name goes to Tank 3.
+    modGeneral::ForgetPlantEntry(state);
+    auto fresh = openDialog();
+    pickSystem(*fresh, "Three tanks");
+    QLineEdit* area = edit(*fresh, at("txtArea", 2));
+    leaveNameFor(*fresh, 2, area);
+    area->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1200"));
+    EXPECT_EQ(tabs(*fresh)->currentIndex(), 2);
+    EXPECT_EQ(area->text(), QStringLiteral("1200"));
+    EXPECT_EQ(edit(*fresh, at("txtArea", 0))->text(), QStringLiteral("100"));
+    // Cancel leaves the plant in use as it was.
+    press(*fresh, "cmdCancel");
+    EXPECT_EQ(state.Plant.Tanks[2].Area, 1200.0f);
+}
