@@ -40,6 +40,9 @@
 
 namespace {
 
+// The help topic of the dialog that lists an import's refused rows.
+constexpr int HelpTopicImportRefused = 51;
+
 using Table = TableTransfer::Table;
 
 constexpr int HelpTopicDatabase = 48;
@@ -70,7 +73,11 @@ frmDatabase::frmDatabase(AppContext& context, ModelDatabase& db, QWidget* parent
                                                 : tr("Export Every Stored Treatment Plant"),
                                             proposed, tr("CSV (*.csv)"));
     };
-    showRefusals = &frmDatabase::refusalsDialog;
+    showRefusals = [this](QWidget* parent, const QString& summary,
+                          const QList<TableTransfer::Refusal>& refusals) {
+        refusalsDialog(parent, summary, refusals,
+                       [this](QWidget* over) { m_context.help(HelpTopicImportRefused, over); });
+    };
     m_pages[0].table = Table::Chemicals;
     m_pages[1].table = Table::Plants;
     buildWindow();
@@ -530,7 +537,8 @@ void frmDatabase::copySelection()
 }
 
 void frmDatabase::refusalsDialog(QWidget* parent, const QString& summary,
-                                 const QList<TableTransfer::Refusal>& refusals)
+                                 const QList<TableTransfer::Refusal>& refusals,
+                                 const std::function<void(QWidget*)>& showHelp)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmImportRefused"));
@@ -568,8 +576,13 @@ void frmDatabase::refusalsDialog(QWidget* parent, const QString& summary,
     grid->setColumnWidth(1, 170);
     layout->addWidget(grid, 1);
     auto* close = Ui::makeButton(QStringLiteral("cmdClose"), tr("Cl&ose"), &dialog, true);
-    Ui::addButtonRow(layout, {close});
+    auto* help = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), &dialog);
+    Ui::addButtonRow(layout, {close, help});
     connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    if (showHelp)
+        connect(help, &QPushButton::clicked, &dialog, [&dialog, showHelp] { showHelp(&dialog); });
+    else
+        help->hide();
     QSize size(680, 360);
     if (const QScreen* shown = dialog.screen())
         size = size.boundedTo(shown->availableGeometry().size() - QSize(16, 48));

@@ -88,8 +88,10 @@ private:
     void selectRowids(const Page& p, const QList<qint64>& rowids);
     void setStatus(const QString& text);
     void warn(const QString& title, const QString& text);
+    // The refusals in a dialog of their own; showHelp opens its help topic.
     static void refusalsDialog(QWidget* parent, const QString& summary,
-                               const QList<TableTransfer::Refusal>& refusals);
+                               const QList<TableTransfer::Refusal>& refusals,
+                               const std::function<void(QWidget*)>& showHelp);
 
     AppContext& m_context;
     ModelDatabase& m_db;

@@ -22,7 +22,7 @@ struct Row {
     const char* file;
 };
 
-constexpr std::array<Row, 21> Topics = {{
+constexpr std::array<Row, 24> Topics = {{
     {10, true, false, "Help - Fendra Model", "General.rtf"},
     {11, true, false, "Help - New Features", "NewFeatures.rtf"},
     {20, true, false, "Fendra Model Calculations", "Fendracalcs.rtf"},
@@ -44,6 +44,9 @@ constexpr std::array<Row, 21> Topics = {{
     {46, true, false, "Help - Uncertainty", "Uncertainty.rtf"},
     {47, true, false, "Help - Compare Simulations", "Compare.rtf"},
     {48, true, false, "Help - Database", "Database.rtf"},
+    {49, false, true, "Help - Sources", "Sources.rtf"},
+    {50, false, false, "Help - About", "About.rtf"},
+    {51, true, false, "Help - Import Refused", "ImportRefused.rtf"},
 }};
 
 // The only topic whose viewer offers Print.

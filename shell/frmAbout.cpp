@@ -55,7 +55,12 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent)
     auto* cmdNewFeatures =
         Ui::makeButton(QStringLiteral("cmdNewFeatures"), tr("New &Features"), this);
     auto* cmdClose = Ui::makeButton(QStringLiteral("cmdClose"), tr("&Close"), this, true);
+    auto* cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdHelp, &QPushButton::clicked, this, [this, cmdClose, &context] {
+        cmdClose->setFocus();
+        context.help(50, this);
+    });
     connect(cmdNewFeatures, &QPushButton::clicked, this, [this, cmdClose, &context] {
         cmdClose->setFocus();
         context.help(11, this);
@@ -65,6 +70,7 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(cmdNewFeatures);
     buttons->addWidget(cmdClose);
+    buttons->addWidget(cmdHelp);
     layout->addSpacing(6);
     layout->addLayout(buttons);
 

@@ -57,9 +57,12 @@ frmSources::frmSources(AppContext& context, const QString& caption, const QStrin
 
     auto* cmdOK = Ui::makeButton(QStringLiteral("cmdOK"), tr("O&K"), this, true);
     auto* cmdCancel = Ui::makeButton(QStringLiteral("cmdCancel"), tr("&Cancel"), this);
+    auto* cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
+    // The help topic of the Sources dialogs, the chemical's and the plant's.
     connect(cmdOK, &QPushButton::clicked, this, &frmSources::OK);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    Ui::addButtonRow(body, {cmdOK, cmdCancel});
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_context.help(49, this, m_title); });
+    Ui::addButtonRow(body, {cmdOK, cmdCancel, cmdHelp});
     Ui::setTitledLayout(this, m_title, body);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -46,7 +46,10 @@ TEST(HelpTopics, TableGivesViewerTitleFileAndHandOver)
         {48, true, false, false, "Help - Database", "Database.rtf"},
         {0, true, false, false, "Error", ""},
         {12, true, false, false, "Error", ""},
-        {49, true, false, false, "Error", ""},
+        {49, false, false, true, "Help - Sources", "Sources.rtf"},
+        {50, false, false, false, "Help - About", "About.rtf"},
+        {51, true, false, false, "Help - Import Refused", "ImportRefused.rtf"},
+        {52, true, false, false, "Error", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.topic);
