@@ -269,16 +269,21 @@ namespace {
 // activated, which loads that stored entry over the values shown.
 class NameLeaveFilter : public QObject {
 public:
-    explicit NameLeaveFilter(QComboBox* names) : QObject(names), m_names(names)
+    explicit NameLeaveFilter(QComboBox* names)
+        : QObject(names), m_names(names), m_line(names->lineEdit())
     {
         setObjectName(QStringLiteral("nameLeaveFilter"));
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        QLineEdit* line = m_names->lineEdit();
-        if (event->type() != QEvent::FocusOut || m_delivering || !line ||
-            (watched != m_names && watched != line))
+        if (event->type() != QEvent::FocusOut || m_delivering)
+            return QObject::eventFilter(watched, event);
+        // A widget that is being destroyed is no longer a line edit or a name list (its focus
+        // leaves as it goes): there is no name left to keep then.
+        QLineEdit* line = qobject_cast<QLineEdit*>(m_line.data());
+        const bool alive = qobject_cast<QComboBox*>(watched) || qobject_cast<QLineEdit*>(watched);
+        if (!line || !alive || (watched != m_names && watched != line))
             return QObject::eventFilter(watched, event);
         m_delivering = true;
         {
@@ -290,7 +295,8 @@ public:
     }
 
 private:
-    QComboBox* m_names;
+    QObject* m_names;
+    QPointer<QObject> m_line;
     bool m_delivering = false;
 };
 
