@@ -34,7 +34,8 @@ void setGeneralTexts(GeneralValues& general)
 
 QString cell(const QString& text, int width = 16)
 {
-    return text.leftJustified(width);
+    // A text as long as the cell keeps a space before the next one.
+    return text.size() < width ? text.leftJustified(width) : text + QLatin1Char(' ');
 }
 
 QString number(float value)

@@ -112,8 +112,12 @@ Step<Analysis::UncertaintyInput> loadUncertainty(const Call& call,
     input.seed = request.seed;
     input.latinHypercube = request.latinHypercube;
     std::vector<std::string> ignored;
+    // The values the samples are drawn around: half-lives a Ready Test result gives among them.
+    ChemicalRecord base = input.chemical;
+    PlantRecord basePlant = input.plant;
+    modUncertainty::SamplingBase(base, basePlant);
     const std::vector<modSpreads::VariedInput> varied =
-        modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
+        modSpreads::VariedInputs(base, basePlant, input.overrides, &ignored);
     for (const std::string& field : ignored)
         call.err << "fendra-cli: The spreads file names " << oneLine(QString::fromStdString(field))
                  << ", which is not an input of this chemical and plant; it is left out.\n";

@@ -904,6 +904,13 @@ TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
     EXPECT_NEAR(e.captured(2).toDouble() * 1000, ugL, ugL * 0.006);
     EXPECT_EQ(r.captured(1), QStringLiteral("4"));
     EXPECT_NEAR(r.captured(2).toDouble(), ugL / 4, ugL / 4 * 0.006);
+    // A long dilution keeps a space between the label and the value.
+    const CliRun longer =
+        run(QStringList(Example) << QStringLiteral("--dilution") << QStringLiteral("12.345678"));
+    const QRegularExpressionMatch l = receiving.match(longer.out);
+    ASSERT_TRUE(l.hasMatch()) << longer.out.toStdString();
+    EXPECT_NEAR(l.captured(1).toDouble(), 12.345678, 1e-5);
+    EXPECT_NEAR(l.captured(2).toDouble(), ugL / 12.345678, ugL / 12.345678 * 0.006);
 
     const QString file = path("diluted.csv");
     const CliRun b = run(args({"batch", "--inflow", "1", "--dilution", "4", "--chemical", "Toluene",
