@@ -81,9 +81,19 @@ void writeSummary(const SimulationState& s, QTextStream& out)
     }
 
     out << "\nAssessment figures\n";
-    for (const AssessmentText::Row& row :
-         AssessmentText::Rows(modAssessment::Compute(plant, t, s.Dilution)))
+    const modAssessment::Figures figures = modAssessment::Compute(plant, t, s.Dilution);
+    for (const AssessmentText::Row& row : AssessmentText::Rows(figures)) {
         out << cell(label.arg(row.caption), 34) << row.value << '\n';
+        // Beside the chemical wasted with the sludge and its liquor, the part sorbed to the
+        // solids: the one a measurement of the sludge gives.
+        if (row.caption.startsWith(QStringLiteral("Concentration in wasted sludge")))
+            out << cell(label.arg(QStringLiteral("Concentration on the sludge solids")), 34)
+                << (figures.SludgeDefined
+                        ? NumberText::FormatForDisplay(figures.SludgeSolids_mgkgVSS) +
+                              QStringLiteral(" mg/kg VSS")
+                        : QStringLiteral("none wasted"))
+                << '\n';
+    }
 
     using Field = float TankRecord::*;
     const auto removal = [&](const char* unit, Field bio, Field sludge, Field volat, Field all) {
