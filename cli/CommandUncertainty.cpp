@@ -10,6 +10,7 @@
 #include "cli/CliProgress.h"
 #include "cli/CliShared.h"
 #include "core/InputFile.h"
+#include "core/NumberText.h"
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 
@@ -216,6 +217,12 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
     const std::size_t failed = result.summary[0].failed;
     call.out << request.samples << " samples, " << failed << " failed, "
              << seconds(progress.seconds()) << '\n';
+    const std::size_t finished = request.samples - failed;
+    if (result.implausibleSamples > 0 && finished > 0)
+        call.out << result.implausibleSamples << " of the finished samples ("
+                 << NumberText::FormatForDisplay(
+                        float(100.0 * double(result.implausibleSamples) / double(finished)))
+                 << " %) draw a plant that fails a plausibility check\n";
     return {};
 }
 
