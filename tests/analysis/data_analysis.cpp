@@ -405,6 +405,26 @@ TEST(Uncertainty, HalfLivesShareOneFactorAndMixedLiquorVariesOnce)
         EXPECT_NE(name.rfind("HalfLife_h(", 0), 0u) << name;
 }
 
+TEST(Uncertainty, DrawnPlantsThatFailAPlausibilityCheckAreCounted)
+{
+    UncertaintyInput in = activatedSludgeRun(400);
+    // Balanced as computed: the primary and the settler waste what they receive.
+    in.plant.Tanks[0].SludgeConc = 12000;
+    in.plant.Tanks[2].SludgeConc = 7300;
+    const UncertaintyResult drawn = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(drawn.finished) << drawn.failure;
+    EXPECT_TRUE(drawn.warnings.empty());
+    // Each tank's solids drawn on their own unbalance some of the drawn plants.
+    EXPECT_GT(drawn.implausibleSamples, 0u);
+    EXPECT_LT(drawn.implausibleSamples, 400u);
+
+    // A settler whose outflow carries a hundred times the solids: every drawn plant fails.
+    in.overrides = {{"Outflow VSS Conc (Tank 2)", {Distribution::Uniform, 1500, 2000}}};
+    const UncertaintyResult unbalanced = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(unbalanced.finished) << unbalanced.failure;
+    EXPECT_EQ(unbalanced.implausibleSamples, 400u);
+}
+
 TEST(Uncertainty, NoDegradationIsNeverVaried)
 {
     UncertaintyInput in = activatedSludgeRun(200);
