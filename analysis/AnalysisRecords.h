@@ -181,6 +181,9 @@ struct UncertaintyResult {
     std::vector<float> sampleInputs;
     std::vector<ResultValues> sampleResults;
     std::vector<char> sampleFinished;
+    // Finished samples whose drawn plant fails a plausibility check of the plant (a tank that
+    // sends out more solids than it receives, a retention time or sludge age out of range).
+    std::size_t implausibleSamples = 0;
     bool sampleResultsRanked = false; // sampleResults hold the ranks of the results
     std::array<ResultSummary, ResultCount> summary{};
     // By result, then by the size of the correlation, largest first.

@@ -79,6 +79,8 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
         *extras.figures = CollectFigures(p, totals, extras.dilution);
     if (extras.warnings != nullptr)
         *extras.warnings = modPlausibility::Check(c, p, totals);
+    if (extras.implausible != nullptr)
+        *extras.implausible = !modPlausibility::Check(p, totals).empty();
     return true;
 }
 

@@ -16,6 +16,7 @@ struct Extras {
     std::vector<std::string>* warnings = nullptr; // the plausibility warnings of the plant
     Analysis::FigureValues* figures = nullptr;    // the assessment figures at dilution
     double dilution = modAssessment::DefaultDilution;
+    bool* implausible = nullptr; // whether the computed plant fails a check of its own
 };
 
 // Computes one chemical in one plant (both as prepared for the computation) on copies of the

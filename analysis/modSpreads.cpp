@@ -338,6 +338,12 @@ Result<> readSpreads(std::string_view text, std::vector<Analysis::SpreadOverride
                                " lies outside the "
                                "values " +
                                name + " may take."};
+            // A limit beyond the values the input may take would only be cut back to them: the
+            // draws would pile up at the end instead of spreading as written.
+            if (*p1 < low || *p2 > high)
+                return Failure{line + "the range " + cells[2] + " to " + cells[3] +
+                               " reaches beyond the values " + name + " may take (" +
+                               RuleText(field->rule) + ")."};
             o.spread = {Distribution::Uniform, *p1, *p2};
         } else {
             return Failure{line + "the distribution \"" + kind +
@@ -391,7 +397,31 @@ std::vector<std::string> SpreadWarnings(const std::vector<VariedInput>& inputs,
                 where = InputFields::ShortestText(first);
             warnings.push_back(name + ": the spread leaves it fixed at " + where +
                                " in every sample.");
+            continue;
         }
+        // Draws outside the values the field may take are drawn again: the cut moves the mean
+        // and the median away from those of the spread as written.
+        constexpr double unbounded = 1e300;
+        const auto free = [&](double u) {
+            return modSampling::SpreadQuantile(in.spread, in.stored, absoluteSd, u, -unbounded,
+                                               unbounded);
+        };
+        constexpr int steps = 2000;
+        double cutMean = 0, freeMean = 0;
+        for (int k = 0; k < steps; ++k) {
+            const double u = (k + 0.5) / steps;
+            cutMean += at(u) / steps;
+            freeMean += free(u) / steps;
+        }
+        const double scale = std::fabs(double(in.stored));
+        const double cutMedian = at(0.5);
+        if (scale > 0 && (std::fabs(cutMean - freeMean) > 0.01 * scale ||
+                          std::fabs(cutMedian - free(0.5)) > 0.01 * scale))
+            warnings.push_back(name + ": the values it may take cut the spread, which moves the " +
+                               "drawn mean to " + InputFields::ShortestText(float(cutMean)) +
+                               " and the median to " + InputFields::ShortestText(float(cutMedian)) +
+                               " from the stored value " + InputFields::ShortestText(in.stored) +
+                               ".");
     }
     return warnings;
 }

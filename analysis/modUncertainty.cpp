@@ -317,6 +317,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
         sliceInputs.assign(std::min(slice, samples) * inputs, 0);
     out.sampleResults.assign(samples, ResultValues{});
     out.sampleFinished.assign(samples, 0);
+    std::vector<char> sampleImplausible(samples, 0);
     if (streaming && !input.samplesSink(modAnalysisCsv::SamplesHeader(out.inputNames))) {
         out.sinkFailed = out.cancelled = true;
         return out;
@@ -350,8 +351,11 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
                                 drawInput(varied[j], input.seed, s, j, strataOf(j), samples);
                         modSpreads::SetValue(varied[j].field, c, p, values[j]);
                     }
+                    bool implausible = false;
                     out.sampleFinished[s] =
-                        modBatch::ComputeResults(c, p, input.inflowConc_gm3, out.sampleResults[s]);
+                        modBatch::ComputeResults(c, p, input.inflowConc_gm3, out.sampleResults[s],
+                                                 {.implausible = &implausible});
+                    sampleImplausible[s] = implausible ? 1 : 0;
                 }
             });
         if (!complete) {
@@ -383,6 +387,8 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
                 }
         }
     }
+    for (std::size_t s = 0; s < samples; ++s)
+        out.implausibleSamples += out.sampleFinished[s] && sampleImplausible[s] ? 1 : 0;
     summarise(out, samples, input.sensitivity, input.keepSampleResults, control);
     if (!input.keepSampleInputs)
         std::vector<float>().swap(out.sampleInputs);

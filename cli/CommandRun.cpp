@@ -34,7 +34,8 @@ void setGeneralTexts(GeneralValues& general)
 
 QString cell(const QString& text, int width = 16)
 {
-    return text.leftJustified(width);
+    // A text as long as the cell keeps a space before the next one.
+    return text.size() < width ? text.leftJustified(width) : text + QLatin1Char(' ');
 }
 
 QString number(float value)
@@ -80,9 +81,19 @@ void writeSummary(const SimulationState& s, QTextStream& out)
     }
 
     out << "\nAssessment figures\n";
-    for (const AssessmentText::Row& row :
-         AssessmentText::Rows(modAssessment::Compute(plant, t, s.Dilution)))
+    const modAssessment::Figures figures = modAssessment::Compute(plant, t, s.Dilution);
+    for (const AssessmentText::Row& row : AssessmentText::Rows(figures)) {
         out << cell(label.arg(row.caption), 34) << row.value << '\n';
+        // Beside the chemical wasted with the sludge and its liquor, the part sorbed to the
+        // solids: the one a measurement of the sludge gives.
+        if (row.caption.startsWith(QStringLiteral("Concentration in wasted sludge")))
+            out << cell(label.arg(QStringLiteral("Concentration on the sludge solids")), 34)
+                << (figures.SludgeDefined
+                        ? NumberText::FormatForDisplay(figures.SludgeSolids_mgkgVSS) +
+                              QStringLiteral(" mg/kg VSS")
+                        : QStringLiteral("none wasted"))
+                << '\n';
+    }
 
     using Field = float TankRecord::*;
     const auto removal = [&](const char* unit, Field bio, Field sludge, Field volat, Field all) {

@@ -10,6 +10,7 @@
 #include "cli/CliProgress.h"
 #include "cli/CliShared.h"
 #include "core/InputFile.h"
+#include "core/NumberText.h"
 #include "core/modFileWriter.h"
 #include "core/modGeneral.h"
 
@@ -112,8 +113,12 @@ Step<Analysis::UncertaintyInput> loadUncertainty(const Call& call,
     input.seed = request.seed;
     input.latinHypercube = request.latinHypercube;
     std::vector<std::string> ignored;
+    // The values the samples are drawn around: half-lives a Ready Test result gives among them.
+    ChemicalRecord base = input.chemical;
+    PlantRecord basePlant = input.plant;
+    modUncertainty::SamplingBase(base, basePlant);
     const std::vector<modSpreads::VariedInput> varied =
-        modSpreads::VariedInputs(input.chemical, input.plant, input.overrides, &ignored);
+        modSpreads::VariedInputs(base, basePlant, input.overrides, &ignored);
     for (const std::string& field : ignored)
         call.err << "fendra-cli: The spreads file names " << oneLine(QString::fromStdString(field))
                  << ", which is not an input of this chemical and plant; it is left out.\n";
@@ -212,6 +217,12 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
     const std::size_t failed = result.summary[0].failed;
     call.out << request.samples << " samples, " << failed << " failed, "
              << seconds(progress.seconds()) << '\n';
+    const std::size_t finished = request.samples - failed;
+    if (result.implausibleSamples > 0 && finished > 0)
+        call.out << result.implausibleSamples << " of the finished samples ("
+                 << NumberText::FormatForDisplay(
+                        float(100.0 * double(result.implausibleSamples) / double(finished)))
+                 << " %) draw a plant that fails a plausibility check\n";
     return {};
 }
 

@@ -15,7 +15,9 @@ Figures Compute(const PlantRecord& plant, const MassBalanceTotals& totals, doubl
     f.Receiving_ugL = f.Effluent_ugL / f.Dilution;
 
     // The chemical leaving with the wasted sludge and the VSS wasted, over every tank in use.
-    double chemical_gh = 0, vss_gh = 0;
+    double chemical_gh = 0, vss_gh = 0, sorbed_weighted = 0;
+    // g/m3 of biosolids over kg/m3 of biosolids, in mg per kg.
+    const double density = plant.BiosolidsDensity > 0 ? double(plant.BiosolidsDensity) : 1000.0;
     const int tanks = std::min<int>(plant.NumberOfTanks, TankSlots);
     for (int t = 0; t < tanks; ++t) {
         const TankRecord& k = plant.Tanks[std::size_t(t)];
@@ -23,11 +25,13 @@ Figures Compute(const PlantRecord& plant, const MassBalanceTotals& totals, doubl
             continue;
         chemical_gh += k.RemoveFlux_gh;
         vss_gh += k.RemoveVSSFlow;
+        sorbed_weighted += double(k.ConcBiosolids_gm3) / density * 1000.0 * k.RemoveVSSFlow;
     }
     if (vss_gh > 0) {
         f.SludgeDefined = true;
         // g chemical per g VSS is 1e6 mg per kg.
         f.Sludge_mgkgVSS = chemical_gh / vss_gh * 1.0e6;
+        f.SludgeSolids_mgkgVSS = sorbed_weighted / vss_gh;
     }
     return f;
 }

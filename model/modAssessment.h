@@ -28,7 +28,10 @@ struct Figures {
     double Effluent_ugL = 0;    // the same in µg/L (1 g/m3 = 1000 µg/L)
     bool SludgeDefined = false; // false when the plant wastes no VSS
     double Sludge_mgkgVSS = 0;  // chemical in the wasted sludge over the VSS wasted, mg/kg VSS
-    double Receiving_ugL = 0;   // effluent concentration over the dilution factor, µg/L
+    // The chemical sorbed to the wasted VSS, mg/kg VSS: each wasting tank's biosolids
+    // concentration, weighted by the VSS it wastes. What a measurement of the solids gives.
+    double SludgeSolids_mgkgVSS = 0;
+    double Receiving_ugL = 0; // effluent concentration over the dilution factor, µg/L
 };
 
 // The figures of a computed plant. The dilution must be at least LeastDilution (the callers

@@ -2,6 +2,7 @@
 #include "model/modPlausibility.h"
 
 #include "model/modConditions.h"
+#include "model/modFendraCalcs.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,13 @@ std::vector<std::string> Check(const ChemicalRecord& chemical, const PlantRecord
                                const MassBalanceTotals& totals)
 {
     std::vector<std::string> warnings = modConditions::Warnings(chemical, plant);
+    if (chemical.UseReadyTest == VbTrue && chemical.ReadyTestValue < ReadyTestSlowest)
+        warnings.push_back(
+            "A Ready Test result of " + Short(chemical.ReadyTestValue) +
+            " % still gives an aeration half-life of " +
+            Short(modFendraCalcs::ReadyTestRow(chemical.ReadyTestValue)[TankAeration]) +
+            " h: the table has no \"not biodegradable\" class, so enter half-lives for a "
+            "persistent chemical");
     for (std::string& w : Check(plant, totals))
         warnings.push_back(std::move(w));
     return warnings;
@@ -83,6 +91,23 @@ std::vector<std::string> Check(const PlantRecord& plant, const MassBalanceTotals
         if (out > in * (1 + VssExcess))
             warnings.push_back(tankName(t) + " sends out " + Short(out) + " g/h VSS but receives " +
                                Short(in) + " g/h");
+
+        if (k.UseAeration == VbTrue) {
+            // The mixed liquor fills the share of the volume its solids take.
+            const double share = double(k.OutflowVSSConc) / BiosolidsDensity_gm3;
+            const double fraction = k.BiosolidsFraction;
+            if (share > 0 && std::fabs(fraction - share) > BiosolidsFractionSlack * share)
+                warnings.push_back(tankName(t) + " has a biosolids fraction of " + Short(fraction) +
+                                   ", but its mixed liquor of " + Short(k.OutflowVSSConc) +
+                                   " g/m\u00B3 VSS takes " + Short(share) + " of its volume");
+            const double water = k.InflowWaterFlow + double(k.ReturnedWaterFlow);
+            const double ratio = water > 0 ? double(k.AerationRate) / water : 0;
+            if (water > 0 && (ratio < UsualAirToWater.low || ratio > UsualAirToWater.high))
+                warnings.push_back(tankName(t) + " is aerated with " + Short(ratio) +
+                                   " m\u00B3 of air per m\u00B3 of water, outside the usual " +
+                                   Short(UsualAirToWater.low) + " to " +
+                                   Short(UsualAirToWater.high) + " of diffused aeration");
+        }
 
         const Range usual = UsualRetentionTime_h(k.Type);
         const double hrt = k.HydraulicRetentionTime_h;

@@ -24,6 +24,15 @@ Range UsualRetentionTime_h(int tankType);
 // The usual sludge age of an activated sludge plant (aeration vessel and what follows), days.
 inline constexpr Range UsualSludgeAge_d = {2, 50};
 
+// An aerated tank's biosolids fraction may differ from the share of its volume its mixed-liquor
+// VSS takes (at the biosolids' density, 1E+6 g/m3) by this fraction before it is named.
+inline constexpr double BiosolidsFractionSlack = 0.25;
+inline constexpr double BiosolidsDensity_gm3 = 1e6;
+// The usual ratio of diffused aeration: m3 of air per m3 of water the tank receives.
+inline constexpr Range UsualAirToWater = {2, 40};
+// A Ready Test result below this (%) falls in the table's slowest class, which still degrades.
+inline constexpr double ReadyTestSlowest = 20;
+
 // The warnings of a computed plant, in tank order, each one sentence without a closing full stop
 // and without ";" ("Tank 3 sends out 3.84e6 g/h VSS but receives 3.74e6 g/h"). Empty when none.
 std::vector<std::string> Check(const PlantRecord& plant, const MassBalanceTotals& totals);

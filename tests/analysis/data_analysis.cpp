@@ -343,6 +343,13 @@ TEST(Spreads, FileLinesAreReadOrRefusedWithTheirNumber)
         {"Kaw,normal,0.1,3\n", "Line 1: normal takes one parameter"},
         {"Kaw,uniform,3,1\n", "Line 1: the low limit p1 is above the high limit p2"},
         {"Biosolids Fraction (Tank 1),uniform,2,3\n", "Line 1: the range 2 to 3 lies outside"},
+        {"Biosolids Fraction (Tank 1),uniform,0.5,1.5\n",
+         "Line 1: the range 0.5 to 1.5 reaches beyond the values Biosolids Fraction (Tank 1) may "
+         "take (from 0 to 1)."},
+        {"Kaw,normal,0.1\nInfluent Flow,uniform,-100,100\n",
+         "Line 2: the range -100 to 100 reaches beyond the values Influent Flow may take"},
+        {"logKow,uniform,11,14\n", "Line 1: the range 11 to 14 reaches beyond the values logKow "
+                                   "may take (from -3 to 12)."},
         {"Kaw,fixed,1\n", "Line 1: fixed takes no parameters"},
         {"Kaw,normal,0.1\n\nKaw,normal,0.2\n", "Line 3: \"Kaw\" is given twice"},
         {"Kaw\n", "Line 1: a spread has the four fields"},
@@ -396,6 +403,26 @@ TEST(Uncertainty, HalfLivesShareOneFactorAndMixedLiquorVariesOnce)
     const UncertaintyResult fixed = modUncertainty::RunUncertainty(in);
     for (const std::string& name : fixed.inputNames)
         EXPECT_NE(name.rfind("HalfLife_h(", 0), 0u) << name;
+}
+
+TEST(Uncertainty, DrawnPlantsThatFailAPlausibilityCheckAreCounted)
+{
+    UncertaintyInput in = activatedSludgeRun(400);
+    // Balanced as computed: the primary and the settler waste what they receive.
+    in.plant.Tanks[0].SludgeConc = 12000;
+    in.plant.Tanks[2].SludgeConc = 7300;
+    const UncertaintyResult drawn = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(drawn.finished) << drawn.failure;
+    EXPECT_TRUE(drawn.warnings.empty());
+    // Each tank's solids drawn on their own unbalance some of the drawn plants.
+    EXPECT_GT(drawn.implausibleSamples, 0u);
+    EXPECT_LT(drawn.implausibleSamples, 400u);
+
+    // A settler whose outflow carries a hundred times the solids: every drawn plant fails.
+    in.overrides = {{"Outflow VSS Conc (Tank 2)", {Distribution::Uniform, 1500, 2000}}};
+    const UncertaintyResult unbalanced = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(unbalanced.finished) << unbalanced.failure;
+    EXPECT_EQ(unbalanced.implausibleSamples, 400u);
 }
 
 TEST(Uncertainty, NoDegradationIsNeverVaried)

@@ -900,10 +900,25 @@ TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
     const QRegularExpressionMatch e = effluent.match(o.out), r = receiving.match(o.out);
     ASSERT_TRUE(e.hasMatch() && r.hasMatch()) << o.out.toStdString();
     EXPECT_TRUE(o.out.contains(QStringLiteral("\n  Concentration in wasted sludge ")));
+    // Toluene in "Original System" by hand: of the 89.5 mg/kg VSS wasted with the sludge and
+    // its liquor, 58.0 are sorbed to the solids.
+    EXPECT_TRUE(
+        o.out.contains(QStringLiteral("\n  Concentration in wasted sludge  89.5 mg/kg VSS")))
+        << o.out.toStdString();
+    EXPECT_TRUE(
+        o.out.contains(QStringLiteral("\n  Concentration on the sludge solids 58.0 mg/kg VSS")))
+        << o.out.toStdString();
     const double ugL = e.captured(1).toDouble();
     EXPECT_NEAR(e.captured(2).toDouble() * 1000, ugL, ugL * 0.006);
     EXPECT_EQ(r.captured(1), QStringLiteral("4"));
     EXPECT_NEAR(r.captured(2).toDouble(), ugL / 4, ugL / 4 * 0.006);
+    // A long dilution keeps a space between the label and the value.
+    const CliRun longer =
+        run(QStringList(Example) << QStringLiteral("--dilution") << QStringLiteral("12.345678"));
+    const QRegularExpressionMatch l = receiving.match(longer.out);
+    ASSERT_TRUE(l.hasMatch()) << longer.out.toStdString();
+    EXPECT_NEAR(l.captured(1).toDouble(), 12.345678, 1e-5);
+    EXPECT_NEAR(l.captured(2).toDouble(), ugL / 12.345678, ugL / 12.345678 * 0.006);
 
     const QString file = path("diluted.csv");
     const CliRun b = run(args({"batch", "--inflow", "1", "--dilution", "4", "--chemical", "Toluene",

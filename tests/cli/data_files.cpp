@@ -352,7 +352,8 @@ TEST_F(CliFiles, SmallerPromisesOfTheCommandLine)
                                              "field,distribution,p1,p2\nlogKow,fixed,,\n");
     const QString absurd =
         writeFile(QStringLiteral("absurd.csv"),
-                  "MolarMass,normal,12,\nBiosolids Fraction (Tank 1),uniform,1,2\n");
+                  "MolarMass,normal,12,\nBiosolids Fraction (Tank 1),uniform,1,1\n"
+                  "Influent Flow,normal,2,\n");
     const QStringList spreadsRun = QStringList(Uncertainty)
                                    << QStringLiteral("--samples") << QStringLiteral("20")
                                    << QStringLiteral("--out") << path(QStringLiteral("s.csv"))
@@ -380,6 +381,11 @@ TEST_F(CliFiles, SmallerPromisesOfTheCommandLine)
          0,
          "Warning (spreads file): Biosolids Fraction (Tank 1): the spread leaves it fixed at 1, "
          "the end of the values it may take, in every sample."},
+        {QStringList(spreadsRun) << absurd,
+         {},
+         0,
+         "Warning (spreads file): Influent Flow: the values it may take cut the spread, which "
+         "moves the drawn mean to "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line.join(u' ').toStdString());

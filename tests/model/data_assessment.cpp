@@ -29,6 +29,13 @@ TEST(Assessment, FiguresFromTheLoadsAndFlows)
     EXPECT_DOUBLE_EQ(f.Receiving_ugL, 0.5);
     ASSERT_TRUE(f.SludgeDefined);
     EXPECT_DOUBLE_EQ(f.Sludge_mgkgVSS, 500);
+    // On the solids: 300 and 600 g/m3 of biosolids at 1000 kg/m3 are 300 and 600 mg/kg VSS,
+    // weighted 4000 : 2000 by the VSS wasted, 400 mg/kg VSS.
+    plant.BiosolidsDensity = 1000;
+    plant.Tanks[0].ConcBiosolids_gm3 = 300;
+    plant.Tanks[1].ConcBiosolids_gm3 = 9999;
+    plant.Tanks[2].ConcBiosolids_gm3 = 600;
+    EXPECT_DOUBLE_EQ(modAssessment::Compute(plant, totals).SludgeSolids_mgkgVSS, 400);
 
     EXPECT_DOUBLE_EQ(modAssessment::Compute(plant, totals, 250).Receiving_ugL, 0.02);
     EXPECT_DOUBLE_EQ(modAssessment::Compute(plant, totals, 0.5).Receiving_ugL, 5); // at least 1

@@ -50,6 +50,20 @@ TEST(Plausibility, NamesWhatAnEngineerWouldQuestion)
          },
          {},
          "The aerated tanks have a sludge age of 186 d, outside the usual 2 to 50 d"},
+        {"biosolids fraction a tenth of the mixed liquor's",
+         [](PlantRecord& p) { p.Tanks[1].BiosolidsFraction = 0.00025f; },
+         {},
+         "Tank 2 has a biosolids fraction of 0.00025, but its mixed liquor of 2.5e3 g/m\u00B3 VSS "
+         "takes 0.0025 of its volume"},
+        {"biosolids fraction within a quarter of the mixed liquor's",
+         [](PlantRecord& p) { p.Tanks[1].BiosolidsFraction = 0.0019f; },
+         {},
+         ""},
+        {"sixty volumes of air per volume of water",
+         [](PlantRecord& p) { p.Tanks[1].AerationRate = 90000; },
+         {},
+         "Tank 2 is aerated with 60.2 m\u00B3 of air per m\u00B3 of water, outside the usual 2 to "
+         "40 of diffused aeration"},
         {"more dissolved than the influent brings",
          {},
          [](SimulationState& s) { s.Plant.Tanks[1].ConcWater_gm3 = 2.5f; },
@@ -68,6 +82,26 @@ TEST(Plausibility, NamesWhatAnEngineerWouldQuestion)
         EXPECT_EQ(modPlausibility::Joined(modPlausibility::Check(sim.state.Plant, sim.state.Totals),
                                           "\n"),
                   c.expected);
+    }
+}
+
+TEST(Plausibility, AReadyTestResultBelowTheSlowestClassIsNamed)
+{
+    for (const float ready : {15.f, 20.f}) {
+        SCOPED_TRACE(ready);
+        ChemicalRecord chemical = Samples::typeOneChemical();
+        chemical.UseReadyTest = VbTrue;
+        chemical.ReadyTestValue = ready;
+        Samples::ComputedSimulation sim =
+            Samples::computeSimulation(chemical, balancedActivatedSludge());
+        ASSERT_TRUE(sim.result.ok()) << sim.result.message();
+        const std::string warnings = modPlausibility::Joined(
+            modPlausibility::Check(chemical, sim.state.Plant, sim.state.Totals), "\n");
+        EXPECT_EQ(warnings.find("A Ready Test result of 15 % still gives an aeration half-life of "
+                                "30 h: the table has no \"not biodegradable\" class, so enter "
+                                "half-lives for a persistent chemical") != std::string::npos,
+                  ready < 20)
+            << warnings;
     }
 }
 
