@@ -6,6 +6,9 @@
 #include "shell/UiBuilders.h"
 #include "tests/support/ui_results_simulation.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -337,4 +340,22 @@ TEST(Results, CopyGivesTheWholeValuesOfTheTanks)
                     .split(QLatin1Char('\t'))
                     .contains(NumberText::EntryForm(water)))
         << NumberText::EntryForm(water).toStdString();
+}
+
+TEST(Results, CopyAllOfTheRemovalGridAddsTheOverallMassBalanceAndTheChecks)
+{
+    Simulation sim(typeOneChemical(), activatedSludge(), 2.5f);
+    frmResults window(sim.context);
+    auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdMassBalance"));
+    ASSERT_NE(grid, nullptr);
+    auto* all = grid->findChild<QAction*>(QStringLiteral("actCopyAll"));
+    ASSERT_NE(all, nullptr);
+    all->trigger();
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(Grids::copyText(grid, true))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Overall Mass Balance\nInfluent\t") +
+                              NumberText::EntryForm(sim.state.Totals.Influent_gh) +
+                              QStringLiteral("\nEffluent\t")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nChecks: "))) << text.toStdString();
 }
