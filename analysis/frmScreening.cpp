@@ -453,8 +453,9 @@ bool frmScreening::useRow(int row)
     // Both come straight from their stored rows.
     s.General.ChemicalStored = true;
     s.General.PlantStored = true;
-    // The row's figures were computed at the run's dilution; the simulation takes it, and an ID
-    // that names the new pair in place of the one the simulation had.
+    // The row's figures were computed at the run's inflow and dilution; the simulation takes
+    // them, and an ID that names the new pair in place of the one the simulation had.
+    s.Totals.InflowChemConc_gm3 = m_shownInput.inflowConc_gm3;
     s.Dilution = m_shownInput.dilution;
     s.General.SimID = Ui::ss(tr("%1 in %2").arg(chemName, plantName));
     s.Dialogs.RememberedSimID = s.General.SimID;

@@ -533,8 +533,10 @@ bool frmUncertainty::applyEdit(int row, int column, const QString& text)
         const Result<> read = modSpreads::ParseSpreads(
             modSpreads::SpreadsCsv({{candidate.field.name, spread}}), parsed);
         if (!read.ok()) {
-            warn(tr("Spread Not Taken"), QStringLiteral("%1: %2").arg(Ui::qs(candidate.field.name),
-                                                                      withoutLine(read.message())));
+            // Named as the table shows it, with the tank counted as the plant dialog counts it.
+            warn(tr("Spread Not Taken"),
+                 QStringLiteral("%1: %2").arg(Ui::qs(InputFields::ShownName(candidate.field)),
+                                              withoutLine(read.message())));
             taken = false;
         }
     }

@@ -142,7 +142,8 @@ template <typename Ranks> double rankCorrelation(const std::vector<float>& x, co
 // The statistics of the finished samples, in single precision as the samples are, one column at
 // a time, so that a run of millions of samples holds little beyond its samples.
 // When the results need not be kept, their ranks replace them, sample by sample.
-void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bool keepResults,
+// False when control.cancel stopped it; what it wrote is then not to be shown.
+bool summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bool keepResults,
                const RunControl& control)
 {
     const std::size_t inputs = out.inputNames.size();
@@ -163,11 +164,17 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
     RunControl quiet;
     quiet.threads = control.threads;
     quiet.fewerThreads = control.fewerThreads;
+    // Sorting and ranking millions of samples takes a while: a cancel stops it between columns.
+    const auto stopped = [&control] {
+        return control.cancel && control.cancel->load(std::memory_order_relaxed);
+    };
 
     // The results: summary, then (for the correlations) their ranks.
     const bool ranked = sensitivity && n >= 2;
     std::vector<std::vector<float>> resultRanks(ranked && keepResults ? ResultCount : 0);
     for (std::size_t r = 0; r < ResultCount; ++r) {
+        if (stopped())
+            return false;
         std::vector<float> column(n);
         double sum = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -215,12 +222,12 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
 
     out.sensitivity.clear();
     if (!sensitivity)
-        return;
+        return !stopped();
     // Each input's ranks against every result's; one input column at a time on each thread.
     std::vector<double> rho(inputs * ResultCount, std::nan(""));
     if (n >= 2) {
         modParallel::ForEachRange(inputs, quiet, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t j = begin; j < end; ++j) {
+            for (std::size_t j = begin; j < end && !stopped(); ++j) {
                 std::vector<float> column(n);
                 for (std::size_t i = 0; i < n; ++i)
                     column[i] = out.sampleInputs[sampleOf(i) * inputs + j];
@@ -235,6 +242,8 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
             }
         });
     }
+    if (stopped())
+        return false;
     for (int r = 0; r < ResultCount; ++r) {
         const std::size_t first = out.sensitivity.size();
         for (std::size_t j = 0; j < inputs; ++j)
@@ -248,6 +257,7 @@ void summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
                              return x > y;
                          });
     }
+    return true;
 }
 
 } // namespace
@@ -389,7 +399,10 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
     }
     for (std::size_t s = 0; s < samples; ++s)
         out.implausibleSamples += out.sampleFinished[s] && sampleImplausible[s] ? 1 : 0;
-    summarise(out, samples, input.sensitivity, input.keepSampleResults, control);
+    if (!summarise(out, samples, input.sensitivity, input.keepSampleResults, control)) {
+        out.cancelled = true;
+        return out;
+    }
     if (!input.keepSampleInputs)
         std::vector<float>().swap(out.sampleInputs);
     out.finished = true;

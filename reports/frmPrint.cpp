@@ -134,7 +134,7 @@ void frmPrint::showEvent(QShowEvent* event)
 {
     fill();
     QDialog::showEvent(event);
-    Ui::centreOnScreen(this);
+    Ui::centreOnParent(this);
 }
 
 void frmPrint::fill()

@@ -204,7 +204,13 @@ QString copyText(const QTableWidget* grid, bool all)
             if (!columnShown[static_cast<std::size_t>(c)])
                 continue;
             const bool heading = r < headingRows || c < headingColumns;
-            cells << (heading || selected(r, c) ? text(grid, r, c).trimmed() : QString());
+            if (!heading && !selected(r, c)) {
+                cells << QString();
+                continue;
+            }
+            const QTableWidgetItem* item = grid->item(r, c);
+            const QString whole = item != nullptr ? item->data(CopyRole).toString() : QString();
+            cells << (!heading && !whole.isEmpty() ? whole : text(grid, r, c).trimmed());
         }
         lines << cells.join(QLatin1Char('\t'));
     }
@@ -228,6 +234,7 @@ void setText(QTableWidget* grid, int row, int column, const QString& text, Qt::A
         grid->setItem(row, column, item);
     }
     item->setText(text);
+    item->setData(CopyRole, QVariant()); // a number written after it sets its own
     item->setTextAlignment(align);
 }
 
@@ -319,9 +326,12 @@ void writeRowLabels(QTableWidget* grid, int firstRow, const QStringList& labels)
 
 void writeTankRow(QTableWidget* grid, int row, const PlantRecord& plant, TankField field)
 {
-    for (int i = 0; i < plant.NumberOfTanks && i < TankSlots; ++i)
-        setText(grid, row, i + 1, number(plant.Tanks[static_cast<std::size_t>(i)].*field),
-                ValueAlign);
+    for (int i = 0; i < plant.NumberOfTanks && i < TankSlots; ++i) {
+        const float value = plant.Tanks[static_cast<std::size_t>(i)].*field;
+        setText(grid, row, i + 1, number(value), ValueAlign);
+        if (QTableWidgetItem* item = grid->item(row, i + 1); item && std::isfinite(value))
+            item->setData(CopyRole, NumberText::EntryForm(value));
+    }
 }
 
 void writeTankRows(QTableWidget* grid, int firstRow, const PlantRecord& plant,

@@ -72,7 +72,11 @@ void writeTankHeadings(QTableWidget* grid, const PlantRecord& plant);
 // Column 0 from firstRow down.
 void writeRowLabels(QTableWidget* grid, int firstRow, const QStringList& labels);
 
-// One row of numbers, tank i + 1 in column i + 1, for the tanks in use.
+// A cell's text for the clipboard when it is not the text shown: a number's shortest text that
+// reads back to the same value, where the cell shows it rounded.
+inline constexpr int CopyRole = Qt::UserRole + 1;
+// One row of numbers, tank i + 1 in column i + 1, for the tanks in use; Copy takes their whole
+// values (CopyRole).
 void writeTankRow(QTableWidget* grid, int row, const PlantRecord& plant, TankField field);
 // Consecutive rows from firstRow, one field each.
 void writeTankRows(QTableWidget* grid, int firstRow, const PlantRecord& plant,

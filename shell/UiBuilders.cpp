@@ -4,6 +4,8 @@
 #include "model/modRecordCheck.h"
 #include "shell/TolvaCheckBox.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -386,6 +388,25 @@ void centreOnScreen(QWidget* window)
     if (!window->isVisible())
         size = window->size();
     window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void centreOnParent(QWidget* window)
+{
+    if (!window)
+        return;
+    QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QScreen* screen = parent ? parent->screen() : nullptr;
+    if (!parent || !parent->isVisible() || !screen) {
+        centreOnScreen(window);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->isVisible() ? window->frameGeometry().size() : window->size();
+    QPoint corner = parent->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
+    // A parent near the edge of the screen must not push the dialog off it.
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - size.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - size.height())));
+    window->move(corner);
 }
 
 } // namespace Ui

@@ -130,5 +130,8 @@ QIcon picture(const QString& icoPath);
 
 // Centres a top-level window on the screen that holds its parent (or the primary screen).
 void centreOnScreen(QWidget* window);
+// Centres a dialog on its parent window, kept within the available area of the parent's screen;
+// without a shown parent it centres on the screen.
+void centreOnParent(QWidget* window);
 
 } // namespace Ui

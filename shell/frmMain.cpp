@@ -641,11 +641,19 @@ void frmMain::showSimulationSummary()
     // The figures take their own width beside the summary.
     const int width = std::max(160, m_grid->sizeHint().width() - m_figures->sizeHint().width() -
                                         metrics.horizontalAdvance(tr("Chemical: ")) - 24);
-    const QString notStored = tr(" (not in database)");
+    // An entry that differs from its stored row says it was changed; one without a row of its
+    // name (or when the table cannot be asked) says it is not in the database.
+    using modSimDocument::StoredState;
+    modSimDocument::Sources now;
+    if ((!s.General.ChemicalStored || !s.General.PlantStored) && m_openers.documentSources)
+        now = m_openers.documentSources();
     QStringList lines, whole;
-    auto add = [&](const QString& caption, bool done, const std::string& name, bool stored) {
+    auto add = [&](const QString& caption, bool done, const std::string& name, bool stored,
+                   StoredState state) {
         const QString text = Ui::qs(name);
-        const QString mark = stored ? QString() : notStored;
+        const QString mark = stored                                    ? QString()
+                             : state == StoredState::DiffersFromStored ? tr(" (changed, not saved)")
+                                                                       : tr(" (not in database)");
         if (!done || text.isEmpty()) {
             lines << caption + tr("not chosen yet");
             return;
@@ -656,8 +664,9 @@ void frmMain::showSimulationSummary()
                      mark;
         whole << caption + text + mark;
     };
-    add(tr("Chemical: "), !m_imgCheck[0]->isHidden(), s.Chemical.Name, s.General.ChemicalStored);
-    add(tr("Plant: "), !m_imgCheck[1]->isHidden(), s.Plant.Name, s.General.PlantStored);
+    add(tr("Chemical: "), !m_imgCheck[0]->isHidden(), s.Chemical.Name, s.General.ChemicalStored,
+        now.chemical);
+    add(tr("Plant: "), !m_imgCheck[1]->isHidden(), s.Plant.Name, s.General.PlantStored, now.plant);
     // The identifier and the inflow share a line, so the summary takes three.
     const QString inflow = m_imgCheck[2]->isHidden()
                                ? tr("not chosen yet")

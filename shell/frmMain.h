@@ -112,7 +112,8 @@ protected:
     // dialogs (the screening window): the steps and marks change as after OK in both dialogs.
     void chemicalAndPlantChosen();
     // Shows under the steps what the simulation now holds: its ID, the chemical and the plant
-    // (marked "not in database" when they differ from their stored rows) and the inflow.
+    // (marked "changed, not saved" when they differ from their stored rows, "not in database"
+    // when no row has their name) and the inflow.
     void showSimulationSummary();
     // Shows the assessment figures of the computed simulation at the simulation's dilution, or
     // dashes while there are no results that match the inputs.

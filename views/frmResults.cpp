@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/frmResults.h"
 
+#include "core/NumberText.h"
 #include "core/modGeneral.h"
 #include "model/modConditions.h"
 #include "model/modPlausibility.h"
@@ -9,9 +10,12 @@
 #include "shell/UiBuilders.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -201,6 +205,22 @@ QWidget* frmResults::buildMassBalancePage()
     checks->setWordWrap(true);
     byTank->addSpacing(8);
     byTank->addWidget(checks);
+    // Copy All of the removal grid takes the whole page: the grid, the overall mass balance at
+    // full precision and the checks.
+    if (auto* all = m_massBalance->findChild<QAction*>(QStringLiteral("actCopyAll"))) {
+        disconnect(all, &QAction::triggered, nullptr, nullptr);
+        connect(all, &QAction::triggered, this, [this, checks] {
+            static const std::array<const char*, 3> names = {"Influent", "Effluent",
+                                                             "Total Removed"};
+            QString text = Grids::copyText(m_massBalance, true);
+            text += QStringLiteral("Overall Mass Balance\n");
+            for (std::size_t i = 0; i < names.size(); ++i)
+                text += QLatin1String(names[i]) + QLatin1Char('\t') +
+                        NumberText::EntryForm(m_overallValues[i]) + QLatin1Char('\n');
+            text += checks->text() + QLatin1Char('\n');
+            QGuiApplication::clipboard()->setText(text);
+        });
+    }
     byTank->addStretch();
 
     QGroupBox* units = Grids::makeUnitsOptions(
@@ -321,6 +341,7 @@ void frmResults::selectMassBalanceUnits(int index)
                                            totals.Effluent_pct};
     const std::array<float, 3> removed = {m_plant.TotalLosses_gh, m_plant.TotalLosses_molh,
                                           m_plant.TotalLosses_pct};
+    m_overallValues = {influent[u], effluent[u], removed[u]};
     m_overall[0]->setText(Grids::number(influent[u]));
     m_overall[1]->setText(Grids::number(effluent[u]));
     m_overall[2]->setText(Grids::number(removed[u]));

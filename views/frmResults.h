@@ -43,7 +43,8 @@ private:
     QLabel* m_title = nullptr;
     QTabWidget* m_pages = nullptr;
     QTableWidget* m_massBalance = nullptr;
-    std::array<QLabel*, 3> m_overall{}; // influent, effluent, total removed
+    std::array<QLabel*, 3> m_overall{};     // influent, effluent, total removed
+    std::array<float, 3> m_overallValues{}; // their values in the units shown, for Copy All
     QTableWidget* m_tanksGrid = nullptr;
     std::array<QTableWidget*, 4> m_streams{};
     QButtonGroup* m_massBalanceUnits = nullptr;

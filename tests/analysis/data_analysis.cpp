@@ -527,3 +527,24 @@ TEST(AnalysisFiles, NumbersHoldSevenDigitsAndSharesStayWithinTheirBounds)
         }
     }
 }
+
+TEST(Uncertainty, ACancelAfterTheLastSampleStopsTheStatisticsAndTheSensitivity)
+{
+    for (const bool sensitivity : {false, true}) {
+        UncertaintyInput in = activatedSludgeRun(200);
+        in.sensitivity = sensitivity;
+        std::atomic<bool> cancel{false};
+        Analysis::RunControl control;
+        control.threads = 1;
+        control.cancel = &cancel;
+        // Raised only once every sample is done, while the run goes on to its statistics.
+        control.progress = [&cancel](std::size_t done, std::size_t total) {
+            if (done == total)
+                cancel = true;
+        };
+        const UncertaintyResult r = modUncertainty::RunUncertainty(in, control);
+        EXPECT_TRUE(r.cancelled) << sensitivity;
+        EXPECT_FALSE(r.finished) << sensitivity;
+        EXPECT_TRUE(r.sensitivity.empty()) << sensitivity;
+    }
+}

@@ -291,6 +291,8 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
         frmScreening window(context, db, parent);
         QTimer::singleShot(0, &window, [&] {
             window.findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"))->setValue(2.5);
+            window.findChild<QLineEdit*>(QStringLiteral("txtInflow"))
+                ->setText(QStringLiteral("3.5"));
             runAndWait(window);
             QTableWidget* g = grid(window);
             // The last successful row after sorting, so that the row is not the first pair.
@@ -305,8 +307,9 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
         window.exec();
         return window.pairTaken();
     };
+    // The inflow dialog confirms the run's inflow, which the simulation took with the pair.
     openers.chemInflow = [&](QWidget*) {
-        state.Totals.InflowChemConc_gm3 = 1;
+        EXPECT_EQ(state.Totals.InflowChemConc_gm3, 3.5f);
         return true;
     };
     frmMain main(context, openers);
@@ -323,6 +326,8 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
     EXPECT_EQ(state.General.SimID, proposed);
     EXPECT_EQ(state.Dialogs.RememberedSimID, proposed);
     EXPECT_EQ(state.Dilution, 2.5f);
+    // The run's inflow too: the row's figures were computed at it.
+    EXPECT_EQ(state.Totals.InflowChemConc_gm3, 3.5f);
     EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("imgCheck(0)"))->isVisible());
     EXPECT_TRUE(main.findChild<QLabel*>(QStringLiteral("imgCheck(1)"))->isVisible());
     auto* inflow = main.findChild<QPushButton*>(QStringLiteral("cmdChemInflow"));

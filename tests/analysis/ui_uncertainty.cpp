@@ -4,9 +4,11 @@
 // the simulation's own numbers, and a cancelled run leaves them as they were.
 #include "analysis/UncertaintyCharts.h"
 #include "analysis/frmUncertainty.h"
+
 #include "analysis/modAnalysisCsv.h"
 #include "analysis/modBatch.h"
 #include "core/NumberText.h"
+#include "model/InputFields.h"
 #include "shell/GridBuilders.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/ui_results_simulation.h"
@@ -130,6 +132,11 @@ TEST_F(UncertaintyWindow, SpreadsAreEditedThroughTheEntryChecksAndRoundTripThrou
         typeInto(w, r.row, r.column, QString::fromLatin1(r.text));
         ASSERT_EQ(shown.size(), 1u) << r.text;
         EXPECT_TRUE(shown[0].contains(QString::fromLatin1(r.says))) << shown[0].toStdString();
+        if (*r.says != '\0') { // a spread refused: named as the table shows the input
+            const std::string name = InputFields::ShownName(before[std::size_t(r.row)].field);
+            EXPECT_TRUE(shown[0].startsWith(QString::fromStdString(name + ": ")))
+                << shown[0].toStdString();
+        }
         EXPECT_TRUE(sameSpreads(w.spreads(), before)) << r.text;
     }
 

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -190,3 +192,25 @@ TEST_F(PrintDialog, HelpOpensThePrintingTopic)
 }
 
 } // namespace
+
+TEST_F(PrintDialog, OpensCentredOnItsParentAndWithinTheScreen)
+{
+    QWidget parent;
+    const QRect area = parent.screen()->availableGeometry();
+    // A parent in the left half of the screen, then one hanging past its right edge.
+    for (const QRect place : {QRect(area.left(), area.top(), area.width() / 2, area.height()),
+                              QRect(area.right() - 60, area.top(), area.width(), area.height())}) {
+        parent.setGeometry(place);
+        parent.show();
+        frmPrint child(context, &parent);
+        child.setPrinterFinder([] { return QString(); });
+        child.show();
+        const QRect shown = child.frameGeometry();
+        if (shown.width() < place.width() && place.right() <= area.right()) {
+            EXPECT_LE(std::abs(shown.center().x() - parent.frameGeometry().center().x()), 2);
+        }
+        EXPECT_TRUE(area.contains(shown.topLeft())) << shown.x() << "," << shown.y();
+        child.close();
+        parent.hide();
+    }
+}

@@ -452,28 +452,35 @@ TEST_F(MainWindowTest, AfterTheDatabaseWindowTheSummaryComparesWithTheTableAgain
 {
     EXPECT_TRUE(button("cmdDatabase")->isHidden()); // no window to open
     openers.database = [this](QWidget*) { ++calls["database"]; };
-    openers.documentSources = [] {
-        modSimDocument::Sources sources;
-        sources.chemical = modSimDocument::StoredState::DiffersFromStored;
-        sources.plant = modSimDocument::StoredState::SameAsStored;
-        return sources;
-    };
-    window = std::make_unique<frmMain>(t.context, openers);
-    window->show();
-    confirmAllSteps();
-    t.state.General.ChemicalStored = true;
-    t.state.General.PlantStored = false;
-    click("cmdCompute");
-    ASSERT_TRUE(button("cmdResults")->isEnabled());
+    // A chemical whose row now differs is marked changed; one whose row is gone, not stored.
+    const std::pair<modSimDocument::StoredState, const char*> cases[] = {
+        {modSimDocument::StoredState::DiffersFromStored, " (changed, not saved)\nPlant: "},
+        {modSimDocument::StoredState::NotInDatabase, " (not in database)\nPlant: "}};
+    for (const auto& [state, mark] : cases) {
+        openers.documentSources = [state = state] {
+            modSimDocument::Sources sources;
+            sources.chemical = state;
+            sources.plant = modSimDocument::StoredState::SameAsStored;
+            return sources;
+        };
+        window = std::make_unique<frmMain>(t.context, openers);
+        window->show();
+        confirmAllSteps();
+        t.state.General.ChemicalStored = true;
+        t.state.General.PlantStored = false;
+        click("cmdCompute");
+        ASSERT_TRUE(button("cmdResults")->isEnabled());
 
-    click("cmdDatabase");
-    EXPECT_EQ(calls["database"], 1);
-    EXPECT_FALSE(t.state.General.ChemicalStored);
-    EXPECT_TRUE(t.state.General.PlantStored);
-    const QString text = label("lblSummary")->text();
-    EXPECT_TRUE(text.contains(QStringLiteral(" (not in database)\nPlant: "))) << text.toStdString();
-    EXPECT_TRUE(button("cmdResults")->isEnabled());
-    EXPECT_EQ(focus(), "cmdDatabase");
+        calls["database"] = 0;
+        click("cmdDatabase");
+        EXPECT_EQ(calls["database"], 1);
+        EXPECT_FALSE(t.state.General.ChemicalStored);
+        EXPECT_TRUE(t.state.General.PlantStored);
+        const QString text = label("lblSummary")->text();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(mark))) << text.toStdString();
+        EXPECT_TRUE(button("cmdResults")->isEnabled());
+        EXPECT_EQ(focus(), "cmdDatabase");
+    }
 }
 
 TEST(ProposedFileName, LongIdentifiersAreCutToAWholeCharacterThatTheFileSystemTakes)

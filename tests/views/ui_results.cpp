@@ -2,12 +2,17 @@
 #include "views/frmResults.h"
 
 #include "core/NumberText.h"
+#include "shell/GridBuilders.h"
 #include "shell/UiBuilders.h"
 #include "tests/support/ui_results_simulation.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <cmath>
 #include <limits>
@@ -308,4 +313,49 @@ TEST(Results, NameThePlantsConditionsAndTheirWarnings)
     EXPECT_TRUE(label(window, "lblChecks")
                     .startsWith(QStringLiteral("Checks: The chemical is a base and its sorption is "
                                                "estimated from D: cation exchange")));
+}
+
+// The grids show rounded numbers; Copy gives each value's shortest text that reads back to it.
+TEST(Results, CopyGivesTheWholeValuesOfTheTanks)
+{
+    Simulation sim(typeOneChemical(), activatedSludge());
+    frmResults window(sim.context);
+    const auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdTanks"));
+    ASSERT_NE(grid, nullptr);
+    const QStringList lines = Grids::copyText(grid, true).split(QLatin1Char('\n'));
+    int numbers = 0;
+    for (const QString& line : lines) {
+        for (const QString& cell : line.split(QLatin1Char('\t'))) {
+            bool ok = false;
+            const float value = cell.toFloat(&ok);
+            if (!ok)
+                continue;
+            ++numbers;
+            EXPECT_EQ(cell, NumberText::EntryForm(value)) << line.toStdString();
+        }
+    }
+    EXPECT_GT(numbers, 0);
+    const float water = sim.state.Plant.Tanks[0].ConcWater_gm3;
+    EXPECT_TRUE(lines.join(QLatin1Char('\t'))
+                    .split(QLatin1Char('\t'))
+                    .contains(NumberText::EntryForm(water)))
+        << NumberText::EntryForm(water).toStdString();
+}
+
+TEST(Results, CopyAllOfTheRemovalGridAddsTheOverallMassBalanceAndTheChecks)
+{
+    Simulation sim(typeOneChemical(), activatedSludge(), 2.5f);
+    frmResults window(sim.context);
+    auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdMassBalance"));
+    ASSERT_NE(grid, nullptr);
+    auto* all = grid->findChild<QAction*>(QStringLiteral("actCopyAll"));
+    ASSERT_NE(all, nullptr);
+    all->trigger();
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(Grids::copyText(grid, true))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Overall Mass Balance\nInfluent\t") +
+                              NumberText::EntryForm(sim.state.Totals.Influent_gh) +
+                              QStringLiteral("\nEffluent\t")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nChecks: "))) << text.toStdString();
 }
