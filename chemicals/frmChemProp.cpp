@@ -904,14 +904,8 @@ void frmChemProp::Conditions()
     for (const Shown& s : shown) {
         const Field& f = ChemicalOptionalFields[s.column];
         const OptionalSingle value = OptionalIn(m_optional, f);
-        frmOptionalInputs::Input in;
-        in.caption = QLatin1String(s.caption);
-        in.named = QString::fromUtf8(f.caption);
-        in.objectName = QLatin1String(s.objectName);
-        in.unit = s.unit;
-        in.emptyMeans = QString::fromUtf8(f.emptyMeans);
-        in.rule = f.rule;
-        in.text = value ? NumberText::EntryForm(*value) : QString();
+        frmOptionalInputs::Input in =
+            frmOptionalInputs::Input::of(f, value, s.caption, s.objectName, s.unit);
         in.enabled = !f.chemicalType || typeOne;
         in.ionised = f.ionised;
         in.required = f.rule == EntryRule::PKa;

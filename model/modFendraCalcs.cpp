@@ -48,6 +48,28 @@ std::string capitalised(std::string s)
 
 using InputFields::on;
 
+// The rate constants and half-lives of the five tank types from the mixed-liquor half-lives in
+// effect (entered, from the Ready Test, or at the plant's temperature) and the sorbed fraction fs.
+void storeRateConstants(Calc& calc, ChemicalRecord& c, double fs, const TypeArray& halfLives_h)
+{
+    for (int i = 0; i < NumberOfTankTypes; ++i) {
+        calc.store(c.RateConstantBiomass_h[i],
+                   calc.divide(FirstOrder, fs * double(halfLives_h[i]),
+                               "the biodegradation rate constant, because the half-life or the "
+                               "sorbed fraction (Ksw) is zero"),
+                   "the biodegradation rate constant");
+        calc.store(c.RateConstantBiomass_d[i], double(c.RateConstantBiomass_h[i]) * HoursPerDay,
+                   "the biodegradation rate constant");
+        calc.store(c.HalfLife_d[i], double(c.HalfLife_h[i]) / HoursPerDay, "the half-life");
+        calc.store(c.HalfLifeBiomass_h[i],
+                   calc.divide(FirstOrder, c.RateConstantBiomass_h[i],
+                               "the half-life in biomass, because the rate constant is zero"),
+                   "the half-life in biomass");
+        calc.store(c.HalfLifeBiomass_d[i], double(c.HalfLifeBiomass_h[i]) / HoursPerDay,
+                   "the half-life in biomass");
+    }
+}
+
 } // namespace
 
 void Calc::fail(std::string message)
@@ -165,22 +187,7 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
         c.HalfLife_h = readyTestHalfLives;
     }
 
-    for (int i = 0; i < NumberOfTankTypes; ++i) {
-        calc.store(c.RateConstantBiomass_h[i],
-                   calc.divide(FirstOrder, fs * double(c.HalfLife_h[i]),
-                               "the biodegradation rate constant, because the half-life or the "
-                               "sorbed fraction (Ksw) is zero"),
-                   "the biodegradation rate constant");
-        calc.store(c.RateConstantBiomass_d[i], double(c.RateConstantBiomass_h[i]) * HoursPerDay,
-                   "the biodegradation rate constant");
-        calc.store(c.HalfLife_d[i], double(c.HalfLife_h[i]) / HoursPerDay, "the half-life");
-        calc.store(c.HalfLifeBiomass_h[i],
-                   calc.divide(FirstOrder, c.RateConstantBiomass_h[i],
-                               "the half-life in biomass, because the rate constant is zero"),
-                   "the half-life in biomass");
-        calc.store(c.HalfLifeBiomass_d[i], double(c.HalfLifeBiomass_h[i]) / HoursPerDay,
-                   "the half-life in biomass");
-    }
+    storeRateConstants(calc, c, fs, c.HalfLife_h);
 }
 
 void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& plant,
@@ -316,22 +323,7 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
                        "the half-life at the plant");
     }
 
-    for (int i = 0; i < NumberOfTankTypes; ++i) {
-        calc.store(c.RateConstantBiomass_h[i],
-                   calc.divide(FirstOrder, fs * double(c.HalfLifePlant_h[i]),
-                               "the biodegradation rate constant, because the half-life or the "
-                               "sorbed fraction (Ksw) is zero"),
-                   "the biodegradation rate constant");
-        calc.store(c.RateConstantBiomass_d[i], double(c.RateConstantBiomass_h[i]) * HoursPerDay,
-                   "the biodegradation rate constant");
-        calc.store(c.HalfLife_d[i], double(c.HalfLife_h[i]) / HoursPerDay, "the half-life");
-        calc.store(c.HalfLifeBiomass_h[i],
-                   calc.divide(FirstOrder, c.RateConstantBiomass_h[i],
-                               "the half-life in biomass, because the rate constant is zero"),
-                   "the half-life in biomass");
-        calc.store(c.HalfLifeBiomass_d[i], double(c.HalfLifeBiomass_h[i]) / HoursPerDay,
-                   "the half-life in biomass");
-    }
+    storeRateConstants(calc, c, fs, c.HalfLifePlant_h);
 }
 
 Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,

@@ -1002,14 +1002,8 @@ void frmTreatProp::Conditions()
     for (const Shown& s : shown) {
         const Field& f = PlantOptionalFields[s.column];
         const OptionalSingle value = OptionalIn(m_conditions, f);
-        frmOptionalInputs::Input in;
-        in.caption = QLatin1String(s.caption);
-        in.named = QString::fromUtf8(f.caption);
-        in.objectName = QLatin1String(s.objectName);
-        in.unit = s.unit;
-        in.emptyMeans = QString::fromUtf8(f.emptyMeans);
-        in.rule = f.rule;
-        in.text = value ? NumberText::EntryForm(*value) : QString();
+        frmOptionalInputs::Input in =
+            frmOptionalInputs::Input::of(f, value, s.caption, s.objectName, s.unit);
         inputs.push_back(in);
     }
     frmOptionalInputs dialog(

@@ -3,6 +3,7 @@
 
 #include "core/NumberText.h"
 #include "core/modErrOps.h"
+#include "model/InputFields.h"
 #include "shell/AppContext.h"
 #include "shell/FieldCheck.h"
 #include "shell/MessageService.h"
@@ -15,6 +16,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+frmOptionalInputs::Input frmOptionalInputs::Input::of(const InputFields::Field& field,
+                                                      std::optional<float> value,
+                                                      const char* caption, const char* objectName,
+                                                      const QString& unit)
+{
+    Input in;
+    in.caption = QLatin1String(caption);
+    in.named = QString::fromUtf8(field.caption);
+    in.objectName = QLatin1String(objectName);
+    in.unit = unit;
+    in.emptyMeans = QString::fromUtf8(field.emptyMeans);
+    in.rule = field.rule;
+    in.text = value ? NumberText::EntryForm(*value) : QString();
+    return in;
+}
 
 frmOptionalInputs::frmOptionalInputs(AppContext& context, const QString& caption,
                                      const QString& intro, std::optional<Choice> choice,

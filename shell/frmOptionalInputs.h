@@ -15,6 +15,10 @@
 #include <optional>
 #include <vector>
 
+namespace InputFields {
+struct Field;
+}
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +38,10 @@ public:
         bool enabled = true;   // a field that does not apply is shown greyed
         bool ionised = false;  // applies only when the choice is not its first item
         bool required = false; // with ionised: must be given then
+
+        // The field of an optional input as the field table describes it, showing value.
+        static Input of(const InputFields::Field& field, std::optional<float> value,
+                        const char* caption, const char* objectName, const QString& unit);
     };
     // A choice above the fields: the chemical's dissociation.
     struct Choice {
