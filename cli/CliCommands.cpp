@@ -51,6 +51,16 @@ std::span<const Command> commands()
          .required = {"out"},
          .usage = CliUsage::Compare,
          .handler = compare},
+        {.name = "fit",
+         .options = {"chemical", "plant", "measurements", "out", "store"},
+         .required = {"chemical", "plant", "measurements"},
+         .usage = CliUsage::Fit,
+         .handler = fit},
+        {.name = "validate",
+         .options = {"measurements", "out", "pdf"},
+         .required = {"measurements", "out"},
+         .usage = CliUsage::Validate,
+         .handler = validate},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 // over many pairs and Monte Carlo uncertainty runs.
 
 #include "analysis/AnalysisRecords.h"
+#include "analysis/MeasurementsPages.h"
 #include "analysis/UncertaintyPages.h"
 #include "core/QResult.h"
 
@@ -29,7 +30,8 @@ enum ExitCode {
     ExitNotComputed = 5,    // a stored value breaks the entry rules, or the computation failed
     ExitFileNotWritten = 6, // an output file could not be written, or import could not store
     ExitDatabaseBusy = 7,   // another program holds the database file; trying again may work
-    ExitRefusedRows = 8     // import refused rows of the file; nothing was stored
+    ExitRefusedRows = 8     // import or a measurements file refused rows; nothing was stored or
+                            // computed
 };
 
 // Which kinds of pages a printed report holds.
@@ -50,10 +52,16 @@ using UncertaintyReport = modPrintUncertainty::Report;
 using UncertaintyPdfWriter =
     std::function<QResult<>(const QString& path, const UncertaintyReport& report)>;
 
+// What the validation report shows, and its writer.
+using ValidationReport = modPrintMeasurements::Report;
+using ValidationPdfWriter =
+    std::function<QResult<>(const QString& path, const ValidationReport& report)>;
+
 // The PDF writers, given by the program when a PDF is asked for (they load the drawing code).
 struct ReportWriters {
     PdfWriter simulation;
     UncertaintyPdfWriter uncertainty;
+    ValidationPdfWriter validation;
 };
 
 // A command of the command table with the options it takes, with and without a value, as written

@@ -3,6 +3,7 @@
 // widget, chart and print libraries they need.
 #include "cli/CliReportModule.h"
 
+#include "analysis/modPrintMeasurements.h"
 #include "analysis/modPrintUncertainty.h"
 #include "reports/modPrintReport.h"
 
@@ -27,7 +28,13 @@ QResult<> writeUncertaintyReport(const QString& path, const CliCommands::Uncerta
     return modPrintUncertainty::WritePdf(path, report, modPrintReport::CurrentStamp());
 }
 
-constexpr CliReportFunctions Functions = {makeApplication, writeReport, writeUncertaintyReport};
+QResult<> writeValidationReport(const QString& path, const CliCommands::ValidationReport& report)
+{
+    return modPrintMeasurements::WritePdf(path, report, modPrintReport::CurrentStamp());
+}
+
+constexpr CliReportFunctions Functions = {makeApplication, writeReport, writeUncertaintyReport,
+                                          writeValidationReport};
 
 } // namespace
 

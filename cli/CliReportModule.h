@@ -19,6 +19,9 @@ struct CliReportFunctions {
     // The uncertainty report, or the reason it was not written.
     QResult<> (*writeUncertaintyReport)(const QString& path,
                                         const CliCommands::UncertaintyReport& report);
+    // The validation report, or the reason it was not written.
+    QResult<> (*writeValidationReport)(const QString& path,
+                                       const CliCommands::ValidationReport& report);
 };
 
 // The module's one entry point, found by name after loading.

@@ -185,6 +185,8 @@ Step<> checkOutputs(const Call& call, std::initializer_list<Output> outputs)
         inputs.append({call.line.value("spreads"), QStringLiteral("spreads file")});
     if (call.line.given("open"))
         inputs.append({call.line.value("open"), QStringLiteral("simulation document")});
+    if (call.line.given("measurements"))
+        inputs.append({call.line.value("measurements"), QStringLiteral("measurements file")});
     const QResult<> checked = modFileWriter::CheckTargets(
         targets,
         AppFolders::chooseDatabase(call.appDir, AppFolders::userDataFolder(), call.line.value("db"))

@@ -20,6 +20,8 @@ extern const char* const Run;
 extern const char* const Batch;
 extern const char* const Uncertainty;
 extern const char* const Compare;
+extern const char* const Fit;
+extern const char* const Validate;
 
 } // namespace CliUsage
 

@@ -13,5 +13,7 @@ int run(const Call& call);         // CommandRun.cpp
 int batch(const Call& call);       // CommandBatch.cpp
 int uncertainty(const Call& call); // CommandUncertainty.cpp
 int compare(const Call& call);     // CommandCompare.cpp
+int fit(const Call& call);         // CommandMeasurements.cpp
+int validate(const Call& call);    // CommandMeasurements.cpp
 
 } // namespace CliCommands

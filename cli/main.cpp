@@ -103,6 +103,7 @@ int main(int argc, char* argv[])
             app.reset(report->makeApplication(argc, argv));
             writers.simulation = report->writeReport;
             writers.uncertainty = report->writeUncertaintyReport;
+            writers.validation = report->writeValidationReport;
         } else {
             moduleProblem =
                 QStringLiteral("The report cannot be drawn: %1").arg(module.errorString());
@@ -118,6 +119,7 @@ int main(int argc, char* argv[])
         };
         writers.simulation = refuse;
         writers.uncertainty = refuse;
+        writers.validation = refuse;
     }
 
     QTextStream out(stdout);
