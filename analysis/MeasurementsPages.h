@@ -13,11 +13,11 @@ namespace modPrintMeasurements {
 
 struct Report {
     QString title = QStringLiteral("Validation against measurements");
-    QString file;               // the measurements file
-    QStringList summary;        // the summary of every computed row
+    QString file;                                   // the measurements file
+    QStringList summary;                            // the summary of every computed row
     QList<QPair<QString, QStringList>> perChemical; // a chemical's name and its summary
-    QList<QPointF> points;      // measured (x) against predicted (y) removal, %
-    QString versionText;        // the program's version line
+    QList<QPointF> points;                          // measured (x) against predicted (y) removal, %
+    QString versionText;                            // the program's version line
 };
 
 } // namespace modPrintMeasurements

@@ -9,9 +9,9 @@
 #include "model/modFendraCalcs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <charconv>
 #include <limits>
 
 namespace modMeasurements {
@@ -95,11 +95,10 @@ FactorFit fitFactor(const Probe& probe, double measured, std::optional<double> k
         fit.note = "the computation of the sample did not finish";
         return fit;
     }
-    const std::string bounds = "without any biodegradation the plant already removes " +
-                               percent(none->removal_pct) +
-                               " by volatilization and sludge, and at most " +
-                               percent(fastest->removal_pct) + " with half-lives " +
-                               shortNumber(MinFactor) + " times the chemical's";
+    const std::string bounds =
+        "without any biodegradation the plant already removes " + percent(none->removal_pct) +
+        " by volatilization and sludge, and at most " + percent(fastest->removal_pct) +
+        " with half-lives " + shortNumber(MinFactor) + " times the chemical's";
     const std::string check =
         "; the measured " + percent(measured) + " cannot be fitted: check the sample";
     if (measured > fastest->removal_pct) {
@@ -154,8 +153,8 @@ JointFit fitWithKd(const Probe& probe, double measured, double sludge)
     if (!below(low) || below(high)) {
         joint.factorFit = fitFactor(probe, measured, std::nullopt);
         joint.note = "the measured " + shortNumber(sludge) +
-                     " mg/kg VSS on the solids lies outside what a Kd from " +
-                     shortNumber(MinKd) + " to " + shortNumber(MaxKd) +
+                     " mg/kg VSS on the solids lies outside what a Kd from " + shortNumber(MinKd) +
+                     " to " + shortNumber(MaxKd) +
                      " L/kg gives with the measured removal: Kd is not fitted";
         return joint;
     }
@@ -210,10 +209,9 @@ Result<Computed> Compute(const ChemicalRecord& chemical, const PlantRecord& plan
         return Failure{done.message()};
     Computed c;
     // The removal from the effluent load, which keeps its precision near 100 %.
-    c.removal_pct =
-        totals.Influent_gh > 0
-            ? 100.0 * (1.0 - double(totals.Effluent_gh) / double(totals.Influent_gh))
-            : double(p.TotalLosses_pct);
+    c.removal_pct = totals.Influent_gh > 0
+                        ? 100.0 * (1.0 - double(totals.Effluent_gh) / double(totals.Influent_gh))
+                        : double(p.TotalLosses_pct);
     const modAssessment::Figures figures = modAssessment::Compute(p, totals);
     c.effluent_gm3 = figures.Effluent_gm3;
     c.sludgeSolids = figures.SludgeSolids_mgkgVSS;
@@ -255,7 +253,8 @@ FitResult Fit(const ChemicalRecord& chemical, const PlantRecord& plant,
                 row.fitted = true;
                 row.fitted_pct = f.computed.removal_pct;
                 row.factor = f.factor;
-                row.aerationHalfLife_h = aeration < NoDegradation_h ? aeration * f.factor : aeration;
+                row.aerationHalfLife_h =
+                    aeration < NoDegradation_h ? aeration * f.factor : aeration;
                 row.kd = joint.kd;
                 row.temperature_C = f.computed.temperature_C;
                 factors.push_back(f.factor);
@@ -427,8 +426,7 @@ Pooled GeometricMean(std::span<const double> values)
     pooled.value = std::exp(mean);
     if (logs.size() >= 2) {
         const double half = StudentT975(int(logs.size()) - 1) *
-                            modStatistics::StandardDeviation(logs) /
-                            std::sqrt(double(logs.size()));
+                            modStatistics::StandardDeviation(logs) / std::sqrt(double(logs.size()));
         pooled.low = std::exp(mean - half);
         pooled.high = std::exp(mean + half);
     }

@@ -68,10 +68,10 @@ ChemicalRecord Scaled(const ChemicalRecord& chemical, double factor,
 // What one computation of a sample gives.
 struct Computed {
     double removal_pct = 0;
-    double effluent_gm3 = 0;     // at the sample's influent (1 g/m3 when it gives none)
-    double sludgeSolids = 0;     // mg/kg VSS on the wasted solids
-    bool sludgeDefined = false;  // false when the plant wastes no VSS
-    double temperature_C = 0;    // the mixed liquor's, as the computation took it
+    double effluent_gm3 = 0;    // at the sample's influent (1 g/m3 when it gives none)
+    double sludgeSolids = 0;    // mg/kg VSS on the wasted solids
+    bool sludgeDefined = false; // false when the plant wastes no VSS
+    double temperature_C = 0;   // the mixed liquor's, as the computation took it
 };
 
 // Computes the prepared chemical in the prepared plant at the sample's temperature (the plant's
@@ -83,8 +83,8 @@ struct SampleFit {
     std::string label;
     double measured_pct = 0;
     bool fitted = false;
-    double fitted_pct = 0;  // the computed removal at the fitted values
-    double factor = 0;      // F
+    double fitted_pct = 0; // the computed removal at the fitted values
+    double factor = 0;     // F
     double aerationHalfLife_h = 0;
     std::optional<double> kd; // L/kg VSS, when fitted
     double temperature_C = 0;
@@ -140,8 +140,8 @@ struct Summary {
     std::size_t n = 0;
     double meanDifference_pp = 0;
     double rmsDifference_pp = 0;
-    double within10 = 0, within20 = 0; // shares, 0..1
-    std::size_t effluents = 0;          // rows with an effluent ratio
+    double within10 = 0, within20 = 0;           // shares, 0..1
+    std::size_t effluents = 0;                   // rows with an effluent ratio
     double withinFactor2 = 0, withinFactor3 = 0; // shares of those, 0..1
     double spearman = 0;                         // NaN when either series does not vary
 };
@@ -164,7 +164,7 @@ struct Prediction {
     bool computed = false;
     std::string problem; // why not, when not computed
     double predicted_pct = 0;
-    double difference_pp = 0; // predicted - measured
+    double difference_pp = 0;                          // predicted - measured
     std::optional<double> effluent_gm3, effluentRatio; // when the row gives its effluent
 };
 

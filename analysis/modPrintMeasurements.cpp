@@ -70,10 +70,9 @@ QResult<> PrintToDevice(QPagedPaintDevice& device, const Report& report,
 
 QResult<> WritePdf(const QString& path, const Report& report, const modPrintReport::Stamp& stamp)
 {
-    return modPrintReport::WritePdfDocument(
-        path, report.title, [&](QPagedPaintDevice& device) {
-            return PrintToDevice(device, report, stamp);
-        });
+    return modPrintReport::WritePdfDocument(path, report.title, [&](QPagedPaintDevice& device) {
+        return PrintToDevice(device, report, stamp);
+    });
 }
 
 } // namespace modPrintMeasurements

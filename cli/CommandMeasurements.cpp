@@ -11,15 +11,10 @@
 #include "core/NumberText.h"
 #include "model/modRecordCheck.h"
 #include "store/MeasurementsFile.h"
-#include "store/StoredInputs.h"
 #include "store/modDBChemOps.h"
 
 #include <QDate>
-#include <QHash>
 #include <QTextStream>
-
-#include <map>
-#include <memory>
 
 namespace CliCommands {
 
@@ -28,8 +23,8 @@ namespace {
 modMeasurements::Sample sampleOf(const MeasurementsFile::Row& row)
 {
     modMeasurements::Sample s;
-    s.label = (row.sample.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.sample)
-                  .toStdString();
+    s.label =
+        (row.sample.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.sample).toStdString();
     s.removal_pct = row.removal_pct;
     s.influent_gm3 = row.influent_gm3;
     s.effluent_gm3 = row.effluent_gm3;
@@ -126,9 +121,9 @@ Step<> storeFit(const Call& call, const QString& chemical, const QString& plant,
     std::size_t fitted = 0;
     for (const modMeasurements::SampleFit& s : fit.samples)
         fitted += s.fitted ? 1 : 0;
-    const std::string source = modMeasurements::FittedSource(
-        fitted, plant.toStdString(), sources, FENDRA_VERSION,
-        QDate::currentDate().toString(Qt::ISODate).toStdString());
+    const std::string source =
+        modMeasurements::FittedSource(fitted, plant.toStdString(), sources, FENDRA_VERSION,
+                                      QDate::currentDate().toString(Qt::ISODate).toStdString());
     const ChemicalRecord record =
         modMeasurements::StoredFit(*stored, fit, name.toStdString(), source);
     if (const Result<> checked = modRecordCheck::CheckChemical(record); !checked.ok())
@@ -139,10 +134,9 @@ Step<> storeFit(const Call& call, const QString& chemical, const QString& plant,
     if (const QResult<> added = modDBChemOps::AddChemical(db, record); !added.ok()) {
         if (added.busy())
             return failure(call.err, added.message(), ExitDatabaseBusy);
-        return failure(call.err,
-                       QStringLiteral("The fitted chemical was not stored: %1").arg(added.message()),
-                       db.lastFailure() == ModelDatabase::Failure::Write ? ExitFileNotWritten
-                                                                         : ExitUsage);
+        return failure(
+            call.err, QStringLiteral("The fitted chemical was not stored: %1").arg(added.message()),
+            db.lastFailure() == ModelDatabase::Failure::Write ? ExitFileNotWritten : ExitUsage);
     }
     call.out << "\nStored the chemical \"" << oneLine(name) << "\" in " << oneLine(db.path())
              << ": " << QString::fromStdString(source) << '\n';
@@ -178,8 +172,7 @@ int fit(const Call& call)
         return failure(call.err,
                        QStringLiteral("The measurements file %1 holds no sample of \"%2\" at "
                                       "\"%3\".")
-                           .arg(call.line.value("measurements"), oneLine(chemical),
-                                oneLine(plant)),
+                           .arg(call.line.value("measurements"), oneLine(chemical), oneLine(plant)),
                        ExitUsage);
     const Step<Prepared> prepared = loadPrepared(call, Pair{chemical, plant, 1});
     if (!prepared)
@@ -188,9 +181,9 @@ int fit(const Call& call)
         modMeasurements::Fit(prepared->chemical, prepared->plant, samples);
     printFit(call.out, result, chemical, plant);
     if (call.line.given("out")) {
-        if (const Step<> written = writeText(call.line.value("out"),
-                                             modMeasurements::FitCsv(result), "fit file",
-                                             call.out, call.err);
+        if (const Step<> written =
+                writeText(call.line.value("out"), modMeasurements::FitCsv(result), "fit file",
+                          call.out, call.err);
             !written)
             return written.error();
     }
@@ -210,7 +203,8 @@ int fit(const Call& call)
 int validate(const Call& call)
 {
     if (call.line.given("pdf") && !call.writers.validation)
-        return usageError(call.err, QStringLiteral("This build of fendra-cli cannot write reports."));
+        return usageError(call.err,
+                          QStringLiteral("This build of fendra-cli cannot write reports."));
     if (const Step<> checked =
             checkOutputs(call, {{"out", "validation file"}, {"pdf", "PDF file"}});
         !checked)
@@ -219,52 +213,22 @@ int validate(const Call& call)
     if (!table)
         return table.error();
 
-    // Every chemical and plant named, loaded once; a name that is not stored or cannot be
+    // Every chemical and plant named, loaded once: a name that is not stored or cannot be
     // computed refuses its rows.
     ModelDatabase db;
     if (const Step<> opened = openDatabase(db, call); !opened)
         return opened.error();
-    std::map<QString, std::unique_ptr<StoredInputs::Loaded<ChemicalRecord>>> chemicals;
-    std::map<QString, std::unique_ptr<StoredInputs::Loaded<PlantRecord>>> plants;
-    QList<TableTransfer::Refusal> refusals;
+    const MeasurementsFile::Stored stored = MeasurementsFile::LoadStored(db, *table);
+    if (!stored.status.ok())
+        return databaseFailure(call.err, stored.status.error());
+    if (!stored.refusals.isEmpty())
+        return reportRefusals(call.err, stored.refusals);
     std::vector<modMeasurements::ValidationInput> inputs;
-    for (const MeasurementsFile::Row& row : table->rows) {
-        auto& chemical = chemicals[row.chemical];
-        if (!chemical)
-            chemical = std::make_unique<StoredInputs::Loaded<ChemicalRecord>>(
-                StoredInputs::LoadChemical(db, row.chemical));
-        auto& plant = plants[row.plant];
-        if (!plant)
-            plant = std::make_unique<StoredInputs::Loaded<PlantRecord>>(
-                StoredInputs::LoadPlant(db, row.plant));
-        for (const auto& [loadedOk, refusal, status, problem, column, what] :
-             {std::tuple{chemical->prepared.ready(), chemical->refusal, chemical->status,
-                         chemical->prepared.problem, "chemical", "chemical"},
-              std::tuple{plant->prepared.ready(), plant->refusal, plant->status,
-                         plant->prepared.problem, "plant", "treatment plant"}}) {
-            if (refusal == StoredInputs::Refusal::Database)
-                return databaseFailure(call.err, status.error());
-            if (refusal == StoredInputs::Refusal::NotStored)
-                refusals.append({row.line, QLatin1String(column),
-                                 QStringLiteral("No %1 of this name is stored.")
-                                     .arg(QLatin1String(what)),
-                                 row.chemical});
-            else if (refusal == StoredInputs::Refusal::StoredValue || !loadedOk)
-                refusals.append(
-                    {row.line, QLatin1String(column),
-                     StoredInputs::RefusedSentence(
-                         what, QLatin1String(column) == QLatin1String("chemical") ? row.chemical
-                                                                                  : row.plant,
-                         refusal == StoredInputs::Refusal::StoredValue
-                             ? status.message().toStdString()
-                             : problem),
-                     row.chemical});
-        }
-        inputs.push_back({&chemical->prepared.record, &plant->prepared.record,
-                          row.chemical.toStdString(), sampleOf(row)});
+    for (qsizetype r = 0; r < table->rows.size(); ++r) {
+        const auto [c, p] = stored.ofRow[std::size_t(r)];
+        inputs.push_back({&stored.chemicals[c], &stored.plants[p],
+                          table->rows[r].chemical.toStdString(), sampleOf(table->rows[r])});
     }
-    if (!refusals.isEmpty())
-        return reportRefusals(call.err, refusals);
 
     const modMeasurements::Validation validation = modMeasurements::Validate(inputs);
     for (std::size_t i = 0; i < validation.predictions.size(); ++i) {
@@ -304,10 +268,9 @@ int validate(const Call& call)
             report.points.append(QPointF(table->rows[r].removal_pct, p.predicted_pct));
     }
     call.out << '\n';
-    if (const Step<> written =
-            writeText(call.line.value("out"),
-                      modMeasurements::ValidationCsv(header, cells, validation),
-                      "validation file", call.out, call.err);
+    if (const Step<> written = writeText(call.line.value("out"),
+                                         modMeasurements::ValidationCsv(header, cells, validation),
+                                         "validation file", call.out, call.err);
         !written)
         return written.error();
     if (call.line.given("pdf")) {

@@ -6,6 +6,7 @@
 #include "core/NameRules.h"
 #include "core/NumberText.h"
 #include "core/ShownText.h"
+#include "store/StoredInputs.h"
 
 #include <QHash>
 #include <QSet>
@@ -40,8 +41,7 @@ class Checker {
 public:
     Checker(const CsvText::Record& record, const QHash<int, int>& fieldOf, bool decimalComma,
             QList<Refusal>& refusals)
-        : m_record(record), m_fieldOf(fieldOf), m_decimalComma(decimalComma),
-          m_refusals(refusals)
+        : m_record(record), m_fieldOf(fieldOf), m_decimalComma(decimalComma), m_refusals(refusals)
     {
     }
 
@@ -53,8 +53,8 @@ public:
 
     void refuse(int c, const QString& reason)
     {
-        m_refusals.append({m_record.line, c < 0 ? QString() : column(c), reason,
-                           text(ColChemical)});
+        m_refusals.append(
+            {m_record.line, c < 0 ? QString() : column(c), reason, text(ColChemical)});
         m_ok = false;
     }
 
@@ -174,11 +174,11 @@ Table Parse(const QByteArray& bytes)
     const bool decimalComma = reader.separator() == u';';
     CsvText::Record header;
     if (!reader.next(header)) {
-        table.refusals.append(
-            {reader.problem().isEmpty() ? 1 : 0, {},
-             reader.problem().isEmpty()
-                 ? QStringLiteral("The file is empty; it needs a header row.")
-                 : reader.problem()});
+        table.refusals.append({reader.problem().isEmpty() ? 1 : 0,
+                               {},
+                               reader.problem().isEmpty()
+                                   ? QStringLiteral("The file is empty; it needs a header row.")
+                                   : reader.problem()});
         return table;
     }
     table.header = header.cells;
@@ -195,7 +195,8 @@ Table Parse(const QByteArray& bytes)
         }
         const int c = int(known - Columns.begin());
         if (fieldOf.contains(c))
-            table.refusals.append({header.line, name, QStringLiteral("The column is named twice.")});
+            table.refusals.append(
+                {header.line, name, QStringLiteral("The column is named twice.")});
         else
             fieldOf.insert(c, i);
     }
@@ -209,8 +210,8 @@ Table Parse(const QByteArray& bytes)
         return table;
     CsvText::Record record;
     while (reader.next(record)) {
-        if (std::optional<Row> row = readRow(record, fieldOf, int(header.cells.size()),
-                                             decimalComma, table.refusals))
+        if (std::optional<Row> row =
+                readRow(record, fieldOf, int(header.cells.size()), decimalComma, table.refusals))
             table.rows.append(std::move(*row));
     }
     if (!reader.problem().isEmpty())
@@ -226,6 +227,47 @@ QResult<Table> Read(const QString& path)
     if (!bytes)
         return bytes.error();
     return Parse(*bytes);
+}
+
+Stored LoadStored(ModelDatabase& db, const Table& table)
+{
+    Stored stored;
+    QHash<QString, std::size_t> chemicalIndex, plantIndex;
+    // What refuses a name, once per name; "" when it is computed.
+    QHash<QString, QString> chemicalRefusal, plantRefusal;
+    const auto load = [&db, &stored](const QString& name, auto& index, auto& refusalOf,
+                                     auto& records, auto loader, const char* what) {
+        if (index.contains(name))
+            return index.value(name);
+        const auto loaded = loader(db, name, nullptr);
+        QString refusal;
+        if (loaded.refusal == StoredInputs::Refusal::Database && stored.status.ok())
+            stored.status = loaded.status;
+        if (loaded.refusal == StoredInputs::Refusal::NotStored)
+            refusal = QStringLiteral("No %1 of this name is stored.").arg(QLatin1String(what));
+        else if (loaded.refusal != StoredInputs::Refusal::None)
+            refusal = loaded.status.ok() ? QString() : loaded.status.message();
+        if (refusal.isEmpty() && !loaded.prepared.ready())
+            refusal = StoredInputs::RefusedSentence(what, name, loaded.prepared.problem);
+        refusalOf.insert(name, refusal);
+        index.insert(name, records.size());
+        records.push_back(loaded.prepared.record);
+        return records.size() - 1;
+    };
+    for (const Row& row : table.rows) {
+        const std::size_t c = load(row.chemical, chemicalIndex, chemicalRefusal, stored.chemicals,
+                                   StoredInputs::LoadChemical, "chemical");
+        const std::size_t p = load(row.plant, plantIndex, plantRefusal, stored.plants,
+                                   StoredInputs::LoadPlant, "treatment plant");
+        if (!stored.status.ok())
+            return stored;
+        stored.ofRow.emplace_back(c, p);
+        if (const QString why = chemicalRefusal.value(row.chemical); !why.isEmpty())
+            stored.refusals.append({row.line, column(ColChemical), why, row.chemical});
+        if (const QString why = plantRefusal.value(row.plant); !why.isEmpty())
+            stored.refusals.append({row.line, column(ColPlant), why, row.chemical});
+    }
+    return stored;
 }
 
 QString RefusalSummary(const QList<TableTransfer::Refusal>& refusals)

@@ -14,6 +14,7 @@
 // and nothing is computed from a file with a refused row.
 
 #include "core/QResult.h"
+#include "model/SimulationRecords.h"
 #include "store/TableTransfer.h"
 
 #include <QByteArray>
@@ -23,6 +24,9 @@
 
 #include <array>
 #include <optional>
+#include <vector>
+
+class ModelDatabase;
 
 namespace MeasurementsFile {
 
@@ -52,6 +56,19 @@ Table Parse(const QByteArray& bytes);
 // Reads the file at path (a regular file within the input size limit) and checks it; fails only
 // when the file cannot be read.
 QResult<Table> Read(const QString& path);
+
+// The stored chemicals and plants the rows name, each loaded once and prepared for the
+// computation by the one loader of stored rows. A row whose chemical or plant is not stored, or
+// cannot be computed, is refused with its line and the column "chemical" or "plant".
+struct Stored {
+    std::vector<ChemicalRecord> chemicals; // prepared
+    std::vector<PlantRecord> plants;       // prepared
+    // For each row of the table: its chemical's and plant's index in the lists above.
+    std::vector<std::pair<std::size_t, std::size_t>> ofRow;
+    QList<TableTransfer::Refusal> refusals;
+    QResult<> status; // a failure of the database to give a row
+};
+Stored LoadStored(ModelDatabase& db, const Table& table);
 
 // "2 rows refused; nothing was computed."
 QString RefusalSummary(const QList<TableTransfer::Refusal>& refusals);

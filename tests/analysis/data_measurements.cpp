@@ -35,7 +35,8 @@ Sample synthetic(const ChemicalRecord& chemical, const PlantRecord& plant, doubl
 
 TEST(MeasurementsFit, RecoversTheHalfLifeFactorOfSamplesAtTheirTemperatures)
 {
-    const ChemicalRecord chemical = Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h);
+    const ChemicalRecord chemical =
+        Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h);
     const PlantRecord plant = Samples::activatedSludge();
     const double truth = 3.7;
     const std::vector<Sample> samples = {synthetic(chemical, plant, truth, {}, 12.0),
@@ -58,7 +59,8 @@ TEST(MeasurementsFit, RecoversTheHalfLifeFactorOfSamplesAtTheirTemperatures)
 
 TEST(MeasurementsFit, RecoversKdFromTheSolidsAndPoolsNoisySamplesWithAnInterval)
 {
-    const ChemicalRecord chemical = Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h);
+    const ChemicalRecord chemical =
+        Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h);
     const PlantRecord plant = Samples::activatedSludge();
     const Sample exact = synthetic(chemical, plant, 0.4, 800.0, 15.0, 0, true);
     const FitResult one = Fit(chemical, plant, {exact});
@@ -83,7 +85,8 @@ TEST(MeasurementsFit, RecoversKdFromTheSolidsAndPoolsNoisySamplesWithAnInterval)
 
 TEST(MeasurementsFit, RemovalsThePlantCannotGiveAreReportedWithTheirBounds)
 {
-    const ChemicalRecord chemical = Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h);
+    const ChemicalRecord chemical =
+        Samples::typeOneChemical(Samples::DegradingEverywhereHalfLives_h);
     const PlantRecord plant = Samples::activatedSludge();
     Sample none = synthetic(chemical, plant, 1, {}, {});
     ChemicalRecord stable = chemical;
@@ -91,9 +94,9 @@ TEST(MeasurementsFit, RemovalsThePlantCannotGiveAreReportedWithTheirBounds)
     const double floor = Compute(stable, plant, none)->removal_pct;
     ASSERT_GT(floor, 1);
     std::vector<Sample> samples(3, none);
-    samples[0].removal_pct = floor / 2;  // below what the plant removes without biodegradation
-    samples[1].removal_pct = 100;        // above what the fastest biodegradation gives
-    samples[2].removal_pct = -12;        // negative: kept, never fitted
+    samples[0].removal_pct = floor / 2; // below what the plant removes without biodegradation
+    samples[1].removal_pct = 100;       // above what the fastest biodegradation gives
+    samples[2].removal_pct = -12;       // negative: kept, never fitted
     const FitResult fit = Fit(chemical, plant, samples);
     EXPECT_FALSE(fit.pooled);
     for (const SampleFit& s : fit.samples)

@@ -72,9 +72,9 @@ TEST_F(Measurements, FitStoresExactlyOneChemicalWithItsSource)
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("pooled,,,")));
 
     // The same name again is refused by the names rule, and nothing more is stored.
-    const CliRun again = runCommands({"fit", "--chemical", "Ibuprofen", "--plant",
-                                      "Original System", "--measurements", file, "--store",
-                                      "ibuprofen (FITTED)", "--db", m_db});
+    const CliRun again =
+        runCommands({"fit", "--chemical", "Ibuprofen", "--plant", "Original System",
+                     "--measurements", file, "--store", "ibuprofen (FITTED)", "--db", m_db});
     EXPECT_NE(again.code, 0);
     EXPECT_EQ(chemicals().size(), after.size());
 }
@@ -104,8 +104,8 @@ TEST_F(Measurements, ValidateKeepsANegativeRemovalAndRefusesUnknownNames)
             QLatin1String(command) == QLatin1String("fit")
                 ? runCommands({"fit", "--chemical", "Ibuprofen", "--plant", "Original System",
                                "--measurements", bad, "--db", m_db})
-                : runCommands({"validate", "--measurements", bad, "--out", path("w.csv"), "--db",
-                               m_db});
+                : runCommands(
+                      {"validate", "--measurements", bad, "--out", path("w.csv"), "--db", m_db});
         EXPECT_EQ(refused.code, CliCommands::ExitRefusedRows) << command;
         EXPECT_TRUE(refused.err.contains(QStringLiteral("line 4, column \"removal_pct\"")))
             << refused.err.toStdString();
@@ -115,8 +115,8 @@ TEST_F(Measurements, ValidateKeepsANegativeRemovalAndRefusesUnknownNames)
     // A file whose rows pass their own checks names a chemical that is not stored.
     const QString unknown = write("unknown.csv", "chemical,plant,removal_pct\n"
                                                  "Unobtainium,Original System,50\n");
-    const CliRun missing = runCommands(
-        {"validate", "--measurements", unknown, "--out", path("w.csv"), "--db", m_db});
+    const CliRun missing =
+        runCommands({"validate", "--measurements", unknown, "--out", path("w.csv"), "--db", m_db});
     EXPECT_EQ(missing.code, CliCommands::ExitRefusedRows);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("line 2, column \"chemical\": No chemical")))
         << missing.err.toStdString();
