@@ -18,6 +18,8 @@ struct Report {
     QList<QPair<QString, QStringList>> perChemical; // a chemical's name and its summary
     QList<QPointF> points;                          // measured (x) against predicted (y) removal, %
     QString versionText;                            // the program's version line
+    QString fitTitle; // the fit shown in the window, when there is one
+    QStringList fit;  // its samples and pooled values, a line each
 };
 
 } // namespace modPrintMeasurements

@@ -58,6 +58,12 @@ void PrintValidation(ReportPrinter& rp, const Report& report, const modPrintRepo
             for (const QString& line : lines)
                 rp.setX(ReportPrinter::MarginPoints + 12).text(line).endLine();
         }
+        rp.endLine();
+    }
+    if (!report.fitTitle.isEmpty()) {
+        rp.underline(true).margin().text(report.fitTitle).underline(false).endLine();
+        for (const QString& line : report.fit)
+            rp.margin().wrappedText(line, false).endLine();
     }
 }
 

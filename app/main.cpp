@@ -6,6 +6,7 @@
 // shows. Without a display it says so and exits with 2 before the toolkit would abort.
 #include "FendraVersion.h"
 #include "analysis/frmCompare.h"
+#include "analysis/frmMeasurements.h"
 #include "analysis/frmScreening.h"
 #include "analysis/frmUncertainty.h"
 #include "chemicals/frmChemParam.h"
@@ -242,6 +243,9 @@ int main(int argc, char** argv)
     };
     openers.uncertainty = [&](QWidget* parent) {
         frmUncertainty(context, database.path(), parent).exec();
+    };
+    openers.measurements = [&](QWidget* parent) {
+        frmMeasurements(context, database, parent).exec();
     };
     openers.compare = [&](QWidget* parent, bool withCurrent) {
         frmCompare(context, database.path(), withCurrent, parent).exec();

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 #include "core/modGeneral.h"
 #include "model/InputFields.h"
+#include "model/modFendraCalcs.h"
 #include "shell/AppContext.h"
 #include "shell/EntryView.h"
 #include "shell/UiBuilders.h"
@@ -69,6 +70,42 @@ Lines halfLifeLines(const char* heading, const char* name, const std::array<QStr
 }
 
 } // namespace
+
+ChemEntryTexts EntryTextsOf(const ChemicalRecord& chem)
+{
+    ChemEntryTexts texts;
+    const auto entry = [](float v) { return NumberText::EntryForm(v); };
+    texts.Name = Ui::qs(chem.Name);
+    texts.Type = QString::number(chem.Type);
+    texts.MolarMass = entry(chem.MolarMass);
+    texts.DataTemperature = entry(chem.DataTemperature_C);
+    if (const std::optional<ChemicalType> type = ChemicalTypeOf(chem.Type))
+        for (const InputFields::ChemicalColumn c : InputFields::TypeColumns(*type))
+            texts.PartCoeffs.push_back(
+                entry(InputFields::ValueIn(chem, InputFields::ChemicalFields[c])));
+    texts.ReadyTestMode = InputFields::on(chem.UseReadyTest);
+    if (texts.ReadyTestMode) {
+        texts.ReadyTestValue = entry(chem.ReadyTestValue);
+        const TypeArray row = modFendraCalcs::ReadyTestRow(chem.ReadyTestValue);
+        for (std::size_t i = 0; i < 5; ++i)
+            texts.ReadyTestEstimates[i] = entry(row[i]);
+    }
+    for (std::size_t i = 0; i < 5; ++i)
+        texts.HalfLives[i] = entry(chem.HalfLife_h[i]);
+    for (const auto& f : InputFields::ChemicalTextFields)
+        texts.Descriptive.push_back(Ui::qs(chem.*f.chemical));
+    for (const auto& f : InputFields::ChemicalOptionalFields) {
+        if (f.chemicalWhole) {
+            const std::int32_t kind = chem.*f.chemicalWhole;
+            texts.Optional.push_back(kind == DissociationNeutral ? QString()
+                                                                 : QString::number(kind));
+        } else {
+            const OptionalSingle v = InputFields::OptionalIn(chem, f);
+            texts.Optional.push_back(v ? entry(*v) : QString());
+        }
+    }
+    return texts;
+}
 
 ChemTableEntry::ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry)
     : DbTableEntry(context, Texts, entry.Name), m_db(db), m_entry(std::move(entry))

@@ -35,6 +35,11 @@ struct ChemEntryTexts {
     std::vector<QString> Optional;
 };
 
+// The entry texts of a chemical record, as the chemical dialog would show the record: for a
+// chemical that is not typed in the dialog (one fitted to measurements) going to the same
+// confirmations.
+ChemEntryTexts EntryTextsOf(const ChemicalRecord& chemical);
+
 class ChemTableEntry : public DbTableEntry {
 public:
     // Works on GeneralValues::WorkingChemical.

@@ -127,6 +127,7 @@ frmMain::frmMain(AppContext& context, MainWindowOpeners openers, QWidget* parent
     m_cmdScreening->setVisible(static_cast<bool>(m_openers.screening));
     m_cmdCompare->setVisible(static_cast<bool>(m_openers.compare));
     m_cmdCompareTools->setVisible(static_cast<bool>(m_openers.compare));
+    m_cmdMeasurements->setVisible(static_cast<bool>(m_openers.measurements));
     m_cmdDatabase->setVisible(static_cast<bool>(m_openers.database));
     arrangeForScreen(Screen::ScreenResolutionText());
 
@@ -193,20 +194,20 @@ void frmMain::buildLayout()
 
     // Tab follows the layout: the steps, Compute, the views, the tool column from top to bottom,
     // then the dilution in the strip below.
-    Ui::setTabChain(this, {QStringLiteral("cmdSimID"),       QStringLiteral("cmdChemProp"),
-                           QStringLiteral("cmdTreatProp"),   QStringLiteral("cmdChemInflow"),
-                           QStringLiteral("cmdCompute"),     QStringLiteral("cmdChemParam"),
-                           QStringLiteral("cmdTreatParam"),  QStringLiteral("cmdResults"),
-                           QStringLiteral("cmdDiagrams"),    QStringLiteral("cmdCharts"),
-                           QStringLiteral("cmdUncertainty"), QStringLiteral("cmdCompare"),
-                           QStringLiteral("cmdCalcs"),       QStringLiteral("cmdNewSim"),
-                           QStringLiteral("cmdOpenSim"),     QStringLiteral("cmdRecentSim"),
-                           QStringLiteral("cmdSaveDoc"),     QStringLiteral("cmdSaveDocAs"),
-                           QStringLiteral("cmdPrintSim"),    QStringLiteral("cmdSaveSim"),
-                           QStringLiteral("cmdScreening"),   QStringLiteral("cmdCompareTools"),
-                           QStringLiteral("cmdDatabase"),    QStringLiteral("cmdHelp"),
-                           QStringLiteral("cmdQuit"),        QStringLiteral("cmdAbout"),
-                           QStringLiteral("txtDilution")});
+    Ui::setTabChain(this, {QStringLiteral("cmdSimID"),        QStringLiteral("cmdChemProp"),
+                           QStringLiteral("cmdTreatProp"),    QStringLiteral("cmdChemInflow"),
+                           QStringLiteral("cmdCompute"),      QStringLiteral("cmdChemParam"),
+                           QStringLiteral("cmdTreatParam"),   QStringLiteral("cmdResults"),
+                           QStringLiteral("cmdDiagrams"),     QStringLiteral("cmdCharts"),
+                           QStringLiteral("cmdUncertainty"),  QStringLiteral("cmdCompare"),
+                           QStringLiteral("cmdCalcs"),        QStringLiteral("cmdNewSim"),
+                           QStringLiteral("cmdOpenSim"),      QStringLiteral("cmdRecentSim"),
+                           QStringLiteral("cmdSaveDoc"),      QStringLiteral("cmdSaveDocAs"),
+                           QStringLiteral("cmdPrintSim"),     QStringLiteral("cmdSaveSim"),
+                           QStringLiteral("cmdScreening"),    QStringLiteral("cmdCompareTools"),
+                           QStringLiteral("cmdMeasurements"), QStringLiteral("cmdDatabase"),
+                           QStringLiteral("cmdHelp"),         QStringLiteral("cmdQuit"),
+                           QStringLiteral("cmdAbout"),        QStringLiteral("txtDilution")});
 
     connectButtons();
 }
@@ -235,6 +236,8 @@ void frmMain::makeButtons()
     m_cmdCompare = Ui::makeButton(QStringLiteral("cmdCompare"), tr("Co&mpare\u2026"), this);
     m_cmdCompareTools =
         Ui::makeButton(QStringLiteral("cmdCompareTools"), tr("Compare Simula&tions\u2026"), this);
+    m_cmdMeasurements =
+        Ui::makeButton(QStringLiteral("cmdMeasurements"), tr("M&easurements\u2026"), this);
     m_cmdDatabase = Ui::makeButton(QStringLiteral("cmdDatabase"), tr("Data&base\u2026"), this);
     m_cmdCalcs = Ui::makeButton(QStringLiteral("cmdCalcs"), tr("&Display"), this);
     m_cmdNewSim = Ui::makeButton(QStringLiteral("cmdNewSim"), tr("&New Simulation"), this);
@@ -335,9 +338,10 @@ void frmMain::makeToolGroups()
     save->addWidget(m_cmdSaveDocAs);
     m_frameCalcs = makeTools(QStringLiteral("frameCalcs"), tr("Calculations"), {m_cmdCalcs});
     m_toolMargins = m_frameCalcs->layout()->contentsMargins();
-    m_frameSimTools = makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
-                                {m_cmdNewSim, openRow, saveRow, m_cmdPrintSim, m_cmdSaveSim,
-                                 m_cmdScreening, m_cmdCompareTools, m_cmdDatabase});
+    m_frameSimTools =
+        makeTools(QStringLiteral("frameSimTools"), tr("Simulation Tools"),
+                  {m_cmdNewSim, openRow, saveRow, m_cmdPrintSim, m_cmdSaveSim, m_cmdScreening,
+                   m_cmdCompareTools, m_cmdMeasurements, m_cmdDatabase});
     m_frameProgTools = makeTools(QStringLiteral("frameProgTools"), tr("Program Tools"),
                                  {m_cmdHelp, m_cmdQuit, m_cmdAbout});
 }
@@ -431,6 +435,11 @@ void frmMain::connectButtons()
     connect(m_cmdScreening, &QPushButton::clicked, this, &frmMain::screening);
     connect(m_cmdCompare, &QPushButton::clicked, this, [this] { compare(m_cmdCompare); });
     connect(m_cmdCompareTools, &QPushButton::clicked, this, [this] { compare(m_cmdCompareTools); });
+    connect(m_cmdMeasurements, &QPushButton::clicked, this, [this] {
+        if (m_openers.measurements)
+            m_openers.measurements(this);
+        m_cmdMeasurements->setFocus();
+    });
     connect(m_cmdDatabase, &QPushButton::clicked, this, &frmMain::database);
     connect(m_cmdPrintSim, &QPushButton::clicked, this,
             [this] { runView(m_openers.printSim, m_cmdSaveSim); });

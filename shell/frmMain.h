@@ -45,6 +45,8 @@ struct MainWindowOpeners {
     std::function<bool(QWidget* parent)> screening;
     // The Database window of the chemical and plant tables; it leaves the simulation as it is.
     std::function<void(QWidget* parent)> database;
+    // The Measurements window: measured removals against the model, and fits to them.
+    std::function<void(QWidget* parent)> measurements;
     std::function<QString(QWidget* parent, const QString& proposedPath)>
         askSavePath; // "" = cancelled
     // Writes the simulation file, as UTF-8 when utf8 is set, otherwise in Windows-1252.
@@ -208,6 +210,7 @@ private:
     QPushButton* m_cmdUncertainty = nullptr;
     QPushButton* m_cmdCompare = nullptr;      // MODEL OUTPUT, with a computed simulation
     QPushButton* m_cmdCompareTools = nullptr; // Simulation Tools, always
+    QPushButton* m_cmdMeasurements = nullptr;
     QPushButton* m_cmdCalcs = nullptr;
     QPushButton* m_cmdNewSim = nullptr;
     QPushButton* m_cmdPrintSim = nullptr;
