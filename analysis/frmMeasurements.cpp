@@ -30,8 +30,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QProgressBar>
@@ -58,8 +58,8 @@ QString num(std::optional<double> value)
 modMeasurements::Sample sampleOf(const MeasurementsFile::Row& row)
 {
     modMeasurements::Sample s;
-    s.label = (row.sample.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.sample)
-                  .toStdString();
+    s.label =
+        (row.sample.isEmpty() ? QStringLiteral("line %1").arg(row.line) : row.sample).toStdString();
     s.removal_pct = row.removal_pct;
     s.influent_gm3 = row.influent_gm3;
     s.effluent_gm3 = row.effluent_gm3;
@@ -194,7 +194,8 @@ void frmMeasurements::buildWindow()
     outer->addWidget(m_title);
 
     auto* fileRow = new QHBoxLayout;
-    m_cmdOpen = Ui::makeButton(QStringLiteral("cmdOpen"), tr("&Open Measurements File\u2026"), this);
+    m_cmdOpen =
+        Ui::makeButton(QStringLiteral("cmdOpen"), tr("&Open Measurements File\u2026"), this);
     m_lblFile = new QLabel(tr("No file is open."), this);
     m_lblFile->setObjectName(QStringLiteral("lblFile"));
     m_lblFile->setTextFormat(Qt::PlainText);
@@ -282,7 +283,8 @@ void frmMeasurements::buildWindow()
     m_cboPair->setMinimumContentsLength(16);
     pairCaption->setBuddy(m_cboPair);
     m_cmdFit = Ui::makeButton(QStringLiteral("cmdFit"), tr("&Fit"), fitPage);
-    m_cmdStore = Ui::makeButton(QStringLiteral("cmdStore"), tr("Store as C&hemical\u2026"), fitPage);
+    m_cmdStore =
+        Ui::makeButton(QStringLiteral("cmdStore"), tr("Store as C&hemical\u2026"), fitPage);
     pairRow->addWidget(pairCaption);
     pairRow->addWidget(m_cboPair, 1);
     pairRow->addWidget(m_cmdFit);
@@ -522,10 +524,9 @@ void frmMeasurements::showValidation()
     QList<QPointF> points;
     for (qsizetype r = 0; r < m_table.rows.size(); ++r) {
         const MeasurementsFile::Row& row = m_table.rows[r];
-        const modMeasurements::Prediction* p =
-            std::size_t(r) < m_validation.predictions.size()
-                ? &m_validation.predictions[std::size_t(r)]
-                : nullptr;
+        const modMeasurements::Prediction* p = std::size_t(r) < m_validation.predictions.size()
+                                                   ? &m_validation.predictions[std::size_t(r)]
+                                                   : nullptr;
         const bool computed = p && p->computed;
         rows.append({QString::number(row.line), row.chemical, row.plant, row.sample,
                      num(row.removal_pct), computed ? num(p->predicted_pct) : QString(),
@@ -556,9 +557,13 @@ void frmMeasurements::showValidation()
 
 void frmMeasurements::showFit()
 {
-    const QStringList headings = {tr("Sample"),          tr("Measured (%)"), tr("Fitted (%)"),
-                                  tr("Factor F"),        tr("Aeration half-life (h)"),
-                                  tr("Kd (L/kg)"),       tr("Temperature (\u00B0C)"),
+    const QStringList headings = {tr("Sample"),
+                                  tr("Measured (%)"),
+                                  tr("Fitted (%)"),
+                                  tr("Factor F"),
+                                  tr("Aeration half-life (h)"),
+                                  tr("Kd (L/kg)"),
+                                  tr("Temperature (\u00B0C)"),
                                   tr("Note")};
     QList<QStringList> rows;
     QString pooled;
@@ -615,10 +620,10 @@ bool frmMeasurements::saveCsv()
     const QString path = askCsvPath(this);
     if (path.isEmpty())
         return false;
-    const QString what = onFitPage() ? QStringLiteral("fit file") : QStringLiteral("validation file");
+    const QString what =
+        onFitPage() ? QStringLiteral("fit file") : QStringLiteral("validation file");
     const QResult<> saved = CheckedSave::Save(
-        this,
-        {{path, what, CheckedSave::Bytes(what, QByteArray::fromStdString(csv))}},
+        this, {{path, what, CheckedSave::Bytes(what, QByteArray::fromStdString(csv))}},
         {m_db.path(), {{m_path, QStringLiteral("measurements file")}}}, tr("Written to %1"));
     if (!saved) {
         warn(tr("Save as CSV"), saved.message());
@@ -647,8 +652,8 @@ bool frmMeasurements::print()
     report.points = m_chart->points();
     if (m_fit && m_fitPair >= 0) {
         const MeasurementsFile::Row& row = m_table.rows[m_fitPair];
-        report.fitTitle = tr("Fit of %1 at %2").arg(NameRules::Shown(row.chemical),
-                                                     NameRules::Shown(row.plant));
+        report.fitTitle =
+            tr("Fit of %1 at %2").arg(NameRules::Shown(row.chemical), NameRules::Shown(row.plant));
         for (const modMeasurements::SampleFit& s : m_fit->samples)
             report.fit << (QString::fromStdString(s.label) + QStringLiteral(": measured ") +
                            num(s.measured_pct) + QStringLiteral(" %, ") +
@@ -708,9 +713,9 @@ bool frmMeasurements::storeAsChemical()
             sources.push_back(m_table.rows[rows[i]].source.toStdString());
         }
     }
-    const std::string source = modMeasurements::FittedSource(
-        fitted, row.plant.toStdString(), sources, FENDRA_VERSION,
-        QDate::currentDate().toString(Qt::ISODate).toStdString());
+    const std::string source =
+        modMeasurements::FittedSource(fitted, row.plant.toStdString(), sources, FENDRA_VERSION,
+                                      QDate::currentDate().toString(Qt::ISODate).toStdString());
     // The confirmation shows the fitted values and their sources before anything is stored,
     // and stores through the chemical table's own checks of the name.
     m_context.state.General.WorkingChemical =

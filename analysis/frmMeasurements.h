@@ -38,7 +38,7 @@ public:
 
     // Where files go and come from, and the new chemical's name; "" = cancelled. Tests replace
     // them.
-    std::function<QString(QWidget* parent)> askMeasurementsPath, askCsvPath, askPdfPath;
+    std::function<QString(QWidget*parent)> askMeasurementsPath, askCsvPath, askPdfPath;
     std::function<QString(QWidget* parent, const QString& proposed)> askChemicalName;
     // The printer that takes the page, "" when none is installed. Tests replace it.
     std::function<QString()> findPrinter;

@@ -297,9 +297,6 @@ FitResult Fit(const ChemicalRecord& chemical, const PlantRecord& plant,
         ++counted;
     }
     result.rms_pp = counted > 0 ? std::sqrt(squares / double(counted)) : 0;
-    const Sample plantOwn{};
-    if (const Result<Computed> c = Compute(chem, plant, plantOwn); c.ok())
-        result.pooledTemperature_C = c->temperature_C;
     return result;
 }
 
@@ -614,7 +611,7 @@ std::string FitCsv(const FitResult& fit)
         appendOptional(out, fit.factor.high);
         appendOptional(out, fit.aerationHalfLife_h);
         appendOptional(out, fit.kd ? std::optional<double>(fit.kd->value) : std::nullopt);
-        appendOptional(out, fit.pooledTemperature_C);
+        out += ','; // the pooled values stand for every sample's temperature
     } else {
         out += ",,,,,,";
     }

@@ -105,8 +105,7 @@ struct FitResult {
     std::optional<Pooled> kd;
     double aerationHalfLife_h = 0; // the pooled F times the aeration half-life
     double rms_pp = 0;             // of the removal residuals at the pooled values
-    double pooledTemperature_C = 0;
-    std::string note; // of the pooled row
+    std::string note;              // of the pooled row
     bool cancelled = false;
 };
 

@@ -22,7 +22,7 @@ struct Row {
     const char* file;
 };
 
-constexpr std::array<Row, 24> Topics = {{
+constexpr std::array<Row, 25> Topics = {{
     {10, true, false, "Help - Fendra Model", "General.rtf"},
     {11, true, false, "Help - New Features", "NewFeatures.rtf"},
     {20, true, false, "Fendra Model Calculations", "Fendracalcs.rtf"},
@@ -47,6 +47,7 @@ constexpr std::array<Row, 24> Topics = {{
     {49, false, true, "Help - Sources", "Sources.rtf"},
     {50, false, false, "Help - About", "About.rtf"},
     {51, true, false, "Help - Import Refused", "ImportRefused.rtf"},
+    {52, true, false, "Help - Measurements", "Measurements.rtf"},
 }};
 
 // The only topic whose viewer offers Print.

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Measurements window on a copy of the shipped database with the shipped synthetic files:
+// every row computed and charted, a pair fitted, the fit stored through the confirmation, and a
+// refused file named by its line.
+#include "analysis/MeasurementsChart.h"
+#include "analysis/frmMeasurements.h"
+#include "chemicals/ChemTableEntry.h"
+#include "shell/AppContext.h"
+#include "store/ModelDatabase.h"
+#include "store/modDBChemOps.h"
+#include "tests/support/DbTestSupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Examples = QStringLiteral(FENDRA_APP_DIR "/Examples/");
+
+class MeasurementsWindow : public ::testing::Test {
+protected:
+    MeasurementsWindow()
+    {
+        const QString path = dir.filePath(QStringLiteral("db.mdb"));
+        dbtest::makeSampleDatabase(path);
+        EXPECT_TRUE(db.open(path).ok());
+        messages.setResponder([this](const QString&, const QString& text, int) {
+            shown.push_back(text);
+            return AnswerOK;
+        });
+    }
+    static void waitFor(frmMeasurements& w, const std::function<bool()>& start)
+    {
+        QSignalSpy ended(&w, &frmMeasurements::workEnded);
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(ended.wait(20000));
+    }
+
+    QTemporaryDir dir;
+    ModelDatabase db;
+    SimulationState state;
+    MessageService messages{state.General};
+    AppContext context{state, messages, QStringLiteral(FENDRA_APP_DIR), {}};
+    std::vector<QString> shown;
+};
+
+} // namespace
+
+TEST_F(MeasurementsWindow, RowsAreComputedAndChartedAndAFitIsStoredThroughTheConfirmation)
+{
+    frmMeasurements w(context, db);
+    waitFor(w, [&] { return w.openFile(Examples + QStringLiteral("synthetic-validation.csv")); });
+    ASSERT_EQ(w.rowsGrid()->rowCount(), 24);
+    EXPECT_EQ(w.validation().overall.n, 24u);
+    EXPECT_EQ(w.chart()->points().size(), 24);
+    EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("lblSummary"))
+                    ->text()
+                    .contains(QStringLiteral("rows computed: 24")));
+
+    waitFor(w, [&] {
+        return w.openFile(Examples + QStringLiteral("synthetic-campaign-ibuprofen.csv"));
+    });
+    ASSERT_EQ(w.pairs()->count(), 1);
+    waitFor(w, [&] { return w.fit(); });
+    ASSERT_TRUE(w.fitResult() && w.fitResult()->pooled);
+    // The file was made with the half-lives times 2.5 (removals to three decimals).
+    EXPECT_NEAR(w.fitResult()->factor.value, 2.5, 1e-3);
+    EXPECT_EQ(w.fitGrid()->rowCount(), 3);
+
+    int confirmations = 0;
+    w.askChemicalName = [](QWidget*, const QString&) { return QStringLiteral("Ibuprofen fitted"); };
+    w.openWindow = [&](QDialog& window) {
+        if (auto* confirm = qobject_cast<frmConfirmChem*>(&window)) {
+            ++confirmations;
+            EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("lblChemName"))->text(),
+                      QStringLiteral("Ibuprofen fitted"));
+            confirm->findChild<QPushButton*>(QStringLiteral("cmdDB_OK"))->click();
+        }
+        return window.result();
+    };
+    ASSERT_TRUE(w.storeAsChemical());
+    EXPECT_EQ(confirmations, 1);
+    const ChemicalRecord stored =
+        modDBChemOps::LoadChemical(db, QStringLiteral("Ibuprofen fitted")).value();
+    EXPECT_NEAR(stored.HalfLife_h[TankAeration], 2.5f, 1e-3);
+    EXPECT_EQ(stored.SourceHalfLife.rfind("fitted to 3 samples at Original System (synthetic", 0),
+              0u)
+        << stored.SourceHalfLife;
+}
+
+TEST_F(MeasurementsWindow, ARefusedFileIsNamedByItsLineAndNothingIsComputed)
+{
+    const QString path = dir.filePath(QStringLiteral("bad.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("chemical,plant,removal_pct\nIbuprofen,Original System,50\n"
+               "Ibuprofen,Nowhere,40\n");
+    file.close();
+    frmMeasurements w(context, db);
+    EXPECT_FALSE(w.openFile(path));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("line 3, column \"plant\"")))
+        << shown[0].toStdString();
+    EXPECT_EQ(w.rowsGrid()->rowCount(), 0);
+    EXPECT_FALSE(w.running());
+}
