@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int HelpTopicMeasurements = 52;
+constexpr int HelpTopicMeasurements = 53;
 constexpr int HelpTopicDbMessage = 36;
 constexpr int HelpTopicConfirmation = 34;
 // The refusals a message lists before it counts the rest.

@@ -47,7 +47,7 @@ constexpr std::array<Row, 25> Topics = {{
     {49, false, true, "Help - Sources", "Sources.rtf"},
     {50, false, false, "Help - About", "About.rtf"},
     {51, true, false, "Help - Import Refused", "ImportRefused.rtf"},
-    {52, true, false, "Help - Measurements", "Measurements.rtf"},
+    {53, true, false, "Help - Measurements", "Measurements.rtf"},
 }};
 
 // The only topic whose viewer offers Print.
