@@ -29,7 +29,7 @@ QFont chartFont(bool compact, bool bold = false)
 MeasurementsChart::MeasurementsChart(QWidget* parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(240, 200);
+    setMinimumSize(200, 150);
     setPoints({});
 }
 

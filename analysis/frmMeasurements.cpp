@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
@@ -195,7 +196,7 @@ void frmMeasurements::buildWindow()
 
     auto* fileRow = new QHBoxLayout;
     m_cmdOpen =
-        Ui::makeButton(QStringLiteral("cmdOpen"), tr("&Open Measurements File\u2026"), this);
+        Ui::makeButton(QStringLiteral("cmdOpen"), tr("Open &Measurements File\u2026"), this);
     m_lblFile = new QLabel(tr("No file is open."), this);
     m_lblFile->setObjectName(QStringLiteral("lblFile"));
     m_lblFile->setTextFormat(Qt::PlainText);
@@ -218,22 +219,20 @@ void frmMeasurements::buildWindow()
     auto* lower = new QWidget(split);
     auto* lowerLayout = new QHBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    m_lblSummary = new QLabel(lower);
-    m_lblSummary->setObjectName(QStringLiteral("lblSummary"));
-    m_lblSummary->setTextFormat(Qt::PlainText);
-    m_lblSummary->setWordWrap(true);
-    m_lblSummary->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_lblSummary->setMinimumWidth(160);
+    // The summary scrolls: a file of many chemicals has a paragraph for each.
+    m_txtSummary = new QPlainTextEdit(lower);
+    m_txtSummary->setObjectName(QStringLiteral("txtSummary"));
+    m_txtSummary->setReadOnly(true);
+    m_txtSummary->setMinimumWidth(160);
     auto* chartColumn = new QVBoxLayout;
     m_chart = new MeasurementsChart(lower);
     m_chart->setObjectName(QStringLiteral("chartMeasurements"));
     chartColumn->addWidget(m_chart, 1);
-    lowerLayout->addWidget(m_lblSummary, 2);
+    lowerLayout->addWidget(m_txtSummary, 2);
     lowerLayout->addLayout(chartColumn, 3);
     split->addWidget(lower);
     split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(1, 1);
     validationLayout->addWidget(split);
     m_tabs->addTab(validationPage, tr("&Validation"));
 
@@ -276,7 +275,7 @@ void frmMeasurements::buildWindow()
     auto* fitLayout = new QVBoxLayout(fitPage);
     fitLayout->setContentsMargins(0, 0, 0, 0);
     auto* pairRow = new QHBoxLayout;
-    auto* pairCaption = new QLabel(tr("Chemical and &plant:"), fitPage);
+    auto* pairCaption = new QLabel(tr("Chemical and pla&nt:"), fitPage);
     m_cboPair = new QComboBox(fitPage);
     m_cboPair->setObjectName(QStringLiteral("cboPair"));
     m_cboPair->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -284,7 +283,7 @@ void frmMeasurements::buildWindow()
     pairCaption->setBuddy(m_cboPair);
     m_cmdFit = Ui::makeButton(QStringLiteral("cmdFit"), tr("&Fit"), fitPage);
     m_cmdStore =
-        Ui::makeButton(QStringLiteral("cmdStore"), tr("Store as C&hemical\u2026"), fitPage);
+        Ui::makeButton(QStringLiteral("cmdStore"), tr("S&tore as Chemical\u2026"), fitPage);
     pairRow->addWidget(pairCaption);
     pairRow->addWidget(m_cboPair, 1);
     pairRow->addWidget(m_cmdFit);
@@ -552,7 +551,7 @@ void frmMeasurements::showValidation()
     } else if (!m_table.rows.isEmpty()) {
         summary << tr("Cancelled: the rows were not computed.");
     }
-    m_lblSummary->setText(summary.join(u'\n'));
+    m_txtSummary->setPlainText(summary.join(u'\n'));
 }
 
 void frmMeasurements::showFit()

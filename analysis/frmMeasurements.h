@@ -24,6 +24,7 @@ class MeasurementsChart;
 class ModelDatabase;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -95,7 +96,7 @@ private:
     QLabel* m_lblFile = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTableWidget* m_grdRows = nullptr;
-    QLabel* m_lblSummary = nullptr;
+    QPlainTextEdit* m_txtSummary = nullptr;
     MeasurementsChart* m_chart = nullptr;
     QComboBox* m_cboPair = nullptr;
     QPushButton* m_cmdFit = nullptr;

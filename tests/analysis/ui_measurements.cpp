@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -60,8 +61,8 @@ TEST_F(MeasurementsWindow, RowsAreComputedAndChartedAndAFitIsStoredThroughTheCon
     ASSERT_EQ(w.rowsGrid()->rowCount(), 24);
     EXPECT_EQ(w.validation().overall.n, 24u);
     EXPECT_EQ(w.chart()->points().size(), 24);
-    EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("lblSummary"))
-                    ->text()
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>(QStringLiteral("txtSummary"))
+                    ->toPlainText()
                     .contains(QStringLiteral("rows computed: 24")));
 
     waitFor(w, [&] {
@@ -110,4 +111,6 @@ TEST_F(MeasurementsWindow, ARefusedFileIsNamedByItsLineAndNothingIsComputed)
         << shown[0].toStdString();
     EXPECT_EQ(w.rowsGrid()->rowCount(), 0);
     EXPECT_FALSE(w.running());
+    w.findChild<QPushButton*>(QStringLiteral("cmdHelp"))->click();
+    EXPECT_EQ(state.General.HelpTopic, 53);
 }
