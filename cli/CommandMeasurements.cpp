@@ -6,6 +6,7 @@
 
 #include "FendraVersion.h"
 #include "analysis/modMeasurements.h"
+#include "cli/CliProgress.h"
 #include "cli/CliShared.h"
 #include "core/NameRules.h"
 #include "core/NumberText.h"
@@ -230,7 +231,11 @@ int validate(const Call& call)
                           table->rows[r].chemical.toStdString(), sampleOf(table->rows[r])});
     }
 
-    const modMeasurements::Validation validation = modMeasurements::Validate(inputs);
+    // A large file takes a while: the bar shows on a terminal.
+    CliProgress progress(stderr, "rows");
+    const Analysis::RunControl control = withProgress(1, progress, call.err);
+    const modMeasurements::Validation validation = modMeasurements::Validate(inputs, &control);
+    progress.finish();
     for (std::size_t i = 0; i < validation.predictions.size(); ++i) {
         if (!validation.predictions[i].computed)
             call.err << "fendra-cli: line " << table->rows[qsizetype(i)].line
