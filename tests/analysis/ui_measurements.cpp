@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -74,6 +75,19 @@ TEST_F(MeasurementsWindow, RowsAreComputedAndChartedAndAFitIsStoredThroughTheCon
     // The file was made with the half-lives times 2.5 (removals to three decimals).
     EXPECT_NEAR(w.fitResult()->factor.value, 2.5, 1e-3);
     EXPECT_EQ(w.fitGrid()->rowCount(), 3);
+
+    // The page: the summary of the rows shown and the fit.
+    const QString pdf = dir.filePath(QStringLiteral("validation.pdf"));
+    w.findPrinter = [] { return QString(); };
+    w.askPdfPath = [&](QWidget*) { return pdf; };
+    ASSERT_TRUE(w.print()) << (shown.empty() ? std::string() : shown.back().toStdString());
+    QProcess words;
+    words.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(words.waitForFinished(30000));
+    const QString page = QString::fromUtf8(words.readAllStandardOutput());
+    for (const char* expected : {"VALIDATION AGAINST MEASUREMENTS", "rows computed: 3",
+                                 "Fit of Ibuprofen at Original System", "Pooled factor F"})
+        EXPECT_TRUE(page.contains(QLatin1String(expected))) << expected;
 
     int confirmations = 0;
     w.askChemicalName = [](QWidget*, const QString&) { return QStringLiteral("Ibuprofen fitted"); };

@@ -6,6 +6,7 @@
 #include "tests/cli/CliTestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,21 @@ TEST_F(Measurements, ValidateKeepsANegativeRemovalAndRefusesUnknownNames)
     EXPECT_EQ(missing.code, CliCommands::ExitRefusedRows);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("line 2, column \"chemical\": No chemical")))
         << missing.err.toStdString();
+}
+
+// The built program draws the report with the module it loads for --pdf.
+TEST_F(Measurements, ValidateWritesItsReportAsPdf)
+{
+    const QString file = write("campaign.csv", Campaign);
+    const QString pdf = path("validation.pdf");
+    const CliRun run = clitest::runProgram(
+        {"validate", "--measurements", file, "--out", path("v.csv"), "--pdf", pdf, "--db", m_db});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QProcess words;
+    words.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(words.waitForFinished(30000));
+    const QString page = QString::fromUtf8(words.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(QStringLiteral("VALIDATION AGAINST MEASUREMENTS")));
+    EXPECT_TRUE(page.contains(QStringLiteral("rows computed: 4")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Predicted against measured removal")));
 }
