@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The module fendra-cli-report.so: the printed report and the uncertainty report, with the
-// widget, chart and print libraries they need.
+// The module fendra-cli-report.so: the printed report, the uncertainty report and the
+// validation report, with the widget, chart and print libraries they need.
 #include "cli/CliReportModule.h"
 
 #include "analysis/modPrintMeasurements.h"

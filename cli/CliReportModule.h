@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The drawing side of fendra-cli: the printed report and the uncertainty report need widgets,
-// charts and printing, which a command that writes no PDF should not load. They live in the
-// module fendra-cli-report.so beside the program, loaded only when a PDF is asked for.
+// The drawing side of fendra-cli: the printed report, the uncertainty report and the validation
+// report need widgets, charts and printing, which a command that writes no PDF should not load.
+// They live in the module fendra-cli-report.so beside the program, loaded only when a PDF is asked
+// for.
 
 #include "cli/CliCommands.h"
 
