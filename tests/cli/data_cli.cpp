@@ -899,15 +899,12 @@ TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     const QRegularExpressionMatch e = effluent.match(o.out), r = receiving.match(o.out);
     ASSERT_TRUE(e.hasMatch() && r.hasMatch()) << o.out.toStdString();
-    EXPECT_TRUE(o.out.contains(QStringLiteral("\n  Concentration in wasted sludge ")));
     // Toluene in "Original System" by hand: of the 89.5 mg/kg VSS wasted with the sludge and
-    // its liquor, 58.0 are sorbed to the solids.
-    EXPECT_TRUE(
-        o.out.contains(QStringLiteral("\n  Concentration in wasted sludge  89.5 mg/kg VSS")))
-        << o.out.toStdString();
-    EXPECT_TRUE(
-        o.out.contains(QStringLiteral("\n  Concentration on the sludge solids 58.0 mg/kg VSS")))
-        << o.out.toStdString();
+    // its liquor, 58.0 are sorbed to the solids; the values stand in one column.
+    const QRegularExpression sludge(QStringLiteral(
+        "\n  Concentration on the sludge solids {21}58.0 mg/kg VSS\n"
+        "  Concentration in the wasted sludge, solids and liquor  89.5 mg/kg VSS\n"));
+    EXPECT_TRUE(sludge.match(o.out).hasMatch()) << o.out.toStdString();
     const double ugL = e.captured(1).toDouble();
     EXPECT_NEAR(e.captured(2).toDouble() * 1000, ugL, ugL * 0.006);
     EXPECT_EQ(r.captured(1), QStringLiteral("4"));
