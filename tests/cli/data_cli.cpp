@@ -1024,7 +1024,8 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
         EXPECT_EQ(readAll(path(x)), readAll(path(y))) << x;
     const QStringList summary = readLines(path("a.csv"));
     ASSERT_EQ(summary.size(), 7);
-    EXPECT_EQ(summary[0], QStringLiteral("result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed"));
+    EXPECT_EQ(summary[0], QStringLiteral("result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed,"
+                                         "implausible,implausible_pct,left_out"));
     EXPECT_EQ(readLines(path("ar.csv")).value(0), QStringLiteral("input,result,spearman"));
     EXPECT_EQ(readLines(path("as.csv")).size(), 301);
 
@@ -1041,7 +1042,7 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
     ASSERT_EQ(fixed.code, 0) << fixed.err.toStdString();
     for (const QString& row : readLines(path("f.csv")).mid(1)) {
         const QStringList cells = row.split(u',');
-        ASSERT_EQ(cells.size(), 10);
+        ASSERT_EQ(cells.size(), 13);
         for (int i : {2, 4, 5, 6, 7, 8})
             EXPECT_EQ(cells[i], cells[1]) << row.toStdString();
         EXPECT_EQ(cells[9], QStringLiteral("0"));
@@ -1088,7 +1089,7 @@ TEST_F(FendraCli, UncertaintyReportShowsTheSummaryAndIsGuardedLikeTheOtherOutput
                                 "Effluent (%)",       "Total Removed (%)",  "Effluent (g/h)"};
     for (int r = 0; r < 6; ++r) {
         const QStringList cells = summary.value(r + 1).split(u',');
-        ASSERT_EQ(cells.size(), 10);
+        ASSERT_EQ(cells.size(), 13);
         const QRegularExpression row(
             QRegularExpression::escape(QString::fromLatin1(rows[r])) + QStringLiteral(" +") +
             QRegularExpression::escape(NumberText::FormatForDisplay(cells[1].toFloat())) +
