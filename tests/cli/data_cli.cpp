@@ -1005,6 +1005,65 @@ TEST_F(FendraCli, TemperatureAndPHOverrideThePlantsForARunOrABatch)
         << withOpen.err.toStdString();
 }
 
+// Under the default spreads the solids each tank's balance determines are worked out from the
+// drawn values: the shipped plants' drawn plants stay balanced, and what still fails a check (an
+// aeration rate or a sludge age outside the usual range) is a small share. Spreads lines that
+// draw the sludge concentrations of "Original System" on their own unbalance most of them again.
+// Keeping only plausible plants leaves those out of the statistics and says how many.
+TEST_F(FendraCli, DrawnShippedPlantsStayBalancedAndImplausibleOnesMayBeLeftOut)
+{
+    const QRegularExpression line(QStringLiteral(
+        "\n(\\d+) of the 100000 finished samples \\((\\S+) %\\) draw a plant that fails a "
+        "plausibility check(; keep only plausible plants: (\\d+) kept, (\\d+) left out)?\n"));
+    const auto share = [&](const char* plant, const QStringList& more) {
+        const CliRun o = run(args({"uncertainty", "--chemical", "Toluene", "--plant", plant,
+                                   "--inflow", "1", "--samples", "100000", "--out"})
+                             << path("share.csv") << more);
+        EXPECT_EQ(o.code, 0) << o.err.toStdString();
+        const QRegularExpressionMatch m = line.match(o.out);
+        EXPECT_TRUE(m.hasMatch()) << o.out.toStdString();
+        return m;
+    };
+    const struct {
+        const char* plant;
+        double highest; // %
+    } plants[] = {{"Original System", 1.5},
+                  {"Aerated Lagoon", 0.05},
+                  {"Facultative Lagoon", 0},
+                  {"Extended Aeration Plant", 3}};
+    for (const auto& p : plants) {
+        SCOPED_TRACE(p.plant);
+        const QRegularExpressionMatch m = share(p.plant, {});
+        EXPECT_LE(m.captured(2).toDouble(), p.highest);
+        EXPECT_TRUE(m.captured(3).isEmpty());
+        // The summary file counts them and leaves none out.
+        const QStringList cells = readLines(path("share.csv")).value(1).split(u',');
+        ASSERT_EQ(cells.size(), 13);
+        EXPECT_EQ(cells[10], m.captured(1));
+        EXPECT_EQ(cells[12], QStringLiteral("0"));
+    }
+
+    QFile spreads(path("unbalanced.csv"));
+    ASSERT_TRUE(spreads.open(QIODevice::WriteOnly));
+    spreads.write("Sludge Conc (Tank 0),normal,0.2\nSludge Conc (Tank 2),normal,0.2\n");
+    spreads.close();
+    EXPECT_GT(share("Original System", {QStringLiteral("--spreads"), path("unbalanced.csv")})
+                  .captured(2)
+                  .toDouble(),
+              50);
+
+    const QRegularExpressionMatch kept =
+        share("Original System", {QStringLiteral("--plausible-only")});
+    const int implausible = kept.captured(1).toInt();
+    EXPECT_GT(implausible, 0);
+    EXPECT_EQ(kept.captured(4).toInt(), 100000 - implausible);
+    EXPECT_EQ(kept.captured(5).toInt(), implausible);
+    const QStringList cells = readLines(path("share.csv")).value(1).split(u',');
+    ASSERT_EQ(cells.size(), 13);
+    EXPECT_EQ(cells[9], QStringLiteral("0"));
+    EXPECT_EQ(cells[12], QString::number(implausible));
+}
+
 TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue)
 {
     const QStringList pair = args({"uncertainty", "--chemical", "Toluene", "--plant",
