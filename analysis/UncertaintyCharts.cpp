@@ -129,9 +129,14 @@ std::vector<double> finishedValues(const Analysis::UncertaintyResult& run, int r
 {
     std::vector<double> values;
     values.reserve(run.sampleResults.size());
-    for (std::size_t s = 0; s < run.sampleResults.size(); ++s)
-        if (s < run.sampleFinished.size() && run.sampleFinished[s])
+    for (std::size_t s = 0; s < run.sampleResults.size(); ++s) {
+        // A run that keeps only plausible plants leaves the implausible ones out, as its
+        // statistics do.
+        const bool leftOut =
+            run.plausibleOnly && s < run.sampleImplausible.size() && run.sampleImplausible[s];
+        if (s < run.sampleFinished.size() && run.sampleFinished[s] && !leftOut)
             values.push_back(run.sampleResults[s][static_cast<std::size_t>(result)]);
+    }
     return values;
 }
 

@@ -3,6 +3,7 @@
 
 #include "analysis/UncertaintyCharts.h"
 #include "analysis/modSpreads.h"
+#include "analysis/modUncertainty.h"
 #include "core/NumberText.h"
 #include "reports/ReportPrinter.h"
 
@@ -108,6 +109,13 @@ void printSummary(ReportPrinter& rp, const Report& report, const modPrintReport:
          QStringLiteral(
              "%1 (samples whose computation did not finish are left out of the statistics)")
              .arg(failed));
+    // The drawn plants that fail a plausibility check, and those a run that keeps only plausible
+    // plants leaves out, each part on a line of its own.
+    const QStringList plausibility =
+        QString::fromStdString(modUncertainty::PlausibilityText(run)).split(QStringLiteral("; "));
+    for (qsizetype i = 0; i < plausibility.size(); ++i)
+        if (!plausibility[i].isEmpty())
+            line(i == 0 ? QStringLiteral("Implausible plants:") : QString(), plausibility[i]);
     rp.endLine();
 
     underlined(rp, QStringLiteral("Summary of the Results"));
