@@ -181,6 +181,10 @@ struct UncertaintyResult {
     std::vector<std::string> inputNames; // varied inputs, by their spreads field names
     std::vector<float> deterministicInputs;
     std::vector<Spread> inputSpreads; // the spread each varied input was drawn from
+    // The shared factor each varied input was drawn with (modSpreads' groups: the half-lives,
+    // the mixed liquor of a tank), -1 for an input drawn alone. The members of a factor vary as
+    // one: a chart gives them one bar.
+    std::vector<int> inputGroups;
     // Sample by sample: the varied inputs (inputNames.size() values each; empty when the input
     // asked not to keep them) and the results.
     std::vector<float> sampleInputs;

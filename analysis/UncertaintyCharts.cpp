@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/UncertaintyCharts.h"
 
+#include "analysis/modSpreads.h"
 #include "model/InputFields.h"
 
 #include <QAreaSeries>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -123,6 +125,14 @@ std::vector<std::size_t> binCounts(const std::vector<double>& values, double low
         counts[std::min(bin, counts.size() - 1)] += 1;
     }
     return counts;
+}
+
+QString factorName(int group)
+{
+    if (group == modSpreads::HalfLifeGroup)
+        return QStringLiteral("Half-lives (shared factor)");
+    return QStringLiteral("Mixed liquor, tank %1 (shared factor)")
+        .arg(group - modSpreads::MixedLiquorGroup(0) + 1);
 }
 
 std::vector<double> finishedValues(const Analysis::UncertaintyResult& run, int result)
@@ -267,12 +277,22 @@ void TornadoChart::setResult(const Analysis::UncertaintyResult& run, int result,
     chart->setTitle(UncertaintyCharts::resultTitle(result));
     m_inputs.clear();
     m_correlations.clear();
+    // One bar per drawn factor: the members of a shared factor (the half-lives, a tank's mixed
+    // liquor) vary as one and take one bar, named for the factor.
+    std::set<int> factorsShown;
     for (const Analysis::Sensitivity& s : run.sensitivity) {
         if (s.result != result || std::isnan(s.spearman) ||
             m_correlations.size() >= static_cast<std::size_t>(maxInputs))
             continue;
-        m_inputs << QString::fromStdString(
-            InputFields::ShownName(run.inputNames[static_cast<std::size_t>(s.input)]));
+        const auto input = static_cast<std::size_t>(s.input);
+        const int group =
+            input < run.inputGroups.size() ? run.inputGroups[input] : modSpreads::NoGroup;
+        if (group == modSpreads::NoGroup)
+            m_inputs << QString::fromStdString(InputFields::ShownName(run.inputNames[input]));
+        else if (factorsShown.insert(group).second)
+            m_inputs << UncertaintyCharts::factorName(group);
+        else
+            continue;
         m_correlations.push_back(s.spearman);
     }
 

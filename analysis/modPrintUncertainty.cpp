@@ -192,8 +192,10 @@ void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintRep
     pageHeading(rp, report, 3, QStringLiteral("Sensitivity of the Results"));
     rp.size(8).margin().wrappedText(
         QStringLiteral("Spearman rank correlation of each varied input with the result over the "
-                       "finished samples, the %1 largest of each result. A bar to the right: a "
-                       "larger input gives a larger result; to the left: a smaller one.")
+                       "finished samples, the %1 largest of each result; inputs drawn with one "
+                       "shared factor (the half-lives, a tank's mixed liquor) vary as one and "
+                       "have one bar. A bar to the right: a larger input gives a larger result; "
+                       "to the left: a smaller one.")
             .arg(Analysis::TornadoInputs),
         false);
     rp.endLine().endLine();

@@ -443,6 +443,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
         out.inputNames.push_back(v.field.name);
         out.deterministicInputs.push_back(v.stored);
         out.inputSpreads.push_back(v.spread);
+        out.inputGroups.push_back(v.group);
     }
 
     const std::vector<SharedFactor> factors = sharedFactors(varied);

@@ -30,6 +30,7 @@
 #include <QTest>
 
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
     // The tornado names its inputs as the windows do, each with a label of its own.
     const auto* bars = w.findChild<TornadoChart*>(QStringLiteral("chartTornado"));
     EXPECT_FALSE(bars->inputs().isEmpty());
-    EXPECT_TRUE(bars->inputs().contains(QStringLiteral("Half-life, aeration (h)")))
+    EXPECT_TRUE(bars->inputs().contains(QStringLiteral("Half-lives (shared factor)")))
         << bars->inputs().join(u'|').toStdString();
     EXPECT_EQ(QSet<QString>(bars->labels().begin(), bars->labels().end()).size(),
               bars->inputs().size());
@@ -299,6 +300,45 @@ TEST_F(UncertaintyWindow, KeepingOnlyPlausiblePlantsSaysHowManyWereKeptAndLeftOu
                                   .arg(300u - run.implausibleSamples)
                                   .arg(run.implausibleSamples)))
         << page.toStdString();
+}
+
+// The tornado gives one bar per drawn factor: the half-lives a Ready Test result gives share one
+// factor and take one bar, so do the biosolids fraction and outflow VSS of the aeration tank;
+// each other varied input has a bar of its own.
+TEST(UncertaintyCharts, TheTornadoHasOneBarPerDrawnFactor)
+{
+    Simulation sim{typeThreeReadyTest(), activatedSludge(), 2.5f};
+    Analysis::UncertaintyInput in;
+    in.chemical = sim.state.Chemical;
+    in.plant = sim.state.Plant;
+    in.inflowConc_gm3 = 2.5f;
+    in.samples = 300;
+    const Analysis::UncertaintyResult run = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(run.finished) << run.failure;
+    std::size_t members = 0, factors = 0;
+    std::set<int> groups;
+    for (int g : run.inputGroups) {
+        members += g >= 0 ? 1 : 0;
+        if (g >= 0 && groups.insert(g).second)
+            ++factors;
+    }
+    ASSERT_EQ(groups, (std::set<int>{modSpreads::HalfLifeGroup, modSpreads::MixedLiquorGroup(1)}));
+    ASSERT_GE(members, 4u); // three half-lives, and the mixed liquor's two inputs
+    TornadoChart tornado;
+    tornado.setResult(run, Analysis::ResultBiodegradation, 1000);
+    const QStringList bars = tornado.inputs();
+    EXPECT_EQ(std::size_t(bars.size()), run.inputNames.size() - members + factors)
+        << bars.join(u'|').toStdString();
+    EXPECT_EQ(bars.count(QStringLiteral("Half-lives (shared factor)")), 1);
+    EXPECT_EQ(bars.count(QStringLiteral("Mixed liquor, tank 2 (shared factor)")), 1);
+    for (const QString& bar : bars) {
+        EXPECT_FALSE(bar.startsWith(QStringLiteral("Half-life,"))) << bar.toStdString();
+        EXPECT_FALSE(bar.startsWith(QStringLiteral("Biosolids fraction, tank 2")))
+            << bar.toStdString();
+    }
+    // The half-lives decide the biodegradation most: theirs is the longest bar.
+    EXPECT_EQ(bars.value(0), QStringLiteral("Half-lives (shared factor)"));
+    EXPECT_EQ(QSet<QString>(bars.begin(), bars.end()).size(), bars.size());
 }
 
 // Each kind of chemical, a Ready Test one included (its derived half-lives vary), starts from the
