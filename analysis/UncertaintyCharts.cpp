@@ -131,8 +131,7 @@ QString factorName(int group)
 {
     if (group == modSpreads::HalfLifeGroup)
         return QStringLiteral("Half-lives (shared factor)");
-    return QStringLiteral("Mixed liquor, tank %1 (shared factor)")
-        .arg(group - modSpreads::MixedLiquorGroup(0) + 1);
+    return QStringLiteral("Mixed liquor, tank %1").arg(group - modSpreads::MixedLiquorGroup(0) + 1);
 }
 
 std::vector<double> finishedValues(const Analysis::UncertaintyResult& run, int result)

@@ -31,7 +31,7 @@ std::vector<std::size_t> binCounts(const std::vector<double>& values, double low
                                    int bins);
 
 // The name of a shared factor's bar (modSpreads' groups): "Half-lives (shared factor)",
-// "Mixed liquor, tank 2 (shared factor)" (tanks counted from 1).
+// "Mixed liquor, tank 2" (tanks counted from 1).
 QString factorName(int group);
 
 // The values of result over the samples that finished, without those a run that keeps only

@@ -502,6 +502,12 @@ void frmUncertainty::showRow(int row)
         ->setToolTip(tr("Database field: %1").arg(Ui::qs(in.field.name)));
     put(ColValue, NumberText::EntryForm(in.stored), false);
     put(ColDistribution, distributionName(d), true);
+    // Left fixed, the solids that the tank's balance determines are worked out in each sample.
+    if (d == Analysis::Distribution::Fixed && modSpreads::IsBalanced(in.field, m_plant))
+        m_grdSpreads->item(row, ColDistribution)
+            ->setToolTip(tr("Worked out in each sample from the tank's solids balance, so that "
+                            "the drawn plant sends out the share of the solids it receives that "
+                            "the plant entered does; another distribution draws it instead."));
     const bool hasP1 = d != Analysis::Distribution::Fixed;
     const bool hasP2 = d == Analysis::Distribution::Uniform;
     put(ColP1, hasP1 ? parameterText(in.spread.p1) : QString(), hasP1);

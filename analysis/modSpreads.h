@@ -97,11 +97,12 @@ std::optional<Analysis::Spread>
 DefaultSpread(const InputField& field, const ChemicalRecord& chemical, const PlantRecord& plant);
 
 // The solids of a tank that its VSS balance determines in a drawn plant, unless a spreads line
-// names them: the Sludge Conc of a tank that recycles or wastes sludge (its sludge carries what
-// the tank receives and does not send on); otherwise, for a tank that no sludge is returned to
-// (a lagoon, a tank of a line without recycle), its Outflow VSS Conc, and in an aerated tank its
-// Biosolids Fraction with it (the same mixed liquor). An aeration tank fed with return sludge
-// keeps its drawn mixed liquor: the settler after it balances the two.
+// draws them (a "fixed" line leaves them to the balance): the Sludge Conc of a tank that recycles
+// or wastes sludge (its sludge carries what the tank receives and does not send on); otherwise, for
+// a tank that no sludge is returned to (a lagoon, a tank of a line without recycle), its Outflow
+// VSS Conc, and in an aerated tank its Biosolids Fraction with it (the same mixed liquor). An
+// aeration tank fed with return sludge keeps its drawn mixed liquor: the settler after it balances
+// the two.
 enum class BalancedSolids { None, SludgeConc, OutflowVSSConc };
 BalancedSolids BalancedBy(const PlantRecord& plant, int tank);
 // Whether the field is one that the balance of its tank determines (BalancedBy).

@@ -146,16 +146,19 @@ double sludgeWater(const PlantRecord& p, const PlantRecord& flows, int t)
 }
 
 // The balance of the stored plant: which solids of each tank it works out (none where a spreads
-// line names them) and the ratio of the tank's solids out to its solids in.
+// line draws them) and the ratio of the tank's solids out to its solids in.
 SolidsBalance solidsBalance(const PlantRecord& plant, const std::vector<SpreadOverride>& overrides)
 {
     SolidsBalance b;
     PlantRecord flows;
     if (!waterFlows(plant, flows))
         return b;
+    // A spreads line that draws one of them takes it out of the balance; "fixed" leaves it to
+    // the balance, as the default does (a saved table names every input).
     const auto named = [&overrides](const modSpreads::InputField& f) {
-        return std::any_of(overrides.begin(), overrides.end(),
-                           [&f](const SpreadOverride& o) { return o.field == f.name; });
+        return std::any_of(overrides.begin(), overrides.end(), [&f](const SpreadOverride& o) {
+            return o.field == f.name && o.spread.distribution != Distribution::Fixed;
+        });
     };
     const int n = std::min<int>(plant.NumberOfTanks, TankSlots);
     for (int t = 0; t < n; ++t) {

@@ -330,7 +330,7 @@ TEST(UncertaintyCharts, TheTornadoHasOneBarPerDrawnFactor)
     EXPECT_EQ(std::size_t(bars.size()), run.inputNames.size() - members + factors)
         << bars.join(u'|').toStdString();
     EXPECT_EQ(bars.count(QStringLiteral("Half-lives (shared factor)")), 1);
-    EXPECT_EQ(bars.count(QStringLiteral("Mixed liquor, tank 2 (shared factor)")), 1);
+    EXPECT_EQ(bars.count(QStringLiteral("Mixed liquor, tank 2")), 1);
     for (const QString& bar : bars) {
         EXPECT_FALSE(bar.startsWith(QStringLiteral("Half-life,"))) << bar.toStdString();
         EXPECT_FALSE(bar.startsWith(QStringLiteral("Biosolids fraction, tank 2")))
