@@ -186,6 +186,7 @@ void dateLine(ReportPrinter& rp, const Stamp& stamp)
 // The text columns of the assessment figures' captions and values on page 1.
 constexpr int FiguresColumn = 52;
 constexpr int FiguresValueColumn = 84;
+constexpr double FiguresPoints = 9;
 
 // The figures an assessment reports, one block at the top right of page 1 from top on, beside
 // the heading lines, which never run into that half of the page: the effluent, the sludge on its
@@ -203,19 +204,21 @@ void printFigures(ReportPrinter& rp, const SimulationState& state, double top, d
     rp.underline(false).endLine();
     const std::vector<AssessmentText::Row> rows = AssessmentText::Rows(
         modAssessment::Compute(state.Plant, state.Totals, state.Dilution), signs);
-    // The values stand in one column past the longest caption.
+    // The figures in 9 points under the title's columns, so that the longest caption and its
+    // value stay within the page; the values stand in one column past the longest caption.
+    const double captionX = rp.columnX(FiguresColumn);
     double valueX = rp.columnX(FiguresValueColumn);
+    rp.size(FiguresPoints);
     for (const AssessmentText::Row& row : rows)
-        valueX = std::max(valueX, rp.columnX(FiguresColumn) +
-                                      rp.textWidth(row.caption + QStringLiteral("  ")));
+        valueX = std::max(valueX, captionX + rp.textWidth(row.caption + QStringLiteral("  ")));
     const double step = std::min(rp.lineHeight(), (bottom - top) / double(rows.size() + 1));
     double y = top;
     for (const AssessmentText::Row& row : rows) {
         y += step;
         rp.setY(y);
-        rp.column(FiguresColumn).text(row.caption).setX(valueX).text(row.value).endLine();
+        rp.setX(captionX).text(row.caption).setX(valueX).text(row.value).endLine();
     }
-    rp.setY(y + step);
+    rp.size(10).setY(y + step);
 }
 
 } // namespace
