@@ -115,7 +115,11 @@ void printSummary(ReportPrinter& rp, const Report& report, const modPrintReport:
         QString::fromStdString(modUncertainty::PlausibilityText(run)).split(QStringLiteral("; "));
     for (qsizetype i = 0; i < plausibility.size(); ++i)
         if (!plausibility[i].isEmpty())
-            line(i == 0 ? QStringLiteral("Implausible plants:") : QString(), plausibility[i]);
+            rp.margin()
+                .text(i == 0 ? QStringLiteral("Implausible plants:") : QString())
+                .column(40)
+                .wrappedText(plausibility[i], false, rp.columnX(40))
+                .endLine();
     rp.endLine();
 
     underlined(rp, QStringLiteral("Summary of the Results"));
