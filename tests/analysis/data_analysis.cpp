@@ -414,7 +414,9 @@ TEST(Uncertainty, DrawnPlantsThatFailAPlausibilityCheckAreCounted)
     const UncertaintyResult drawn = modUncertainty::RunUncertainty(in);
     ASSERT_TRUE(drawn.finished) << drawn.failure;
     EXPECT_TRUE(drawn.warnings.empty());
-    // Each tank's solids drawn on their own unbalance some of the drawn plants.
+    // With the solids the balance determines worked out, some drawn plants still fail the solids
+    // balance: a primary whose drawn effluent carries more solids than its drawn influent leaves
+    // no sludge concentration that balances it.
     EXPECT_GT(drawn.implausibleSamples, 0u);
     EXPECT_LT(drawn.implausibleSamples, 400u);
 
