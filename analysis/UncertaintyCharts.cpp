@@ -130,7 +130,7 @@ std::vector<std::size_t> binCounts(const std::vector<double>& values, double low
 QString factorName(int group)
 {
     if (group == modSpreads::HalfLifeGroup)
-        return QStringLiteral("Half-lives (shared factor)");
+        return QStringLiteral("All half-lives");
     return QStringLiteral("Mixed liquor, tank %1").arg(group - modSpreads::MixedLiquorGroup(0) + 1);
 }
 

@@ -30,7 +30,7 @@ QString resultTitle(int result);
 std::vector<std::size_t> binCounts(const std::vector<double>& values, double low, double high,
                                    int bins);
 
-// The name of a shared factor's bar (modSpreads' groups): "Half-lives (shared factor)",
+// The name of a shared factor's bar (modSpreads' groups): "All half-lives",
 // "Mixed liquor, tank 2" (tanks counted from 1).
 QString factorName(int group);
 

@@ -198,7 +198,7 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
     // The tornado names its inputs as the windows do, each with a label of its own.
     const auto* bars = w.findChild<TornadoChart*>(QStringLiteral("chartTornado"));
     EXPECT_FALSE(bars->inputs().isEmpty());
-    EXPECT_TRUE(bars->inputs().contains(QStringLiteral("Half-lives (shared factor)")))
+    EXPECT_TRUE(bars->inputs().contains(QStringLiteral("All half-lives")))
         << bars->inputs().join(u'|').toStdString();
     EXPECT_EQ(QSet<QString>(bars->labels().begin(), bars->labels().end()).size(),
               bars->inputs().size());
@@ -329,7 +329,7 @@ TEST(UncertaintyCharts, TheTornadoHasOneBarPerDrawnFactor)
     const QStringList bars = tornado.inputs();
     EXPECT_EQ(std::size_t(bars.size()), run.inputNames.size() - members + factors)
         << bars.join(u'|').toStdString();
-    EXPECT_EQ(bars.count(QStringLiteral("Half-lives (shared factor)")), 1);
+    EXPECT_EQ(bars.count(QStringLiteral("All half-lives")), 1);
     EXPECT_EQ(bars.count(QStringLiteral("Mixed liquor, tank 2")), 1);
     for (const QString& bar : bars) {
         EXPECT_FALSE(bar.startsWith(QStringLiteral("Half-life,"))) << bar.toStdString();
@@ -337,7 +337,7 @@ TEST(UncertaintyCharts, TheTornadoHasOneBarPerDrawnFactor)
             << bar.toStdString();
     }
     // The half-lives decide the biodegradation most: theirs is the longest bar.
-    EXPECT_EQ(bars.value(0), QStringLiteral("Half-lives (shared factor)"));
+    EXPECT_EQ(bars.value(0), QStringLiteral("All half-lives"));
     EXPECT_EQ(QSet<QString>(bars.begin(), bars.end()).size(), bars.size());
 }
 
