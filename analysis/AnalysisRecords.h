@@ -139,6 +139,9 @@ struct UncertaintyInput {
     std::vector<SpreadOverride> overrides; // replace the default spreads of their fields
     // Whether the run works out the rank correlations of the inputs with the results.
     bool sensitivity = true;
+    // "Keep only plausible plants": the statistics and the correlations leave out the finished
+    // samples whose drawn plant fails a plausibility check of the plant.
+    bool plausibleOnly = false;
     // Whether the result keeps every sample's drawn inputs (sampleInputs). A run that streams
     // its samples file and needs no sensitivity then holds only a slice of them at a time.
     bool keepSampleInputs = true;
@@ -156,6 +159,8 @@ struct ResultSummary {
     float deterministic = 0; // the result of the unvaried inputs
     double mean = 0, sd = 0, p5 = 0, p25 = 0, p50 = 0, p75 = 0, p95 = 0;
     std::size_t failed = 0; // samples whose computation did not finish
+    // Finished samples left out because their drawn plant is implausible (plausibleOnly).
+    std::size_t leftOut = 0;
 };
 
 // Spearman rank correlation of one varied input with one result; NaN where either does not vary
@@ -176,14 +181,23 @@ struct UncertaintyResult {
     std::vector<std::string> inputNames; // varied inputs, by their spreads field names
     std::vector<float> deterministicInputs;
     std::vector<Spread> inputSpreads; // the spread each varied input was drawn from
+    // The shared factor each varied input was drawn with (modSpreads' groups: the half-lives,
+    // the mixed liquor of a tank), -1 for an input drawn alone. The members of a factor vary as
+    // one: a chart gives them one bar.
+    std::vector<int> inputGroups;
     // Sample by sample: the varied inputs (inputNames.size() values each; empty when the input
     // asked not to keep them) and the results.
     std::vector<float> sampleInputs;
     std::vector<ResultValues> sampleResults;
     std::vector<char> sampleFinished;
     // Finished samples whose drawn plant fails a plausibility check of the plant (a tank that
-    // sends out more solids than it receives, a retention time or sludge age out of range).
+    // sends out more solids than it receives, a retention time or sludge age out of range), and
+    // sample by sample whether it does (1).
     std::size_t implausibleSamples = 0;
+    std::vector<char> sampleImplausible;
+    // The run kept only plausible plants: the implausible samples are left out of the summary
+    // and the sensitivity (which then cover the others of the finished samples).
+    bool plausibleOnly = false;
     bool sampleResultsRanked = false; // sampleResults hold the ranks of the results
     std::array<ResultSummary, ResultCount> summary{};
     // By result, then by the size of the correlation, largest first.

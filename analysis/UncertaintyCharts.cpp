@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/UncertaintyCharts.h"
 
+#include "analysis/modSpreads.h"
 #include "model/InputFields.h"
 
 #include <QAreaSeries>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -125,13 +127,25 @@ std::vector<std::size_t> binCounts(const std::vector<double>& values, double low
     return counts;
 }
 
+QString factorName(int group)
+{
+    if (group == modSpreads::HalfLifeGroup)
+        return QStringLiteral("All half-lives");
+    return QStringLiteral("Mixed liquor, tank %1").arg(group - modSpreads::MixedLiquorGroup(0) + 1);
+}
+
 std::vector<double> finishedValues(const Analysis::UncertaintyResult& run, int result)
 {
     std::vector<double> values;
     values.reserve(run.sampleResults.size());
-    for (std::size_t s = 0; s < run.sampleResults.size(); ++s)
-        if (s < run.sampleFinished.size() && run.sampleFinished[s])
+    for (std::size_t s = 0; s < run.sampleResults.size(); ++s) {
+        // A run that keeps only plausible plants leaves the implausible ones out, as its
+        // statistics do.
+        const bool leftOut =
+            run.plausibleOnly && s < run.sampleImplausible.size() && run.sampleImplausible[s];
+        if (s < run.sampleFinished.size() && run.sampleFinished[s] && !leftOut)
             values.push_back(run.sampleResults[s][static_cast<std::size_t>(result)]);
+    }
     return values;
 }
 
@@ -262,12 +276,22 @@ void TornadoChart::setResult(const Analysis::UncertaintyResult& run, int result,
     chart->setTitle(UncertaintyCharts::resultTitle(result));
     m_inputs.clear();
     m_correlations.clear();
+    // One bar per drawn factor: the members of a shared factor (the half-lives, a tank's mixed
+    // liquor) vary as one and take one bar, named for the factor.
+    std::set<int> factorsShown;
     for (const Analysis::Sensitivity& s : run.sensitivity) {
         if (s.result != result || std::isnan(s.spearman) ||
             m_correlations.size() >= static_cast<std::size_t>(maxInputs))
             continue;
-        m_inputs << QString::fromStdString(
-            InputFields::ShownName(run.inputNames[static_cast<std::size_t>(s.input)]));
+        const auto input = static_cast<std::size_t>(s.input);
+        const int group =
+            input < run.inputGroups.size() ? run.inputGroups[input] : modSpreads::NoGroup;
+        if (group == modSpreads::NoGroup)
+            m_inputs << QString::fromStdString(InputFields::ShownName(run.inputNames[input]));
+        else if (factorsShown.insert(group).second)
+            m_inputs << UncertaintyCharts::factorName(group);
+        else
+            continue;
         m_correlations.push_back(s.spearman);
     }
 

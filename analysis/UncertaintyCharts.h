@@ -30,7 +30,12 @@ QString resultTitle(int result);
 std::vector<std::size_t> binCounts(const std::vector<double>& values, double low, double high,
                                    int bins);
 
-// The values of result over the samples that finished.
+// The name of a shared factor's bar (modSpreads' groups): "All half-lives",
+// "Mixed liquor, tank 2" (tanks counted from 1).
+QString factorName(int group);
+
+// The values of result over the samples that finished, without those a run that keeps only
+// plausible plants leaves out.
 std::vector<double> finishedValues(const Analysis::UncertaintyResult& run, int result);
 
 // Names as an axis shows them: each shortened to width, its qualifier (", tank 3 (g/m³)") kept

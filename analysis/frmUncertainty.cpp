@@ -367,6 +367,11 @@ QWidget* frmUncertainty::buildInputsTab()
     sampling->addWidget(m_txtSeed);
     sampling->addSpacing(12);
     sampling->addWidget(m_chkLatinHypercube);
+    // The statistics may leave out the samples whose drawn plant fails a plausibility check.
+    m_chkPlausibleOnly = new QCheckBox(tr("&Keep only plausible plants"), page);
+    m_chkPlausibleOnly->setObjectName(QStringLiteral("chkPlausibleOnly"));
+    sampling->addSpacing(12);
+    sampling->addWidget(m_chkPlausibleOnly);
     sampling->addStretch(1);
     layout->addLayout(sampling);
 
@@ -403,6 +408,12 @@ QWidget* frmUncertainty::buildResultsTab()
                                      m_grdSummary->verticalHeader()->defaultSectionSize() +
                                  2 * m_grdSummary->frameWidth() + 18);
     layout->addWidget(m_grdSummary);
+    m_lblPlausibility = new QLabel(page);
+    m_lblPlausibility->setObjectName(QStringLiteral("lblPlausibility"));
+    m_lblPlausibility->setTextFormat(Qt::PlainText);
+    m_lblPlausibility->setWordWrap(true);
+    m_lblPlausibility->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_lblPlausibility);
 
     auto* chooser = new QHBoxLayout;
     auto* resultLabel = new QLabel(tr("&Result shown in the charts"), page);
@@ -491,6 +502,12 @@ void frmUncertainty::showRow(int row)
         ->setToolTip(tr("Database field: %1").arg(Ui::qs(in.field.name)));
     put(ColValue, NumberText::EntryForm(in.stored), false);
     put(ColDistribution, distributionName(d), true);
+    // Left fixed, the solids that the tank's balance determines are worked out in each sample.
+    if (d == Analysis::Distribution::Fixed && modSpreads::IsBalanced(in.field, m_plant))
+        m_grdSpreads->item(row, ColDistribution)
+            ->setToolTip(tr("Worked out in each sample from the tank's solids balance, so that "
+                            "the drawn plant sends out the share of the solids it receives that "
+                            "the plant entered does; another distribution draws it instead."));
     const bool hasP1 = d != Analysis::Distribution::Fixed;
     const bool hasP2 = d == Analysis::Distribution::Uniform;
     put(ColP1, hasP1 ? parameterText(in.spread.p1) : QString(), hasP1);
@@ -675,6 +692,7 @@ bool frmUncertainty::run()
     input.samples = static_cast<std::size_t>(samples);
     input.seed = static_cast<std::uint64_t>(seed);
     input.latinHypercube = m_chkLatinHypercube->isChecked();
+    input.plausibleOnly = m_chkPlausibleOnly->isChecked();
     input.overrides = changedSpreads();
     m_runInput = std::move(input);
 
@@ -728,9 +746,9 @@ void frmUncertainty::finishRun(Analysis::UncertaintyResult result)
 
 void frmUncertainty::setRunning(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_grdSpreads, m_cmdDefaults, m_cmdLoadSpreads,
-                                                      m_cmdSaveSpreads, m_txtSamples, m_txtSeed,
-                                                      m_chkLatinHypercube, m_cmdRun, m_cmdClose})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_grdSpreads, m_cmdDefaults, m_cmdLoadSpreads, m_cmdSaveSpreads, m_txtSamples,
+             m_txtSeed, m_chkLatinHypercube, m_chkPlausibleOnly, m_cmdRun, m_cmdClose})
         w->setEnabled(!on);
     m_cmdCancel->setEnabled(on);
     const bool results = m_shown.finished;
@@ -754,6 +772,9 @@ void frmUncertainty::showResults()
         }
     }
     m_grdSummary->resizeColumnsToContents();
+    const std::string plausibility = modUncertainty::PlausibilityText(m_shown);
+    m_lblPlausibility->setText(plausibility.empty() ? QString()
+                                                    : Ui::qs(plausibility) + QLatin1Char('.'));
     showChosenResult();
 }
 

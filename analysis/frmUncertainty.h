@@ -99,11 +99,13 @@ private:
     QLineEdit* m_txtSamples = nullptr;
     QLineEdit* m_txtSeed = nullptr;
     QCheckBox* m_chkLatinHypercube = nullptr;
+    QCheckBox* m_chkPlausibleOnly = nullptr; // keep only plausible plants
     QPushButton* m_cmdRun = nullptr;
     QPushButton* m_cmdCancel = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_lblRun = nullptr;
     QTableWidget* m_grdSummary = nullptr;
+    QLabel* m_lblPlausibility = nullptr; // the drawn plants that fail a plausibility check
     QComboBox* m_cboResult = nullptr;
     UncertaintyHistogram* m_chartHistogram = nullptr;
     TornadoChart* m_chartTornado = nullptr;

@@ -6,6 +6,7 @@
 #include "analysis/modParallel.h"
 #include "model/modSpreadsheetText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -192,7 +193,8 @@ std::string BatchRowsCsv(const BatchInput& input, const BatchResult& result,
 
 std::string SummaryCsv(const UncertaintyResult& result)
 {
-    std::string out = "result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed\n";
+    std::string out = "result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed,implausible,"
+                      "implausible_pct,left_out\n";
     for (int r = 0; r < ResultCount; ++r) {
         const ResultSummary& s = result.summary[static_cast<std::size_t>(r)];
         out += ResultNames[static_cast<std::size_t>(r)];
@@ -202,6 +204,12 @@ std::string SummaryCsv(const UncertaintyResult& result)
         }
         out.push_back(',');
         out += std::to_string(s.failed);
+        out.push_back(',');
+        out += std::to_string(result.implausibleSamples);
+        out.push_back(',');
+        AppendNumber(out, ImplausiblePercent(result));
+        out.push_back(',');
+        out += std::to_string(s.leftOut);
         out.push_back('\n');
     }
     return out;
@@ -234,6 +242,14 @@ std::string SamplesHeader(const std::vector<std::string>& inputNames)
     }
     out.push_back('\n');
     return out;
+}
+
+double ImplausiblePercent(const UncertaintyResult& result)
+{
+    const std::size_t samples = result.sampleFinished.size();
+    const std::size_t finished = samples - std::min(samples, result.summary[0].failed);
+    return finished > 0 ? 100.0 * double(result.implausibleSamples) / double(finished)
+                        : std::nan("");
 }
 
 void AppendSampleRow(std::string& out, std::size_t sample, const float* inputs, std::size_t count,

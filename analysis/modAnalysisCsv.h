@@ -49,8 +49,14 @@ std::string BatchCsv(const Analysis::BatchInput& input, const Analysis::BatchRes
 std::string BatchRowsCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,
                          const std::vector<std::size_t>& pairs);
 
-// result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed; one row per result.
+// result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed,implausible,implausible_pct,left_out;
+// one row per result. implausible counts the finished samples whose drawn plant fails a
+// plausibility check, implausible_pct gives their share of the finished samples, left_out those
+// the statistics leave out (all of them when the run keeps only plausible plants, otherwise 0).
 std::string SummaryCsv(const Analysis::UncertaintyResult& result);
+// The share of the finished samples whose drawn plant fails a plausibility check, %; NaN when
+// none finished.
+double ImplausiblePercent(const Analysis::UncertaintyResult& result);
 // input,result,spearman; in the order of result.sensitivity.
 std::string SensitivityCsv(const Analysis::UncertaintyResult& result);
 // sample, the varied inputs, the six results; failed samples have empty result cells. Needs the

@@ -3,6 +3,7 @@
 
 #include "analysis/UncertaintyCharts.h"
 #include "analysis/modSpreads.h"
+#include "analysis/modUncertainty.h"
 #include "core/NumberText.h"
 #include "reports/ReportPrinter.h"
 
@@ -108,6 +109,17 @@ void printSummary(ReportPrinter& rp, const Report& report, const modPrintReport:
          QStringLiteral(
              "%1 (samples whose computation did not finish are left out of the statistics)")
              .arg(failed));
+    // The drawn plants that fail a plausibility check, and those a run that keeps only plausible
+    // plants leaves out, each part on a line of its own.
+    const QStringList plausibility =
+        QString::fromStdString(modUncertainty::PlausibilityText(run)).split(QStringLiteral("; "));
+    for (qsizetype i = 0; i < plausibility.size(); ++i)
+        if (!plausibility[i].isEmpty())
+            rp.margin()
+                .text(i == 0 ? QStringLiteral("Implausible plants:") : QString())
+                .column(40)
+                .wrappedText(plausibility[i], false, rp.columnX(40))
+                .endLine();
     rp.endLine();
 
     underlined(rp, QStringLiteral("Summary of the Results"));
@@ -184,8 +196,10 @@ void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintRep
     pageHeading(rp, report, 3, QStringLiteral("Sensitivity of the Results"));
     rp.size(8).margin().wrappedText(
         QStringLiteral("Spearman rank correlation of each varied input with the result over the "
-                       "finished samples, the %1 largest of each result. A bar to the right: a "
-                       "larger input gives a larger result; to the left: a smaller one.")
+                       "finished samples, the %1 largest of each result; inputs drawn with one "
+                       "shared factor (the half-lives, a tank's mixed liquor) vary as one and "
+                       "have one bar. A bar to the right: a larger input gives a larger result; "
+                       "to the left: a smaller one.")
             .arg(Analysis::TornadoInputs),
         false);
     rp.endLine().endLine();

@@ -115,6 +115,39 @@ std::optional<InputField> FindField(std::string_view name)
     return f;
 }
 
+BalancedSolids BalancedBy(const PlantRecord& plant, int tank)
+{
+    if (tank < 0 || tank >= plant.NumberOfTanks || tank >= TankSlots)
+        return BalancedSolids::None;
+    const auto recycles = [&plant](int t) {
+        return t >= 1 && t < plant.NumberOfTanks && on(plant.Tanks[std::size_t(t)].UseRecycle);
+    };
+    const TankRecord& k = plant.Tanks[std::size_t(tank)];
+    if (recycles(tank) || on(k.UseRemove))
+        return BalancedSolids::SludgeConc;
+    if (!recycles(tank + 1))
+        return BalancedSolids::OutflowVSSConc;
+    return BalancedSolids::None;
+}
+
+bool IsBalanced(const InputField& field, const PlantRecord& plant)
+{
+    if (field.owner != InputFields::Owner::Tank || field.field == nullptr)
+        return false;
+    const auto m = field.field->tank;
+    switch (BalancedBy(plant, field.tank)) {
+    case BalancedSolids::SludgeConc:
+        return m == &TankRecord::SludgeConc;
+    case BalancedSolids::OutflowVSSConc:
+        return m == &TankRecord::OutflowVSSConc ||
+               (m == &TankRecord::BiosolidsFraction &&
+                on(plant.Tanks[std::size_t(field.tank)].UseAeration));
+    case BalancedSolids::None:
+        break;
+    }
+    return false;
+}
+
 std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecord& chemical,
                                     const PlantRecord& plant)
 {
@@ -167,6 +200,9 @@ std::optional<Spread> DefaultSpread(const InputField& field, const ChemicalRecor
         return fixed();
     if (m == &TankRecord::RecycleFlow || m == &TankRecord::RemoveFlow)
         return normal(0.1);
+    // Worked out from the drawn values in each sample (modUncertainty), not drawn.
+    if (IsBalanced(field, plant))
+        return fixed();
     // Outflow VSS, biosolids fraction, aeration rate, and the sludge of recycling and removal.
     return normal(0.2);
 }

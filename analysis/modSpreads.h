@@ -17,6 +17,11 @@
 //   Conc, Biosolids Fraction, Aeration Rate     normal, 20 % relative sd; in an aerated tank the
 //                                               Biosolids Fraction and the Outflow VSS Conc
 //                                               share one factor (the same mixed liquor)
+//   the solids each tank's VSS balance
+//   determines (BalancedBy)                     not drawn: worked out from the drawn values, so
+//                                               that every tank of a drawn plant sends out the
+//                                               same share of the solids it receives as the
+//                                               stored plant does
 //   MolarMass, DataTemperature_C, Area, Depth   fixed
 //   pKa (an acid or a base)                     normal, sd 0.3 log units
 //   IonLogDrop (an acid or a base)              normal, sd 0.5 log units around the given value
@@ -90,6 +95,18 @@ inline bool AbsoluteSd(const InputField& field)
 // half-life of a tank type the plant does not have, the rate of a tank that is not aerated).
 std::optional<Analysis::Spread>
 DefaultSpread(const InputField& field, const ChemicalRecord& chemical, const PlantRecord& plant);
+
+// The solids of a tank that its VSS balance determines in a drawn plant, unless a spreads line
+// draws them (a "fixed" line leaves them to the balance): the Sludge Conc of a tank that recycles
+// or wastes sludge (its sludge carries what the tank receives and does not send on); otherwise, for
+// a tank that no sludge is returned to (a lagoon, a tank of a line without recycle), its Outflow
+// VSS Conc, and in an aerated tank its Biosolids Fraction with it (the same mixed liquor). An
+// aeration tank fed with return sludge keeps its drawn mixed liquor: the settler after it balances
+// the two.
+enum class BalancedSolids { None, SludgeConc, OutflowVSSConc };
+BalancedSolids BalancedBy(const PlantRecord& plant, int tank);
+// Whether the field is one that the balance of its tank determines (BalancedBy).
+bool IsBalanced(const InputField& field, const PlantRecord& plant);
 
 // The spreads file's name of the half-lives' shared factor.
 inline constexpr const char* SharedHalfLivesName = "HalfLives";

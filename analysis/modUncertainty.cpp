@@ -7,9 +7,12 @@
 #include "analysis/modSampling.h"
 #include "analysis/modSpreads.h"
 #include "analysis/modStatistics.h"
+#include "model/InputFields.h"
 #include "model/modFendraCalcs.h"
+#include "model/modPlausibility.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -97,6 +100,133 @@ void drawFactor(const SharedFactor& f, const std::vector<modSpreads::VariedInput
         values[j] = varied[j].stored;
 }
 
+// What each tank's VSS balance works out in a drawn plant (modSpreads::BalancedBy): the solids
+// out over the solids in of the stored plant, which every drawn plant keeps.
+struct SolidsBalance {
+    struct Tank {
+        modSpreads::BalancedSolids by = modSpreads::BalancedSolids::None;
+        bool fractionFollows = false; // the biosolids fraction follows the outflow VSS
+        double ratio = 0;
+    };
+    std::array<Tank, TankSlots> tanks{};
+};
+
+bool recyclesInto(const PlantRecord& p, int t)
+{
+    return t >= 1 && t < p.NumberOfTanks && InputFields::on(p.Tanks[std::size_t(t)].UseRecycle);
+}
+
+// The water flows of a plant as the computation makes them; false when they cannot be made.
+bool waterFlows(const PlantRecord& plant, PlantRecord& flows)
+{
+    flows = plant;
+    modFendraCalcs::Calc calc;
+    modFendraCalcs::ComputeWaterFlows(calc, flows);
+    return calc.ok();
+}
+
+// The VSS that tank t receives: its inflow from the tank before (or the influent) and the sludge
+// returned from the tank after.
+double solidsIn(const PlantRecord& p, const PlantRecord& flows, int t)
+{
+    const double conc = t == 0 ? p.InfluentVSSConc : p.Tanks[std::size_t(t - 1)].OutflowVSSConc;
+    double in = double(flows.Tanks[std::size_t(t)].InflowWaterFlow) * conc;
+    if (recyclesInto(p, t + 1))
+        in += double(flows.Tanks[std::size_t(t + 1)].RecycleWaterFlow) *
+              p.Tanks[std::size_t(t + 1)].SludgeConc;
+    return in;
+}
+
+// The water that leaves tank t with its sludge (recycled and wasted).
+double sludgeWater(const PlantRecord& p, const PlantRecord& flows, int t)
+{
+    const TankRecord& k = flows.Tanks[std::size_t(t)];
+    return (recyclesInto(p, t) ? double(k.RecycleWaterFlow) : 0.0) +
+           (InputFields::on(p.Tanks[std::size_t(t)].UseRemove) ? double(k.RemoveWaterFlow) : 0.0);
+}
+
+// The balance of the stored plant: which solids of each tank it works out (none where a spreads
+// line draws them) and the ratio of the tank's solids out to its solids in.
+SolidsBalance solidsBalance(const PlantRecord& plant, const std::vector<SpreadOverride>& overrides)
+{
+    SolidsBalance b;
+    PlantRecord flows;
+    if (!waterFlows(plant, flows))
+        return b;
+    // A spreads line that draws one of them takes it out of the balance; "fixed" leaves it to
+    // the balance, as the default does (a saved table names every input).
+    const auto named = [&overrides](const modSpreads::InputField& f) {
+        return std::any_of(overrides.begin(), overrides.end(), [&f](const SpreadOverride& o) {
+            return o.field == f.name && o.spread.distribution != Distribution::Fixed;
+        });
+    };
+    const int n = std::min<int>(plant.NumberOfTanks, TankSlots);
+    for (int t = 0; t < n; ++t) {
+        SolidsBalance::Tank& tank = b.tanks[std::size_t(t)];
+        const TankRecord& k = plant.Tanks[std::size_t(t)];
+        const double in = solidsIn(plant, flows, t);
+        const double out = double(flows.Tanks[std::size_t(t)].OutflowWaterFlow) * k.OutflowVSSConc +
+                           sludgeWater(plant, flows, t) * k.SludgeConc;
+        if (!(in > 0) || !(out > 0))
+            continue;
+        tank.ratio = out / in;
+        tank.by = modSpreads::BalancedBy(plant, t);
+        for (const modSpreads::InputField& f : modSpreads::AllFields()) {
+            if (f.owner != InputFields::Owner::Tank || f.tank != t ||
+                !modSpreads::IsBalanced(f, plant))
+                continue;
+            const bool fraction = f.field->tank == &TankRecord::BiosolidsFraction;
+            if (named(f) && !fraction)
+                tank.by = modSpreads::BalancedSolids::None;
+            else if (fraction)
+                tank.fractionFollows = !named(f);
+        }
+    }
+    return b;
+}
+
+// Works out the solids of a drawn plant that the balance determines, tank by tank: the outflow
+// VSS in line order (each from the tank before), then the sludge from the last tank back (each
+// receives the sludge of the tank after). A value that would not be positive stays as drawn: the
+// plausibility check then names that plant.
+void balanceSolids(PlantRecord& p, const SolidsBalance& b)
+{
+    PlantRecord flows;
+    if (!waterFlows(p, flows))
+        return;
+    const int n = std::min<int>(p.NumberOfTanks, TankSlots);
+    for (int t = 0; t < n; ++t) {
+        const SolidsBalance::Tank& tank = b.tanks[std::size_t(t)];
+        TankRecord& k = p.Tanks[std::size_t(t)];
+        const double water = flows.Tanks[std::size_t(t)].OutflowWaterFlow;
+        if (tank.by != modSpreads::BalancedSolids::OutflowVSSConc || !(water > 0))
+            continue;
+        const auto conc = static_cast<float>(tank.ratio * solidsIn(p, flows, t) / water);
+        if (!(conc > 0) || !std::isfinite(conc))
+            continue;
+        if (tank.fractionFollows && k.OutflowVSSConc > 0) {
+            const auto fraction =
+                static_cast<float>(double(k.BiosolidsFraction) * conc / k.OutflowVSSConc);
+            if (fraction > 0 && fraction < 1)
+                k.BiosolidsFraction = fraction;
+        }
+        k.OutflowVSSConc = conc;
+    }
+    for (int t = n - 1; t >= 0; --t) {
+        const SolidsBalance::Tank& tank = b.tanks[std::size_t(t)];
+        TankRecord& k = p.Tanks[std::size_t(t)];
+        const double water = sludgeWater(p, flows, t);
+        if (tank.by != modSpreads::BalancedSolids::SludgeConc || !(water > 0))
+            continue;
+        const double outflow =
+            double(flows.Tanks[std::size_t(t)].OutflowWaterFlow) * k.OutflowVSSConc;
+        const auto conc =
+            static_cast<float>((tank.ratio * solidsIn(p, flows, t) - outflow) / water);
+        if (conc > 0 && std::isfinite(conc))
+            k.SludgeConc = conc;
+    }
+}
+
 // The samples computed at a time when the samples file is written while the run goes: their text
 // is handed on before the next slice is drawn.
 constexpr std::size_t StreamSlice = std::size_t{1} << 16;
@@ -147,15 +277,21 @@ bool summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
                const RunControl& control)
 {
     const std::size_t inputs = out.inputNames.size();
-    // The finished samples: every sample (no list held) unless some failed.
+    // The samples summarised: the finished ones, without the implausible ones when the run keeps
+    // only plausible plants; every sample (no list held) unless some are left out.
+    const auto kept = [&out](std::size_t s) {
+        return out.sampleFinished[s] && !(out.plausibleOnly && out.sampleImplausible[s]);
+    };
     std::vector<std::uint32_t> failedOut;
-    std::size_t n = 0;
-    for (std::size_t s = 0; s < samples; ++s)
-        n += out.sampleFinished[s] ? 1 : 0;
+    std::size_t n = 0, finished = 0;
+    for (std::size_t s = 0; s < samples; ++s) {
+        n += kept(s) ? 1 : 0;
+        finished += out.sampleFinished[s] ? 1 : 0;
+    }
     if (n < samples) {
         failedOut.reserve(n);
         for (std::size_t s = 0; s < samples; ++s)
-            if (out.sampleFinished[s])
+            if (kept(s))
                 failedOut.push_back(static_cast<std::uint32_t>(s));
     }
     const auto sampleOf = [&failedOut](std::size_t i) -> std::size_t {
@@ -183,7 +319,8 @@ bool summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
         }
         ResultSummary& s = out.summary[r];
         s.deterministic = out.deterministic[r];
-        s.failed = samples - n;
+        s.failed = samples - finished;
+        s.leftOut = finished - n;
         s.mean = n > 0 ? sum / double(n) : std::nan("");
         double squares = 0;
         for (float v : column)
@@ -262,6 +399,24 @@ bool summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
 
 } // namespace
 
+std::string PlausibilityText(const UncertaintyResult& result)
+{
+    const std::size_t samples = result.sampleFinished.size();
+    const std::size_t finished = samples - std::min(samples, result.summary[0].failed);
+    if (finished == 0)
+        return {};
+    const double share = 100.0 * double(result.implausibleSamples) / double(finished);
+    std::string text = std::to_string(result.implausibleSamples) + " of the " +
+                       std::to_string(finished) + " finished samples (" +
+                       modPlausibility::Short(share) + " %) draw a plant that fails a " +
+                       "plausibility check";
+    if (result.plausibleOnly)
+        text += "; keep only plausible plants: " +
+                std::to_string(finished - result.summary[0].leftOut) + " kept, " +
+                std::to_string(result.summary[0].leftOut) + " left out";
+    return text;
+}
+
 void SamplingBase(ChemicalRecord& chemical, PlantRecord& plant)
 {
     if (chemical.UseReadyTest == VbTrue) {
@@ -291,9 +446,11 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
         out.inputNames.push_back(v.field.name);
         out.deterministicInputs.push_back(v.stored);
         out.inputSpreads.push_back(v.spread);
+        out.inputGroups.push_back(v.group);
     }
 
     const std::vector<SharedFactor> factors = sharedFactors(varied);
+    const SolidsBalance balance = solidsBalance(plant, input.overrides);
     // Latin hypercube strata of each input and each factor (after the inputs).
     std::vector<std::vector<std::uint32_t>> strata;
     if (input.latinHypercube) {
@@ -327,7 +484,9 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
         sliceInputs.assign(std::min(slice, samples) * inputs, 0);
     out.sampleResults.assign(samples, ResultValues{});
     out.sampleFinished.assign(samples, 0);
-    std::vector<char> sampleImplausible(samples, 0);
+    out.plausibleOnly = input.plausibleOnly;
+    out.sampleImplausible.assign(samples, 0);
+    std::vector<char>& sampleImplausible = out.sampleImplausible;
     if (streaming && !input.samplesSink(modAnalysisCsv::SamplesHeader(out.inputNames))) {
         out.sinkFailed = out.cancelled = true;
         return out;
@@ -361,6 +520,7 @@ UncertaintyResult RunUncertainty(const UncertaintyInput& input, const RunControl
                                 drawInput(varied[j], input.seed, s, j, strataOf(j), samples);
                         modSpreads::SetValue(varied[j].field, c, p, values[j]);
                     }
+                    balanceSolids(p, balance);
                     bool implausible = false;
                     out.sampleFinished[s] =
                         modBatch::ComputeResults(c, p, input.inflowConc_gm3, out.sampleResults[s],

@@ -6,6 +6,8 @@
 
 #include "analysis/AnalysisRecords.h"
 
+#include <string>
+
 namespace modUncertainty {
 
 // The records an uncertainty run varies: the prepared chemical with half-lives derived from a
@@ -16,5 +18,11 @@ void SamplingBase(ChemicalRecord& chemical, PlantRecord& plant);
 // inputs cannot be computed. The same input gives the same result for any thread count.
 Analysis::UncertaintyResult RunUncertainty(const Analysis::UncertaintyInput& input,
                                            const Analysis::RunControl& control = {});
+
+// The sentence on the drawn plants that fail a plausibility check, as the window, the printed
+// pages and the command line give it: "12 of the 10000 finished samples (0.12 %) draw a plant
+// that fails a plausibility check", and for a run that keeps only plausible plants
+// "; keep only plausible plants: 9988 kept, 12 left out". Empty when no sample finished.
+std::string PlausibilityText(const Analysis::UncertaintyResult& result);
 
 } // namespace modUncertainty

@@ -41,7 +41,7 @@ std::span<const Command> commands()
         {.name = "uncertainty",
          .options = {"chemical", "plant", "inflow", "samples", "seed", "spreads", "out",
                      "sensitivity", "samples-out", "pdf", "threads"},
-         .flags = {"lhs"},
+         .flags = {"lhs", "plausible-only"},
          .required = {"chemical", "plant", "inflow", "out"},
          .usage = CliUsage::Uncertainty,
          .handler = uncertainty},

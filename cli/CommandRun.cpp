@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -81,19 +82,14 @@ void writeSummary(const SimulationState& s, QTextStream& out)
     }
 
     out << "\nAssessment figures\n";
-    const modAssessment::Figures figures = modAssessment::Compute(plant, t, s.Dilution);
-    for (const AssessmentText::Row& row : AssessmentText::Rows(figures)) {
-        out << cell(label.arg(row.caption), 34) << row.value << '\n';
-        // Beside the chemical wasted with the sludge and its liquor, the part sorbed to the
-        // solids: the one a measurement of the sludge gives.
-        if (row.caption.startsWith(QStringLiteral("Concentration in wasted sludge")))
-            out << cell(label.arg(QStringLiteral("Concentration on the sludge solids")), 34)
-                << (figures.SludgeDefined
-                        ? NumberText::FormatForDisplay(figures.SludgeSolids_mgkgVSS) +
-                              QStringLiteral(" mg/kg VSS")
-                        : QStringLiteral("none wasted"))
-                << '\n';
-    }
+    const std::vector<AssessmentText::Row> rows =
+        AssessmentText::Rows(modAssessment::Compute(plant, t, s.Dilution));
+    // The values stand in one column past the longest caption.
+    qsizetype width = 34;
+    for (const AssessmentText::Row& row : rows)
+        width = std::max(width, label.arg(row.caption).size() + 2);
+    for (const AssessmentText::Row& row : rows)
+        out << cell(label.arg(row.caption), int(width)) << row.value << '\n';
 
     using Field = float TankRecord::*;
     const auto removal = [&](const char* unit, Field bio, Field sludge, Field volat, Field all) {

@@ -47,7 +47,8 @@ struct UncertaintyRequest {
     quint64 samples = 0;
     quint64 seed = 0;
     bool latinHypercube = false;
-    quint64 threads = 0; // from 1 to 1024; 0 takes every core
+    bool plausibleOnly = false; // keep only plausible plants
+    quint64 threads = 0;        // from 1 to 1024; 0 takes every core
     std::optional<QString> spreads;
     QString out;                        // the summary file
     std::optional<QString> sensitivity; // the rank correlations
@@ -83,6 +84,7 @@ Step<UncertaintyRequest> readUncertaintyRequest(const Call& call)
         return pair.error();
     request.pair = *pair;
     request.latinHypercube = line.flag("lhs");
+    request.plausibleOnly = line.flag("plausible-only");
     request.spreads = line.optional("spreads");
     request.out = line.value("out");
     request.sensitivity = line.optional("sensitivity");
@@ -112,6 +114,7 @@ Step<Analysis::UncertaintyInput> loadUncertainty(const Call& call,
     input.samples = request.samples;
     input.seed = request.seed;
     input.latinHypercube = request.latinHypercube;
+    input.plausibleOnly = request.plausibleOnly;
     std::vector<std::string> ignored;
     // The values the samples are drawn around: half-lives a Ready Test result gives among them.
     ChemicalRecord base = input.chemical;
@@ -217,12 +220,9 @@ Step<> computeUncertainty(const Call& call, const UncertaintyRequest& request,
     const std::size_t failed = result.summary[0].failed;
     call.out << request.samples << " samples, " << failed << " failed, "
              << seconds(progress.seconds()) << '\n';
-    const std::size_t finished = request.samples - failed;
-    if (result.implausibleSamples > 0 && finished > 0)
-        call.out << result.implausibleSamples << " of the finished samples ("
-                 << NumberText::FormatForDisplay(
-                        float(100.0 * double(result.implausibleSamples) / double(finished)))
-                 << " %) draw a plant that fails a plausibility check\n";
+    if (const std::string plausibility = modUncertainty::PlausibilityText(result);
+        !plausibility.empty())
+        call.out << QString::fromStdString(plausibility) << '\n';
     return {};
 }
 

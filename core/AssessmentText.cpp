@@ -13,7 +13,10 @@ std::vector<Row> Rows(const modAssessment::Figures& f, const Signs& signs)
         {QStringLiteral("Effluent concentration"),
          shown(f.Effluent_ugL) + ugL + QStringLiteral("  (") + shown(f.Effluent_gm3) +
              QStringLiteral(" g/m") + signs.cubed + QLatin1Char(')')},
-        {QStringLiteral("Concentration in wasted sludge"),
+        {QString::fromLatin1(SludgeSolidsCaption),
+         f.SludgeDefined ? shown(f.SludgeSolids_mgkgVSS) + QStringLiteral(" mg/kg VSS")
+                         : QStringLiteral("none wasted")},
+        {QString::fromLatin1(SludgeCaption),
          f.SludgeDefined ? shown(f.Sludge_mgkgVSS) + QStringLiteral(" mg/kg VSS")
                          : QStringLiteral("none wasted")},
         {QStringLiteral("Receiving water, dilution ") + DilutionText(float(f.Dilution)),

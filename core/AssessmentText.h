@@ -25,9 +25,16 @@ struct Signs {
     QString micro = QStringLiteral("\u00B5");
 };
 
-// The three figures in display form: the effluent in µg/L and g/m³, the sludge in mg/kg VSS
-// ("none wasted" when the plant wastes no VSS) and the receiving water in µg/L with the dilution
-// in its caption.
+// The captions of the two sludge figures: the chemical sorbed to the wasted solids (what a
+// measurement of the sludge gives), and all the chemical wasted with the sludge, dissolved in its
+// liquor as well as sorbed.
+inline constexpr const char* SludgeSolidsCaption = "Concentration on the sludge solids";
+inline constexpr const char* SludgeCaption =
+    "Concentration in the wasted sludge, solids and liquor";
+
+// The four figures in display form: the effluent in µg/L and g/m³, the two sludge figures in
+// mg/kg VSS, on the solids then in the sludge with its liquor ("none wasted" when the plant
+// wastes no VSS), and the receiving water in µg/L with the dilution in its caption.
 std::vector<Row> Rows(const modAssessment::Figures& figures, const Signs& signs = {});
 
 // The one text form of a dilution factor: the entry form of a single, with every digit it has

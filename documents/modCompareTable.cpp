@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "documents/modCompareTable.h"
 
+#include "core/AssessmentText.h"
 #include "core/NumberText.h"
 #include "core/modGeneral.h"
 #include "model/InputFields.h"
@@ -274,8 +275,14 @@ void addResults(Builder& b, double dilution)
              [&](std::size_t i) { return resultCell(figures[i].Effluent_gm3); });
     b.result(QStringLiteral("Effluent concentration"), QStringLiteral("\u00B5g/L"),
              [&](std::size_t i) { return resultCell(figures[i].Effluent_ugL); });
-    // Without wasted VSS the sludge has no concentration to report.
-    b.result(QStringLiteral("Concentration in wasted sludge"), QStringLiteral("mg/kg VSS"),
+    // Without wasted VSS the sludge has no concentration to report. On the solids first: the
+    // figure a measurement of the sludge gives.
+    b.result(QString::fromLatin1(AssessmentText::SludgeSolidsCaption), QStringLiteral("mg/kg VSS"),
+             [&](std::size_t i) {
+                 return figures[i].SludgeDefined ? resultCell(figures[i].SludgeSolids_mgkgVSS)
+                                                 : Cell{};
+             });
+    b.result(QString::fromLatin1(AssessmentText::SludgeCaption), QStringLiteral("mg/kg VSS"),
              [&](std::size_t i) {
                  return figures[i].SludgeDefined ? resultCell(figures[i].Sludge_mgkgVSS) : Cell{};
              });

@@ -4,6 +4,7 @@
 // document.
 #include "documents/modSimDocument.h"
 
+#include "core/AssessmentText.h"
 #include "core/modGeneral.h"
 #include "documents/modSimDocumentKeys.h"
 #include "model/InputFields.h"
@@ -179,14 +180,30 @@ std::vector<Difference> CompareResults(const Results& saved, const Results& now,
         for (const FigureKey& k : FigureKeys)
             compare(QString::fromUtf8(k.words), static_cast<float>(a.*k.member),
                     static_cast<float>(b.*k.member));
-        const QString sludge = QStringLiteral("Concentration in wasted sludge (mg/kg VSS)");
-        if (a.SludgeDefined != b.SludgeDefined)
-            differences.push_back({sludge,
-                                   a.SludgeDefined ? static_cast<float>(a.Sludge_mgkgVSS) : 0.0f,
-                                   b.SludgeDefined ? static_cast<float>(b.Sludge_mgkgVSS) : 0.0f});
-        else if (a.SludgeDefined)
-            compare(sludge, static_cast<float>(a.Sludge_mgkgVSS),
-                    static_cast<float>(b.Sludge_mgkgVSS));
+        // The sludge figures, each when both hold it: on the solids (not in a document older
+        // than version 4), then in the sludge with its liquor.
+        const struct {
+            const char* caption;
+            double modAssessment::Figures::*member;
+            bool held;
+        } sludgeFigures[] = {
+            {AssessmentText::SludgeSolidsCaption, &modAssessment::Figures::SludgeSolids_mgkgVSS,
+             saved.sludgeSolidsFigure && now.sludgeSolidsFigure},
+            {AssessmentText::SludgeCaption, &modAssessment::Figures::Sludge_mgkgVSS, true},
+        };
+        for (const auto& figure : sludgeFigures) {
+            if (!figure.held)
+                continue;
+            const QString sludge =
+                QString::fromLatin1(figure.caption) + QStringLiteral(" (mg/kg VSS)");
+            const auto value = [&figure](const modAssessment::Figures& f) {
+                return f.SludgeDefined ? static_cast<float>(f.*figure.member) : 0.0f;
+            };
+            if (a.SludgeDefined != b.SludgeDefined)
+                differences.push_back({sludge, value(a), value(b)});
+            else if (a.SludgeDefined)
+                compare(sludge, value(a), value(b));
+        }
     }
     return differences;
 }

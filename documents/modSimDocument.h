@@ -32,7 +32,9 @@ inline constexpr const char* FormatName = "fendra-simulation";
 // optional inputs of the chemical (dissociation, pKa, ion drop, measured Kd, enthalpy,
 // biodegradation temperature, and their sources) and of the plant (water temperature, pH,
 // biodegradation theta), each written only when it is given; an older document has none.
-inline constexpr int FormatVersion = 3;
+// Version 4 added the figure of the chemical on the sludge solids beside that of the wasted
+// sludge with its liquor; an older document's figures lack it.
+inline constexpr int FormatVersion = 4;
 inline constexpr const char* Suffix = "fendra"; // the file name's extension, without the dot
 // The largest document read; a real one is a few kilobytes.
 inline constexpr qint64 MaxDocumentBytes = qint64(4) * 1024 * 1024;
@@ -72,6 +74,8 @@ struct Results {
     float Influent_gh = 0;
     // The assessment figures at the simulation's dilution; none in a version 1 document.
     std::optional<modAssessment::Figures> figures;
+    // Whether the figures hold the concentration on the sludge solids (not before version 4).
+    bool sludgeSolidsFigure = true;
 };
 
 // One simulation as a document holds it.

@@ -60,6 +60,9 @@ QJsonObject figuresJson(const modAssessment::Figures& f)
     QJsonObject o{{KeyDilution, number(static_cast<float>(f.Dilution))}};
     for (const FigureKey& k : FigureKeys)
         o.insert(key(k.key), number(static_cast<float>(f.*k.member)));
+    o.insert(KeySludgeSolidsFigure, f.SludgeDefined
+                                        ? number(static_cast<float>(f.SludgeSolids_mgkgVSS))
+                                        : QJsonValue(QJsonValue::Null));
     o.insert(KeySludgeFigure, f.SludgeDefined ? number(static_cast<float>(f.Sludge_mgkgVSS))
                                               : QJsonValue(QJsonValue::Null));
     return o;

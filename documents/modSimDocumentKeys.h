@@ -35,6 +35,9 @@ inline const QString KeyTotal = QStringLiteral("total");
 inline const QString KeyFigures = QStringLiteral("figures");
 inline const QString KeyDilution = QStringLiteral("Dilution");
 inline const QString KeySludgeFigure = QStringLiteral("Sludge_mgkgVSS");
+inline const QString KeySludgeSolidsFigure = QStringLiteral("SludgeSolids_mgkgVSS");
+// The first format version whose figures hold the concentration on the sludge solids.
+inline constexpr int SludgeSolidsVersion = 4;
 
 // The results summary: its keys and the members they name, with the words of a difference.
 struct ResultKey {
@@ -62,8 +65,8 @@ constexpr TotalKey TotalKeys[] = {
     {"Effluent_gh", &Results::Effluent_gh, "Effluent (g/h)"},
     {"Influent_gh", &Results::Influent_gh, "Influent (g/h)"},
 };
-// The assessment figures that are always defined; the sludge figure (KeySludgeFigure) is null
-// when the plant wastes no VSS.
+// The assessment figures that are always defined; the sludge figures (KeySludgeSolidsFigure,
+// KeySludgeFigure) are null when the plant wastes no VSS.
 struct FigureKey {
     const char* key;
     double modAssessment::Figures::*member;

@@ -474,11 +474,15 @@ Removal readRemoval(Reader& r, const QJsonObject& o, const QString& where,
     return removal;
 }
 
-// The figures of a version 2 document; the dilution is checked as a typed one is.
-modAssessment::Figures readFigures(Reader& r, const QJsonObject& o)
+// The figures of a version 2 document; the dilution is checked as a typed one is. From version
+// 4 on they hold the concentration on the sludge solids, null as the other sludge figure is.
+modAssessment::Figures readFigures(Reader& r, const QJsonObject& o, int version)
 {
     const QString where = QStringLiteral("assessment figures");
+    const bool solids = version >= SludgeSolidsVersion;
     QStringList keys{KeyDilution, KeySludgeFigure};
+    if (solids)
+        keys << KeySludgeSolidsFigure;
     for (const FigureKey& k : FigureKeys)
         keys << key(k.key);
     r.onlyKeys(o, where, keys);
@@ -497,6 +501,17 @@ modAssessment::Figures readFigures(Reader& r, const QJsonObject& o)
         f.SludgeDefined = true;
         f.Sludge_mgkgVSS = r.result(o, where, KeySludgeFigure);
     }
+    if (!solids || r.failed())
+        return f;
+    const QJsonValue solidsValue = o.value(KeySludgeSolidsFigure);
+    if (!solidsValue.isUndefined() && solidsValue.isNull() == f.SludgeDefined)
+        r.refuse(FailureKind::Failed, KeySludgeSolidsFigure,
+                 QStringLiteral("The document's figures give one of \"%1\" and \"%2\" as null "
+                                "and the other as a number; a plant that wastes sludge has both, "
+                                "one that wastes none neither.")
+                     .arg(KeySludgeSolidsFigure, KeySludgeFigure));
+    else if (f.SludgeDefined || solidsValue.isUndefined())
+        f.SludgeSolids_mgkgVSS = r.result(o, where, KeySludgeSolidsFigure);
     return f;
 }
 
@@ -537,7 +552,8 @@ Results readResults(Reader& r, const QJsonObject& o, int tanks, int version)
     for (const TotalKey& k : TotalKeys)
         results.*k.member = r.result(total, totalWhere, key(k.key));
     if (version >= 2 && !r.failed())
-        results.figures = readFigures(r, r.object(o, where, KeyFigures));
+        results.figures = readFigures(r, r.object(o, where, KeyFigures), version);
+    results.sludgeSolidsFigure = version >= SludgeSolidsVersion;
     return results;
 }
 

@@ -186,11 +186,15 @@ void dateLine(ReportPrinter& rp, const Stamp& stamp)
 // The text columns of the assessment figures' captions and values on page 1.
 constexpr int FiguresColumn = 52;
 constexpr int FiguresValueColumn = 84;
+constexpr double FiguresPoints = 9;
 
 // The figures an assessment reports, one block at the top right of page 1 from top on, beside
-// the heading lines, which never run into that half of the page: the effluent, the wasted sludge
-// and the receiving water at the simulation's dilution. The lines below keep their places.
-void printFigures(ReportPrinter& rp, const SimulationState& state, double top)
+// the heading lines, which never run into that half of the page: the effluent, the sludge on its
+// solids and with its liquor, and the receiving water at the simulation's dilution. The lines
+// below keep their places.
+// The block ends by bottom: its lines move closer together when the title and the four figures
+// would run below it at their usual spacing.
+void printFigures(ReportPrinter& rp, const SimulationState& state, double top, double bottom)
 {
     const Units u(state.General);
     const AssessmentText::Signs signs{u.cubed,
@@ -200,13 +204,21 @@ void printFigures(ReportPrinter& rp, const SimulationState& state, double top)
     rp.underline(false).endLine();
     const std::vector<AssessmentText::Row> rows = AssessmentText::Rows(
         modAssessment::Compute(state.Plant, state.Totals, state.Dilution), signs);
-    // The values stand in one column past the longest caption.
+    // The figures in 9 points under the title's columns, so that the longest caption and its
+    // value stay within the page; the values stand in one column past the longest caption.
+    const double captionX = rp.columnX(FiguresColumn);
     double valueX = rp.columnX(FiguresValueColumn);
+    rp.size(FiguresPoints);
     for (const AssessmentText::Row& row : rows)
-        valueX = std::max(valueX, rp.columnX(FiguresColumn) +
-                                      rp.textWidth(row.caption + QStringLiteral("  ")));
-    for (const AssessmentText::Row& row : rows)
-        rp.column(FiguresColumn).text(row.caption).setX(valueX).text(row.value).endLine();
+        valueX = std::max(valueX, captionX + rp.textWidth(row.caption + QStringLiteral("  ")));
+    const double step = std::min(rp.lineHeight(), (bottom - top) / double(rows.size() + 1));
+    double y = top;
+    for (const AssessmentText::Row& row : rows) {
+        y += step;
+        rp.setY(y);
+        rp.setX(captionX).text(row.caption).setX(valueX).text(row.value).endLine();
+    }
+    rp.size(10).setY(y + step);
 }
 
 } // namespace
@@ -246,7 +258,7 @@ void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stam
     rp.margin().italicText(QStringLiteral("Input values are in italics.")).endLine();
     rp.endLine();
     const double belowHeading = rp.y();
-    printFigures(rp, state, PageTop);
+    printFigures(rp, state, PageTop, belowHeading);
     rp.setY(std::max(belowHeading, rp.y()));
     rp.margin().text(QStringLiteral("Simulation ID:  ")).wrappedText(qs(g.SimID), true).endLine();
     if (!g.Comments.empty())

@@ -378,28 +378,34 @@ QWidget* frmMain::makeFigures(QWidget* strip)
     // Short captions keep the strip within a small screen; their tooltips say the whole.
     const std::vector<AssessmentText::Row> captions =
         AssessmentText::Rows(modAssessment::Figures{});
-    const std::array<QString, 3> shortCaptions = {tr("Effluent:"), tr("Wasted sludge:"),
-                                                  tr("Receiving water:")};
-    for (int i = 0; i < 3; ++i) {
+    const std::array<QString, 4> shortCaptions = {tr("Effluent:"), tr("Sludge solids:"),
+                                                  tr("Sludge and liquor:"), tr("Receiving water:")};
+    const int receiving = int(shortCaptions.size()) - 1;
+    // Three lines: the effluent, the two sludge figures side by side (on the solids, then with
+    // the liquor), the receiving water with its dilution.
+    const std::array<std::pair<int, int>, 4> places = {std::pair{0, 0}, std::pair{1, 0},
+                                                       std::pair{1, 2}, std::pair{2, 0}};
+    for (int i = 0; i <= receiving; ++i) {
         auto* caption = new QLabel(shortCaptions[std::size_t(i)], m_figures);
         m_lblFigure[i] = new QLabel(m_figures);
         m_lblFigure[i]->setObjectName(QStringLiteral("lblFigure(%1)").arg(i));
         m_lblFigure[i]->setTextFormat(Qt::PlainText);
         m_lblFigure[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        if (i < 2) {
+        if (i < receiving) {
             caption->setToolTip(captions[std::size_t(i)].caption);
             m_lblFigure[i]->setToolTip(captions[std::size_t(i)].caption);
         }
-        figures->addWidget(caption, i, 0);
-        figures->addWidget(m_lblFigure[i], i, 1);
+        const auto [row, column] = places[std::size_t(i)];
+        figures->addWidget(caption, row, column);
+        figures->addWidget(m_lblFigure[i], row, column + 1);
     }
     // The dilution is typed beside the receiving water's figure, which it divides.
     auto* dilutionLabel = new QLabel(tr("at di&lution"), m_figures);
     m_txtDilution =
         new DilutionBox(QStringLiteral("txtDilution"), m_context.state.Dilution, m_figures);
     dilutionLabel->setBuddy(m_txtDilution);
-    figures->addWidget(dilutionLabel, 2, 2);
-    figures->addWidget(m_txtDilution, 2, 3);
+    figures->addWidget(dilutionLabel, places[std::size_t(receiving)].first, 2);
+    figures->addWidget(m_txtDilution, places[std::size_t(receiving)].first, 3);
     figures->setColumnStretch(1, 1);
     return m_figures;
 }

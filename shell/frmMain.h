@@ -228,7 +228,7 @@ private:
 
     QLabel* m_lblSummary = nullptr;
     QWidget* m_figures = nullptr; // the figures beside the summary
-    std::array<QLabel*, 3> m_lblFigure{};
+    std::array<QLabel*, 4> m_lblFigure{};
     QDoubleSpinBox* m_txtDilution = nullptr;
     QLabel* m_imgPoint = nullptr;
     std::array<QLabel*, 3> m_imgCheck{};

@@ -414,7 +414,9 @@ TEST(Uncertainty, DrawnPlantsThatFailAPlausibilityCheckAreCounted)
     const UncertaintyResult drawn = modUncertainty::RunUncertainty(in);
     ASSERT_TRUE(drawn.finished) << drawn.failure;
     EXPECT_TRUE(drawn.warnings.empty());
-    // Each tank's solids drawn on their own unbalance some of the drawn plants.
+    // With the solids the balance determines worked out, some drawn plants still fail the solids
+    // balance: a primary whose drawn effluent carries more solids than its drawn influent leaves
+    // no sludge concentration that balances it.
     EXPECT_GT(drawn.implausibleSamples, 0u);
     EXPECT_LT(drawn.implausibleSamples, 400u);
 
@@ -423,6 +425,37 @@ TEST(Uncertainty, DrawnPlantsThatFailAPlausibilityCheckAreCounted)
     const UncertaintyResult unbalanced = modUncertainty::RunUncertainty(in);
     ASSERT_TRUE(unbalanced.finished) << unbalanced.failure;
     EXPECT_EQ(unbalanced.implausibleSamples, 400u);
+
+    // Keeping only plausible plants: the statistics are those of the others, and a run whose
+    // every drawn plant fails keeps none.
+    in.overrides = {{"Sludge Conc (Tank 0)", {Distribution::Normal, 0.2, 0}}};
+    const UncertaintyResult all = modUncertainty::RunUncertainty(in);
+    in.plausibleOnly = true;
+    const UncertaintyResult kept = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(all.finished && kept.finished);
+    ASSERT_GT(all.implausibleSamples, 0u);
+    ASSERT_LT(all.implausibleSamples, 400u);
+    EXPECT_EQ(kept.implausibleSamples, all.implausibleSamples);
+    double sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 400; ++i)
+        if (!all.sampleImplausible[i]) {
+            sum += all.sampleResults[i][ResultEffluent];
+            ++n;
+        }
+    const ResultSummary& effluent = kept.summary[ResultEffluent];
+    EXPECT_EQ(effluent.leftOut, all.implausibleSamples);
+    EXPECT_EQ(effluent.failed, 0u);
+    EXPECT_NEAR(effluent.mean, sum / double(n), 1e-9 * std::fabs(sum / double(n)));
+    EXPECT_EQ(all.summary[ResultEffluent].leftOut, 0u);
+    EXPECT_NE(modUncertainty::PlausibilityText(kept).find(
+                  "; keep only plausible plants: " + std::to_string(n) + " kept, " +
+                  std::to_string(all.implausibleSamples) + " left out"),
+              std::string::npos);
+    in.overrides = {{"Outflow VSS Conc (Tank 2)", {Distribution::Uniform, 1500, 2000}}};
+    const UncertaintyResult none = modUncertainty::RunUncertainty(in);
+    EXPECT_EQ(none.summary[ResultEffluent].leftOut, 400u);
+    EXPECT_TRUE(std::isnan(none.summary[ResultEffluent].mean));
 }
 
 TEST(Uncertainty, NoDegradationIsNeverVaried)

@@ -336,7 +336,7 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
     main.findChild<QPushButton*>(QStringLiteral("cmdCompute"))->click();
     ASSERT_TRUE(main.findChild<QPushButton*>(QStringLiteral("cmdResults"))->isEnabled());
     EXPECT_EQ(NumberText::FormatForDisplay(state.Plant.TotalLosses_pct), rowTotal);
-    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("lblFigure(2)"))->text(),
+    EXPECT_EQ(main.findChild<QLabel*>(QStringLiteral("lblFigure(3)"))->text(),
               rowReceiving + QStringLiteral(" \u00B5g/L"));
     EXPECT_TRUE(shown.empty());
 }

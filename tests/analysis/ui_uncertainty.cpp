@@ -7,6 +7,7 @@
 
 #include "analysis/modAnalysisCsv.h"
 #include "analysis/modBatch.h"
+#include "analysis/modUncertainty.h"
 #include "core/NumberText.h"
 #include "model/InputFields.h"
 #include "shell/GridBuilders.h"
@@ -14,6 +15,7 @@
 #include "tests/support/ui_results_simulation.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -21,12 +23,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <numeric>
+#include <set>
 
 namespace {
 
@@ -194,7 +198,7 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
     // The tornado names its inputs as the windows do, each with a label of its own.
     const auto* bars = w.findChild<TornadoChart*>(QStringLiteral("chartTornado"));
     EXPECT_FALSE(bars->inputs().isEmpty());
-    EXPECT_TRUE(bars->inputs().contains(QStringLiteral("Half-life, aeration (h)")))
+    EXPECT_TRUE(bars->inputs().contains(QStringLiteral("All half-lives")))
         << bars->inputs().join(u'|').toStdString();
     EXPECT_EQ(QSet<QString>(bars->labels().begin(), bars->labels().end()).size(),
               bars->inputs().size());
@@ -249,6 +253,92 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
     EXPECT_EQ(after, before);
     EXPECT_EQ(histogram->counts(), counts);
     EXPECT_TRUE(label(w, QStringLiteral("lblRun")).startsWith(QStringLiteral("Cancelled")));
+}
+
+// "Keep only plausible plants" leaves the samples whose drawn plant fails a plausibility check
+// out of the statistics; the window and the printed pages say how many drawn plants failed, were
+// kept and left out.
+TEST_F(UncertaintyWindow, KeepingOnlyPlausiblePlantsSaysHowManyWereKeptAndLeftOut)
+{
+    frmUncertainty w(sim.context, QString());
+    w.findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("300"));
+    // The primary's sludge drawn on its own: some drawn plants fail the solids balance.
+    const int sludge = rowOf(w, "Sludge Conc (Tank 0)");
+    ASSERT_GE(sludge, 0);
+    typeInto(w, sludge, 2, QStringLiteral("normal"));
+    typeInto(w, sludge, 3, QStringLiteral("0.2"));
+    auto* keep = w.findChild<QCheckBox*>(QStringLiteral("chkPlausibleOnly"));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->text(), QStringLiteral("&Keep only plausible plants"));
+    keep->setChecked(true);
+    runAndWait(w);
+    const Analysis::UncertaintyResult& run = w.shownResult();
+    ASSERT_TRUE(run.finished);
+    ASSERT_GT(run.implausibleSamples, 0u);
+    EXPECT_EQ(run.summary[0].leftOut, run.implausibleSamples);
+    const QString text = label(w, QStringLiteral("lblPlausibility"));
+    EXPECT_EQ(text, QString::fromStdString(modUncertainty::PlausibilityText(run)) + u'.');
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 left out").arg(run.implausibleSamples)))
+        << text.toStdString();
+    // The histogram counts the samples kept.
+    const auto* histogram = w.findChild<UncertaintyHistogram*>(QStringLiteral("chartHistogram"));
+    const std::vector<std::size_t> counts = histogram->counts();
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), std::size_t{0}),
+              300u - run.implausibleSamples);
+
+    const QString pdf = dir.filePath(QStringLiteral("kept.pdf"));
+    w.findPrinter = [] { return QString(); };
+    w.askPdfPath = [&](QWidget*) { return pdf; };
+    ASSERT_TRUE(w.print());
+    QProcess words;
+    words.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(words.waitForFinished(30000));
+    const QString page = QString::fromUtf8(words.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(page.contains(QStringLiteral("Implausible plants:")));
+    EXPECT_TRUE(page.contains(QStringLiteral("keep only plausible plants: %1 kept, %2 left out")
+                                  .arg(300u - run.implausibleSamples)
+                                  .arg(run.implausibleSamples)))
+        << page.toStdString();
+}
+
+// The tornado gives one bar per drawn factor: the half-lives a Ready Test result gives share one
+// factor and take one bar, so do the biosolids fraction and outflow VSS of the aeration tank;
+// each other varied input has a bar of its own.
+TEST(UncertaintyCharts, TheTornadoHasOneBarPerDrawnFactor)
+{
+    Simulation sim{typeThreeReadyTest(), activatedSludge(), 2.5f};
+    Analysis::UncertaintyInput in;
+    in.chemical = sim.state.Chemical;
+    in.plant = sim.state.Plant;
+    in.inflowConc_gm3 = 2.5f;
+    in.samples = 300;
+    const Analysis::UncertaintyResult run = modUncertainty::RunUncertainty(in);
+    ASSERT_TRUE(run.finished) << run.failure;
+    std::size_t members = 0, factors = 0;
+    std::set<int> groups;
+    for (int g : run.inputGroups) {
+        members += g >= 0 ? 1 : 0;
+        if (g >= 0 && groups.insert(g).second)
+            ++factors;
+    }
+    ASSERT_EQ(groups, (std::set<int>{modSpreads::HalfLifeGroup, modSpreads::MixedLiquorGroup(1)}));
+    ASSERT_GE(members, 4u); // three half-lives, and the mixed liquor's two inputs
+    TornadoChart tornado;
+    tornado.setResult(run, Analysis::ResultBiodegradation, 1000);
+    const QStringList bars = tornado.inputs();
+    EXPECT_EQ(std::size_t(bars.size()), run.inputNames.size() - members + factors)
+        << bars.join(u'|').toStdString();
+    EXPECT_EQ(bars.count(QStringLiteral("All half-lives")), 1);
+    EXPECT_EQ(bars.count(QStringLiteral("Mixed liquor, tank 2")), 1);
+    for (const QString& bar : bars) {
+        EXPECT_FALSE(bar.startsWith(QStringLiteral("Half-life,"))) << bar.toStdString();
+        EXPECT_FALSE(bar.startsWith(QStringLiteral("Biosolids fraction, tank 2")))
+            << bar.toStdString();
+    }
+    // The half-lives decide the biodegradation most: theirs is the longest bar.
+    EXPECT_EQ(bars.value(0), QStringLiteral("All half-lives"));
+    EXPECT_EQ(QSet<QString>(bars.begin(), bars.end()).size(), bars.size());
 }
 
 // Each kind of chemical, a Ready Test one included (its derived half-lives vary), starts from the

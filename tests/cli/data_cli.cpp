@@ -899,15 +899,12 @@ TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
     ASSERT_EQ(o.code, 0) << o.err.toStdString();
     const QRegularExpressionMatch e = effluent.match(o.out), r = receiving.match(o.out);
     ASSERT_TRUE(e.hasMatch() && r.hasMatch()) << o.out.toStdString();
-    EXPECT_TRUE(o.out.contains(QStringLiteral("\n  Concentration in wasted sludge ")));
     // Toluene in "Original System" by hand: of the 89.5 mg/kg VSS wasted with the sludge and
-    // its liquor, 58.0 are sorbed to the solids.
-    EXPECT_TRUE(
-        o.out.contains(QStringLiteral("\n  Concentration in wasted sludge  89.5 mg/kg VSS")))
-        << o.out.toStdString();
-    EXPECT_TRUE(
-        o.out.contains(QStringLiteral("\n  Concentration on the sludge solids 58.0 mg/kg VSS")))
-        << o.out.toStdString();
+    // its liquor, 58.0 are sorbed to the solids; the values stand in one column.
+    const QRegularExpression sludge(QStringLiteral(
+        "\n  Concentration on the sludge solids {21}58.0 mg/kg VSS\n"
+        "  Concentration in the wasted sludge, solids and liquor  89.5 mg/kg VSS\n"));
+    EXPECT_TRUE(sludge.match(o.out).hasMatch()) << o.out.toStdString();
     const double ugL = e.captured(1).toDouble();
     EXPECT_NEAR(e.captured(2).toDouble() * 1000, ugL, ugL * 0.006);
     EXPECT_EQ(r.captured(1), QStringLiteral("4"));
@@ -1008,6 +1005,65 @@ TEST_F(FendraCli, TemperatureAndPHOverrideThePlantsForARunOrABatch)
         << withOpen.err.toStdString();
 }
 
+// Under the default spreads the solids each tank's balance determines are worked out from the
+// drawn values: the shipped plants' drawn plants stay balanced, and what still fails a check (an
+// aeration rate or a sludge age outside the usual range) is a small share. Spreads lines that
+// draw the sludge concentrations of "Original System" on their own unbalance most of them again.
+// Keeping only plausible plants leaves those out of the statistics and says how many.
+TEST_F(FendraCli, DrawnShippedPlantsStayBalancedAndImplausibleOnesMayBeLeftOut)
+{
+    const QRegularExpression line(QStringLiteral(
+        "\n(\\d+) of the 100000 finished samples \\((\\S+) %\\) draw a plant that fails a "
+        "plausibility check(; keep only plausible plants: (\\d+) kept, (\\d+) left out)?\n"));
+    const auto share = [&](const char* plant, const QStringList& more) {
+        const CliRun o = run(args({"uncertainty", "--chemical", "Toluene", "--plant", plant,
+                                   "--inflow", "1", "--samples", "100000", "--out"})
+                             << path("share.csv") << more);
+        EXPECT_EQ(o.code, 0) << o.err.toStdString();
+        const QRegularExpressionMatch m = line.match(o.out);
+        EXPECT_TRUE(m.hasMatch()) << o.out.toStdString();
+        return m;
+    };
+    const struct {
+        const char* plant;
+        double highest; // %
+    } plants[] = {{"Original System", 1.5},
+                  {"Aerated Lagoon", 0.05},
+                  {"Facultative Lagoon", 0},
+                  {"Extended Aeration Plant", 3}};
+    for (const auto& p : plants) {
+        SCOPED_TRACE(p.plant);
+        const QRegularExpressionMatch m = share(p.plant, {});
+        EXPECT_LE(m.captured(2).toDouble(), p.highest);
+        EXPECT_TRUE(m.captured(3).isEmpty());
+        // The summary file counts them and leaves none out.
+        const QStringList cells = readLines(path("share.csv")).value(1).split(u',');
+        ASSERT_EQ(cells.size(), 13);
+        EXPECT_EQ(cells[10], m.captured(1));
+        EXPECT_EQ(cells[12], QStringLiteral("0"));
+    }
+
+    QFile spreads(path("unbalanced.csv"));
+    ASSERT_TRUE(spreads.open(QIODevice::WriteOnly));
+    spreads.write("Sludge Conc (Tank 0),normal,0.2\nSludge Conc (Tank 2),normal,0.2\n");
+    spreads.close();
+    EXPECT_GT(share("Original System", {QStringLiteral("--spreads"), path("unbalanced.csv")})
+                  .captured(2)
+                  .toDouble(),
+              50);
+
+    const QRegularExpressionMatch kept =
+        share("Original System", {QStringLiteral("--plausible-only")});
+    const int implausible = kept.captured(1).toInt();
+    EXPECT_GT(implausible, 0);
+    EXPECT_EQ(kept.captured(4).toInt(), 100000 - implausible);
+    EXPECT_EQ(kept.captured(5).toInt(), implausible);
+    const QStringList cells = readLines(path("share.csv")).value(1).split(u',');
+    ASSERT_EQ(cells.size(), 13);
+    EXPECT_EQ(cells[9], QStringLiteral("0"));
+    EXPECT_EQ(cells[12], QString::number(implausible));
+}
+
 TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue)
 {
     const QStringList pair = args({"uncertainty", "--chemical", "Toluene", "--plant",
@@ -1027,7 +1083,8 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
         EXPECT_EQ(readAll(path(x)), readAll(path(y))) << x;
     const QStringList summary = readLines(path("a.csv"));
     ASSERT_EQ(summary.size(), 7);
-    EXPECT_EQ(summary[0], QStringLiteral("result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed"));
+    EXPECT_EQ(summary[0], QStringLiteral("result,deterministic,mean,sd,p5,p25,p50,p75,p95,failed,"
+                                         "implausible,implausible_pct,left_out"));
     EXPECT_EQ(readLines(path("ar.csv")).value(0), QStringLiteral("input,result,spearman"));
     EXPECT_EQ(readLines(path("as.csv")).size(), 301);
 
@@ -1044,7 +1101,7 @@ TEST_F(FendraCli, UncertaintyFilesRepeatAndFixedSpreadsGiveTheDeterministicValue
     ASSERT_EQ(fixed.code, 0) << fixed.err.toStdString();
     for (const QString& row : readLines(path("f.csv")).mid(1)) {
         const QStringList cells = row.split(u',');
-        ASSERT_EQ(cells.size(), 10);
+        ASSERT_EQ(cells.size(), 13);
         for (int i : {2, 4, 5, 6, 7, 8})
             EXPECT_EQ(cells[i], cells[1]) << row.toStdString();
         EXPECT_EQ(cells[9], QStringLiteral("0"));
@@ -1091,7 +1148,7 @@ TEST_F(FendraCli, UncertaintyReportShowsTheSummaryAndIsGuardedLikeTheOtherOutput
                                 "Effluent (%)",       "Total Removed (%)",  "Effluent (g/h)"};
     for (int r = 0; r < 6; ++r) {
         const QStringList cells = summary.value(r + 1).split(u',');
-        ASSERT_EQ(cells.size(), 10);
+        ASSERT_EQ(cells.size(), 13);
         const QRegularExpression row(
             QRegularExpression::escape(QString::fromLatin1(rows[r])) + QStringLiteral(" +") +
             QRegularExpression::escape(NumberText::FormatForDisplay(cells[1].toFloat())) +

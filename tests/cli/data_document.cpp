@@ -72,7 +72,7 @@ TEST_F(CliDocuments, OpenComputesTheDocumentAloneAndWritesTheSameSimulationFile)
     const QJsonObject written = jsonOf(document);
     EXPECT_EQ(written.value(QStringLiteral("format")).toString(),
               QStringLiteral("fendra-simulation"));
-    EXPECT_EQ(written.value(QStringLiteral("version")).toInt(), 3);
+    EXPECT_EQ(written.value(QStringLiteral("version")).toInt(), 4);
     const QJsonObject sources = written.value(QStringLiteral("sources")).toObject();
     EXPECT_EQ(sources.value(QStringLiteral("database")).toString(), m_db);
     EXPECT_EQ(sources.value(QStringLiteral("chemical")).toString(),
@@ -123,8 +123,8 @@ TEST_F(CliDocuments, RefusedDocumentsAndOptionsGiveTheirExitCodes)
         {"UnknownKey", edited("\"Ksw\":", "\"Kws\":"), 2,
          "cannot be read: The key \"Kws\" in the document's chemical is not part of a simulation "
          "document."},
-        {"NewerVersion", edited("\"version\": 3", "\"version\": 4"), 2,
-         "cannot be read: The document is in format version 4"},
+        {"NewerVersion", edited("\"version\": 4", "\"version\": 5"), 2,
+         "cannot be read: The document is in format version 5"},
         {"MalformedJson", edited("\"format\": ", "\"format\" "), 2,
          "cannot be read: The document is not valid JSON: missing name separator at line "},
     };
@@ -316,7 +316,7 @@ TEST_F(CliDocuments, TextsFromFilesReachTheTerminalEscaped)
         {"SourceText", setting("sources", QStringLiteral("plant"), hostile), 2},
         {"Cas", setting("chemical", QStringLiteral("CAS"), hostile), 5},
         {"ProgramOfANewerVersion", changed([&](QJsonObject& root) {
-             root.insert(QStringLiteral("version"), 4);
+             root.insert(QStringLiteral("version"), 5);
              root.insert(QStringLiteral("program"), hostile);
          }),
          2},

@@ -9,22 +9,27 @@ namespace {
 
 TEST(AssessmentText, FiguresInDisplayFormWithTheirUnitsAndDilution)
 {
-    // 5 g/h in 1000 m3/h: 0.005 g/m3 = 5 µg/L; 0.5 µg/L at a dilution of 10; 500 mg/kg VSS.
+    // 5 g/h in 1000 m3/h: 0.005 g/m3 = 5 µg/L; 0.5 µg/L at a dilution of 10; 500 mg/kg VSS
+    // wasted, 320 of them sorbed to the solids.
     modAssessment::Figures f;
     f.Dilution = 10;
     f.Effluent_gm3 = 0.005;
     f.Effluent_ugL = 5;
     f.SludgeDefined = true;
     f.Sludge_mgkgVSS = 500;
+    f.SludgeSolids_mgkgVSS = 320;
     f.Receiving_ugL = 0.5;
     const std::vector<AssessmentText::Row> rows = AssessmentText::Rows(f);
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].caption, QStringLiteral("Effluent concentration"));
     EXPECT_EQ(rows[0].value, QStringLiteral("5.00 \u00B5g/L  (5.00E-03 g/m\u00B3)"));
-    EXPECT_EQ(rows[1].caption, QStringLiteral("Concentration in wasted sludge"));
-    EXPECT_EQ(rows[1].value, QStringLiteral("500 mg/kg VSS"));
-    EXPECT_EQ(rows[2].caption, QStringLiteral("Receiving water, dilution 10"));
-    EXPECT_EQ(rows[2].value, QStringLiteral("0.500 \u00B5g/L"));
+    EXPECT_EQ(rows[1].caption, QStringLiteral("Concentration on the sludge solids"));
+    EXPECT_EQ(rows[1].value, QStringLiteral("320 mg/kg VSS"));
+    EXPECT_EQ(rows[2].caption,
+              QStringLiteral("Concentration in the wasted sludge, solids and liquor"));
+    EXPECT_EQ(rows[2].value, QStringLiteral("500 mg/kg VSS"));
+    EXPECT_EQ(rows[3].caption, QStringLiteral("Receiving water, dilution 10"));
+    EXPECT_EQ(rows[3].value, QStringLiteral("0.500 \u00B5g/L"));
 
     // A plant that wastes no VSS, a dilution that is not whole, signs of the caller.
     f.SludgeDefined = false;
@@ -33,7 +38,8 @@ TEST(AssessmentText, FiguresInDisplayFormWithTheirUnitsAndDilution)
     const auto other = AssessmentText::Rows(f, {QStringLiteral("3"), QStringLiteral("u")});
     EXPECT_EQ(other[0].value, QStringLiteral("5.00 ug/L  (5.00E-03 g/m3)"));
     EXPECT_EQ(other[1].value, QStringLiteral("none wasted"));
-    EXPECT_EQ(other[2].caption, QStringLiteral("Receiving water, dilution 2.5"));
+    EXPECT_EQ(other[2].value, QStringLiteral("none wasted"));
+    EXPECT_EQ(other[3].caption, QStringLiteral("Receiving water, dilution 2.5"));
 }
 
 TEST(AssessmentText, ADilutionIsANumberOfAtLeastOne)

@@ -90,14 +90,20 @@ TEST(CompareTable, TheOneDifferingPlantValueComesFirst)
     const Row* effluent =
         findRow(t, QStringLiteral("Effluent concentration"), QStringLiteral("\u00B5g/L"));
     const Row* receiving = findRow(t, QStringLiteral("Receiving-water concentration"));
-    const Row* sludge = findRow(t, QStringLiteral("Concentration in wasted sludge"));
-    ASSERT_TRUE(effluent && receiving && sludge);
+    const Row* sludge =
+        findRow(t, QStringLiteral("Concentration in the wasted sludge, solids and liquor"));
+    const Row* solids = findRow(t, QStringLiteral("Concentration on the sludge solids"));
+    ASSERT_TRUE(effluent && receiving && sludge && solids);
     EXPECT_EQ(effluent->section, Section::Result);
     for (int c = 0; c < 2; ++c) {
         // The receiving water at a dilution of 4.
         EXPECT_NEAR(receiving->cells[c].number, effluent->cells[c].number / 4,
                     1e-12 * effluent->cells[c].number);
         EXPECT_EQ(sludge->cells[c].kind, Cell::Kind::Number); // the plant wastes sludge
+        // The sorbed part of the chemical wasted, never more than all of it.
+        ASSERT_EQ(solids->cells[c].kind, Cell::Kind::Number);
+        EXPECT_GT(solids->cells[c].number, 0);
+        EXPECT_LE(solids->cells[c].number, sludge->cells[c].number);
     }
 
     const QList<QByteArray> lines = modCompareTable::ToCsv(t).split('\n');
@@ -143,12 +149,15 @@ TEST(CompareTable, FieldsOfOneSimulationOnlyAreEmptyForTheOthers)
     // Neither chemical is of type 2.
     EXPECT_EQ(findRow(t, QStringLiteral("Solids-water partition coefficient")), nullptr);
     // The lagoons waste no sludge: no concentration in it.
-    const Row* sludge = findRow(t, QStringLiteral("Concentration in wasted sludge"));
-    ASSERT_NE(sludge, nullptr);
-    EXPECT_EQ(sludge->cells[1].kind, Cell::Kind::None);
+    for (const char* caption : {"Concentration on the sludge solids",
+                                "Concentration in the wasted sludge, solids and liquor"}) {
+        const Row* sludge = findRow(t, QString::fromLatin1(caption));
+        ASSERT_NE(sludge, nullptr) << caption;
+        EXPECT_EQ(sludge->cells[1].kind, Cell::Kind::None);
+    }
     const std::vector<QStringList> texts = modCompareTable::TextRows(t, Difference::Absolute);
     for (const QStringList& line : texts) {
-        if (line[0] == QLatin1String("Concentration in wasted sludge")) {
+        if (line[0].startsWith(QLatin1String("Concentration "))) {
             EXPECT_TRUE(line[3].isEmpty());
             EXPECT_TRUE(line[4].isEmpty()); // no difference to nothing
         }

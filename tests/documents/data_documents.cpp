@@ -258,11 +258,11 @@ TEST(DocumentReading, RefusedDocumentsSayWhatIsWrong)
          "holds \"Kaw\", which a chemical of type 1 with half-lives does not use."},
         {"TankThePlantHasNot", withChange(setting("plant", "Number of Tanks", 2)), Refusal::Failed,
          "Area (Tank 2)", "which this plant of 2 tank(s) with these options does not use."},
-        {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 4); }),
+        {"NewerVersion", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 5); }),
          Refusal::Failed, "version",
-         "this program reads format version 3. Open it with a newer version of Fendra."},
+         "this program reads format version 4. Open it with a newer version of Fendra."},
         {"VersionZero", withChange([](QJsonObject& r) { r.insert(QStringLiteral("version"), 0); }),
-         Refusal::Failed, "version", "it must be a whole number from 1 to 3."},
+         Refusal::Failed, "version", "it must be a whole number from 1 to 4."},
         {"NoFigures", withChange(figureChange([](QJsonObject& results) {
              results.remove(QStringLiteral("figures"));
          })),
@@ -393,7 +393,7 @@ TEST(DocumentFigures, SavedWithTheirDilutionAndReadFromEitherFormat)
     SimulationState s = computed(Samples::typeOneChemical(), Samples::activatedSludge(), 0.5f);
     s.Dilution = 20;
     const QJsonObject root = QJsonDocument::fromJson(jsonOf(s)).object();
-    EXPECT_EQ(root.value(QStringLiteral("version")).toInt(), 3);
+    EXPECT_EQ(root.value(QStringLiteral("version")).toInt(), 4);
     const QJsonObject figures = root.value(QStringLiteral("results"))
                                     .toObject()
                                     .value(QStringLiteral("figures"))
@@ -407,14 +407,56 @@ TEST(DocumentFigures, SavedWithTheirDilutionAndReadFromEitherFormat)
     EXPECT_FLOAT_EQ(float(figures.value(QStringLiteral("Receiving_ugL")).toDouble()),
                     float(effluent_gm3 * 1000 / 20));
     EXPECT_GT(figures.value(QStringLiteral("Sludge_mgkgVSS")).toDouble(), 0);
+    const modAssessment::Figures computedFigures =
+        modAssessment::Compute(s.Plant, s.Totals, s.Dilution);
+    EXPECT_EQ(float(figures.value(QStringLiteral("SludgeSolids_mgkgVSS")).toDouble()),
+              float(computedFigures.SludgeSolids_mgkgVSS));
+    const QResult<modSimDocument::Document> reread =
+        modSimDocument::Parse(QJsonDocument(root).toJson());
+    ASSERT_TRUE(reread.ok()) << reread.message().toStdString();
+    EXPECT_EQ(float(reread.value().results.figures->SludgeSolids_mgkgVSS),
+              float(computedFigures.SludgeSolids_mgkgVSS));
 
-    // Lagoons that waste no sludge write null, which reads back as no sludge figure.
+    // Lagoons that waste no sludge write null, which reads back as no sludge figure; one sludge
+    // figure null beside the other a number is refused.
     const QByteArray lagoons =
         jsonOf(computed(Samples::typeTwoChemical(), Samples::twoLagoons(), 1));
     EXPECT_TRUE(lagoons.contains("\"Sludge_mgkgVSS\": null")) << lagoons.constData();
+    EXPECT_TRUE(lagoons.contains("\"SludgeSolids_mgkgVSS\": null")) << lagoons.constData();
     const QResult<modSimDocument::Document> read = modSimDocument::Parse(lagoons);
     ASSERT_TRUE(read.ok()) << read.message().toStdString();
     EXPECT_FALSE(read.value().results.figures->SludgeDefined);
+    for (const QJsonValue& solids : {QJsonValue(QJsonValue::Null), QJsonValue(0.5)}) {
+        QJsonObject mixed = solids.isNull() ? root : QJsonDocument::fromJson(lagoons).object();
+        QJsonObject mixedResults = mixed.value(QStringLiteral("results")).toObject();
+        QJsonObject mixedFigures = mixedResults.value(QStringLiteral("figures")).toObject();
+        mixedFigures.insert(QStringLiteral("SludgeSolids_mgkgVSS"), solids);
+        mixedResults.insert(QStringLiteral("figures"), mixedFigures);
+        mixed.insert(QStringLiteral("results"), mixedResults);
+        const QResult<modSimDocument::Document> refused =
+            modSimDocument::Parse(QJsonDocument(mixed).toJson());
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().field, QStringLiteral("SludgeSolids_mgkgVSS"));
+    }
+
+    // A document of format version 3 has no figure on the solids, which a recomputation then
+    // leaves uncompared; the other figures still are.
+    QJsonObject third = root;
+    third.insert(QStringLiteral("version"), 3);
+    QJsonObject thirdResults = third.value(QStringLiteral("results")).toObject();
+    QJsonObject thirdFigures = thirdResults.value(QStringLiteral("figures")).toObject();
+    thirdFigures.remove(QStringLiteral("SludgeSolids_mgkgVSS"));
+    thirdResults.insert(QStringLiteral("figures"), thirdFigures);
+    third.insert(QStringLiteral("results"), thirdResults);
+    const QResult<modSimDocument::Document> older =
+        modSimDocument::Parse(QJsonDocument(third).toJson());
+    ASSERT_TRUE(older.ok()) << older.message().toStdString();
+    EXPECT_FALSE(older.value().results.sludgeSolidsFigure);
+    modSimDocument::Results recomputed = modSimDocument::ResultsOf(s.Plant, s.Totals, 20);
+    recomputed.figures->SludgeSolids_mgkgVSS *= 2;
+    EXPECT_TRUE(modSimDocument::CompareResults(older.value().results, recomputed).empty());
+    recomputed.figures->Sludge_mgkgVSS *= 2;
+    EXPECT_EQ(modSimDocument::CompareResults(older.value().results, recomputed).size(), 1u);
 
     // The first format: no figures, the default dilution, and the figures of a recomputation
     // are not compared with anything.
@@ -459,10 +501,13 @@ TEST(DocumentResults, DifferencesAboveOneMillionthAreListedWithBothValues)
     figures.figures->Receiving_ugL *= 1.01;
     figures.figures->SludgeDefined = false;
     const auto changed = modSimDocument::CompareResults(saved, figures);
-    ASSERT_EQ(changed.size(), 2u);
+    ASSERT_EQ(changed.size(), 3u);
     EXPECT_EQ(changed[0].what, QStringLiteral("Receiving water concentration (\u00B5g/L)"));
-    EXPECT_EQ(changed[1].what, QStringLiteral("Concentration in wasted sludge (mg/kg VSS)"));
-    EXPECT_EQ(changed[1].now, 0.0f);
+    EXPECT_EQ(changed[1].what, QStringLiteral("Concentration on the sludge solids (mg/kg VSS)"));
+    EXPECT_EQ(changed[1].saved, float(saved.figures->SludgeSolids_mgkgVSS));
+    EXPECT_EQ(changed[2].what,
+              QStringLiteral("Concentration in the wasted sludge, solids and liquor (mg/kg VSS)"));
+    EXPECT_EQ(changed[2].now, 0.0f);
 
     // The totals are the sums over the tanks, and the plant's own total removal.
     float biodegradation = 0;

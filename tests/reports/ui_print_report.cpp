@@ -176,28 +176,37 @@ TEST_F(PrintReport, PageOneCarriesTheAssessmentFigures)
             if (!right.empty())
                 block.push_back(right);
         }
-        ASSERT_EQ(block.size(), 4u);
+        ASSERT_EQ(block.size(), 5u);
         EXPECT_EQ(lineText(block[0]), QStringLiteral("Assessment Figures"));
         // Within a point: a glyph's side bearing.
         EXPECT_NEAR(block[0][0].x, columnX(52), 1.0);
         const Line& effluent = block[1];
-        const Line& receiving = block[3];
+        const Line& receiving = block[4];
         ASSERT_EQ(effluent.size(), 6u) << lineText(effluent).toStdString();
         EXPECT_EQ(lineText(effluent).left(23), QStringLiteral("Effluent concentration "));
         EXPECT_TRUE(
-            lineText(block[2]).startsWith(QStringLiteral("Concentration in wasted sludge ")));
-        EXPECT_TRUE(lineText(block[2]).endsWith(QStringLiteral(" mg/kg VSS")));
+            lineText(block[2]).startsWith(QStringLiteral("Concentration on the sludge solids ")));
+        EXPECT_TRUE(lineText(block[3]).startsWith(
+            QStringLiteral("Concentration in the wasted sludge, solids and liquor ")));
+        for (const Line& line : {block[2], block[3]})
+            EXPECT_TRUE(lineText(line).endsWith(QStringLiteral(" mg/kg VSS")));
         ASSERT_EQ(receiving.size(), 6u) << lineText(receiving).toStdString();
         EXPECT_TRUE(
             lineText(receiving).startsWith(QStringLiteral("Receiving water, dilution 20 ")));
         // The values stand in one column, at column 84 or past the longest caption, which
-        // never runs into its value.
+        // never runs into its value, and within the page.
         EXPECT_GE(effluent[2].x, columnX(84) - 1.0);
         EXPECT_NEAR(receiving[4].x, effluent[2].x, 1.0);
-        const Line& sludge = block[2];
-        ASSERT_GE(sludge.size(), 5u);
-        EXPECT_NEAR(sludge[4].x, effluent[2].x, 1.0) << lineText(sludge).toStdString();
-        EXPECT_GT(sludge[4].x - sludge[3].right, 3.0) << lineText(sludge).toStdString();
+        const Line& solids = block[2];
+        ASSERT_GE(solids.size(), 7u);
+        EXPECT_NEAR(solids[5].x, effluent[2].x, 1.0) << lineText(solids).toStdString();
+        const Line& sludge = block[3];
+        ASSERT_GE(sludge.size(), 10u);
+        EXPECT_NEAR(sludge[8].x, effluent[2].x, 1.0) << lineText(sludge).toStdString();
+        EXPECT_GT(sludge[8].x - sludge[7].right, 3.0) << lineText(sludge).toStdString();
+        // The right edge of the printable area of an A4 page, narrower than a letter page.
+        constexpr double printableRight = 595.0 - PrintableLeft;
+        EXPECT_LT(sludge.back().right, printableRight) << lineText(sludge).toStdString();
         EXPECT_EQ(effluent[3].text, QStringLiteral("\u00b5g/L"));
         // Display form has three significant digits.
         const double ugL = effluent[2].text.toDouble(), gm3 = effluent[4].text.mid(1).toDouble();

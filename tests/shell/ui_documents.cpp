@@ -283,9 +283,9 @@ TEST_F(MainWindowDocuments, TheDilutionOfADocumentIsShownAsItIsAndComputedWith)
         EXPECT_EQ(shown, dilution == 2.345f ? QStringLiteral("2.345") : QStringLiteral("1000000"));
         EXPECT_EQ(t.state.Dilution, dilution);
         const double read = shown.toDouble();
-        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblFigure(2)"))->text(),
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblFigure(3)"))->text(),
                   AssessmentText::Rows(
-                      modAssessment::Compute(t.state.Plant, t.state.Totals, float(read)))[2]
+                      modAssessment::Compute(t.state.Plant, t.state.Totals, float(read)))[3]
                       .value);
     }
     // A factor is typed as the one reading of a dilution takes it; one below 1 is not taken.

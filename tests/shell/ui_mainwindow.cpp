@@ -399,14 +399,14 @@ TEST_F(MainWindowTest, TheSummaryShowsWhatTheSimulationHolds)
     EXPECT_LT(window->findChild<QWidget*>(QStringLiteral("frameSummary"))->sizeHint().width(), 780);
 }
 
-// After Compute the window shows the three figures of the computed plant at the simulation's
+// After Compute the window shows the four figures of the computed plant at the simulation's
 // dilution; a new dilution shows at once and is an unsaved change; an input step takes the
 // figures away with the outputs.
 TEST_F(MainWindowTest, TheFiguresFollowComputeAndTheDilution)
 {
     const auto figures = [this] {
         QStringList texts;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             texts << label(QStringLiteral("lblFigure(%1)").arg(i).toLatin1().constData())->text();
         return texts;
     };
@@ -422,11 +422,11 @@ TEST_F(MainWindowTest, TheFiguresFollowComputeAndTheDilution)
     fillComputableRecords(t.state);
     window = std::make_unique<frmMain>(t.context, openers);
     window->show();
-    EXPECT_EQ(figures(), QStringList({dash, dash, dash}));
+    EXPECT_EQ(figures(), QStringList({dash, dash, dash, dash}));
     confirmAllSteps();
     click("cmdCompute");
     EXPECT_EQ(figures(), expected(10));
-    EXPECT_TRUE(figures()[2].endsWith(QStringLiteral(" \u00B5g/L")));
+    EXPECT_TRUE(figures()[3].endsWith(QStringLiteral(" \u00B5g/L")));
 
     auto* dilution = window->findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"));
     ASSERT_NE(dilution, nullptr);
@@ -435,7 +435,7 @@ TEST_F(MainWindowTest, TheFiguresFollowComputeAndTheDilution)
     dilution->setValue(4);
     EXPECT_EQ(t.state.Dilution, 4.0f);
     EXPECT_EQ(figures(), expected(4));
-    EXPECT_NE(figures()[2], expected(10)[2]);
+    EXPECT_NE(figures()[3], expected(10)[3]);
     EXPECT_TRUE(window->changedSinceSaved());
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("*")));
     // At least 1: the box takes no smaller value.
@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, TheFiguresFollowComputeAndTheDilution)
     EXPECT_EQ(t.state.Dilution, 1.0f);
 
     click("cmdChemProp");
-    EXPECT_EQ(figures(), QStringList({dash, dash, dash}));
+    EXPECT_EQ(figures(), QStringList({dash, dash, dash, dash}));
 }
 
 // The Database window may change the stored rows of the simulation's chemical and plant: once it
