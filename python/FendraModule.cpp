@@ -31,6 +31,7 @@
 
 #include "FendraVersion.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -52,7 +53,8 @@ namespace {
 
 // A refusal on its way to Python: which fendra.Error subclass, the sentence and the field.
 struct Refusal {
-    std::string kind; // "Error", "InputError", "DatabaseError", "DatabaseBusyError", "DocumentError"
+    std::string
+        kind; // "Error", "InputError", "DatabaseError", "DatabaseBusyError", "DocumentError"
     std::string message;
     std::string field;
 };
@@ -152,7 +154,8 @@ public:
             refuse("DatabaseError", choice.message());
         const QString file = choice->path;
         if (!QFileInfo::exists(file))
-            refuse("DatabaseError", QStringLiteral("The model database %1 does not exist.").arg(file));
+            refuse("DatabaseError",
+                   QStringLiteral("The model database %1 does not exist.").arg(file));
         if (busyWait_ms)
             m_db.setBusyWait(*busyWait_ms);
         QResult<> status;
@@ -201,8 +204,9 @@ TableTransfer::Table tableOf(const std::string& table)
         return TableTransfer::Table::Chemicals;
     if (table == "plants")
         return TableTransfer::Table::Plants;
-    refuse("InputError", QStringLiteral("The table is \"chemicals\" or \"plants\", not \"%1\".")
-                             .arg(qtext(table)));
+    refuse(
+        "InputError",
+        QStringLiteral("The table is \"chemicals\" or \"plants\", not \"%1\".").arg(qtext(table)));
 }
 
 std::vector<std::string> names(Database& database, const std::string& table)
@@ -283,10 +287,9 @@ QStringList selected(ModelDatabase& db, TableTransfer::Table table, const QStrin
     StoredInputs::Selection selection = StoredInputs::SelectNames(stored, asked);
     if (selection.missing)
         refuse("InputError",
-               StoredInputs::NotStoredSentence(table == TableTransfer::Table::Chemicals
-                                                   ? "chemical"
-                                                   : "treatment plant",
-                                               *selection.missing, db.path()),
+               StoredInputs::NotStoredSentence(
+                   table == TableTransfer::Table::Chemicals ? "chemical" : "treatment plant",
+                   *selection.missing, db.path()),
                table == TableTransfer::Table::Chemicals ? QStringLiteral("chemicals")
                                                         : QStringLiteral("plants"));
     return std::move(selection.names);
@@ -294,9 +297,9 @@ QStringList selected(ModelDatabase& db, TableTransfer::Table table, const QStrin
 
 // How many chemicals and plants a batch of these names takes: what a split of the batch into
 // parts counts on.
-std::pair<std::size_t, std::size_t> batchSize(Database& database,
-                                              const std::optional<std::vector<std::string>>& chemicals,
-                                              const std::optional<std::vector<std::string>>& plants)
+std::pair<std::size_t, std::size_t>
+batchSize(Database& database, const std::optional<std::vector<std::string>>& chemicals,
+          const std::optional<std::vector<std::string>>& plants)
 {
     std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
@@ -397,11 +400,10 @@ py::dict resultDict(const ChemicalRecord& chemical, const PlantRecord& plant,
     figures["dilution"] = f.Dilution;
     figures["effluent_g_m3"] = f.Effluent_gm3;
     figures["effluent_ug_l"] = f.Effluent_ugL;
-    figures["sludge_mg_kg_vss"] = f.SludgeDefined ? py::object(py::float_(f.Sludge_mgkgVSS))
-                                                  : py::object(py::none());
-    figures["sludge_solids_mg_kg_vss"] = f.SludgeDefined
-                                             ? py::object(py::float_(f.SludgeSolids_mgkgVSS))
-                                             : py::object(py::none());
+    figures["sludge_mg_kg_vss"] =
+        f.SludgeDefined ? py::object(py::float_(f.Sludge_mgkgVSS)) : py::object(py::none());
+    figures["sludge_solids_mg_kg_vss"] =
+        f.SludgeDefined ? py::object(py::float_(f.SludgeSolids_mgkgVSS)) : py::object(py::none());
     figures["receiving_ug_l"] = f.Receiving_ugL;
     d["figures"] = figures;
     d["warnings"] = warningsOf(chemical, plant, totals);
@@ -444,11 +446,12 @@ py::dict uncertainty(const std::string& chemicalJson, const std::string& plantJs
     Analysis::UncertaintyInput input;
     input.inflowConc_gm3 = inflowOf(inflowText);
     if (samples < 1 || samples > Analysis::MaxSamples)
-        refuse("InputError",
-               QStringLiteral("The number of samples is %1; it must be a whole number from 1 to %2.")
-                   .arg(samples)
-                   .arg(Analysis::MaxSamples),
-               QStringLiteral("samples"));
+        refuse(
+            "InputError",
+            QStringLiteral("The number of samples is %1; it must be a whole number from 1 to %2.")
+                .arg(samples)
+                .arg(Analysis::MaxSamples),
+            QStringLiteral("samples"));
     Analysis::RunControl control;
     control.threads = threadCount(threads);
     if (spreads) {
@@ -460,7 +463,8 @@ py::dict uncertainty(const std::string& chemicalJson, const std::string& plantJs
             std::string_view(bytes->constData(), std::size_t(bytes->size())), input.overrides);
         if (!read)
             refuse("InputError",
-                   QStringLiteral("The spreads file %1 is refused. %2").arg(path, qtext(read.message())),
+                   QStringLiteral("The spreads file %1 is refused. %2")
+                       .arg(path, qtext(read.message())),
                    qtext(read.field()));
     }
     const modSimDocument::Inputs inputs = inputsOf(chemicalJson, plantJson);
@@ -499,7 +503,8 @@ py::dict uncertainty(const std::string& chemicalJson, const std::string& plantJs
                QStringLiteral("The computation could not finish: ") + qtext(result.failure));
     py::dict d;
     d["summary"] = py::bytes(summary);
-    d["sensitivity"] = sensitivity ? py::object(py::bytes(sensitivityText)) : py::object(py::none());
+    d["sensitivity"] =
+        sensitivity ? py::object(py::bytes(sensitivityText)) : py::object(py::none());
     d["samples"] = keepSamples ? py::object(py::bytes(samplesText)) : py::object(py::none());
     d["warnings"] = result.warnings;
     d["ignored"] = ignored;
@@ -528,7 +533,10 @@ public:
         return d;
     }
 
-    py::bytes chemical() const { return bytesOf(modSimDocument::ChemicalJson(m_document.chemical)); }
+    py::bytes chemical() const
+    {
+        return bytesOf(modSimDocument::ChemicalJson(m_document.chemical));
+    }
     py::bytes plant() const { return bytesOf(modSimDocument::PlantJson(m_document.plant)); }
     float inflow() const { return m_document.InflowChemConc_gm3; }
     float dilution() const { return m_document.Dilution; }
@@ -617,6 +625,8 @@ PYBIND11_MODULE(_core, m)
 {
     m.doc() = "The compiled part of fendra: use the package fendra itself.";
     qInstallMessageHandler(quietMessages);
+    // The name the user's folders are made from, as fendra-cli names them.
+    QCoreApplication::setApplicationName(QStringLiteral("Fendra"));
     py::register_exception_translator([](std::exception_ptr p) {
         try {
             if (p)
@@ -642,8 +652,8 @@ PYBIND11_MODULE(_core, m)
     for (const InputFields::TextField& f : InputFields::PlantTextFields)
         textColumns.emplace_back(f.column);
     m.attr("TEXT_COLUMNS") = textColumns;
-    m.attr("RESULT_NAMES") = std::vector<std::string>(Analysis::ResultNames.begin(),
-                                                      Analysis::ResultNames.end());
+    m.attr("RESULT_NAMES") =
+        std::vector<std::string>(Analysis::ResultNames.begin(), Analysis::ResultNames.end());
 
     py::class_<Database>(m, "Database", "A model database, opened as fendra-cli opens it.")
         .def(py::init<const std::optional<std::string>&, const std::string&, bool,
