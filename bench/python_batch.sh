@@ -52,22 +52,26 @@ for db in "$shipped" "$large"; do
 done
 
 echo "== $(( chemicals * 4 )) pairs: fendra.dask.batch, 2 workers, against fendra.batch, 2 threads"
-"$python" - "$large" <<'PY'
+# The workers are started as processes that import the script, so it is a file of its own.
+cat >"$tmp/dask_bench.py" <<'PY'
 import sys, time
 from distributed import Client, LocalCluster
 import fendra, fendra.dask
-path = sys.argv[1]
-start = time.perf_counter()
-local = fendra.batch(fendra.Database(path), inflow=1.0, threads=2)
-print(f"  fendra.batch, 2 threads       {time.perf_counter() - start:7.2f} s")
-with LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=":0") as cluster, \
-        Client(cluster) as client:
-    client.submit(sum, [1]).result()  # the workers are up
+
+if __name__ == "__main__":
+    path = sys.argv[1]
     start = time.perf_counter()
-    spread = fendra.dask.batch(client, path, inflow=1.0)
-    print(f"  fendra.dask.batch, 2 workers  {time.perf_counter() - start:7.2f} s"
-          f" (equal: {spread.equals(local)})")
+    local = fendra.batch(fendra.Database(path), inflow=1.0, threads=2)
+    print(f"  fendra.batch, 2 threads       {time.perf_counter() - start:7.2f} s")
+    with LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=":0") as cluster, \
+            Client(cluster) as client:
+        client.submit(sum, [1]).result()  # the workers are up
+        start = time.perf_counter()
+        spread = fendra.dask.batch(client, path, inflow=1.0)
+        print(f"  fendra.dask.batch, 2 workers  {time.perf_counter() - start:7.2f} s"
+              f" (equal: {spread.equals(local)})")
 PY
+"$python" "$tmp/dask_bench.py" "$large" 2>"$tmp/dask.log" || { cat "$tmp/dask.log"; exit 1; }
 
 echo "== fendra.run, one call"
 "$python" - "$shipped" <<'PY'

@@ -241,6 +241,41 @@ py::bytes exportTable(Database& database, const std::string& table)
     return bytesOf(csv);
 }
 
+// A CSV file of the table export stored in one transaction, as fendra-cli import stores it: the
+// rows added and replaced, or every refused row in the refusal (nothing is then stored).
+py::dict importTable(Database& database, const std::string& table, const std::string& path,
+                     bool update)
+{
+    std::lock_guard<std::mutex> held(database.lock());
+    ModelDatabase& db = database.db();
+    const TableTransfer::Table which = tableOf(table);
+    QResult<QByteArray> csv = InputFile::Read(qtext(path), QStringLiteral("file"));
+    if (!csv)
+        refuse("InputError", csv.message(), QStringLiteral("path"));
+    TableTransfer::ImportOptions options;
+    options.update = update;
+    options.updateHint = QStringLiteral("update=True replaces it.");
+    QResult<TableTransfer::Imported> result;
+    {
+        py::gil_scoped_release unlocked;
+        result = TableTransfer::ImportTable(db, which, *csv, options);
+    }
+    if (!result)
+        refuse(result.error(), "DatabaseError");
+    const TableTransfer::Imported& imported = *result;
+    if (!imported.refusals.isEmpty()) {
+        QStringList lines;
+        for (const TableTransfer::Refusal& r : imported.refusals)
+            lines << TableTransfer::RefusalText(r);
+        lines << TableTransfer::RefusalSummary(imported.refusals);
+        refuse("InputError", lines.join(u'\n'), imported.refusals.first().column);
+    }
+    py::dict d;
+    d["added"] = imported.added;
+    d["replaced"] = imported.replaced;
+    return d;
+}
+
 // One stored row as a document's section holds it (JSON text), read as the dialogs show it. A row
 // that breaks an entry rule is given as stored: computing it refuses it.
 template <class Record>
@@ -665,6 +700,7 @@ PYBIND11_MODULE(_core, m)
         .def_property_readonly("notice", &Database::notice)
         .def("names", &names, py::arg("table"))
         .def("export", &exportTable, py::arg("table"))
+        .def("import_table", &importTable, py::arg("table"), py::arg("path"), py::arg("update"))
         .def(
             "chemical",
             [](Database& d, const std::string& name) {

@@ -112,8 +112,9 @@ class Database:
     ``Database()`` opens the database that ``fendra-cli`` would open for this user
     (the writable one beside the programs, else the user's own copy, made from
     the shipped one on first use); ``Database("file.mdb")`` opens that file, which
-    must exist. It is opened for reading only unless ``writable=True``: nothing is
-    written to the file, not even an upgrade of an older layout. ``busy_wait`` is
+    must exist. It is opened for reading only unless ``writable=True`` (which
+    :meth:`import_table` needs, and which upgrades a file of an older layout as
+    ``fendra-cli import`` does): nothing is written to it otherwise. ``busy_wait`` is
     how long, in seconds, a step waits for another program's lock (5 s unless
     given). A database is used by the thread that opened it; open it once in
     each thread.
@@ -166,6 +167,16 @@ class Database:
         """Every stored treatment plant as a dict keyed by the export's column
         names, in table order (see :meth:`chemicals`)."""
         return self._rows("plants")
+
+    def import_table(self, table: str, path: os.PathLike | str, *,
+                     update: bool = False) -> Dict[str, int]:
+        """Stores the rows of a CSV file of the table export (``table`` is "chemicals"
+        or "plants") as ``fendra-cli import`` does: every row checked with the dialogs'
+        entry rules and the name rules, the whole file in one transaction or nothing.
+        A name already stored is refused unless ``update=True``, which replaces its row.
+        Needs a database opened with ``writable=True``. Returns the rows added and
+        replaced; an :class:`InputError` lists every refused row."""
+        return self._db.import_table(table, os.fspath(path), bool(update))
 
     def chemical(self, name: str) -> Dict[str, Any]:
         """The chemical stored under exactly this name, as a dict of the inputs it

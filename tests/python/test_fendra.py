@@ -2,6 +2,7 @@
 # The package against the command line: the batch, a run of an edited dict, the uncertainty
 # files, a document's round trip and the comparison; the refusals; the read-only database; the
 # interpreter's lock released while a run computes.
+import csv
 import sqlite3
 import threading
 import time
@@ -107,6 +108,23 @@ def test_database_is_read_only_unless_asked(shipped_db):
     db.chemicals()
     assert (shipped_db.read_bytes(), shipped_db.stat().st_mtime_ns) == before
     assert not fendra.Database(shipped_db, writable=True).read_only
+
+
+def test_import_needs_a_writable_database(shipped_db, tmp_path):
+    exported = tmp_path / "chemicals.csv"
+    cli("export", "chemicals", "--db", shipped_db, "--out", exported)
+    rows = list(csv.reader(exported.open(newline="", encoding="utf-8")))
+    one = tmp_path / "one.csv"
+    with one.open("w", newline="", encoding="utf-8") as f:
+        csv.writer(f).writerows([rows[0], ["Toluene B"] + rows[1][1:]])
+    with pytest.raises(fendra.DatabaseError):
+        fendra.Database(shipped_db).import_table("chemicals", one)
+    db = fendra.Database(shipped_db, writable=True)
+    assert db.import_table("chemicals", one) == {"added": 1, "replaced": 0}
+    assert db.chemical("Toluene B") == dict(db.chemical("Toluene"), Name="Toluene B")
+    with pytest.raises(fendra.InputError, match="update=True replaces it"):
+        db.import_table("chemicals", one)
+    assert db.import_table("chemicals", one, update=True) == {"added": 0, "replaced": 1}
     listed = fendra.Database(shipped_db).chemicals()
     assert [c["Name"] for c in listed] == fendra.Database(shipped_db).chemical_names()
     assert listed[0]["Type"] in (1, 2, 3) and isinstance(listed[0]["MolarMass"], float)
