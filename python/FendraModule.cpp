@@ -698,21 +698,22 @@ PYBIND11_MODULE(_core, m)
         .def_property_readonly("path", &Database::path)
         .def_property_readonly("read_only", &Database::readOnly)
         .def_property_readonly("notice", &Database::notice)
-        .def("names", &names, py::arg("table"))
-        .def("export", &exportTable, py::arg("table"))
-        .def("import_table", &importTable, py::arg("table"), py::arg("path"), py::arg("update"))
+        .def("names", &names, py::arg("table"), "The stored names of a table, in table order.")
+        .def("export", &exportTable, py::arg("table"), "The table as the export's CSV file.")
+        .def("import_table", &importTable, py::arg("table"), py::arg("path"), py::arg("update"),
+             "Stores a CSV file of the table export as fendra-cli import does.")
         .def(
             "chemical",
             [](Database& d, const std::string& name) {
                 return storedRow<ChemicalRecord>(d, name, true);
             },
-            py::arg("name"))
+            py::arg("name"), "The stored chemical as a document's section (JSON).")
         .def(
             "plant",
             [](Database& d, const std::string& name) {
                 return storedRow<PlantRecord>(d, name, false);
             },
-            py::arg("name"));
+            py::arg("name"), "The stored plant as a document's section (JSON).");
 
     m.def(
         "check_batch_numbers",
@@ -720,20 +721,24 @@ PYBIND11_MODULE(_core, m)
             inflowOf(inflow);
             dilutionOf(dilution);
         },
-        py::arg("inflow"), py::arg("dilution"));
-    m.def("batch_size", &batchSize, py::arg("db"), py::arg("chemicals"), py::arg("plants"));
+        py::arg("inflow"), py::arg("dilution"), "Refuses an inflow or dilution the batch refuses.");
+    m.def("batch_size", &batchSize, py::arg("db"), py::arg("chemicals"), py::arg("plants"),
+          "How many chemicals and plants the batch of these names takes.");
     m.def("batch_csv", &batchCsv, py::arg("db"), py::arg("chemicals"), py::arg("plants"),
           py::arg("inflow"), py::arg("dilution"), py::arg("threads"), py::arg("first") = 0,
-          py::arg("count") = py::none());
+          py::arg("count") = py::none(),
+          "The batch file of fendra-cli batch (of count chemicals from the first).");
     m.def("run", &run, py::arg("chemical"), py::arg("plant"), py::arg("inflow"),
-          py::arg("dilution"));
+          py::arg("dilution"), "One simulation of a chemical and plant given as JSON sections.");
     m.def("uncertainty", &uncertainty, py::arg("chemical"), py::arg("plant"), py::arg("inflow"),
           py::arg("samples"), py::arg("seed"), py::arg("spreads"), py::arg("latin_hypercube"),
-          py::arg("sensitivity"), py::arg("keep_samples"), py::arg("threads"));
-    m.def("compare", &compare, py::arg("paths"), py::arg("dilution"), py::arg("difference"));
+          py::arg("sensitivity"), py::arg("keep_samples"), py::arg("threads"),
+          "An uncertainty run: the texts of the command's files and the warnings.");
+    m.def("compare", &compare, py::arg("paths"), py::arg("dilution"), py::arg("difference"),
+          "The comparison file of fendra-cli compare.");
 
     py::class_<Document>(m, "Document", "A simulation document.")
-        .def_static("read", &Document::read, py::arg("path"))
+        .def_static("read", &Document::read, py::arg("path"), "Reads the document at path.")
         .def_property_readonly("chemical", &Document::chemical)
         .def_property_readonly("plant", &Document::plant)
         .def_property_readonly("inflow", &Document::inflow)
@@ -741,6 +746,7 @@ PYBIND11_MODULE(_core, m)
         .def_property_readonly("sim_id", &Document::simId)
         .def_property_readonly("comments", &Document::comments)
         .def_property_readonly("computed", &Document::computed)
-        .def("run", &Document::run)
-        .def("save", &Document::save, py::arg("path"));
+        .def("run", &Document::run, "Computes the document's simulation again.")
+        .def("save", &Document::save, py::arg("path"),
+             "Saves the computed document with its new results.");
 }
