@@ -94,12 +94,13 @@ QString qtext(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QStringList qnames(const std::optional<std::vector<std::string>>& names)
+std::optional<QStringList> qnames(const std::optional<std::vector<std::string>>& names)
 {
+    if (!names)
+        return std::nullopt;
     QStringList out;
-    if (names)
-        for (const std::string& n : *names)
-            out << qtext(n);
+    for (const std::string& n : *names)
+        out << qtext(n);
     return out;
 }
 
@@ -315,11 +316,16 @@ py::bytes storedRow(Database& database, const std::string& name, bool chemical)
         return bytesOf(modSimDocument::PlantJson(stored));
 }
 
-// The names of a batch, chosen as fendra-cli batch chooses them.
-QStringList selected(ModelDatabase& db, TableTransfer::Table table, const QStringList& asked)
+// The names of a batch, chosen as fendra-cli batch chooses them: those asked for, or every one
+// when none are named (None); an empty list asks for none.
+QStringList selected(ModelDatabase& db, TableTransfer::Table table,
+                     const std::optional<QStringList>& asked)
 {
+    if (asked && asked->isEmpty())
+        return {};
     const QStringList stored = storedNames(db, table);
-    StoredInputs::Selection selection = StoredInputs::SelectNames(stored, asked);
+    StoredInputs::Selection selection =
+        StoredInputs::SelectNames(stored, asked.value_or(QStringList()));
     if (selection.missing)
         refuse("InputError",
                StoredInputs::NotStoredSentence(
@@ -358,8 +364,8 @@ py::bytes batchCsv(Database& database, const std::optional<std::vector<std::stri
     input.dilution = dilutionOf(dilutionText);
     Analysis::RunControl control;
     control.threads = threadCount(threads);
-    const QStringList askedChemicals = qnames(chemicals);
-    const QStringList askedPlants = qnames(plants);
+    const std::optional<QStringList> askedChemicals = qnames(chemicals);
+    const std::optional<QStringList> askedPlants = qnames(plants);
     std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
     std::string text;
@@ -697,7 +703,7 @@ PYBIND11_MODULE(_core, m)
              py::arg("busy_wait_ms"))
         .def_property_readonly("path", &Database::path)
         .def_property_readonly("read_only", &Database::readOnly)
-        .def_property_readonly("notice", &Database::notice)
+        .def_property_readonly("notice", &Database::notice, "What opening found and did.")
         .def("names", &names, py::arg("table"), "The stored names of a table, in table order.")
         .def("export", &exportTable, py::arg("table"), "The table as the export's CSV file.")
         .def("import_table", &importTable, py::arg("table"), py::arg("path"), py::arg("update"),

@@ -136,6 +136,12 @@ class Database:
         """Whether the database was opened for reading only."""
         return self._db.read_only
 
+    @property
+    def notice(self) -> str:
+        """What opening found and did that the user should know (an upgrade of an
+        older layout and the copy it kept); "" mostly."""
+        return self._db.notice
+
     def __repr__(self) -> str:
         mode = "read-only" if self.read_only else "writable"
         return f"fendra.Database({self.path!r}, {mode})"
@@ -307,7 +313,8 @@ def batch(db: Database, chemicals: Optional[Sequence[str]] = None,
     was not computed), the six results, the assessment figures, the inflow and
     dilution, and the plausibility warnings. Numbers are those the file writes
     (7 significant digits); a cell the file leaves empty is NaN, or "" in a text
-    column. ``chemicals`` and ``plants`` name stored rows (None: every one);
+    column. ``chemicals`` and ``plants`` name stored rows (None: every one; an
+    empty list: none);
     ``threads`` is 1 to 1024 (None: every core), and the results never depend on
     it.
     """

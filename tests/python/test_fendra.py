@@ -27,6 +27,8 @@ def test_batch_equals_the_command_file(shipped_db, tmp_path):
     some = fendra.batch(db, chemicals=["Benzene", "Toluene", "Benzene"], plants=["Aerated Lagoon"])
     assert list(some["chemical"]) == ["Toluene", "Benzene"]
     assert set(some["plant"]) == {"Aerated Lagoon"}
+    none = fendra.batch(db, chemicals=[])
+    assert none.empty and list(none.columns) == list(expected.columns)
 
 
 def as_written(value):
