@@ -135,7 +135,12 @@ if [ -n "$package" ]; then
   site=$(dirname "$(dirname "$package")")
   [[ ${site#"$prefix"/} =~ ^lib/python3(\.[0-9]+)?/dist-packages$ ]] ||
     fail "the Python package is not in lib/python3.X/dist-packages: ${site#"$prefix"/}"
-  out=$(env -i HOME="$home" PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$site" /usr/bin/python3 -c \
+  # A module of the sanitizer build loads after the sanitizer's runtime and the C++ library.
+  libs=$(ldd "$site"/fendra/_core*.so)
+  asan=$(awk '/libasan/ {print $3}' <<<"$libs")
+  preload=${asan:+$asan:$(awk '/libstdc\+\+/ {print $3}' <<<"$libs")}
+  out=$(env -i HOME="$home" PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$site" LD_PRELOAD="$preload" \
+    ASAN_OPTIONS=detect_leaks=0 /usr/bin/python3 -c \
     "import fendra; db = fendra.Database(); print(db.path, db.read_only, len(fendra.batch(db)) > 0)") ||
     fail "the installed Python package does not compute: $out"
   [ "$out" = "$userdb True True" ] || fail "the installed Python package says: $out"
