@@ -6,6 +6,7 @@
 // DataFrames and dicts, so that both give the same columns and numbers. Every refusal is thrown
 // as a Refusal and raised in Python as the matching fendra.Error subclass with the program's
 // sentence and the failing field. The interpreter's lock is released while anything computes.
+// The module holds no state of its own: each call gets what it works on.
 
 #include "analysis/AnalysisRecords.h"
 #include "analysis/modAnalysisCsv.h"
@@ -53,8 +54,8 @@ namespace {
 
 // A refusal on its way to Python: which fendra.Error subclass, the sentence and the field.
 struct Refusal {
-    std::string
-        kind; // "Error", "InputError", "DatabaseError", "DatabaseBusyError", "DocumentError"
+    // "Error", "InputError", "DatabaseError", "DatabaseBusyError" or "DocumentError"
+    std::string kind;
     std::string message;
     std::string field;
 };
@@ -72,21 +73,14 @@ struct Refusal {
     refuse(failure.impossibleValue() ? "InputError" : otherwise, failure.message, failure.field);
 }
 
-// The fendra.Error classes, handed over by the package when it is imported.
-py::dict& errorClasses()
-{
-    static py::dict* classes = new py::dict(); // kept for the life of the interpreter
-    return *classes;
-}
-
+// Raises the refusal as the fendra.Error subclass the package defines (fendra imports this
+// module, so it is loaded whenever a refusal is raised).
 void raise(const Refusal& r)
 {
-    py::dict& classes = errorClasses();
-    const py::str kind(r.kind);
-    PyObject* type = classes.contains(kind) ? py::object(classes[kind]).ptr() : PyExc_RuntimeError;
-    py::object error = py::reinterpret_borrow<py::object>(type)(
-        r.message, r.field.empty() ? py::object(py::none()) : py::object(py::str(r.field)));
-    PyErr_SetObject(type, error.ptr());
+    const py::object type = py::module_::import("fendra").attr(r.kind.c_str());
+    const py::object error =
+        type(r.message, r.field.empty() ? py::object(py::none()) : py::object(py::str(r.field)));
+    PyErr_SetObject(type.ptr(), error.ptr());
 }
 
 QString qtext(const std::string& text)
@@ -676,10 +670,6 @@ PYBIND11_MODULE(_core, m)
             raise(r);
         }
     });
-    m.def(
-        "_set_error_classes", [](py::dict classes) { errorClasses() = std::move(classes); },
-        "Hands over the fendra.Error classes that refusals raise.");
-
     m.attr("__version__") = FENDRA_VERSION;
     m.attr("PROGRAM_FOLDER_FROM_PACKAGE") = FENDRA_PROGRAM_FROM_PACKAGE;
     m.attr("BATCH_COLUMNS") = modAnalysisCsv::BatchColumns();

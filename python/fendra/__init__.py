@@ -80,10 +80,6 @@ class DocumentError(Error):
     a simulation document, a newer format, a key unknown or missing."""
 
 
-_core._set_error_classes({
-    "Error": Error, "InputError": InputError, "DatabaseError": DatabaseError,
-    "DatabaseBusyError": DatabaseBusyError, "DocumentError": DocumentError,
-})
 
 
 def _program_folder() -> str:

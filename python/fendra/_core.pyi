@@ -9,8 +9,6 @@ BATCH_VALUE_COLUMNS: List[str]
 RESULT_NAMES: List[str]
 TEXT_COLUMNS: List[str]
 
-def _set_error_classes(classes: Dict[str, type]) -> None: ...
-
 class Database:
     def __init__(self, path: Optional[str], program_folder: str, writable: bool,
                  busy_wait_ms: Optional[int]) -> None: ...
