@@ -61,13 +61,14 @@ if(FENDRA_PYTHON_BUILT)
       "python3 (>= ${fendra_python_version}~), python3 (<< ${Python3_VERSION_MAJOR}.${fendra_python_next}), python3-numpy, python3-pandas, libqt6sql6-sqlite")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-dask, python3-distributed")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "fendra")
-  set(CPACK_DEBIAN_PYTHON_DESCRIPTION "fate of a chemical in a sewage treatment plant (Python 3)\n"
+  # CPack puts the packages' one summary above it.
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
       "Fendra estimates, at steady state and with a fugacity mass balance, what\n"
       "happens to one chemical in a sewage treatment plant of one to three tanks.\n"
       ".\n"
-      "This package holds the Python 3 module fendra: the model database, single\n"
-      "runs, batch screenings as pandas DataFrames, uncertainty runs and simulation\n"
-      "documents, and the batch screening spread over a Dask cluster.")
+      "This package holds the Python 3 module fendra of Fendra: the model database,\n"
+      "single runs, batch screenings as pandas DataFrames, uncertainty runs and\n"
+      "simulation documents, and the batch screening spread over a Dask cluster.")
   string(REPLACE ";" "" CPACK_DEBIAN_PYTHON_DESCRIPTION "${CPACK_DEBIAN_PYTHON_DESCRIPTION}")
 endif()
 # Only the programs and their files: the build's test and benchmark programs are not installed.

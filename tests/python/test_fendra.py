@@ -93,6 +93,8 @@ def test_busy_database_and_unreadable_document(shipped_db, tmp_path):
         with pytest.raises(fendra.DatabaseBusyError) as raised:
             fendra.batch(fendra.Database(shipped_db, busy_wait=0.05))
         assert isinstance(raised.value, fendra.DatabaseError)
+        assert raised.value.message == (f'The database file "{shipped_db}" is in use by another '
+                                        "program; try again.")
     finally:
         holder.execute("ROLLBACK")
         holder.close()
