@@ -638,6 +638,14 @@ py::bytes compare(const std::vector<std::string>& paths, std::optional<std::stri
                QStringLiteral("The difference is \"absolute\" or \"relative\", not \"%1\".")
                    .arg(qtext(difference)),
                QStringLiteral("difference"));
+    const auto count = static_cast<qsizetype>(paths.size());
+    if (count < modCompareTable::LeastSimulations || count > modCompareTable::MostSimulations)
+        refuse("InputError",
+               QStringLiteral("A comparison needs %1 to %2 simulation documents, not %3.")
+                   .arg(modCompareTable::LeastSimulations)
+                   .arg(modCompareTable::MostSimulations)
+                   .arg(count),
+               QStringLiteral("paths"));
     std::vector<modCompareTable::Simulation> simulations;
     for (const std::string& path : paths) {
         QResult<modCompareTable::Simulation> c = modCompareTable::FromFile(qtext(path));

@@ -170,6 +170,8 @@ def test_document_round_trip_and_comparison(shipped_db, tmp_path):
     expected = pd.read_csv(out, keep_default_na=False, na_values=[""],
                            float_precision="round_trip")
     pd.testing.assert_frame_equal(fendra.compare([a, b]), expected, check_exact=True)
+    with pytest.raises(fendra.InputError, match="needs 2 to 6 simulation documents, not 1"):
+        fendra.compare([a])
 
 
 def test_the_lock_is_released_while_a_run_computes(shipped_db):
