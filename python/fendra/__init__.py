@@ -309,7 +309,8 @@ def batch(db: Database, chemicals: Optional[Sequence[str]] = None,
     was not computed), the six results, the assessment figures, the inflow and
     dilution, and the plausibility warnings. Numbers are those the file writes
     (7 significant digits); a cell the file leaves empty is NaN, or "" in a text
-    column. ``chemicals`` and ``plants`` name stored rows (None: every one; an
+    column; a text that a spreadsheet would take for a formula keeps the file's
+    leading apostrophe. ``chemicals`` and ``plants`` name stored rows (None: every one; an
     empty list: none);
     ``threads`` is 1 to 1024 (None: every core), and the results never depend on
     it.
