@@ -42,7 +42,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -136,7 +135,8 @@ float dilutionOf(const std::string& text)
 }
 
 // A model database opened as fendra-cli opens it: for reading only unless asked, and used only
-// by the thread that opened it (its connection belongs to that thread).
+// by the thread that opened it (its connection belongs to that thread). So no two calls use it
+// at once: another thread is refused before anything waits.
 class Database {
 public:
     Database(const std::optional<std::string>& path, const std::string& programFolder,
@@ -171,7 +171,6 @@ public:
                                 .arg(m_db.path()));
         return m_db;
     }
-    std::mutex& lock() { return m_lock; }
 
     std::string path() const { return m_db.path().toStdString(); }
     bool readOnly() const { return m_db.isReadOnly(); }
@@ -179,7 +178,6 @@ public:
 
 private:
     std::thread::id m_thread;
-    std::mutex m_lock;
     ModelDatabase m_db;
 };
 
@@ -206,7 +204,6 @@ TableTransfer::Table tableOf(const std::string& table)
 
 std::vector<std::string> names(Database& database, const std::string& table)
 {
-    std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
     QStringList stored;
     {
@@ -223,7 +220,6 @@ std::vector<std::string> names(Database& database, const std::string& table)
 // The table as the export writes it (CSV with a header of the column names).
 py::bytes exportTable(Database& database, const std::string& table)
 {
-    std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
     QByteArray csv;
     QResult<> exported;
@@ -241,7 +237,6 @@ py::bytes exportTable(Database& database, const std::string& table)
 py::dict importTable(Database& database, const std::string& table, const std::string& path,
                      bool update)
 {
-    std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
     const TableTransfer::Table which = tableOf(table);
     QResult<QByteArray> csv = InputFile::Read(qtext(path), QStringLiteral("file"));
@@ -276,7 +271,6 @@ py::dict importTable(Database& database, const std::string& table, const std::st
 template <class Record>
 py::bytes storedRow(Database& database, const std::string& name, bool chemical)
 {
-    std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
     using StoredInputs::Refusal;
     Record stored;
@@ -336,7 +330,6 @@ std::pair<std::size_t, std::size_t>
 batchSize(Database& database, const std::optional<std::vector<std::string>>& chemicals,
           const std::optional<std::vector<std::string>>& plants)
 {
-    std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
     py::gil_scoped_release unlocked;
     const QStringList c = selected(db, TableTransfer::Table::Chemicals, qnames(chemicals));
@@ -360,7 +353,6 @@ py::bytes batchCsv(Database& database, const std::optional<std::vector<std::stri
     control.threads = threadCount(threads);
     const std::optional<QStringList> askedChemicals = qnames(chemicals);
     const std::optional<QStringList> askedPlants = qnames(plants);
-    std::lock_guard<std::mutex> held(database.lock());
     ModelDatabase& db = database.db();
     std::string text;
     {
