@@ -95,11 +95,11 @@ def _program_folder() -> str:
 
 def _number_text(value: float, what: str) -> str:
     """The shortest text of a number, which the program reads as the command line
-    reads its options."""
+    reads its options (so that what it refuses is named in the program's words)."""
     try:
         return repr(float(value))
     except (TypeError, ValueError):
-        raise InputError(f"The {what} is {value!r}, not a number.", what) from None
+        return str(value)
 
 
 class Database:

@@ -64,6 +64,8 @@ def test_run_of_an_edited_dict(shipped_db):
 @pytest.mark.parametrize("call, error, sentence, field", [
     (lambda db: fendra.batch(db, inflow=0), fendra.InputError,
      'The inflow concentration "0.0" must be above zero.', "inflow"),
+    (lambda db: fendra.batch(db, inflow="much"), fendra.InputError,
+     'The inflow concentration "much" is not a number.', "inflow"),
     (lambda db: fendra.batch(db, dilution=0.5), fendra.InputError,
      'The dilution factor "0.5" must be at least 1', "dilution"),
     (lambda db: fendra.batch(db, threads=0), fendra.InputError,
