@@ -4,6 +4,7 @@
 # fendra-cli and the shipped database stand) and PYTHONPATH (the build's python/ folder).
 import os
 import shutil
+import sqlite3
 import subprocess
 from pathlib import Path
 
@@ -38,3 +39,10 @@ def read_batch_file(path):
     values = list(fendra._core.BATCH_VALUE_COLUMNS)
     return pd.read_csv(path, keep_default_na=False, na_values={c: [""] for c in values},
                        dtype={c: "float64" for c in values}, float_precision="round_trip")
+
+
+def refuse_benzene(db_path):
+    """A stored value that breaks the entry rules: Benzene's pairs fail with its sentence."""
+    with sqlite3.connect(db_path) as con:
+        con.execute("UPDATE Chemicals SET logKow = 20 WHERE Name = 'Benzene'")
+    con.close()

@@ -12,7 +12,7 @@ from distributed import Client, LocalCluster
 
 import fendra
 import fendra.dask
-from conftest import SHIPPED
+from conftest import refuse_benzene
 
 EXAMPLES = Path(os.environ["FENDRA_EXAMPLES"])
 
@@ -25,6 +25,7 @@ def client():
 
 
 def test_dask_batch_equals_batch(client, shipped_db):
+    refuse_benzene(shipped_db)
     expected = fendra.batch(fendra.Database(shipped_db), inflow=3, dilution=20)
     # Parts of a few chemicals each, so that both workers compute several.
     got = fendra.dask.batch(client, shipped_db, inflow=3, dilution=20, partition_rows=10)

@@ -11,13 +11,16 @@ import pandas as pd
 import pytest
 
 import fendra
-from conftest import SHIPPED, cli, read_batch_file
+from conftest import cli, read_batch_file, refuse_benzene
 
 
 def test_batch_equals_the_command_file(shipped_db, tmp_path):
+    refuse_benzene(shipped_db)
     out = tmp_path / "batch.csv"
     cli("batch", "--db", shipped_db, "--inflow", "2.5", "--dilution", "4", "--out", out)
     expected = read_batch_file(out)
+    failed = expected[expected["chemical"] == "Benzene"]
+    assert failed["status"].str.contains("log Kow").all() and failed["effluent_pct"].isna().all()
     db = fendra.Database(shipped_db)
     for threads in (1, 3, None):
         got = fendra.batch(db, inflow=2.5, dilution=4, threads=threads)
