@@ -42,5 +42,34 @@ file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
      "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
      "  set(ENV{SOURCE_DATE_EPOCH} ${FENDRA_RELEASE_EPOCH})\n"
      "endif()\n")
+# With the Python package built, the same build makes two packages: fendra (the component
+# "fendra") and python3-fendra (the component "python"), so that the desktop program does not
+# depend on Python and the module is where Debian's python3 finds it, named as Debian names the
+# packages of Python modules. Each takes its dependencies on shared libraries from its own files.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL fendra)
+set(CPACK_DEBIAN_FENDRA_PACKAGE_NAME fendra)
+if(FENDRA_PYTHON_BUILT)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-fendra)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SOURCE fendra)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # The compiled module is made for this version of Python only.
+  set(fendra_python_version ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR})
+  math(EXPR fendra_python_next "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${fendra_python_version}~), python3 (<< ${Python3_VERSION_MAJOR}.${fendra_python_next}), python3-numpy, python3-pandas, libqt6sql6-sqlite")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "python3-dask, python3-distributed")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "fendra")
+  # CPack puts the packages' one summary above it.
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "Fendra estimates, at steady state and with a fugacity mass balance, what\n"
+      "happens to one chemical in a sewage treatment plant of one to three tanks.\n"
+      ".\n"
+      "This package holds the Python 3 module fendra of Fendra: the model database,\n"
+      "single runs, batch screenings as pandas DataFrames, uncertainty runs and\n"
+      "simulation documents, and the batch screening spread over a Dask cluster.")
+  string(REPLACE ";" "" CPACK_DEBIAN_PYTHON_DESCRIPTION "${CPACK_DEBIAN_PYTHON_DESCRIPTION}")
+endif()
 # Only the programs and their files: the build's test and benchmark programs are not installed.
 include(CPack)

@@ -63,8 +63,7 @@ Step<> openDatabase(ModelDatabase& db, const Call& call, Access access)
 ExitCode notFound(QTextStream& err, const char* what, const QString& name,
                   const QStringList& stored, const QString& dbPath)
 {
-    err << "fendra-cli: No " << what << " named \"" << oneLine(name) << "\" is stored in "
-        << oneLine(dbPath) << ".\n";
+    err << "fendra-cli: " << StoredInputs::NotStoredSentence(what, name, dbPath) << '\n';
     const QString folded = name.toCaseFolded();
     QStringList near;
     for (const QString& s : stored) {
@@ -89,29 +88,7 @@ QResult<QStringList> storedNames(ModelDatabase& db, TableTransfer::Table table)
 
 QResult<float> readInflow(const QString& text)
 {
-    double value = 0;
-    const QString quoted = u'"' + text + u'"';
-    switch (NumberText::CheckEntryText(text, InputFields::EntryRule::Positive, &value)) {
-    case NumberText::EntryCheck::Passed:
-        break;
-    case NumberText::EntryCheck::Empty:
-        return QFailure{QStringLiteral("The inflow concentration is empty.")};
-    case NumberText::EntryCheck::NotANumber:
-        return QFailure{QStringLiteral("The inflow concentration %1 is not a number.").arg(quoted)};
-    case NumberText::EntryCheck::Overflow:
-    case NumberText::EntryCheck::OutOfRange:
-        return QFailure{
-            QStringLiteral("The inflow concentration %1 is outside 1E-38 to 1E+38 g/m\u00B3.")
-                .arg(quoted)};
-    case NumberText::EntryCheck::Negative:
-        return QFailure{
-            QStringLiteral("The inflow concentration %1 must not be negative.").arg(quoted)};
-    case NumberText::EntryCheck::Zero:
-    case NumberText::EntryCheck::NotFraction:
-        return QFailure{
-            QStringLiteral("The inflow concentration %1 must be above zero.").arg(quoted)};
-    }
-    return static_cast<float>(value);
+    return AssessmentText::ReadInflow(text);
 }
 
 namespace {

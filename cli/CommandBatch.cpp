@@ -26,16 +26,10 @@ namespace {
 Step<QStringList> selectNames(const QStringList& stored, const QStringList& asked, const char* what,
                               const QString& dbPath, QTextStream& err)
 {
-    if (asked.isEmpty())
-        return stored;
-    for (const QString& name : asked)
-        if (!stored.contains(name))
-            return notFound(err, what, name, stored, dbPath);
-    QStringList selected;
-    for (const QString& name : stored)
-        if (asked.contains(name) && !selected.contains(name))
-            selected << name;
-    return selected;
+    StoredInputs::Selection selection = StoredInputs::SelectNames(stored, asked);
+    if (selection.missing)
+        return notFound(err, what, *selection.missing, stored, dbPath);
+    return std::move(selection.names);
 }
 
 // What batch is asked for, every option checked.

@@ -56,4 +56,31 @@ std::optional<float> ReadDilution(QStringView text, QString& problem)
     return static_cast<float>(value);
 }
 
+QResult<float> ReadInflow(const QString& text)
+{
+    double value = 0;
+    const QString quoted = u'"' + text + u'"';
+    switch (NumberText::CheckEntryText(text, InputFields::EntryRule::Positive, &value)) {
+    case NumberText::EntryCheck::Passed:
+        break;
+    case NumberText::EntryCheck::Empty:
+        return QFailure{QStringLiteral("The inflow concentration is empty.")};
+    case NumberText::EntryCheck::NotANumber:
+        return QFailure{QStringLiteral("The inflow concentration %1 is not a number.").arg(quoted)};
+    case NumberText::EntryCheck::Overflow:
+    case NumberText::EntryCheck::OutOfRange:
+        return QFailure{
+            QStringLiteral("The inflow concentration %1 is outside 1E-38 to 1E+38 g/m\u00B3.")
+                .arg(quoted)};
+    case NumberText::EntryCheck::Negative:
+        return QFailure{
+            QStringLiteral("The inflow concentration %1 must not be negative.").arg(quoted)};
+    case NumberText::EntryCheck::Zero:
+    case NumberText::EntryCheck::NotFraction:
+        return QFailure{
+            QStringLiteral("The inflow concentration %1 must be above zero.").arg(quoted)};
+    }
+    return static_cast<float>(value);
+}
+
 } // namespace AssessmentText

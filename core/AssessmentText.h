@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assessment figures as the user reads them, in one wording for the main window, the printed
-// report and the command line's summary, and the one reading of a typed dilution factor.
+// report and the command line's summary, and the one reading of a typed dilution factor and
+// inflow concentration.
 
+#include "core/QResult.h"
 #include "model/modAssessment.h"
 
 #include <QString>
@@ -44,5 +46,9 @@ QString DilutionText(float dilution);
 // The one reading of a dilution factor: a number within modAssessment::IsDilution (at least 1,
 // at most the top of the entry range). On failure problem receives one sentence naming the text.
 std::optional<float> ReadDilution(QStringView text, QString& problem);
+
+// The one reading of an inflow concentration, checked as the entry field of the inflow dialog
+// checks it (above zero, within the entry range); the sentence of a refusal names the text.
+QResult<float> ReadInflow(const QString& text);
 
 } // namespace AssessmentText

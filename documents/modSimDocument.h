@@ -129,6 +129,19 @@ QResult<Document> Parse(const QByteArray& json);
 // do not name the path; the caller does.
 QResult<Document> ReadFile(const QString& path);
 
+// The chemical and the plant as a document holds them: the JSON objects of its "chemical" and
+// "plant" sections as text, for a program that hands a simulation's inputs over in that form.
+QByteArray ChemicalJson(const ChemicalRecord& chemical);
+QByteArray PlantJson(const PlantRecord& plant);
+
+// A chemical and a plant given as a document's two sections, read, checked and prepared as Parse
+// reads them: the same keys, rules and sentences, the same preparation as stored rows.
+struct Inputs {
+    ChemicalRecord chemical;
+    PlantRecord plant;
+};
+QResult<Inputs> ParseInputs(const QByteArray& chemicalJson, const QByteArray& plantJson);
+
 // Makes the document the simulation of state: the simulation ID, comments and inflow, the
 // chemical and plant records, the dilution, and what the dialogs remember (they show the document's
 // values when they open next). The results are left to the caller's Compute.

@@ -192,6 +192,16 @@ QByteArray ToJson(const Document& d)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+QByteArray ChemicalJson(const ChemicalRecord& chemical)
+{
+    return QJsonDocument(chemicalJson(chemical)).toJson(QJsonDocument::Compact);
+}
+
+QByteArray PlantJson(const PlantRecord& plant)
+{
+    return QJsonDocument(plantJson(plant)).toJson(QJsonDocument::Compact);
+}
+
 QResult<> Save(const QString& path, const Document& document)
 {
     const QResult<> written = modFileWriter::WriteFile(path, ToJson(document));

@@ -682,6 +682,39 @@ QResult<Document> Parse(const QByteArray& bytes)
     return r.result(std::move(d));
 }
 
+QResult<Inputs> ParseInputs(const QByteArray& chemicalJson, const QByteArray& plantJson)
+{
+    Reader r;
+    // Each section on its own: an object of JSON, or refused as the document's section would be.
+    const auto section = [&r](const QByteArray& bytes, const QString& k) {
+        QJsonParseError error{};
+        const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || !json.isObject()) {
+            r.refuse(FailureKind::Failed, k,
+                     QStringLiteral("The document's %1 is not an object of JSON.").arg(k));
+            return QJsonObject();
+        }
+        return json.object();
+    };
+    const QJsonObject chemical = section(chemicalJson, KeyChemical);
+    const QJsonObject plant = r.failed() ? QJsonObject() : section(plantJson, KeyPlant);
+    const ChemicalRecord chem =
+        r.failed() ? ChemicalRecord{} : readChemical(r, chemical, FormatVersion);
+    const PlantRecord stored = r.failed() ? PlantRecord{} : readPlant(r, plant, FormatVersion);
+    Inputs inputs;
+    if (!r.failed()) {
+        r.rules(modSimulationInputs::PrepareChemical(chem, inputs.chemical), "chemical", chem.Name);
+        r.rules(modSimulationInputs::PreparePlant(stored, inputs.plant), "treatment plant",
+                stored.Name);
+        if (!InputFields::on(inputs.chemical.UseReadyTest))
+            inputs.chemical.ReadyTestValue = -1;
+    }
+    const QResult<Document> read = r.result({});
+    if (!read)
+        return read.error();
+    return inputs;
+}
+
 QResult<Document> ReadFile(const QString& path)
 {
     const auto refuse = [](const QString& sentence) { return QFailure{sentence}; };

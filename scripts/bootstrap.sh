@@ -17,12 +17,16 @@ packages=(
 # The build folder of `make run` is the one `make test` uses, so it is configured with the test
 # and benchmark libraries; they are small, and only the programs are built.
 test_libraries=(libgtest-dev libgmock-dev libbenchmark-dev)
+# The Python package fendra is built with Python's development files and pybind11; its tests run
+# with pytest on pandas, numpy, dask and distributed.
+python_build=(python3-dev pybind11-dev)
+python_tests=(python3-pytest python3-pandas python3-numpy python3-dask python3-distributed)
 case $profile in
-  run) packages+=("${test_libraries[@]}") ;;
-  package) packages+=(dpkg-dev file) ;;
+  run) packages+=("${test_libraries[@]}" "${python_build[@]}" "${python_tests[@]}") ;;
+  package) packages+=(dpkg-dev file "${python_build[@]}") ;;
   all)
     packages+=(
-      "${test_libraries[@]}" dpkg-dev file
+      "${test_libraries[@]}" "${python_build[@]}" "${python_tests[@]}" dpkg-dev file
       xvfb xauth poppler-utils fonts-liberation fonts-dejavu-core
       clang-format-14
       desktop-file-utils appstream groff-base shared-mime-info

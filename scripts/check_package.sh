@@ -15,7 +15,7 @@ for tool in dpkg-deb lintian readelf; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-rm -f "$build"/fendra_*.deb
+rm -f "$build"/fendra_*.deb "$build"/python3-fendra_*.deb
 make --no-print-directory package PACKAGE_BUILD="$build" JOBS="${JOBS:-$(nproc)}"
 debs=("$build"/fendra_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single package in $build: ${debs[*]}"
@@ -23,6 +23,19 @@ deb=$(realpath "${debs[0]}")
 
 echo "lintian $deb"
 lintian --fail-on error,warning --info "$deb" || fail "lintian found errors or warnings"
+# The Python package, python3-fendra, comes from the same build when Python's development files
+# are installed.
+python_deb=
+if compgen -G "$build/python3-fendra_*.deb" >/dev/null; then
+  python_deb=$(realpath "$build"/python3-fendra_*.deb)
+  echo "lintian $python_deb"
+  lintian --fail-on error,warning --info "$python_deb" || fail "lintian found errors or warnings"
+  python_depends=$(dpkg-deb --field "$python_deb" Depends)
+  for d in python3-pandas libqt6sql6-sqlite "python3 (<<"; do
+    [[ $python_depends == *"$d"* ]] || fail "python3-fendra's Depends lacks $d: $python_depends"
+  done
+  [ "$(dpkg-deb --field "$python_deb" Source)" = fendra ] || fail "python3-fendra is not of the source fendra"
+fi
 
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $depends != *qt6-qpa-plugins* ]] || fail "Depends lists qt6-qpa-plugins: $depends"
@@ -33,6 +46,10 @@ trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
 fortified=
 binaries=("$tmp"/usr/bin/fendra "$tmp"/usr/bin/fendra-cli "$tmp"/usr/lib/*/fendra/fendra-cli-report.so)
+if [ -n "$python_deb" ]; then
+  dpkg-deb -x "$python_deb" "$tmp"
+  binaries+=("$tmp"/usr/lib/python3/dist-packages/fendra/_core.*.so)
+fi
 for f in "${binaries[@]}"; do
   [ -f "$f" ] || fail "$f is not in the package"
   name=${f#"$tmp"}
@@ -53,14 +70,24 @@ done
 for f in "${binaries[@]}"; do
   ! readelf -S -W "$f" | grep -q '\.comment' || fail "${f#"$tmp"} keeps its .comment section"
 done
+# The installed module imports on the system's Python and reads the shipped database.
+if [ -n "$python_deb" ]; then
+  env -i HOME="$tmp" PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$tmp/usr/lib/python3/dist-packages" \
+    /usr/bin/python3 -c "import fendra; print(len(fendra.batch(fendra.Database('$tmp/usr/share/fendra/DataFiles/dbFendra.mdb'))))" \
+    >/dev/null || fail "the packaged Python module does not compute a batch"
+fi
 # The programs name no folder of the build machine.
 if grep -l -r -F "$(pwd)" "$tmp"; then fail "the package names the build folder $(pwd)"; fi
 
 if [ "$twice" = --twice ]; then
   again=$build-again
-  rm -f "$again"/fendra_*.deb
+  rm -f "$again"/fendra_*.deb "$again"/python3-fendra_*.deb
   make --no-print-directory package PACKAGE_BUILD="$again" JOBS="${JOBS:-$(nproc)}" >/dev/null
   cmp "$deb" "$again"/fendra_*.deb || fail "the packages of $build and $again differ"
+  [ -z "$python_deb" ] || cmp "$python_deb" "$again"/python3-fendra_*.deb ||
+    fail "the Python packages of $build and $again differ"
   echo "reproducible: $build and $again give the same package, sha256 $(sha256sum <"$deb" | cut -c1-64)"
 fi
 echo "package $(basename "$deb"): lintian clean, hardened and stripped binaries, Depends: $depends"
+[ -z "$python_deb" ] ||
+  echo "package $(basename "$python_deb"): lintian clean, hardened and stripped module, Depends: $python_depends"

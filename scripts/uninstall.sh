@@ -19,13 +19,16 @@ while IFS= read -r file || [ -n "$file" ]; do
   folders="$folders$(dirname -- "$file")
 "
 done <"$manifest"
-# The deepest folders first, each up to the folder named after the program; only those are
-# removed, and only when empty.
+# The deepest folders first, each up to the folder named after the program (or its Python
+# package's documents, python3-fendra); only those are removed, and only when empty.
 printf '%s' "$folders" | sort -u -r | while IFS= read -r folder; do
   while :; do
     case $folder in
-      */fendra) rmdir -- "$folder" 2>/dev/null || true; break ;;
-      */fendra/*) rmdir -- "$folder" 2>/dev/null || true; folder=$(dirname -- "$folder") ;;
+      */fendra | */python3-fendra) rmdir -- "$folder" 2>/dev/null || true; break ;;
+      */fendra/* | */python3-fendra/*)
+        rmdir -- "$folder" 2>/dev/null || true
+        folder=$(dirname -- "$folder")
+        ;;
       *) break ;;
     esac
   done

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/StoredInputs.h"
 
+#include "core/ShownText.h"
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
+
+#include <QSet>
 
 namespace StoredInputs {
 
@@ -75,6 +78,32 @@ Chosen Load(ModelDatabase& db, const QStringList& chemicals, const QStringList& 
         chosen.plants.push_back(std::move(row.prepared));
     }
     return chosen;
+}
+
+Selection SelectNames(const QStringList& stored, const QStringList& asked)
+{
+    Selection selection;
+    if (asked.isEmpty()) {
+        selection.names = stored;
+        return selection;
+    }
+    const QSet<QString> storedSet(stored.begin(), stored.end());
+    for (const QString& name : asked)
+        if (!storedSet.contains(name)) {
+            selection.missing = name;
+            return selection;
+        }
+    QSet<QString> wanted(asked.begin(), asked.end());
+    for (const QString& name : stored)
+        if (wanted.remove(name))
+            selection.names << name;
+    return selection;
+}
+
+QString NotStoredSentence(const char* what, const QString& name, const QString& dbPath)
+{
+    return QStringLiteral("No %1 named \"%2\" is stored in %3.")
+        .arg(QLatin1String(what), ShownText::OneLine(name), ShownText::OneLine(dbPath));
 }
 
 QString RefusedSentence(const char* what, const QString& name, const std::string& problem,

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ struct Chosen {
     QResult<> status;
 };
 Chosen Load(ModelDatabase& db, const QStringList& chemicals, const QStringList& plants);
+
+// The stored names a computation of many rows takes, in table order: those asked for, each once,
+// or every stored one when none is asked for. missing is the first name asked for that is not
+// stored (names then holds nothing).
+struct Selection {
+    QStringList names;
+    std::optional<QString> missing;
+};
+Selection SelectNames(const QStringList& stored, const QStringList& asked);
+
+// The sentence for a name asked for that no row holds: "No chemical named "Toluen" is stored in
+// /home/a/dbFendra.mdb." (what: "chemical" or "treatment plant"; the name as a terminal shows it).
+QString NotStoredSentence(const char* what, const QString& name, const QString& dbPath);
 
 // The sentence that reports a refused row by its name, what is refused and why: "The stored
 // chemical "Toluene" cannot be computed: The log Kow is 20; it must be from -3 to 12." (what:

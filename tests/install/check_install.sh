@@ -127,6 +127,25 @@ cli run --chemical Toluene --plant "Original System" --inflow 1 --pdf "$tmp/out/
   --db "$prefix/share/fendra/DataFiles/dbFendra.mdb" >/dev/null || fail "run --pdf exited with $?"
 [ "$(head -c 4 "$tmp/out/report.pdf")" = "%PDF" ] || fail "the installed fendra-cli wrote no PDF"
 
+# The Python package, when built, is in the prefix's dist-packages folder where Debian's python3
+# looks (under /usr/local: lib/python3.X/dist-packages), and finds the installed programs' files:
+# Database() is the user's own model database, as for fendra-cli.
+package=$(find "$prefix/lib" -path '*/dist-packages/fendra/__init__.py')
+if [ -n "$package" ]; then
+  site=$(dirname "$(dirname "$package")")
+  [[ ${site#"$prefix"/} =~ ^lib/python3(\.[0-9]+)?/dist-packages$ ]] ||
+    fail "the Python package is not in lib/python3.X/dist-packages: ${site#"$prefix"/}"
+  # A module of the sanitizer build loads after the sanitizer's runtime and the C++ library.
+  libs=$(ldd "$site"/fendra/_core*.so)
+  asan=$(awk '/libasan/ {print $3}' <<<"$libs")
+  preload=${asan:+$asan:$(awk '/libstdc\+\+/ {print $3}' <<<"$libs")}
+  out=$(env -i HOME="$home" PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$site" LD_PRELOAD="$preload" \
+    ASAN_OPTIONS=detect_leaks=0 /usr/bin/python3 -c \
+    "import fendra; db = fendra.Database(); print(db.path, db.read_only, len(fendra.batch(db)) > 0)") ||
+    fail "the installed Python package does not compute: $out"
+  [ "$out" = "$userdb True True" ] || fail "the installed Python package says: $out"
+fi
+
 # scripts/uninstall.sh removes every installed file and Fendra's folders, and keeps the user's.
 chmod -R u+w "$prefix"
 sh "$source_dir/scripts/uninstall.sh" "$build" >/dev/null || fail "uninstall.sh exited with $?"
