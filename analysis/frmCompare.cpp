@@ -68,8 +68,9 @@ QString chooseSave(AppContext& context, QWidget* parent, const QString& caption,
 } // namespace
 
 frmCompare::frmCompare(AppContext& context, const QString& databasePath, bool withCurrent,
-                       QWidget* parent)
-    : QDialog(parent), m_context(context), m_databasePath(databasePath), m_withCurrent(withCurrent)
+                       QWidget* parent, const modSimDocument::Sources& currentSources)
+    : QDialog(parent), m_context(context), m_databasePath(databasePath), m_withCurrent(withCurrent),
+      m_currentSources(currentSources)
 {
     askDocumentPaths = [this](QWidget* p) {
         QStringList paths = QFileDialog::getOpenFileNames(
@@ -296,8 +297,9 @@ bool frmCompare::addCurrent()
         warn(tr("Compare Simulations"), checked.message());
         return false;
     }
-    m_simulations.insert(m_simulations.begin(),
-                         modCompareTable::FromState(m_context.state, tr("Current simulation")));
+    m_simulations.insert(
+        m_simulations.begin(),
+        modCompareTable::FromState(m_context.state, tr("Current simulation"), m_currentSources));
     m_paths.prepend(QString());
     rebuild();
     return true;
