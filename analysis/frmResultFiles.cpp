@@ -31,13 +31,12 @@ frmResultFiles::frmResultFiles(const std::array<QString, 3>& names, std::uint64_
     }
     if (samplesBytes >= LargeSamplesFile) {
         m_chkFile[2]->setChecked(false);
-        auto* warning =
-            new QLabel(tr("The samples file holds one line for each of the %1 samples: about %2. "
-                          "It is written beside the window, which shows its progress and can "
-                          "cancel it.")
-                           .arg(QLocale::system().toString(qulonglong(samples)),
-                                sizeText(samplesBytes)),
-                       this);
+        auto* warning = new QLabel(
+            tr("The samples file holds one line for each of the %1 samples: about %2. "
+               "It is written beside the window, which shows its progress and can "
+               "cancel it.")
+                .arg(QLocale::system().toString(qulonglong(samples)), sizeText(samplesBytes)),
+            this);
         warning->setObjectName(QStringLiteral("lblSamplesSize"));
         warning->setWordWrap(true);
         layout->addWidget(warning);
