@@ -503,8 +503,9 @@ void frmCompare::showTable()
         ++gridRow;
     }
     m_grdCompare->resizeColumnsToContents();
-    // Long names and comments are shortened in the middle, whole in their tooltips.
-    const int widest = fontMetrics().horizontalAdvance(QLatin1Char('0')) * 28;
+    // Long names and comments are shortened in the middle, whole in their tooltips; a column
+    // has room for a name and the words that say it differs from its stored entry.
+    const int widest = fontMetrics().horizontalAdvance(QLatin1Char('0')) * 44;
     for (int c = 2; c < m_grdCompare->columnCount(); ++c)
         m_grdCompare->setColumnWidth(c, std::min(m_grdCompare->columnWidth(c), widest));
 }

@@ -963,7 +963,7 @@ void frmTreatProp::reject()
         textsChanged = textsChanged || m_texts.*f.plant != m_shownTexts.*f.plant;
     if (textsChanged) {
         const MessageCatalogue& cat = m_context.messages.catalogue();
-        if (m_context.messages.show(cat.TitleUnsavedTexts, cat.MsgCloseUnsavedTexts,
+        if (m_context.messages.show(cat.TitleUnsavedTexts, cat.MsgCloseUnsavedPlantTexts,
                                     cat.StyleQuestion, this) != AnswerOK)
             return;
     }

@@ -644,7 +644,7 @@ TEST_F(TreatPropTest, CancelAsksBeforeDroppingTextsNotSaved)
     press(*dlg, "cmdCancel");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, messages.catalogue().TitleUnsavedTexts);
-    EXPECT_EQ(shown[0].text, messages.catalogue().MsgCloseUnsavedTexts);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgCloseUnsavedPlantTexts);
     EXPECT_TRUE(dlg->isVisible());
     press(*dlg, "cmdCancel");
     EXPECT_FALSE(dlg->isVisible());
