@@ -873,14 +873,15 @@ bool frmUncertainty::saveResults()
                 }
                 return out.write(text.data(), qint64(text.size())) == qint64(text.size());
             });
-            if (control.cancel->load())
+            // A cancel that came once the last block was out leaves the file written.
+            if (written)
+                outcome.written << QDir::toNativeSeparators(samplesPath);
+            else if (control.cancel->load())
                 outcome.cancelled = true;
-            else if (!written)
+            else
                 outcome.failure =
                     tr("The samples file %1 was not written: %2")
                         .arg(QDir::toNativeSeparators(samplesPath), written.message());
-            else
-                outcome.written << QDir::toNativeSeparators(samplesPath);
             return outcome;
         },
         [this](SaveOutcome outcome) { finishSave(std::move(outcome)); });
