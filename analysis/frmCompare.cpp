@@ -68,8 +68,9 @@ QString chooseSave(AppContext& context, QWidget* parent, const QString& caption,
 } // namespace
 
 frmCompare::frmCompare(AppContext& context, const QString& databasePath, bool withCurrent,
-                       QWidget* parent)
-    : QDialog(parent), m_context(context), m_databasePath(databasePath), m_withCurrent(withCurrent)
+                       QWidget* parent, const modSimDocument::Sources& currentSources)
+    : QDialog(parent), m_context(context), m_databasePath(databasePath), m_withCurrent(withCurrent),
+      m_currentSources(currentSources)
 {
     askDocumentPaths = [this](QWidget* p) {
         QStringList paths = QFileDialog::getOpenFileNames(
@@ -296,8 +297,9 @@ bool frmCompare::addCurrent()
         warn(tr("Compare Simulations"), checked.message());
         return false;
     }
-    m_simulations.insert(m_simulations.begin(),
-                         modCompareTable::FromState(m_context.state, tr("Current simulation")));
+    m_simulations.insert(
+        m_simulations.begin(),
+        modCompareTable::FromState(m_context.state, tr("Current simulation"), m_currentSources));
     m_paths.prepend(QString());
     rebuild();
     return true;
@@ -501,8 +503,9 @@ void frmCompare::showTable()
         ++gridRow;
     }
     m_grdCompare->resizeColumnsToContents();
-    // Long names and comments are shortened in the middle, whole in their tooltips.
-    const int widest = fontMetrics().horizontalAdvance(QLatin1Char('0')) * 28;
+    // Long names and comments are shortened in the middle, whole in their tooltips; a column
+    // has room for a name and the words that say it differs from its stored entry.
+    const int widest = fontMetrics().horizontalAdvance(QLatin1Char('0')) * 44;
     for (int c = 2; c < m_grdCompare->columnCount(); ++c)
         m_grdCompare->setColumnWidth(c, std::min(m_grdCompare->columnWidth(c), widest));
 }

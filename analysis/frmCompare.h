@@ -29,8 +29,10 @@ class frmCompare : public QDialog {
 public:
     // databasePath: the open model database, which no file of the window may replace.
     // withCurrent: the state holds a computed simulation, which the comparison starts with.
+    // currentSources: how the current simulation's chemical and plant compare with their stored
+    // rows, which the table says beside their names.
     frmCompare(AppContext& context, const QString& databasePath, bool withCurrent,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, const modSimDocument::Sources& currentSources = {});
 
     // Where files go and come from; empty = cancelled. Tests replace them.
     std::function<QStringList(QWidget* parent)> askDocumentPaths;
@@ -73,6 +75,7 @@ private:
     AppContext& m_context;
     QString m_databasePath;
     bool m_withCurrent = false;
+    modSimDocument::Sources m_currentSources;
     std::vector<modCompareTable::Simulation> m_simulations;
     QStringList m_paths; // each simulation's document, "" for the current one
     modCompareTable::Table m_table;

@@ -224,6 +224,13 @@ frmUncertainty::frmUncertainty(AppContext& context, const QString& databasePath,
     askSpreadsLoadPath = asker(tr("Load Spreads"), "csv", false);
     askSpreadsSavePath = asker(tr("Save Spreads"), "csv", true);
     askResultsPath = asker(tr("Save Uncertainty Results"), "csv", true);
+    askResultFiles = [this](QWidget* p, const std::array<QString, 3>& names,
+                            std::uint64_t samplesBytes) -> std::optional<ResultFiles> {
+        frmResultFiles dialog(names, samplesBytes, m_shown.sampleResults.size(), p);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.chosen();
+    };
     askPdfPath = asker(tr("Save Uncertainty as PDF"), "pdf", true);
     findPrinter = [] { return QPrinterInfo::defaultPrinter().printerName(); };
 
@@ -795,28 +802,137 @@ bool frmUncertainty::saveResults()
     // The sensitivity and samples files stand beside the summary, named after it.
     const QFileInfo info(summary);
     const QString stem = info.dir().filePath(info.completeBaseName());
+    const std::array<QString, 3> paths = {summary, stem + QStringLiteral("_sensitivity.csv"),
+                                          stem + QStringLiteral("_samples.csv")};
+    const std::uint64_t samplesBytes = modAnalysisCsv::EstimatedSamplesCsvBytes(m_shown);
+    std::array<QString, 3> names;
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        names[i] = QFileInfo(paths[i]).fileName();
+    const std::optional<ResultFiles> chosen =
+        askResultFiles ? askResultFiles(this, names, samplesBytes) : ResultFiles{};
+    if (!chosen || !chosen->any())
+        return false;
+
     const struct {
-        QString path;
+        bool wanted;
         QString what;
         std::string (*csv)(const Analysis::UncertaintyResult&);
-    } files[] = {{summary, QStringLiteral("summary file"), modAnalysisCsv::SummaryCsv},
-                 {stem + QStringLiteral("_sensitivity.csv"), QStringLiteral("sensitivity file"),
-                  modAnalysisCsv::SensitivityCsv},
-                 {stem + QStringLiteral("_samples.csv"), QStringLiteral("samples file"),
-                  modAnalysisCsv::SamplesCsv}};
+    } files[] = {
+        {chosen->summary, QStringLiteral("summary file"), modAnalysisCsv::SummaryCsv},
+        {chosen->sensitivity, QStringLiteral("sensitivity file"), modAnalysisCsv::SensitivityCsv},
+        {chosen->samples, QStringLiteral("samples file"), modAnalysisCsv::SamplesCsv}};
+    // A large samples file is written beside the window, row block by row block; the others
+    // (and a small samples file) at once.
+    const bool beside = chosen->samples && samplesBytes >= writeBesideFrom;
     QList<CheckedSave::File> saving;
-    for (const auto& f : files)
-        saving.append({f.path, f.what, [this, f](const QString& to) {
-                           return CheckedSave::Bytes(f.what,
-                                                     QByteArray::fromStdString(f.csv(m_shown)))(to);
-                       }});
-    const QResult<> saved = CheckedSave::Save(this, saving, {m_databasePath, {}},
-                                              tr("Uncertainty results written to %1"));
-    if (!saved) {
-        warn(tr("Save Uncertainty Results"), saved.message());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const auto& f = files[i];
+        if (f.wanted)
+            saving.append({paths[i], f.what, [this, f](const QString& to) {
+                               return CheckedSave::Bytes(
+                                   f.what, QByteArray::fromStdString(f.csv(m_shown)))(to);
+                           }});
+    }
+    const CheckedSave::Place place{m_databasePath, {}};
+    if (!beside) {
+        const QResult<> saved =
+            CheckedSave::Save(this, saving, place, tr("Uncertainty results written to %1"));
+        if (!saved) {
+            warn(tr("Save Uncertainty Results"), saved.message());
+            return false;
+        }
+        return true;
+    }
+    if (const QResult<> checked = CheckedSave::Check(saving, place); !checked) {
+        warn(tr("Save Uncertainty Results"), checked.message());
         return false;
     }
+    // The small files first, then the samples file, each through the checked writer: a cancel
+    // or a failure leaves an old samples file as it was.
+    struct SmallFile {
+        QString path, what;
+        QByteArray bytes;
+    };
+    std::vector<SmallFile> small;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (files[i].wanted)
+            small.push_back(
+                {paths[i], files[i].what, QByteArray::fromStdString(files[i].csv(m_shown))});
+    }
+    const QString samplesPath = paths[2];
+    m_cancel = false;
+    m_runText = m_lblRun->text();
+    const std::size_t rows = m_shown.sampleResults.size();
+    m_progress->setRange(0, static_cast<int>(rows));
+    m_progress->setValue(0);
+    m_lblRun->setText(
+        tr("Writing the samples file, about %1\u2026").arg(frmResultFiles::sizeText(samplesBytes)));
+    setRunning(true);
+    m_worker = AnalysisWorker::start(
+        this, m_progress, m_cancel,
+        [this, small, samplesPath, rows](const Analysis::RunControl& control) {
+            SaveOutcome outcome;
+            for (const SmallFile& f : small) {
+                const QResult<> written = CheckedSave::Bytes(f.what, f.bytes)(f.path);
+                if (!written) {
+                    outcome.failure = written.message();
+                    return outcome;
+                }
+                outcome.written << QDir::toNativeSeparators(f.path);
+            }
+            constexpr std::size_t Block = 4096;
+            const QResult<> written = modFileWriter::WriteFile(samplesPath, [&](QIODevice& out) {
+                std::string text = modAnalysisCsv::SamplesHeader(m_shown.inputNames);
+                for (std::size_t first = 0; first < rows; first += Block) {
+                    if (control.cancel->load())
+                        return false;
+                    modAnalysisCsv::AppendSampleRows(text, m_shown, first, first + Block);
+                    if (out.write(text.data(), qint64(text.size())) != qint64(text.size()))
+                        return false;
+                    text.clear();
+                    control.progress(std::min(first + Block, rows), rows);
+                }
+                return out.write(text.data(), qint64(text.size())) == qint64(text.size());
+            });
+            // A cancel that came once the last block was out leaves the file written.
+            if (written)
+                outcome.written << QDir::toNativeSeparators(samplesPath);
+            else if (control.cancel->load())
+                outcome.cancelled = true;
+            else
+                outcome.failure =
+                    tr("The samples file %1 was not written: %2")
+                        .arg(QDir::toNativeSeparators(samplesPath), written.message());
+            return outcome;
+        },
+        [this](SaveOutcome outcome) { finishSave(std::move(outcome)); });
     return true;
+}
+
+void frmUncertainty::finishSave(SaveOutcome outcome)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_progress->setValue(outcome.failure.isEmpty() && !outcome.cancelled ? m_progress->maximum()
+                                                                         : 0);
+    setRunning(false);
+    const QString before = outcome.written.join(QStringLiteral(", "));
+    if (outcome.cancelled) {
+        m_lblRun->setText(
+            before.isEmpty()
+                ? tr("Cancelled; the samples file was not written.")
+                : tr("Cancelled; the samples file was not written, only %1.").arg(before));
+    } else if (!outcome.failure.isEmpty()) {
+        m_lblRun->setText(m_runText);
+        QString text = outcome.failure;
+        if (!before.isEmpty())
+            text += QStringLiteral("\r\nWritten before it: %1").arg(before);
+        warn(tr("Save Uncertainty Results"), text);
+    } else {
+        m_lblRun->setText(m_runText);
+        FileChoice::announce(this, tr("Uncertainty results written to %1").arg(before));
+    }
+    Q_EMIT saveEnded();
 }
 
 bool frmUncertainty::print()

@@ -7,12 +7,16 @@
 // the chosen result, the result files and the printed uncertainty pages.
 
 #include "analysis/AnalysisRecords.h"
+#include "analysis/frmResultFiles.h"
 #include "analysis/modSpreads.h"
 
 #include <QDialog>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -40,6 +44,13 @@ public:
         askPdfPath;
     // The printer that takes the pages, "" when none is installed. Tests replace it.
     std::function<QString()> findPrinter;
+    // Which of the run's three files Save writes, asked with their names and the samples file's
+    // size (frmResultFiles); nothing = cancelled. Tests replace it.
+    std::function<std::optional<ResultFiles>(QWidget* parent, const std::array<QString, 3>& names,
+                                             std::uint64_t samplesBytes)>
+        askResultFiles;
+    // A samples file from about this size on is written beside the window; tests lower it.
+    std::uint64_t writeBesideFrom = frmResultFiles::LargeSamplesFile;
 
     // The columns of the spreads table.
     enum SpreadColumn { ColField, ColValue, ColDistribution, ColP1, ColP2 };
@@ -61,11 +72,16 @@ public:
     bool running() const { return m_worker.joinable(); }
     const Analysis::UncertaintyResult& shownResult() const { return m_shown; }
 
+    // Asks where and which files, then writes them; a large samples file is written beside the
+    // window with the progress bar, and Cancel stops it, leaving any old file as it was. True
+    // when the files were written or their writing started.
     bool saveResults();
     bool print();
 
 Q_SIGNALS:
     void runEnded();
+    // The files of a Save that was written beside the window are written, failed or cancelled.
+    void saveEnded();
 
 private:
     void buildWindow();
@@ -75,6 +91,14 @@ private:
     void showResults();
     void showChosenResult();
     void finishRun(Analysis::UncertaintyResult result);
+    // What a Save beside the window did: the files written, the sentence of a failure, or that
+    // it was cancelled.
+    struct SaveOutcome {
+        QStringList written;
+        QString failure;
+        bool cancelled = false;
+    };
+    void finishSave(SaveOutcome outcome);
     void setRunning(bool on);
     void warn(const QString& title, const QString& text);
     // The rows whose spread differs from the default: the spreads a run and a spreads file take.
@@ -119,6 +143,7 @@ private:
     Analysis::UncertaintyResult m_shown;
     Analysis::UncertaintyInput m_shownInput;
     std::atomic<bool> m_cancel{false};
+    QString m_runText; // the run's line, shown again once a Save beside the window ends
     std::thread m_worker;
     bool m_editing = false; // an edit is being checked
 };

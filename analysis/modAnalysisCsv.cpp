@@ -269,14 +269,39 @@ void AppendSampleRow(std::string& out, std::size_t sample, const float* inputs, 
     out.push_back('\n');
 }
 
+void AppendSampleRows(std::string& out, const UncertaintyResult& result, std::size_t first,
+                      std::size_t last)
+{
+    const std::size_t inputs = result.inputNames.size();
+    last = std::min(last, result.sampleResults.size());
+    for (std::size_t s = first; s < last; ++s)
+        AppendSampleRow(out, s, result.sampleInputs.data() + s * inputs, inputs,
+                        result.sampleResults[s], result.sampleFinished[s] != 0);
+}
+
 std::string SamplesCsv(const UncertaintyResult& result)
 {
     std::string out = SamplesHeader(result.inputNames);
-    const std::size_t inputs = result.inputNames.size();
-    for (std::size_t s = 0; s < result.sampleResults.size(); ++s)
-        AppendSampleRow(out, s, result.sampleInputs.data() + s * inputs, inputs,
-                        result.sampleResults[s], result.sampleFinished[s] != 0);
+    AppendSampleRows(out, result, 0, result.sampleResults.size());
     return out;
+}
+
+std::uint64_t EstimatedSamplesCsvBytes(const UncertaintyResult& result)
+{
+    const std::size_t samples = result.sampleResults.size();
+    const std::uint64_t header = SamplesHeader(result.inputNames).size();
+    if (samples == 0)
+        return header;
+    constexpr std::size_t Measured = 1000;
+    const std::size_t step = std::max<std::size_t>(1, samples / Measured);
+    std::string rows;
+    std::size_t counted = 0;
+    for (std::size_t s = 0; s < samples; s += step, ++counted)
+        AppendSampleRows(rows, result, s, s + 1);
+    // Rows spread over the whole run measure sample numbers of every length.
+    return header +
+           static_cast<std::uint64_t>(static_cast<double>(rows.size()) /
+                                      static_cast<double>(counted) * static_cast<double>(samples));
 }
 
 Result<> ReadCsv(std::string_view text, std::vector<CsvRecord>& records)

@@ -67,6 +67,13 @@ std::string SamplesCsv(const Analysis::UncertaintyResult& result);
 std::string SamplesHeader(const std::vector<std::string>& inputNames);
 void AppendSampleRow(std::string& out, std::size_t sample, const float* inputs, std::size_t count,
                      const Analysis::ResultValues& results, bool finished);
+// The rows of the samples first to last (not included) of a run, appended to out: SamplesCsv is
+// the header followed by the rows of every sample, which a window writes in blocks.
+void AppendSampleRows(std::string& out, const Analysis::UncertaintyResult& result,
+                      std::size_t first, std::size_t last);
+// About how many bytes SamplesCsv makes of a run, from up to 1000 of its rows spread evenly over
+// it, so that a user can be told the size before the file is written.
+std::uint64_t EstimatedSamplesCsvBytes(const Analysis::UncertaintyResult& result);
 
 struct CsvRecord {
     std::size_t line = 0; // line number of the record's first line, from 1

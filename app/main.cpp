@@ -248,12 +248,15 @@ int main(int argc, char** argv)
         frmMeasurements(context, database, parent).exec();
     };
     openers.compare = [&](QWidget* parent, bool withCurrent) {
-        frmCompare(context, database.path(), withCurrent, parent).exec();
+        frmCompare(context, database.path(), withCurrent, parent,
+                   withCurrent ? DocumentSources::Of(database, state) : modSimDocument::Sources{})
+            .exec();
     };
     openers.saveSimulation = [&](const QString& path, bool utf8) {
         return modSaveCode::SaveSimulation(path, state,
                                            utf8 ? modSaveCode::FileEncoding::Utf8
-                                                : modSaveCode::FileEncoding::Windows1252);
+                                                : modSaveCode::FileEncoding::Windows1252,
+                                           DocumentSources::Of(database, state));
     };
     openers.simulationFileOutside1252 = [&] {
         return modSaveCode::OutsideWindows1252(state).join(QLatin1Char(' '));
@@ -275,6 +278,7 @@ int main(int argc, char** argv)
         if (!printDialog)
             printDialog = new frmPrint(context, parent);
         printDialog->setDatabasePath(database.path());
+        printDialog->setSources(DocumentSources::Of(database, state));
         printDialog->exec();
     };
 

@@ -79,10 +79,11 @@ QWidget* frmChemParam::buildPartitioningTab()
     const GeneralValues& general = m_context.state.General;
     const QString cubed = Grids::cubedSign(general);
 
+    // The chemical's own values across the top, then the Z values beside the frame of the
+    // chemical type's data: two columns narrow enough for an 800 by 600 screen. Every block is
+    // a child of the page's one grid, so the frame a type hides leaves no room behind.
     auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    columns->addLayout(left);
+    auto* grid = new QGridLayout(page);
 
     auto* chemical = new QWidget(page);
     auto* chemicalGrid = new QGridLayout(chemical);
@@ -98,7 +99,7 @@ QWidget* frmChemParam::buildPartitioningTab()
     chemicalGrid->addWidget(m_temperatureK, 2, 3);
     chemicalGrid->addWidget(new QLabel(QStringLiteral("K"), chemical), 2, 4);
     chemicalGrid->setColumnStretch(5, 1);
-    left->addWidget(chemical);
+    grid->addWidget(chemical, 0, 0, 1, 2);
 
     m_zValues = new QGroupBox(
         QStringLiteral("Z Values, ") +
@@ -111,11 +112,7 @@ QWidget* frmChemParam::buildPartitioningTab()
         Grids::addValueLine(zGrid, 1, QStringLiteral("Water"), QStringLiteral("lblZWaterValue"));
     m_zBiosolids = Grids::addValueLine(zGrid, 2, QStringLiteral("Biosolid"),
                                        QStringLiteral("lblZBiosolidsValue"));
-    left->addWidget(m_zValues);
-    left->addStretch();
-
-    auto* right = new QVBoxLayout;
-    columns->addLayout(right);
+    grid->addWidget(m_zValues, 1, 0, Qt::AlignTop);
 
     m_partitioningData = new QGroupBox(QStringLiteral("Partitioning Data"), page);
     m_partitioningData->setObjectName(QStringLiteral("fraPartitioningData"));
@@ -148,7 +145,7 @@ QWidget* frmChemParam::buildPartitioningTab()
     m_ksw = Grids::addValueLine(dataGrid, 7, QStringLiteral("Biosolids-water, Ksw"),
                                 QStringLiteral("lblKswValue"));
     dataGrid->addWidget(noteLabel(m_partitioningData), 8, 0, 1, 5);
-    right->addWidget(m_partitioningData);
+    grid->addWidget(m_partitioningData, 1, 1, Qt::AlignTop);
 
     m_partitionCoefficients = new QGroupBox(QStringLiteral(" Partition Coefficients "), page);
     m_partitionCoefficients->setObjectName(QStringLiteral("fraPartitionCoefficients"));
@@ -162,8 +159,9 @@ QWidget* frmChemParam::buildPartitioningTab()
         m_coefficientCaption[i]->setObjectName(QStringLiteral("lblPartCoeff(%1)").arg(k));
     }
     coefficientGrid->addWidget(noteLabel(m_partitionCoefficients), 4, 0, 1, 3);
-    right->addWidget(m_partitionCoefficients);
-    right->addStretch();
+    grid->addWidget(m_partitionCoefficients, 1, 1, Qt::AlignTop);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(2, 1);
     return page;
 }
 
@@ -252,13 +250,20 @@ QWidget* frmChemParam::buildConditionsTab()
             value(QStringLiteral("Distribution ratio, D"), "lblDistributionRatioValue",
                   chem.DistributionRatio);
     }
-    grid->setRowMinimumHeight(row++, 8);
+    grid->setRowStretch(row, 1);
+    // The half-lives stand beside the partitioning values, so that the page keeps the height of
+    // the others on an 800 by 600 screen.
+    auto* halfLives = new QGroupBox(QStringLiteral("Half-lives at the Plant, h"), page);
+    halfLives->setObjectName(QStringLiteral("fraHalfLivesPlant"));
+    auto* halfLifeGrid = new QGridLayout(halfLives);
     const std::array<const char*, NumberOfTankTypes> types = {
         "Primary", "Aeration", "Settling", "Aerated Lagoon", "Facultative Lagoon"};
     for (int i = 0; i < NumberOfTankTypes; ++i)
-        value(QStringLiteral("Half-life at the plant, ") + QLatin1String(types[std::size_t(i)]),
-              QStringLiteral("lblHalfLifePlantValue(%1)").arg(i).toLatin1().constData(),
-              chem.HalfLifePlant_h[std::size_t(i)], QStringLiteral("h"));
+        Grids::addValueLine(halfLifeGrid, i, QLatin1String(types[std::size_t(i)]),
+                            QStringLiteral("lblHalfLifePlantValue(%1)").arg(i))
+            ->setText(Grids::number(chem.HalfLifePlant_h[std::size_t(i)]));
+    grid->addWidget(halfLives, 0, 4, row + 1, 1, Qt::AlignTop);
+    grid->setColumnMinimumWidth(3, 12);
     grid->setColumnStretch(5, 1);
     layout->addStretch();
     return page;

@@ -1123,7 +1123,13 @@ void frmChemProp::reject()
                                     cat.StyleQuestion, this) != AnswerOK)
             return;
     }
-    modGeneral::ForgetChemicalEntry(m_context.state);
+    // The chemical in use stays: the next opening shows the last one accepted, or the table's
+    // first one when none was.
+    SimulationState& state = m_context.state;
+    modGeneral::ResetChemical(state.General.WorkingChemical);
+    if (!state.Dialogs.AcceptedChemical.Name.empty())
+        modGeneral::CopyChemicalInputs(state.General.WorkingChemical,
+                                       state.Dialogs.AcceptedChemical);
     QDialog::reject();
 }
 

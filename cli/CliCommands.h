@@ -8,6 +8,7 @@
 #include "analysis/MeasurementsPages.h"
 #include "analysis/UncertaintyPages.h"
 #include "core/QResult.h"
+#include "documents/modSimDocument.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,9 +43,10 @@ struct ReportPages {
 };
 
 // Writes the printed report of a computed simulation as a PDF file, or fails with the reason it
-// could not be written.
+// could not be written; sources says how its chemical and plant compare with their stored rows.
 using PdfWriter =
-    std::function<QResult<>(const QString& path, const SimulationState& state, ReportPages pages)>;
+    std::function<QResult<>(const QString& path, const SimulationState& state, ReportPages pages,
+                            const modSimDocument::Sources& sources)>;
 
 // What the uncertainty report shows: the run's result and what it was run on.
 using UncertaintyReport = modPrintUncertainty::Report;

@@ -17,10 +17,10 @@ QCoreApplication* makeApplication(int& argc, char** argv)
 }
 
 QResult<> writeReport(const QString& path, const SimulationState& state,
-                      CliCommands::ReportPages pages)
+                      CliCommands::ReportPages pages, const modSimDocument::Sources& sources)
 {
-    return modPrintReport::WritePdf(path, state, {pages.tables, pages.diagrams, pages.charts},
-                                    true);
+    return modPrintReport::WritePdf(path, state, {pages.tables, pages.diagrams, pages.charts}, true,
+                                    sources);
 }
 
 QResult<> writeUncertaintyReport(const QString& path, const CliCommands::UncertaintyReport& report)

@@ -16,7 +16,8 @@ struct CliReportFunctions {
     QCoreApplication* (*makeApplication)(int& argc, char** argv);
     // The printed report of a computed simulation, or the reason it was not written.
     QResult<> (*writeReport)(const QString& path, const SimulationState& state,
-                             CliCommands::ReportPages pages);
+                             CliCommands::ReportPages pages,
+                             const modSimDocument::Sources& sources);
     // The uncertainty report, or the reason it was not written.
     QResult<> (*writeUncertaintyReport)(const QString& path,
                                         const CliCommands::UncertaintyReport& report);

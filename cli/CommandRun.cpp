@@ -44,7 +44,8 @@ QString number(float value)
     return cell(NumberText::FormatForDisplay(value));
 }
 
-void writeSummary(const SimulationState& s, QTextStream& out)
+void writeSummary(const SimulationState& s, const modSimDocument::Sources& sources,
+                  QTextStream& out)
 {
     const PlantRecord& plant = s.Plant;
     const MassBalanceTotals& t = s.Totals;
@@ -56,9 +57,15 @@ void writeSummary(const SimulationState& s, QTextStream& out)
     out << "Simulation: " << text(s.General.SimID) << '\n';
     out << "Computed: " << modSaveCode::ShortDateText(s.General) << ' ' << text(s.General.SimTime)
         << '\n';
-    out << "Chemical: " << text(s.Chemical.Name) << " (type " << s.Chemical.Type << ")\n";
+    // After a name, whether the entry computed differs from its stored row or has none.
+    const auto stored = [](modSimDocument::StoredState state) {
+        const QString words = modSimDocument::StoredStateWords(state);
+        return words.isEmpty() ? QString() : QStringLiteral(", ") + words;
+    };
+    out << "Chemical: " << text(s.Chemical.Name) << " (type " << s.Chemical.Type << ")"
+        << stored(sources.chemical) << '\n';
     out << "Treatment plant: " << text(plant.Name) << " (" << tanks
-        << (tanks == 1 ? " tank" : " tanks") << ")\n";
+        << (tanks == 1 ? " tank" : " tanks") << ")" << stored(sources.plant) << '\n';
     out << "Inflow concentration: " << NumberText::FormatForDisplay(t.InflowChemConc_gm3)
         << " g/m\u00B3\n";
     // The plant's conditions, when the computation took them.
@@ -123,11 +130,12 @@ void writeSummary(const SimulationState& s, QTextStream& out)
 }
 
 // The summary with the blanks that pad the last column of a line taken off.
-void printSummary(const SimulationState& s, QTextStream& out)
+void printSummary(const SimulationState& s, const modSimDocument::Sources& sources,
+                  QTextStream& out)
 {
     QString text;
     QTextStream stream(&text);
-    writeSummary(s, stream);
+    writeSummary(s, sources, stream);
     stream.flush();
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
@@ -319,13 +327,14 @@ Step<> computeSimulation(const Call& call, const RunRequest& request, Simulation
                            QString::fromStdString(result.message()),
                        ExitNotComputed);
     modGeneral::StampDateAndTime(state.General);
-    printSummary(state, call.out);
+    printSummary(state, request.sources, call.out);
     if (request.savedResults)
         reportDifferences(call, *request.savedResults, state);
     printWarnings(call, modPlausibility::Check(state.Chemical, state.Plant, state.Totals));
 
     if (request.csv) {
-        const QResult<> saved = modSaveCode::SaveSimulation(*request.csv, state, request.encoding);
+        const QResult<> saved =
+            modSaveCode::SaveSimulation(*request.csv, state, request.encoding, request.sources);
         if (!saved.ok()) {
             call.out.flush();
             return failure(call.err, saved.message(), ExitFileNotWritten);
@@ -335,7 +344,8 @@ Step<> computeSimulation(const Call& call, const RunRequest& request, Simulation
     if (request.pdf) {
         // What is said so far is on its way before the drawing, which needs the most memory.
         call.out.flush();
-        const QResult<> written = call.writers.simulation(*request.pdf, state, request.pages);
+        const QResult<> written =
+            call.writers.simulation(*request.pdf, state, request.pages, request.sources);
         if (!written) {
             call.out.flush();
             return failure(call.err, written.message(), ExitFileNotWritten);

@@ -56,6 +56,8 @@ void LoadMessageCatalogue(MessageCatalogue& c)
                                   "The name was cut to its first 255 characters.");
     c.MsgCloseUnsavedTexts = lines(
         {"The identity, notes or sources typed have not been saved.", "Close and drop them?"});
+    c.MsgCloseUnsavedPlantTexts =
+        lines({"The location, source or notes typed have not been saved.", "Close and drop them?"});
     c.MsgLoadStored =
         QStringLiteral("Load the stored values of %1? The values shown will be replaced.");
     c.MsgExponentTooLarge =

@@ -27,7 +27,7 @@ struct MessageCatalogue {
     // A stored entry picked from a name list over values the user changed; %1 is its name.
     QString MsgLoadStored;
     // Closing a properties dialog whose descriptive texts were changed and not saved.
-    QString MsgCloseUnsavedTexts;
+    QString MsgCloseUnsavedTexts, MsgCloseUnsavedPlantTexts;
 };
 
 namespace modErrOps {

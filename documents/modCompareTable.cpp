@@ -143,6 +143,15 @@ void addSimulationInputs(Builder& b)
             [](const Simulation& s) { return inputCell(s.document.InflowChemConc_gm3); });
 }
 
+// A chemical's or plant's name, followed by the words that say when the entry computed was not
+// its stored row.
+QString named(const std::string& name, modSimDocument::StoredState stored)
+{
+    const QString words = modSimDocument::StoredStateWords(stored);
+    const QString text = QString::fromStdString(name);
+    return words.isEmpty() ? text : text + QStringLiteral(" (") + words + u')';
+}
+
 void addChemicalInputs(Builder& b)
 {
     using namespace InputFields;
@@ -156,7 +165,7 @@ void addChemicalInputs(Builder& b)
             if (!modSimDocument::ChemicalUses(i, c.Type, on(c.UseReadyTest)))
                 return Cell{};
             if (i == ChemName)
-                return textCell(QString::fromStdString(c.Name));
+                return textCell(named(c.Name, s.document.sources.chemical));
             if (i == ChemType)
                 return textCell(QString::number(c.Type));
             if (i == ChemUseReadyTest)
@@ -190,7 +199,7 @@ void addPlantInputs(Builder& b)
 {
     using namespace InputFields;
     b.input(QStringLiteral("Treatment plant"), {}, [](const Simulation& s) {
-        return textCell(QString::fromStdString(s.document.plant.Name));
+        return textCell(named(s.document.plant.Name, s.document.sources.plant));
     });
     b.input(heading(PlantFields[PlantNumberOfTanks].caption), {}, [](const Simulation& s) {
         return textCell(QString::number(s.document.plant.NumberOfTanks));
@@ -331,11 +340,12 @@ std::vector<std::vector<FileCell>> fileRows(const Table& table, Difference diffe
 
 } // namespace
 
-Simulation FromState(const SimulationState& state, const QString& label)
+Simulation FromState(const SimulationState& state, const QString& label,
+                     const modSimDocument::Sources& sources)
 {
     Simulation s;
     s.label = label;
-    s.document = modSimDocument::FromState(state, {}, QDateTime::currentDateTime());
+    s.document = modSimDocument::FromState(state, sources, QDateTime::currentDateTime());
     s.plant = state.Plant;
     s.totals = state.Totals;
     return s;

@@ -31,8 +31,12 @@ struct Simulation {
     MassBalanceTotals totals;          // the computed totals
 };
 
-// The current simulation of a state, which has been computed.
-Simulation FromState(const SimulationState& state, const QString& label);
+// The current simulation of a state, which has been computed; sources says how its chemical and
+// plant compare with their stored rows. The table names a chemical or plant that differs from its
+// stored entry, or is not in the database, with those words after its name, a document's as it
+// saved them.
+Simulation FromState(const SimulationState& state, const QString& label,
+                     const modSimDocument::Sources& sources = {});
 
 // The simulation of a document, computed now from its inputs (the results it saved are not
 // used); on failure one sentence says why it could not be computed (FailureKind::ImpossibleValue,

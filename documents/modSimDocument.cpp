@@ -48,6 +48,20 @@ const char* StoredStateText(StoredState state)
     return "not compared";
 }
 
+QString StoredStateWords(StoredState state)
+{
+    switch (state) {
+    case StoredState::DiffersFromStored:
+        return QStringLiteral("differs from the stored entry");
+    case StoredState::NotInDatabase:
+        return QStringLiteral("not in the database");
+    case StoredState::SameAsStored:
+    case StoredState::NotCompared:
+        break;
+    }
+    return {};
+}
+
 bool StoredStateFromText(const QString& text, StoredState& state)
 {
     for (StoredState s : {StoredState::SameAsStored, StoredState::DiffersFromStored,

@@ -50,6 +50,10 @@ enum class StoredState {
 // The document's text of a state, and back; false when the text is none of them.
 const char* StoredStateText(StoredState state);
 bool StoredStateFromText(const QString& text, StoredState& state);
+// The words the outputs give beside the name of a chemical or plant that was not computed from
+// its stored row as it stands: "differs from the stored entry" or "not in the database"; empty
+// for an entry equal to its row, and for one that could not be compared.
+QString StoredStateWords(StoredState state);
 
 // Where the chemical and the plant came from.
 struct Sources {

@@ -17,7 +17,7 @@ void ResetChemical(ChemicalRecord& chem);
 // Every number zero, every flag false, Name empty, NumberOfTanks 0, every tank slot Type 5.
 void ResetPlant(PlantRecord& plant);
 // What the chemical dialog remembers between openings (the working chemical and its last
-// accepted one) is forgotten; New Simulation and the dialog's Cancel call it.
+// accepted one) is forgotten; New Simulation calls it.
 void ForgetChemicalEntry(SimulationState& state);
 // The same for the plant dialog: PlantTableCopy and its last accepted plant.
 void ForgetPlantEntry(SimulationState& state);

@@ -600,6 +600,7 @@ void frmTreatProp::noteShownEntry(bool stored)
     m_shownState = Ui::entryState(this, m_cboSystemName);
     m_shownName = m_cboSystemName->currentText();
     m_shownStored = stored;
+    modGeneral::CopyPlantTexts(m_shownTexts, m_texts);
 }
 
 void frmTreatProp::setNumTanksText(const QString& text)
@@ -956,7 +957,23 @@ void frmTreatProp::cmdOK_Click()
 
 void frmTreatProp::reject()
 {
-    modGeneral::ForgetPlantEntry(m_context.state);
+    // Descriptive texts typed in this opening and not saved are dropped only when the user agrees.
+    bool textsChanged = false;
+    for (const InputFields::TextField& f : InputFields::PlantTextFields)
+        textsChanged = textsChanged || m_texts.*f.plant != m_shownTexts.*f.plant;
+    if (textsChanged) {
+        const MessageCatalogue& cat = m_context.messages.catalogue();
+        if (m_context.messages.show(cat.TitleUnsavedTexts, cat.MsgCloseUnsavedPlantTexts,
+                                    cat.StyleQuestion, this) != AnswerOK)
+            return;
+    }
+    // The plant in use stays: the next opening shows the last one accepted, or the table's first
+    // one when none was.
+    const PlantRecord& accepted = m_context.state.Dialogs.AcceptedPlant;
+    if (accepted.Name.empty())
+        modGeneral::ResetPlant(tableCopy());
+    else
+        tableCopy() = accepted;
     QDialog::reject();
 }
 

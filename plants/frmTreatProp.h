@@ -118,6 +118,7 @@ private:
     QStringList m_shownState;
     QString m_shownName;
     bool m_shownStored = true; // the plant shown was its stored row
+    PlantRecord m_shownTexts;  // its descriptive texts: Cancel asks before dropping others
 
     QLabel* m_title = nullptr;
     QComboBox* m_cboSystemName = nullptr;

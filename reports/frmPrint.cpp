@@ -199,7 +199,7 @@ QResult<PrintTarget::Produced> frmPrint::produce(modPrintReport::Pages chosen)
         this, target,
         {QStringLiteral("Fendra - ") + Ui::qs(state.General.SimID),
          QString::fromStdString(state.General.SimID), [&](QPagedPaintDevice& device) {
-             return modPrintReport::PrintToDevice(device, state, chosen, stamp);
+             return modPrintReport::PrintToDevice(device, state, chosen, stamp, m_sources);
          }});
 }
 

@@ -35,6 +35,9 @@ public:
     void setPrinterFinder(PrinterFinder finder) { m_findPrinter = std::move(finder); }
     // The open model database, which the PDF file may never replace.
     void setDatabasePath(const QString& path) { m_databasePath = path; }
+    // How the simulation's chemical and plant compare with their stored rows, which the report
+    // says beside their names.
+    void setSources(const modSimDocument::Sources& sources) { m_sources = sources; }
 
     modPrintReport::Pages pages() const;
     bool dateStamp() const;
@@ -70,4 +73,5 @@ private:
     PdfFileChooser m_choosePdfFile;
     PrinterFinder m_findPrinter;
     QString m_databasePath;
+    modSimDocument::Sources m_sources;
 };

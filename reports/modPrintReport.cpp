@@ -245,7 +245,8 @@ namespace {
 
 // The table pages, each page after the first headed "Page p of pages" (pages 0 while they are
 // only being counted), also where a long name or comment pushes text onto a further page.
-void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp, int pages)
+void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp, int pages,
+                     const modSimDocument::Sources& sources)
 {
     const int first = rp.pageNumber();
     rp.setPageHeading([first, pages](ReportPrinter& p) {
@@ -269,11 +270,20 @@ void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stam
     if (stamp.printed())
         dateLine(rp, stamp);
     rp.endLine();
+    // A long name continues on the next lines under itself, and so do the words after it that
+    // say the entry computed is not its stored row.
+    const auto named = [](const std::string& name, modSimDocument::StoredState stored) {
+        const QString words = modSimDocument::StoredStateWords(stored);
+        return words.isEmpty() ? qs(name) : qs(name) + QStringLiteral(" (") + words + u')';
+    };
     rp.size(12).margin().text(QStringLiteral("CHEMICAL NAME:"));
-    // A long name continues on the next lines under itself.
-    rp.column(40).wrappedText(qs(state.Chemical.Name), true, rp.columnX(40)).endLine();
+    rp.column(40)
+        .wrappedText(named(state.Chemical.Name, sources.chemical), true, rp.columnX(40))
+        .endLine();
     rp.margin().text(QStringLiteral("TREATMENT PLANT NAME:"));
-    rp.column(40).wrappedText(qs(state.Plant.Name), true, rp.columnX(40)).endLine();
+    rp.column(40)
+        .wrappedText(named(state.Plant.Name, sources.plant), true, rp.columnX(40))
+        .endLine();
     rp.endLine();
 
     PrintChem(rp, state);
@@ -281,7 +291,7 @@ void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stam
     rp.newPage();
     PrintTreat2(rp, state);
     // Below the tanks' table, where the page has room.
-    PrintSources(rp, state);
+    PrintSources(rp, state, sources);
     rp.newPage();
     PrintMassBalance(rp, state);
     PrintResultsTanks(rp, state);
@@ -296,7 +306,7 @@ void printTablePages(ReportPrinter& rp, const SimulationState& state, const Stam
 // How many pages the table pages take on a device laid out like device: they are drawn once
 // on a scratch PDF of the same page layout and resolution.
 int countTablePages(const QPagedPaintDevice& device, const SimulationState& state,
-                    const Stamp& stamp)
+                    const Stamp& stamp, const modSimDocument::Sources& sources)
 {
     QBuffer scratch;
     scratch.open(QIODevice::WriteOnly);
@@ -305,14 +315,15 @@ int countTablePages(const QPagedPaintDevice& device, const SimulationState& stat
     writer.setPageLayout(device.pageLayout());
     QPainter painter(&writer);
     ReportPrinter counter(painter, writer);
-    printTablePages(counter, state, stamp, 0);
+    printTablePages(counter, state, stamp, 0, sources);
     painter.end();
     return counter.pageNumber();
 }
 
 } // namespace
 
-std::vector<SourceLine> SourceLines(const SimulationState& state)
+std::vector<SourceLine> SourceLines(const SimulationState& state,
+                                    const modSimDocument::Sources& sources)
 {
     using namespace InputFields;
     std::vector<SourceLine> lines;
@@ -332,14 +343,16 @@ std::vector<SourceLine> SourceLines(const SimulationState& state)
     add(QStringLiteral("Chemical notes"), c.Notes);
     const PlantRecord& p = state.Plant;
     add(QStringLiteral("Plant location"), p.Location);
-    add(QStringLiteral("Plant data"), p.Source);
+    if (sources.plant != modSimDocument::StoredState::DiffersFromStored)
+        add(QStringLiteral("Plant data"), p.Source);
     add(QStringLiteral("Plant notes"), p.Notes);
     return lines;
 }
 
-void PrintSources(ReportPrinter& rp, const SimulationState& state)
+void PrintSources(ReportPrinter& rp, const SimulationState& state,
+                  const modSimDocument::Sources& sources)
 {
-    const std::vector<SourceLine> lines = SourceLines(state);
+    const std::vector<SourceLine> lines = SourceLines(state, sources);
     if (lines.empty())
         return;
     rp.endLine();
@@ -362,10 +375,11 @@ void PrintSources(ReportPrinter& rp, const SimulationState& state)
     }
 }
 
-void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp)
+void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp,
+              const modSimDocument::Sources& sources)
 {
     // The headings count the pages as printed: a long name can add one.
-    printTablePages(rp, state, stamp, countTablePages(rp.device(), state, stamp));
+    printTablePages(rp, state, stamp, countTablePages(rp.device(), state, stamp, sources), sources);
 }
 
 namespace {
@@ -923,11 +937,12 @@ void PrintCharts(ReportPrinter& rp, const SimulationState& state, const Stamp& s
     painter.restore();
 }
 
-void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, const Stamp& stamp)
+void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, const Stamp& stamp,
+                 const modSimDocument::Sources& sources)
 {
     bool printed = false;
     if (pages.tables) {
-        PrintSim(rp, state, stamp);
+        PrintSim(rp, state, stamp, sources);
         printed = true;
     }
     if (pages.diagrams) {
@@ -992,22 +1007,25 @@ QResult<> WritePdfDocument(const QString& path, const QString& title, const Devi
 }
 
 QResult<> PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
-                        const Stamp& stamp)
+                        const Stamp& stamp, const modSimDocument::Sources& sources)
 {
-    return DrawDocument(device, [&](ReportPrinter& rp) { PrintReport(rp, state, pages, stamp); });
+    return DrawDocument(device,
+                        [&](ReportPrinter& rp) { PrintReport(rp, state, pages, stamp, sources); });
 }
 
 QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages,
-                   const Stamp& stamp)
+                   const Stamp& stamp, const modSimDocument::Sources& sources)
 {
-    return WritePdfDocument(
-        path, QString::fromStdString(state.General.SimID),
-        [&](QPagedPaintDevice& device) { return PrintToDevice(device, state, pages, stamp); });
+    return WritePdfDocument(path, QString::fromStdString(state.General.SimID),
+                            [&](QPagedPaintDevice& device) {
+                                return PrintToDevice(device, state, pages, stamp, sources);
+                            });
 }
 
-QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp)
+QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp,
+                   const modSimDocument::Sources& sources)
 {
-    return WritePdf(path, state, pages, dateStamp ? CurrentStamp() : Stamp{});
+    return WritePdf(path, state, pages, dateStamp ? CurrentStamp() : Stamp{}, sources);
 }
 
 } // namespace modPrintReport

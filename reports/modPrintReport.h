@@ -6,6 +6,7 @@
 // records.
 
 #include "core/QResult.h"
+#include "documents/modSimDocument.h"
 #include "model/SimulationState.h"
 
 #include <QDateTime>
@@ -41,8 +42,11 @@ Stamp CurrentStamp();
 QString CurrentDateText();
 QString CurrentTimeText();
 
-// Table pages: page 1 heading, then every block of pages 1 to 4.
-void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp);
+// Table pages: page 1 heading, then every block of pages 1 to 4. sources says how the chemical
+// and the plant compare with their stored rows: the heading says beside each name when it
+// differs from its stored entry or is not in the database.
+void PrintSim(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp,
+              const modSimDocument::Sources& sources = {});
 void PrintChem(ReportPrinter& rp, const SimulationState& state);
 void PrintTreat1(ReportPrinter& rp, const SimulationState& state);
 void PrintTreat2(ReportPrinter& rp, const SimulationState& state);
@@ -54,20 +58,24 @@ void PrintConc(ReportPrinter& rp, const SimulationState& state);
 void PrintD(ReportPrinter& rp, const SimulationState& state);
 // The "Data sources" block: what identifies the chemical, where each value the simulation used
 // came from, and the plant's location, source and notes; the texts that are empty are left out,
-// and the block is not printed when all are.
+// and the block is not printed when all are. The plant's source describes its stored values, so
+// a plant that differs from its stored entry prints none.
 struct SourceLine {
     QString caption;
     QString text;
 };
-std::vector<SourceLine> SourceLines(const SimulationState& state);
-void PrintSources(ReportPrinter& rp, const SimulationState& state);
+std::vector<SourceLine> SourceLines(const SimulationState& state,
+                                    const modSimDocument::Sources& sources = {});
+void PrintSources(ReportPrinter& rp, const SimulationState& state,
+                  const modSimDocument::Sources& sources = {});
 // The two diagram pages.
 void PrintDiag(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp);
 // The chart page (needs a QApplication: the page is laid out with widgets, never shown).
 void PrintCharts(ReportPrinter& rp, const SimulationState& state, const Stamp& stamp);
 
 // Lays the chosen pages out one after the other, starting on the device's current page.
-void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, const Stamp& stamp);
+void PrintReport(ReportPrinter& rp, const SimulationState& state, Pages pages, const Stamp& stamp,
+                 const modSimDocument::Sources& sources = {});
 
 // The three steps every printed document shares. DrawDocument runs draw through a ReportPrinter
 // on a device not yet painted on; PrintOnPrinter runs print on printer and checks that the
@@ -82,15 +90,16 @@ QResult<> WritePdfDocument(const QString& path, const QString& title, const Devi
 // Prints the chosen pages on a device that is not yet painted on; fails with one sentence when
 // the document could not be finished.
 QResult<> PrintToDevice(QPagedPaintDevice& device, const SimulationState& state, Pages pages,
-                        const Stamp& stamp);
+                        const Stamp& stamp, const modSimDocument::Sources& sources = {});
 
 // Writes the report as a PDF file at path (A4, a quarter inch unprintable at each edge), with
 // the current date and time when dateStamp is true. Needs a QApplication (the offscreen
 // platform will do) but no display and no window on the screen. Fails with one sentence saying
 // what failed.
-QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp);
+QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages, bool dateStamp,
+                   const modSimDocument::Sources& sources = {});
 // The same with a given date and time line.
 QResult<> WritePdf(const QString& path, const SimulationState& state, Pages pages,
-                   const Stamp& stamp);
+                   const Stamp& stamp, const modSimDocument::Sources& sources = {});
 
 } // namespace modPrintReport

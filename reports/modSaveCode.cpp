@@ -34,8 +34,9 @@ QString n(float value)
 // Builds the file line by line.
 class SimulationFile {
 public:
-    SimulationFile(const SimulationState& state, const QString& shortDate)
-        : m_chem(state.Chemical), m_plant(state.Plant), m_totals(state.Totals),
+    SimulationFile(const SimulationState& state, const QString& shortDate,
+                   const modSimDocument::Sources& sources = {})
+        : m_sources(sources), m_chem(state.Chemical), m_plant(state.Plant), m_totals(state.Totals),
           m_general(state.General), m_tanks(std::min<int>(state.Plant.NumberOfTanks, TankSlots)),
           m_shortDate(shortDate), m_degree(modGeneral::UnitSign(m_general.DegreeSign, u'\u00B0')),
           m_cubed(modGeneral::UnitSign(m_general.CubedSign, u'\u00B3')),
@@ -110,6 +111,14 @@ private:
             line(QString::fromLatin1(label) + list(field) + ending);
     }
 
+    // The cell after a name that says the entry computed is not its stored row; nothing for one
+    // that is, or that was not compared.
+    static QString stored(modSimDocument::StoredState state)
+    {
+        const QString words = modSimDocument::StoredStateWords(state);
+        return words.isEmpty() ? QString() : u',' + words;
+    }
+
     void heading()
     {
         line(QStringLiteral("FENDRA MODEL"));
@@ -119,8 +128,8 @@ private:
         line("Addition Comments/Description:," + textCell(m_general.Comments));
         line("Date:," + m_shortDate + ",Time:," + QString::fromStdString(m_general.SimTime));
         line();
-        line("CHEMICAL NAME::," + textCell(m_chem.Name));
-        line("TREATMENT PLANT NAME:," + textCell(m_plant.Name));
+        line("CHEMICAL NAME::," + textCell(m_chem.Name) + stored(m_sources.chemical));
+        line("TREATMENT PLANT NAME:," + textCell(m_plant.Name) + stored(m_sources.plant));
         line();
         line();
     }
@@ -518,6 +527,7 @@ private:
         line(halfLives);
     }
 
+    const modSimDocument::Sources m_sources;
     const ChemicalRecord& m_chem;
     const PlantRecord& m_plant;
     const MassBalanceTotals& m_totals;
@@ -531,9 +541,9 @@ private:
 } // namespace
 
 QByteArray SimulationFileBytes(const SimulationState& state, const QString& shortDate,
-                               FileEncoding encoding)
+                               FileEncoding encoding, const modSimDocument::Sources& sources)
 {
-    SimulationFile file(state, shortDate);
+    SimulationFile file(state, shortDate, sources);
     if (encoding == FileEncoding::Utf8)
         return QByteArrayLiteral("\xEF\xBB\xBF") + file.text().toUtf8();
     return NumberText::ToWindows1252(file.text());
@@ -555,10 +565,11 @@ QString ShortDateText(const GeneralValues& general)
     return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
-QResult<> SaveSimulation(const QString& path, const SimulationState& state, FileEncoding encoding)
+QResult<> SaveSimulation(const QString& path, const SimulationState& state, FileEncoding encoding,
+                         const modSimDocument::Sources& sources)
 {
     const QResult<> written = modFileWriter::WriteFile(
-        path, SimulationFileBytes(state, ShortDateText(state.General), encoding));
+        path, SimulationFileBytes(state, ShortDateText(state.General), encoding, sources));
     if (!written.ok()) {
         return QFailure{QStringLiteral("The simulation file %1 could not be written: %2.")
                             .arg(path, written.message())};

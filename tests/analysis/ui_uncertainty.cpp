@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -222,6 +223,9 @@ TEST_F(UncertaintyWindow, RunShowsTheSimulationsSpreadAndCancelKeepsTheResultsSh
     // The three result files and the printed pages.
     const QString summary = dir.filePath(QStringLiteral("run.csv"));
     w.askResultsPath = [&](QWidget*) { return summary; };
+    w.askResultFiles = [](QWidget*, const std::array<QString, 3>&, std::uint64_t) {
+        return std::optional<ResultFiles>(ResultFiles{});
+    };
     ASSERT_TRUE(w.saveResults());
     EXPECT_EQ(filefaults::bytesOf(summary),
               QByteArray::fromStdString(modAnalysisCsv::SummaryCsv(run)));
@@ -339,6 +343,78 @@ TEST(UncertaintyCharts, TheTornadoHasOneBarPerDrawnFactor)
     // The half-lives decide the biodegradation most: theirs is the longest bar.
     EXPECT_EQ(bars.value(0), QStringLiteral("All half-lives"));
     EXPECT_EQ(QSet<QString>(bars.begin(), bars.end()).size(), bars.size());
+}
+
+// Save asks which files to write, named as they will be and with the samples file's size; the
+// files left out are not written, and a large samples file is written beside the window, which
+// stays free while it goes, and ends as the whole file.
+TEST_F(UncertaintyWindow, SaveWritesTheFilesChosenAndALargeSamplesFileBesideTheWindow)
+{
+    frmUncertainty w(sim.context, QString());
+    w.findChild<QLineEdit*>(QStringLiteral("txtSamples"))->setText(QStringLiteral("300"));
+    runAndWait(w);
+    const Analysis::UncertaintyResult& run = w.shownResult();
+    ASSERT_TRUE(run.finished);
+    QTemporaryDir dir;
+    const QString summary = dir.filePath(QStringLiteral("run.csv"));
+    const QString samples = dir.filePath(QStringLiteral("run_samples.csv"));
+    w.askResultsPath = [&](QWidget*) { return summary; };
+    std::array<QString, 3> asked;
+    std::uint64_t askedBytes = 0;
+    std::optional<ResultFiles> answer;
+    w.askResultFiles = [&](QWidget*, const std::array<QString, 3>& names, std::uint64_t bytes) {
+        asked = names;
+        askedBytes = bytes;
+        return answer;
+    };
+    EXPECT_FALSE(w.saveResults()); // the question cancelled
+    EXPECT_EQ(asked, (std::array<QString, 3>{QStringLiteral("run.csv"),
+                                             QStringLiteral("run_sensitivity.csv"),
+                                             QStringLiteral("run_samples.csv")}));
+    const auto actual = double(modAnalysisCsv::SamplesCsv(run).size());
+    EXPECT_NEAR(double(askedBytes), actual, actual * 0.05);
+    EXPECT_FALSE(QFile::exists(summary));
+
+    answer = ResultFiles{false, true, false};
+    ASSERT_TRUE(w.saveResults());
+    EXPECT_FALSE(QFile::exists(summary));
+    EXPECT_FALSE(QFile::exists(samples));
+    EXPECT_EQ(filefaults::bytesOf(dir.filePath(QStringLiteral("run_sensitivity.csv"))),
+              QByteArray::fromStdString(modAnalysisCsv::SensitivityCsv(run)));
+
+    answer = ResultFiles{true, false, true};
+    w.writeBesideFrom = 0;
+    QSignalSpy ended(&w, &frmUncertainty::saveEnded);
+    ASSERT_TRUE(w.saveResults());
+    EXPECT_TRUE(w.running());
+    EXPECT_FALSE(w.saveResults()); // one piece of work at a time
+    ASSERT_TRUE(ended.wait(30000));
+    EXPECT_FALSE(w.running());
+    EXPECT_EQ(filefaults::bytesOf(samples),
+              QByteArray::fromStdString(modAnalysisCsv::SamplesCsv(run)));
+    EXPECT_EQ(filefaults::bytesOf(summary),
+              QByteArray::fromStdString(modAnalysisCsv::SummaryCsv(run)));
+    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("cmdSave"))->isEnabled());
+}
+
+// The question proposes every file of a small run; a large samples file starts unchosen, with
+// the line that says its size, and OK needs one file at least.
+TEST(ResultFilesQuestion, ALargeSamplesFileIsNotProposed)
+{
+    const std::array<QString, 3> names = {QStringLiteral("a.csv"), QStringLiteral("a_s.csv"),
+                                          QStringLiteral("a_samples.csv")};
+    frmResultFiles small(names, 12000, 60);
+    EXPECT_TRUE(small.chosen().samples);
+    EXPECT_EQ(small.findChild<QLabel*>(QStringLiteral("lblSamplesSize")), nullptr);
+    frmResultFiles large(names, std::uint64_t(1140) * 1000 * 1000, 5000000);
+    EXPECT_TRUE(large.chosen().summary && large.chosen().sensitivity);
+    EXPECT_FALSE(large.chosen().samples);
+    const auto* size = large.findChild<QLabel*>(QStringLiteral("lblSamplesSize"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(size->text().contains(QStringLiteral("1.1 GB"))) << size->text().toStdString();
+    for (const char* box : {"chkSummary", "chkSensitivity"})
+        large.findChild<QCheckBox*>(QLatin1String(box))->setChecked(false);
+    EXPECT_FALSE(large.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isEnabled());
 }
 
 // Each kind of chemical, a Ready Test one included (its derived half-lives vary), starts from the

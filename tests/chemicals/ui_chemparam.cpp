@@ -2,11 +2,13 @@
 #include "chemicals/frmChemParam.h"
 
 #include "core/NumberText.h"
+#include "shell/ScreenFit.h"
 #include "tests/support/ui_results_simulation.h"
 
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 
 using namespace ViewTest;
@@ -186,4 +188,37 @@ TEST(ChemParam, ThePlantsConditionsHaveTheirOwnTab)
     EXPECT_TRUE(texts.contains(
         QStringLiteral("Water temperature: 15 \u00B0C (the chemical's data are at 25 \u00B0C)")));
     expectNoNonFiniteText(window);
+}
+
+// At 800 by 600 the window fits as designed, without scroll bars, for each chemical type and with
+// the plant's conditions' tab, and its OK and Help buttons are in view.
+TEST(ChemParam, FitsAnSvgaScreenWithoutScrolling)
+{
+    ChemicalRecord acid = typeOneChemical();
+    acid.Dissociation = DissociationAcid;
+    acid.pKa = 6.5f;
+    PlantRecord conditions = activatedSludge();
+    conditions.pH = 6.5f;
+    conditions.WaterTemperature_C = 15;
+    const std::pair<ChemicalRecord, PlantRecord> cases[] = {
+        {typeOneChemical(), activatedSludge()},
+        {typeTwoChemical(), activatedSludge()},
+        {typeThreeReadyTest(), activatedSludge()},
+        {acid, conditions}};
+    for (const auto& [chemical, plant] : cases) {
+        SCOPED_TRACE(chemical.Type);
+        Simulation sim(chemical, plant);
+        frmChemParam window(sim.context);
+        const QSize design = window.sizeHint();
+        ScreenFit::fitDialog(&window, QRect(0, 0, 800, 600));
+        EXPECT_EQ(window.findChild<QScrollArea*>(QStringLiteral("scrollFit")), nullptr)
+            << design.width() << "x" << design.height();
+        window.show();
+        for (const char* button : {"cmdOK", "cmdHelp"}) {
+            const QWidget* b = window.findChild<QPushButton*>(QLatin1String(button));
+            ASSERT_NE(b, nullptr) << button;
+            EXPECT_TRUE(window.rect().contains(QRect(b->mapTo(&window, QPoint()), b->size())))
+                << button;
+        }
+    }
 }

@@ -740,12 +740,14 @@ TEST_F(ChemPropDialog, OkWithUnsavedChangesAsksThenHandsExactlyTheInputsToTheSim
     // The dialog opens again on the accepted chemical, though it was never saved...
     auto again = open();
     EXPECT_EQ(text(again.get(), QStringLiteral("txtMolarMass")), QStringLiteral("80"));
-    // ...and after Cancel on the first stored one.
+    // ...and after a change and Cancel on the chemical in use, as it was accepted.
+    set(again.get(), QStringLiteral("txtMolarMass"), QStringLiteral("90"));
     click(again.get(), QStringLiteral("cmdCancel"));
-    EXPECT_TRUE(state.Dialogs.AcceptedChemical.Name.empty());
+    EXPECT_EQ(state.Dialogs.AcceptedChemical.Name, "Benzene");
     EXPECT_EQ(state.Chemical.MolarMass, 80.0f);
     auto third = open();
-    EXPECT_EQ(text(third.get(), QStringLiteral("txtMolarMass")), QStringLiteral("78.11"));
+    EXPECT_EQ(text(third.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+    EXPECT_EQ(text(third.get(), QStringLiteral("txtMolarMass")), QStringLiteral("80"));
 }
 
 // OK, by Enter in the name field or by a click, weighs the chemical as displayed against the
@@ -957,10 +959,14 @@ TEST_F(ChemPropDialog, LeavingTheNameKeepsTheValuesInUseAndAPickAsksBeforeReplac
     Q_EMIT names->activated(1);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(text(picked.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("2.13"));
-    // Cancel leaves the values in use as they were.
+    // Cancel leaves the values in use as they were, and the next opening shows them, not the
+    // chemical last picked.
     click(picked.get(), QStringLiteral("cmdCancel"));
     EXPECT_EQ(state.Chemical.Name, "Benzene");
     EXPECT_EQ(state.Chemical.logKow, 3.5f);
+    auto reopened = open();
+    EXPECT_EQ(text(reopened.get(), QStringLiteral("cboChemName")), QStringLiteral("Benzene"));
+    EXPECT_EQ(text(reopened.get(), QStringLiteral("txtPartCoeff1(2)")), QStringLiteral("3.5"));
 }
 
 namespace {

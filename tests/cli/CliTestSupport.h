@@ -59,8 +59,8 @@ inline QStringList args(std::initializer_list<const char*> list)
 inline CliRun runCommands(const QStringList& arguments)
 {
     CliCommands::ReportWriters writers;
-    writers.simulation = [](const QString& path, const SimulationState&,
-                            CliCommands::ReportPages) -> QResult<> {
+    writers.simulation = [](const QString& path, const SimulationState&, CliCommands::ReportPages,
+                            const modSimDocument::Sources&) -> QResult<> {
         ADD_FAILURE() << "a report was drawn: " << path.toStdString();
         return QFailure{QStringLiteral("No report is drawn in this test.")};
     };

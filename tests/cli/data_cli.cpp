@@ -947,6 +947,24 @@ TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
     }
 }
 
+// The summary names a plant whose conditions the run replaced as differing from its stored entry;
+// stored rows run as they are carry no such words.
+TEST_F(FendraCli, RunsSummaryNamesAPlantThatDiffersFromItsStoredEntry)
+{
+    const CliRun stored = run(Example);
+    ASSERT_EQ(stored.code, 0) << stored.err.toStdString();
+    EXPECT_TRUE(stored.out.contains(QStringLiteral("\nChemical: Toluene (type 1)\n")))
+        << stored.out.toStdString();
+    EXPECT_FALSE(stored.out.contains(QStringLiteral("stored entry")));
+    const CliRun changed =
+        run(QStringList(Example) << QStringLiteral("--temperature") << QStringLiteral("10"));
+    ASSERT_EQ(changed.code, 0) << changed.err.toStdString();
+    const QRegularExpression plant(
+        QStringLiteral("\nTreatment plant: Original System \\(\\d tanks?\\), differs from the "
+                       "stored entry\n"));
+    EXPECT_TRUE(plant.match(changed.out).hasMatch()) << changed.out.toStdString();
+}
+
 // --temperature and --ph replace the plant's conditions for one run or a whole batch: toluene
 // leaves more with the effluent of colder water, the summary names the conditions, a batch row
 // equals the run at the same conditions, and a value outside the plant field's rule is a

@@ -120,6 +120,33 @@ TEST(CompareTable, TheOneDifferingPlantValueComesFirst)
 
 // Fields that only some simulations have (another chemical type, a Ready Test result, a third
 // tank) stay empty for the others and count as differing; a field no simulation has is left out.
+// The chemical's and plant's names say when a simulation's entry was not its stored row: the
+// current simulation's as compared now, a document's as it saved them.
+TEST(CompareTable, NamesSayWhenTheEntryIsNotItsStoredRow)
+{
+    using modSimDocument::StoredState;
+    modSimDocument::Document changed = documentOf(typeOneChemical(), activatedSludge(), 1);
+    changed.sources = {{}, StoredState::SameAsStored, StoredState::DiffersFromStored};
+    SimulationState current;
+    modSimDocument::Restore(documentOf(typeOneChemical(), activatedSludge(), 1), current);
+    current.Plant = computed(changed, "a").plant;
+    const Table t = modCompareTable::Build(
+        {modCompareTable::FromState(current, QStringLiteral("Current simulation"),
+                                    {{}, StoredState::NotInDatabase, StoredState::NotCompared}),
+         computed(changed, "Changed")});
+    const QString chemical = QString::fromStdString(typeOneChemical().Name);
+    const QString plant = QString::fromStdString(activatedSludge().Name);
+    const Row* chemicalRow = findRow(t, QStringLiteral("Chemical"));
+    const Row* plantRow = findRow(t, QStringLiteral("Treatment plant"));
+    ASSERT_TRUE(chemicalRow && plantRow);
+    EXPECT_EQ(chemicalRow->cells[0].text, chemical + " (not in the database)");
+    EXPECT_EQ(chemicalRow->cells[1].text, chemical);
+    EXPECT_EQ(plantRow->cells[0].text, plant);
+    EXPECT_EQ(plantRow->cells[1].text, plant + " (differs from the stored entry)");
+    EXPECT_EQ(plantRow->section, Section::DifferingInput);
+    EXPECT_TRUE(modCompareTable::ToCsv(t).contains("differs from the stored entry"));
+}
+
 TEST(CompareTable, FieldsOfOneSimulationOnlyAreEmptyForTheOthers)
 {
     const Table t = modCompareTable::Build(

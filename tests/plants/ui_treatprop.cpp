@@ -7,7 +7,9 @@
 #include "core/modGeneral.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -596,4 +598,55 @@ TEST_F(TreatPropTest, LeavingTheNameKeepsThePlantShownAndItsTab)
     // Cancel leaves the plant in use as it was.
     press(*fresh, "cmdCancel");
     EXPECT_EQ(state.Plant.Tanks[2].Area, 1200.0f);
+
+    // Accepted, then another plant picked and Cancel: the next opening shows the plant in use.
+    auto accepted = openDialog();
+    pickSystem(*accepted, "Three tanks");
+    edit(*accepted, at("txtArea", 2))->setText(QStringLiteral("1200"));
+    answers = {AnswerOK};
+    press(*accepted, "cmdOK");
+    ASSERT_EQ(accepted->result(), QDialog::Accepted);
+    accepted.reset();
+    auto cancelled = openDialog();
+    answers = {AnswerOK};
+    pickSystem(*cancelled, "Alpha");
+    ASSERT_EQ(combo(*cancelled, "cboSystemName")->currentText(), QStringLiteral("Alpha"));
+    press(*cancelled, "cmdCancel");
+    cancelled.reset();
+    auto reopened = openDialog();
+    EXPECT_EQ(combo(*reopened, "cboSystemName")->currentText(), QStringLiteral("Three tanks"));
+    EXPECT_EQ(edit(*reopened, at("txtArea", 2))->text(), QStringLiteral("1200"));
+}
+
+// Cancel asks before it drops a note typed in Sources and not saved, and stays when the user
+// declines; with no text typed it asks nothing.
+TEST_F(TreatPropTest, CancelAsksBeforeDroppingTextsNotSaved)
+{
+    store(samplePlant("Alpha", 3));
+    auto plain = openDialog();
+    plain->show();
+    press(*plain, "cmdCancel");
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(plain->isVisible());
+
+    auto dlg = openDialog();
+    dlg->show();
+    QTimer::singleShot(0, [] {
+        QWidget* sources = QApplication::activeModalWidget();
+        ASSERT_NE(sources, nullptr);
+        auto* notes = sources->findChild<QPlainTextEdit*>(QStringLiteral("txtNotes"));
+        ASSERT_NE(notes, nullptr);
+        notes->setPlainText(QStringLiteral("Design report 2019"));
+        sources->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    press(*dlg, "cmdSources");
+    answers = {AnswerCancel};
+    press(*dlg, "cmdCancel");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, messages.catalogue().TitleUnsavedTexts);
+    EXPECT_EQ(shown[0].text, messages.catalogue().MsgCloseUnsavedPlantTexts);
+    EXPECT_TRUE(dlg->isVisible());
+    press(*dlg, "cmdCancel");
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(stored(QStringLiteral("Alpha")).Notes, "");
 }

@@ -312,6 +312,33 @@ TEST(SimulationFile, UsersTextIsQuotedOnlyWhenItWouldSpill)
     }
 }
 
+// A cell after each name says when the entry computed is not its stored row; an entry equal to
+// its row, or one not compared, has none.
+TEST(SimulationFile, NamesSayWhenTheEntryIsNotItsStoredRow)
+{
+    using modSimDocument::StoredState;
+    const struct {
+        StoredState state;
+        QByteArray after;
+    } cases[] = {{StoredState::SameAsStored, ""},
+                 {StoredState::NotCompared, ""},
+                 {StoredState::DiffersFromStored, ",differs from the stored entry"},
+                 {StoredState::NotInDatabase, ",not in the database"}};
+    for (const auto& c : cases) {
+        const QByteArray chemical = modSaveCode::SimulationFileBytes(
+            oneTank(), QStringLiteral("3/4/2024"), modSaveCode::FileEncoding::Windows1252,
+            {{}, c.state, StoredState::SameAsStored});
+        EXPECT_TRUE(chemical.contains("\r\nCHEMICAL NAME::,Toluene" + c.after + "\r\n"))
+            << c.after.toStdString();
+        EXPECT_TRUE(chemical.contains("\r\nTREATMENT PLANT NAME:,Plant A\r\n"));
+        const QByteArray plant = modSaveCode::SimulationFileBytes(
+            oneTank(), QStringLiteral("3/4/2024"), modSaveCode::FileEncoding::Windows1252,
+            {{}, StoredState::NotCompared, c.state});
+        EXPECT_TRUE(plant.contains("\r\nTREATMENT PLANT NAME:,Plant A" + c.after + "\r\n"))
+            << c.after.toStdString();
+    }
+}
+
 TEST(SimulationFile, BubbleLineShapes)
 {
     SimulationState one = oneTank();

@@ -474,3 +474,44 @@ TEST_F(PrintReport, AFullDiskLeavesTheOldReportAsItWas)
 }
 
 } // namespace
+
+// Beside each name, the words that say the entry computed is not its stored row; the stored
+// source of a plant whose values were changed is not printed as theirs.
+TEST_F(PrintReport, NamesSayWhenTheEntryIsNotItsStoredRow)
+{
+    using modSimDocument::StoredState;
+    PlantRecord plant = activatedSludge();
+    plant.Source = "typical design values from a survey";
+    const SimulationState state = computed(typeOneChemical(), plant);
+    const QString chemical = QString::fromStdString(state.Chemical.Name);
+    const QString plantName = QString::fromStdString(state.Plant.Name);
+    const struct {
+        StoredState chemical, plant;
+        QString chemicalLine, plantLine;
+        bool plantSource;
+    } cases[] = {
+        {StoredState::SameAsStored, StoredState::SameAsStored, chemical, plantName, true},
+        {StoredState::NotCompared, StoredState::NotInDatabase, chemical,
+         plantName + " (not in the database)", true},
+        {StoredState::NotInDatabase, StoredState::DiffersFromStored,
+         chemical + " (not in the database)", plantName + " (differs from the stored entry)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plantLine.toStdString());
+        ++written;
+        const modSimDocument::Sources sources{{}, c.chemical, c.plant};
+        ASSERT_TRUE(
+            modPrintReport::WritePdf(lastPath(), state, {true, false, false}, fixedStamp(), sources)
+                .ok());
+        const Document doc = readPdf(lastPath());
+        ASSERT_FALSE(doc.empty());
+        EXPECT_TRUE(hasLine(doc[0], "CHEMICAL NAME: " + c.chemicalLine));
+        EXPECT_TRUE(hasLine(doc[0], "TREATMENT PLANT NAME: " + c.plantLine));
+        bool source = false;
+        for (const Page& page : doc)
+            source = source || hasLine(page, QStringLiteral("Plant data typical design values "
+                                                            "from a survey"));
+        EXPECT_EQ(source, c.plantSource);
+    }
+}
