@@ -206,24 +206,7 @@ void frmCompare::buildWindow()
     };
     ImageExport::addImageActions(chartPage, {m_chart}, m_context, picture);
     // The picture's actions as buttons under the chart too, where they are seen.
-    auto* pictureButtons = new QHBoxLayout;
-    pictureButtons->addStretch(1);
-    const struct {
-        const char* name;
-        QString caption;
-        const char* action;
-    } pictureActions[] = {{"cmdCopyImage", tr("Cop&y Image"), "actCopyImage"},
-                          {"cmdSaveImage", tr("Save Ima&ge As\u2026"), "actSaveImage"}};
-    for (const auto& p : pictureActions) {
-        QPushButton* b = Ui::makeButton(QString::fromLatin1(p.name), p.caption, chartPage);
-        pictureButtons->addWidget(b);
-        for (QAction* action : chartPage->actions()) {
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            if (action->objectName() == QLatin1String(p.action))
-                connect(b, &QPushButton::clicked, action, &QAction::trigger);
-        }
-    }
-    chartLayout->addLayout(pictureButtons);
+    chartLayout->addLayout(ImageExport::imageButtons(chartPage, chartPage));
 
     auto* buttons = new QHBoxLayout;
     m_cmdCopy = Ui::makeButton(QStringLiteral("cmdCopy"), tr("&Copy"), this);

@@ -251,24 +251,7 @@ void frmMeasurements::buildWindow()
         return tr("Predicted against measured removal: %1").arg(QFileInfo(m_path).fileName());
     };
     ImageExport::addImageActions(m_chart, {m_chart}, m_context, picture);
-    auto* pictureButtons = new QHBoxLayout;
-    pictureButtons->addStretch(1);
-    const struct {
-        const char* name;
-        QString caption;
-        const char* action;
-    } pictureActions[] = {{"cmdCopyImage", tr("Cop&y Image"), "actCopyImage"},
-                          {"cmdSaveImage", tr("Save Ima&ge As\u2026"), "actSaveImage"}};
-    for (const auto& p : pictureActions) {
-        QPushButton* b = Ui::makeButton(QString::fromLatin1(p.name), p.caption, lower);
-        pictureButtons->addWidget(b);
-        for (QAction* action : m_chart->actions()) {
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            if (action->objectName() == QLatin1String(p.action))
-                connect(b, &QPushButton::clicked, action, &QAction::trigger);
-        }
-    }
-    chartColumn->addLayout(pictureButtons);
+    chartColumn->addLayout(ImageExport::imageButtons(m_chart, lower));
 
     // Fit: a pair of the file, its samples fitted and the pooled values.
     auto* fitPage = new QWidget(this);

@@ -3,6 +3,7 @@
 
 #include "analysis/MeasurementsChart.h"
 #include "analysis/UncertaintyCharts.h"
+#include "analysis/modPrintUncertainty.h"
 #include "reports/ReportPrinter.h"
 
 #include <QPainter>
@@ -11,7 +12,6 @@ namespace modPrintMeasurements {
 
 namespace {
 
-constexpr double PageTop = 45.0;
 constexpr double ChartSide = 330.0; // points
 const QSize ChartPixels(440, 440);
 
@@ -20,15 +20,7 @@ const QSize ChartPixels(440, 440);
 void PrintValidation(ReportPrinter& rp, const Report& report, const modPrintReport::Stamp& stamp)
 {
     rp.size(10).bold(false).italic(false).underline(false);
-    rp.setY(PageTop).size(14).margin().text(QStringLiteral("FENDRA MODEL")).endLine();
-    rp.size(10).margin().text(report.versionText).endLine();
-    if (stamp.printed())
-        rp.margin()
-            .text(QStringLiteral("Date:  ") + stamp.date)
-            .column(45)
-            .text(QStringLiteral("Time:  ") + stamp.time)
-            .endLine();
-    rp.endLine();
+    modPrintUncertainty::PrintMasthead(rp, report.versionText, stamp);
     rp.size(12).bold(true).margin().text(report.title.toUpper()).bold(false).endLine().endLine();
     rp.size(10).margin().text(QStringLiteral("Measurements file:")).column(40).text(report.file);
     rp.endLine().endLine();

@@ -17,7 +17,6 @@ namespace modPrintUncertainty {
 
 namespace {
 
-constexpr double PageTop = 45.0;
 // The charts of pages 2 and 3: two columns of three, each laid out at ChartPixels (1/96 inch)
 // and printed at ChartWidth by ChartHeight points.
 constexpr double ChartWidth = 262.0;
@@ -77,15 +76,7 @@ void printSummary(ReportPrinter& rp, const Report& report, const modPrintReport:
     const Analysis::UncertaintyResult& run = *report.result;
     rp.size(10).bold(false).italic(false).underline(false);
     rp.setY(PageTop - 10).column(100).text(QStringLiteral("Page 1 of %1").arg(PageCount)).endLine();
-    rp.setY(PageTop).size(14).margin().text(QStringLiteral("FENDRA MODEL")).endLine();
-    rp.size(10).margin().text(report.versionText).endLine();
-    if (stamp.printed())
-        rp.margin()
-            .text(QStringLiteral("Date:  ") + stamp.date)
-            .column(45)
-            .text(QStringLiteral("Time:  ") + stamp.time)
-            .endLine();
-    rp.endLine();
+    PrintMasthead(rp, report.versionText, stamp);
     rp.size(12).bold(true).margin().text(QStringLiteral("UNCERTAINTY ANALYSIS")).bold(false);
     rp.endLine().endLine();
 
@@ -176,6 +167,20 @@ void printSummary(ReportPrinter& rp, const Report& report, const modPrintReport:
 }
 
 } // namespace
+
+void PrintMasthead(ReportPrinter& rp, const QString& versionText,
+                   const modPrintReport::Stamp& stamp)
+{
+    rp.setY(PageTop).size(14).margin().text(QStringLiteral("FENDRA MODEL")).endLine();
+    rp.size(10).margin().text(versionText).endLine();
+    if (stamp.printed())
+        rp.margin()
+            .text(QStringLiteral("Date:  ") + stamp.date)
+            .column(45)
+            .text(QStringLiteral("Time:  ") + stamp.time)
+            .endLine();
+    rp.endLine();
+}
 
 void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintReport::Stamp& stamp)
 {

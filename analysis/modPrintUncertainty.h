@@ -19,6 +19,12 @@ namespace modPrintUncertainty {
 
 inline constexpr int PageCount = 3;
 
+// The top of a page's text, in points, and the heading every analysis report opens with: the
+// model's name, the version and, when printed, the date and time.
+inline constexpr double PageTop = 45.0;
+void PrintMasthead(ReportPrinter& rp, const QString& versionText,
+                   const modPrintReport::Stamp& stamp);
+
 // Lays the pages out from the device's current page on (needs a QApplication: the charts are
 // laid out with widgets that are never shown).
 void PrintUncertainty(ReportPrinter& rp, const Report& report, const modPrintReport::Stamp& stamp);

@@ -16,10 +16,12 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QSvgGenerator>
 #include <QWidget>
@@ -190,6 +192,28 @@ void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& 
         FileChoice::announce(
             window, QStringLiteral("Picture written to %1").arg(QDir::toNativeSeparators(path)));
     });
+}
+
+QHBoxLayout* imageButtons(QWidget* window, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const struct {
+        const char* name;
+        QString caption;
+        const char* action;
+    } pictureActions[] = {{"cmdCopyImage", QStringLiteral("Cop&y Image"), "actCopyImage"},
+                          {"cmdSaveImage", QStringLiteral("Save Ima&ge As\u2026"), "actSaveImage"}};
+    for (const auto& p : pictureActions) {
+        QPushButton* b = Ui::makeButton(QString::fromLatin1(p.name), p.caption, parent);
+        row->addWidget(b);
+        for (QAction* action : window->actions()) {
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            if (action->objectName() == QLatin1String(p.action))
+                QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+        }
+    }
+    return row;
 }
 
 } // namespace ImageExport

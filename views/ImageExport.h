@@ -14,6 +14,7 @@
 #include <functional>
 
 struct AppContext;
+class QHBoxLayout;
 class QImage;
 class QPainter;
 class QWidget;
@@ -60,5 +61,9 @@ struct Source {
 // went.
 void addImageActions(QWidget* window, const QList<QWidget*>& areas, AppContext& context,
                      Source source);
+
+// The same two actions of `window` as buttons ("Copy Image", "Save Image As…"), where they are
+// seen: a row for under the picture, the buttons at its right, made as children of `parent`.
+QHBoxLayout* imageButtons(QWidget* window, QWidget* parent);
 
 } // namespace ImageExport
