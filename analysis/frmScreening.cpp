@@ -58,6 +58,7 @@ const char* const Headings[] = {"Chemical",
                                 "Total Removed\n%",
                                 "Effluent\ng/h",
                                 "Effluent\nug/L",
+                                "Sludge Solids\nmg/kg VSS",
                                 "Wasted Sludge\nmg/kg VSS",
                                 "Receiving Water\nug/L"};
 constexpr int FirstValueColumn = 3;

@@ -29,9 +29,8 @@ void AppendCell(std::string& out, std::string_view text);
 void AppendTextCell(std::string& out, std::string_view text);
 
 // The columns of a batch file, in order: the pair and its status, the value columns (the six
-// results, the three assessment figures, then the run's inflow_g_m3 and dilution, so that a file
-// stands on its own; a column added to the file goes at the end of this list and of the value
-// cells), and last the plausibility warnings.
+// results, the four assessment figures, then the run's inflow_g_m3 and dilution, so that a file
+// stands on its own), and last the plausibility warnings.
 std::vector<std::string> BatchValueColumns();
 std::vector<std::string> BatchColumns();
 // The header line of a batch file (without its line end).

@@ -51,6 +51,8 @@ FigureValues CollectFigures(const PlantRecord& plant, const MassBalanceTotals& t
     const modAssessment::Figures f = modAssessment::Compute(plant, totals, dilution);
     FigureValues v;
     v[FigureEffluent_ugL] = static_cast<float>(f.Effluent_ugL);
+    v[FigureSludgeSolids_mgkgVSS] = f.SludgeDefined ? static_cast<float>(f.SludgeSolids_mgkgVSS)
+                                                    : std::numeric_limits<float>::quiet_NaN();
     v[FigureSludge_mgkgVSS] = f.SludgeDefined ? static_cast<float>(f.Sludge_mgkgVSS)
                                               : std::numeric_limits<float>::quiet_NaN();
     v[FigureReceiving_ugL] = static_cast<float>(f.Receiving_ugL);

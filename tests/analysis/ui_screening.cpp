@@ -33,7 +33,7 @@ namespace {
 constexpr int TotalRemovedColumn = 7;
 // The assessment figures' columns.
 constexpr int EffluentUgLColumn = 9;
-constexpr int ReceivingColumn = 11;
+constexpr int ReceivingColumn = 12;
 
 class ScreeningTest : public ::testing::Test {
 protected:
@@ -166,7 +166,7 @@ TEST_F(ScreeningTest, HeadingsReadWholeAndTheFiguresUseTheDilution)
     frmScreening window(context, db);
     window.show();
     QTableWidget* g = grid(window);
-    ASSERT_EQ(g->columnCount(), 12);
+    ASSERT_EQ(g->columnCount(), 13);
     const auto headingsFit = [g] {
         const QFontMetrics metrics(g->horizontalHeader()->font());
         for (int c = 0; c < g->columnCount(); ++c) {
