@@ -43,6 +43,12 @@ std::string BatchHeader();
 // threads.
 std::string BatchCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,
                      const Analysis::RunControl& control = {});
+// The pieces of a batch file's rows, for a run that writes them as it goes: the cells of the
+// run's inflow and dilution (each after its comma), and one row with its line end from its
+// chemical's and plant's cells (as AppendTextCell makes them) and those run cells.
+std::string BatchRunCells(float inflowConc_gm3, float dilution);
+void AppendBatchRow(std::string& out, std::string_view chemicalCell, std::string_view plantCell,
+                    const Analysis::PairResult& r, std::string_view runCells);
 // The same file with only the pairs listed (pair indices), in the order listed: the rows a
 // window shows, after its filter and sort.
 std::string BatchRowsCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,

@@ -86,6 +86,22 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
     return true;
 }
 
+void ComputePair(const std::string& chemicalProblem, const ChemicalRecord& chemical,
+                 const std::string& plantProblem, const PlantRecord& plant, float inflowConc_gm3,
+                 float dilution, PairResult& r)
+{
+    if (!chemicalProblem.empty())
+        r.failure = chemicalProblem;
+    else if (!plantProblem.empty())
+        r.failure = plantProblem;
+    else {
+        std::vector<std::string> warnings;
+        r.finished = ComputeResults(chemical, plant, inflowConc_gm3, r.values,
+                                    {&r.failure, &warnings, &r.figures, dilution});
+        r.warnings = modPlausibility::Joined(warnings);
+    }
+}
+
 BatchResult RunBatch(const BatchInput& input, const RunControl& control)
 {
     BatchResult out;
@@ -111,18 +127,8 @@ BatchResult RunBatch(const BatchInput& input, const RunControl& control)
         modParallel::ForEachRange(pairs, control, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 const std::size_t c = i / plants, p = i % plants;
-                PairResult& r = out.pairs[i];
-                if (!input.chemicals[c].problem.empty())
-                    r.failure = input.chemicals[c].problem;
-                else if (!input.plants[p].problem.empty())
-                    r.failure = input.plants[p].problem;
-                else {
-                    std::vector<std::string> warnings;
-                    r.finished = ComputeResults(
-                        chemicals[c], plantRecords[p], input.inflowConc_gm3, r.values,
-                        {&r.failure, &warnings, &r.figures, input.dilution});
-                    r.warnings = modPlausibility::Joined(warnings);
-                }
+                ComputePair(input.chemicals[c].problem, chemicals[c], input.plants[p].problem,
+                            plantRecords[p], input.inflowConc_gm3, input.dilution, out.pairs[i]);
             }
         });
     out.cancelled = !complete;
