@@ -219,7 +219,10 @@ void plan(Work& w, const Plants& plants, const Request& request, const std::stri
     w.block.rows.clear();
     w.records.assign(count, {});
     w.cells.assign(count, {});
-    w.pieces.assign(request.rows ? (pairs + ChunkPairs - 1) / ChunkPairs : 0, {});
+    // Cleared, not freed: the next block reuses the memory of this one's texts.
+    w.pieces.resize(request.rows ? (pairs + ChunkPairs - 1) / ChunkPairs : 0);
+    for (std::string& piece : w.pieces)
+        piece.clear();
     w.job.steps.clear();
     w.job.add(count, 16, [&w, &request](std::size_t begin, std::size_t end) {
         for (std::size_t c = begin; c < end; ++c) {
@@ -249,8 +252,8 @@ void plan(Work& w, const Plants& plants, const Request& request, const std::stri
                   out.reserve((end - begin) * 160);
                   for (std::size_t i = begin; i < end; ++i)
                       modAnalysisCsv::AppendBatchRow(out, w.cells[i / plantCount],
-                                                     plants.cells[i % plantCount],
-                                                     w.block.pairs[i], runCells);
+                                                     plants.cells[i % plantCount], w.block.pairs[i],
+                                                     runCells);
               });
 }
 
@@ -338,8 +341,7 @@ Outcome Run(ModelDatabase& db, const Request& request, const RunControl& control
         total = std::size_t(asked.size());
     }
     const std::size_t totalPairs = total * plants.records.size();
-    const std::size_t blockChemicals =
-        std::max<std::size_t>(1, BlockPairs / plants.records.size());
+    const std::size_t blockChemicals = std::max<std::size_t>(1, BlockPairs / plants.records.size());
     const std::string runCells =
         modAnalysisCsv::BatchRunCells(request.inflowConc_gm3, request.dilution);
 
@@ -362,10 +364,8 @@ Outcome Run(ModelDatabase& db, const Request& request, const RunControl& control
             for (const std::string& piece : w.pieces)
                 size += piece.size();
             w.block.rows.reserve(size);
-            for (std::string& piece : w.pieces) {
+            for (const std::string& piece : w.pieces)
                 w.block.rows += piece;
-                std::string().swap(piece);
-            }
         }
         outcome.chemicals += w.block.chemicals.size();
         outcome.pairs += w.block.pairs.size();
@@ -401,8 +401,8 @@ Outcome Run(ModelDatabase& db, const Request& request, const RunControl& control
         reading->firstChemical = chemicalsRead;
     };
 
-    const QResult<> swept = modDBChemOps::ReadChemicalInputs(
-        db, [&](QString name, QResult<ChemicalRecord>&& chem) {
+    const QResult<> swept =
+        modDBChemOps::ReadChemicalInputs(db, [&](QString name, QResult<ChemicalRecord>&& chem) {
             if (!asked.isEmpty()) {
                 const auto at = asked.find(name);
                 if (at == asked.end())
