@@ -151,8 +151,8 @@ void ScreeningTable::sort(int column, Qt::SortOrder order)
         // By the status text: "ok" or the failure's sentence.
         std::vector<QString> status(pairs.size());
         for (std::size_t k : m_order)
-            status[k] = pairs[k].finished ? QStringLiteral("ok")
-                                          : QString::fromStdString(pairs[k].failure);
+            status[k] =
+                pairs[k].finished ? QStringLiteral("ok") : QString::fromStdString(pairs[k].failure);
         stable([&](std::size_t a, std::size_t b) { return status[a] < status[b]; });
     } else {
         // A number, or none (a failed pair, no sludge wasted): none sorts below every number.
