@@ -14,6 +14,7 @@
 #include "store/ModelDatabase.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -67,6 +68,11 @@ struct Imported {
 };
 
 QResult<Imported> ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
+                              const ImportOptions& options);
+// The same from a file open for reading (read from its start, and again when a busy database
+// makes the import start over): one record at a time, so that however large the file, only the
+// names of its rows are held.
+QResult<Imported> ImportTable(ModelDatabase& db, Table table, QIODevice& file,
                               const ImportOptions& options);
 
 // The names of source's table (another model database, such as the one shipped with the
