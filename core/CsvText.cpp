@@ -127,24 +127,33 @@ bool Reader::fill()
 {
     if (m_device == nullptr)
         return true;
+    // A search that began at another record starts again from this one.
+    if (m_scanStart != m_at) {
+        m_scanStart = m_at;
+        m_scanned = m_at;
+        m_scanQuoted = false;
+    }
     for (;;) {
         // A line end outside quotes, with the character after it read (a CR may be followed by
-        // the LF of the same line end): the record is whole.
-        bool quoted = false;
-        for (qsizetype i = m_at; i + 1 < m_text.size(); ++i) {
-            const QChar c = m_text[i];
+        // the LF of the same line end): the record is whole. What was searched stays searched
+        // while pieces are added.
+        for (; m_scanned + 1 < m_text.size(); ++m_scanned) {
+            const QChar c = m_text[m_scanned];
             if (c == QLatin1Char('"'))
-                quoted = !quoted;
-            else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+                m_scanQuoted = !m_scanQuoted;
+            else if (!m_scanQuoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
                 return true;
         }
         if (m_atEnd)
             return true;
         // What was read is let go; the rest moves to the front and the next piece follows it.
         m_text.remove(0, m_at);
+        m_scanned -= m_at;
         m_at = 0;
+        m_scanStart = 0;
         if (!readPiece()) {
             m_text.clear();
+            m_scanned = 0;
             return false;
         }
     }

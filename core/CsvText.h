@@ -52,6 +52,11 @@ private:
     QIODevice* m_device = nullptr;
     QByteArray m_carry;  // the start of a UTF-8 sequence the last piece cut off
     bool m_atEnd = true; // the rest of the file is in m_text
+    // How far the search for the end of the record that starts at m_scanStart has come, and
+    // whether it stands inside quotes there.
+    qsizetype m_scanStart = -1;
+    qsizetype m_scanned = 0;
+    bool m_scanQuoted = false;
     QString m_text;
     qsizetype m_at = 0;
     int m_line = 1;

@@ -700,9 +700,10 @@ TEST_F(FendraCli, OutputsThatWouldDestroySomethingAreRefusedBeforeAnyWrite)
     EXPECT_EQ(QFileInfo(fifo).size(), 0);
 }
 
-// The import file and the spreads file are read only when they are regular files of at most
-// 256 MB: a device, a FIFO or a folder is named as what it is, a larger file is refused unread,
-// and an input is never also an output.
+// The import file and the spreads file are read only when they are regular files, the spreads
+// file of at most 256 MB: a device, a FIFO or a folder is named as what it is, a larger spreads
+// file is refused unread (an import file is read a piece at a time, whatever its size), and an
+// input is never also an output.
 TEST_F(FendraCli, InputFilesMustBeRegularFilesOfAtMost256MB)
 {
     const QString fifo = path("fifo.csv");
@@ -727,11 +728,13 @@ TEST_F(FendraCli, InputFilesMustBeRegularFilesOfAtMost256MB)
     };
     for (const auto& c : inputs) {
         SCOPED_TRACE(c.input.toStdString());
-        for (const QStringList& line :
-             {args({"import", "chemicals"}) << c.input,
-              args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System",
-                    "--inflow", "1", "--samples", "10", "--out"})
-                  << path("summary.csv") << QStringLiteral("--spreads") << c.input}) {
+        QList<QStringList> lines = {
+            args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System", "--inflow",
+                  "1", "--samples", "10", "--out"})
+            << path("summary.csv") << QStringLiteral("--spreads") << c.input};
+        if (c.input != large)
+            lines << (args({"import", "chemicals"}) << c.input);
+        for (const QStringList& line : lines) {
             const CliRun o = run(line);
             EXPECT_EQ(o.code, 2) << o.err.toStdString();
             EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.says))) << o.err.toStdString();

@@ -26,8 +26,8 @@ TEST(CsvText, ADeviceReadInPiecesGivesWhatTheWholeTextGives)
     QByteArray text = "\xEF\xBB\xBFName;Notes;Value\r\n";
     for (int i = 0; text.size() < (3 << 20); ++i) {
         text += "Stoff \xC3\xA4\xE2\x82\xAC\xF0\x9F\x92\xA7 " + QByteArray::number(i) + ";";
-        text += i % 3 == 0 ? QByteArray("\"line one\r\nline \"\"two\"\"; end\"")
-                           : QByteArray("plain");
+        text +=
+            i % 3 == 0 ? QByteArray("\"line one\r\nline \"\"two\"\"; end\"") : QByteArray("plain");
         text += ";" + QByteArray::number(i * 1.5) + (i % 5 == 0 ? "\n\n" : "\r\n");
     }
     for (const QByteArray& bytes : {text, text + "last;row;1", QByteArray("A,B\r\n1,2")}) {
