@@ -382,23 +382,25 @@ Outcome Run(ModelDatabase& db, const Request& request, const RunControl& control
         if (control.progress)
             control.progress(outcome.pairs, std::max(totalPairs, outcome.pairs));
     };
-    // Starts the block just read and finishes the one before, so that the reading of the next
-    // block goes on while the crew computes.
+    // Finishes the block being computed, starts the block just read and only then hands the
+    // finished one over, so that the crew computes while this thread writes and reads on.
     const auto turn = [&] {
-        if (computing != nullptr) {
-            crew.finish(computing->job);
-            if (!stop)
-                handOver(*computing);
-            computing = nullptr;
+        Work* finished = computing;
+        if (finished != nullptr)
+            crew.finish(finished->job);
+        computing = nullptr;
+        if (!stop && !reading->read.empty()) {
+            plan(*reading, plants, request, runCells);
+            crew.start(reading->job);
+            computing = reading;
         }
-        if (stop || reading->read.empty())
-            return;
-        plan(*reading, plants, request, runCells);
-        crew.start(reading->job);
-        computing = reading;
-        reading = (reading == &works[0]) ? &works[1] : &works[0];
-        reading->read.clear();
-        reading->firstChemical = chemicalsRead;
+        if (finished != nullptr && !stop)
+            handOver(*finished);
+        if (computing != nullptr) {
+            reading = (computing == &works[0]) ? &works[1] : &works[0];
+            reading->read.clear();
+            reading->firstChemical = chemicalsRead;
+        }
     };
 
     const QResult<> swept =
@@ -421,9 +423,8 @@ Outcome Run(ModelDatabase& db, const Request& request, const RunControl& control
             // Every name asked for is found: the rest of the table is not read.
             return !stop && (request.chemicals.isEmpty() || !asked.isEmpty());
         });
-    if (!stop)
-        turn(); // the last rows read
-    turn();     // the last block computed
+    turn(); // the last rows read
+    turn(); // the last block computed
     if (computing != nullptr)
         crew.finish(computing->job);
     if (!swept) {

@@ -368,7 +368,10 @@ QString RefusalSummary(const QList<Refusal>& refusals)
 namespace {
 
 // The table's rows as CSV, only those whose name wanted takes when it is given.
-QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
+// The rows of the table as CSV, handed to write a piece of about a megabyte at a time (false
+// from write stops the export; the result is then a success with the rows counted so far).
+QResult<> exportRows(ModelDatabase& db, Table table,
+                     const std::function<bool(const QByteArray&)>& write, int* rows,
                      const std::function<bool(const QString&)>& wanted)
 {
     const QList<Column> columns = columnsOf(table, db.layout());
@@ -378,9 +381,12 @@ QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
     QResult<> status;
     if (!db.execute(q, status))
         return status;
+    constexpr qsizetype Piece = qsizetype(1) << 20;
     QString text = CsvText::row(namesOf(columns));
     int count = 0;
-    while (db.nextRow(q, status) && db.checkStoredName(q.value(0), tableName(table), status)) {
+    bool writing = true;
+    while (writing && db.nextRow(q, status) &&
+           db.checkStoredName(q.value(0), tableName(table), status)) {
         if (wanted && !wanted(q.value(0).toString()))
             continue;
         QStringList cells;
@@ -388,13 +394,34 @@ QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
             cells << storedText(q.value(i), columns[i].kind);
         text += CsvText::row(cells);
         ++count;
+        if (text.size() >= Piece) {
+            writing = write(text.toUtf8());
+            text.clear();
+        }
     }
     if (!status.ok())
         return status;
-    csv = text.toUtf8();
+    if (writing && !text.isEmpty())
+        write(text.toUtf8());
     if (rows)
         *rows = count;
     return {};
+}
+
+QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
+                     const std::function<bool(const QString&)>& wanted)
+{
+    QByteArray text;
+    const QResult<> status = exportRows(
+        db, table,
+        [&text](const QByteArray& piece) {
+            text += piece;
+            return true;
+        },
+        rows, wanted);
+    if (status.ok())
+        csv = std::move(text);
+    return status;
 }
 
 } // namespace
@@ -402,6 +429,12 @@ QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
 QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
 {
     return exportRows(db, table, csv, rows, {});
+}
+
+QResult<> ExportTable(ModelDatabase& db, Table table,
+                      const std::function<bool(const QByteArray&)>& write, int* rows)
+{
+    return exportRows(db, table, write, rows, {});
 }
 
 QResult<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table)

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace TableTransfer {
@@ -30,6 +31,10 @@ enum class Table { Chemicals, Plants };
 // has them, then the rows in table order. Numbers are in the shortest form that reads back to
 // the stored value, yes/no columns as stored (0 or 1), a column without a value is empty.
 QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows = nullptr);
+// The same file handed to write in pieces of about a megabyte as the rows are read, for a table
+// of any size; false from write stops the export.
+QResult<> ExportTable(ModelDatabase& db, Table table,
+                      const std::function<bool(const QByteArray&)>& write, int* rows = nullptr);
 
 // A row of the file that is not stored, and why.
 struct Refusal {
