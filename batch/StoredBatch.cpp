@@ -28,9 +28,9 @@ using namespace Analysis;
 
 namespace {
 
-// About this many pairs make a block: enough to keep the threads busy, few enough that two
-// blocks (one computed, one read) take a few megabytes.
-constexpr std::size_t BlockPairs = 16384;
+// About this many pairs make a block: enough to keep the threads busy, few enough that a
+// block's records, results and rows stay in the processor's caches while they are made.
+constexpr std::size_t BlockPairs = 2048;
 // The pairs one thread takes at a time from a block.
 constexpr std::size_t ChunkPairs = 128;
 
@@ -314,8 +314,14 @@ Outcome Run(ModelDatabase& db, const Request& request, const RunControl& control
     for (BatchPlant& p : plants.prepared) {
         if (request.adjustPlant)
             request.adjustPlant(p.record);
+        // The model reads neither the name nor the texts; copies without them cost no
+        // allocation per pair.
         plants.records.push_back(p.record);
-        plants.records.back().Name.clear();
+        PlantRecord& copy = plants.records.back();
+        copy.Name.clear();
+        copy.Location.clear();
+        copy.Notes.clear();
+        copy.Source.clear();
         plants.cells.emplace_back();
         modAnalysisCsv::AppendTextCell(plants.cells.back(), p.record.Name);
     }
