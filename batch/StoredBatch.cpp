@@ -429,6 +429,20 @@ Outcome Run(ModelDatabase& db, const Request& request, const RunControl& control
             // Every name asked for is found: the rest of the table is not read.
             return !stop && (request.chemicals.isEmpty() || !asked.isEmpty());
         });
+    // A name asked for that the table no longer holds (removed since it was chosen) fails its
+    // pairs with the sentence that says so, after the stored rows, in the order asked.
+    if (swept && !stop && !asked.isEmpty()) {
+        for (const QString& name : request.chemicals) {
+            const auto at = asked.find(name);
+            if (at == asked.end())
+                continue;
+            asked.erase(at);
+            reading->read.push_back({name, ChemicalRecord{}});
+            ++chemicalsRead;
+            if (reading->read.size() >= blockChemicals)
+                turn();
+        }
+    }
     turn(); // the last rows read
     turn(); // the last block computed
     if (computing != nullptr)

@@ -20,8 +20,9 @@
 namespace StoredBatch {
 
 struct Request {
-    // The chosen rows by name, each taken once in table order; none takes every stored row. Every
-    // name must be stored (Missing finds those that are not).
+    // The chosen rows by name, each taken once in table order; none takes every stored row. A
+    // chemical not stored (FirstMissingChemical finds one) fails its pairs with the sentence that
+    // says so, after the stored ones; so does a plant, in its place.
     QStringList chemicals;
     QStringList plants;
     float inflowConc_gm3 = 1;

@@ -152,6 +152,18 @@ TEST_F(StoredBatchTest, TheShippedDataAloneAndAWindowsBlocks)
     EXPECT_EQ(pairs, 16u * 4);
     ASSERT_EQ(names.size(), 16u);
     EXPECT_EQ(names.front(), "Toluene");
+
+    // A chemical asked for that is no longer stored fails its pairs with the sentence that says
+    // so, after the stored ones.
+    request.chemicals = {QStringLiteral("Gone"), QStringLiteral("Benzene")};
+    request.plants = {QStringLiteral("Original System")};
+    request.rows = true;
+    const std::string text = streamed(request, 1);
+    EXPECT_NE(text.find("\nBenzene,Original System,ok,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nGone,Original System,\"No chemical named \"\"Gone\"\" is stored.\",,"),
+              std::string::npos)
+        << text;
+    EXPECT_LT(text.find("\nBenzene,"), text.find("\nGone,"));
 }
 
 } // namespace
