@@ -51,17 +51,19 @@ inline constexpr std::array<const char*, ResultCount> ResultUnits = {"%", "%", "
 using ResultValues = std::array<float, ResultCount>;
 
 // The assessment figures a batch reports for one computation beside the six results, in this
-// order: the effluent concentration, the concentration in the wasted sludge and the predicted
-// concentration in the receiving water after the run's dilution.
+// order: the effluent concentration, the concentration on the sludge solids, the concentration
+// in the wasted sludge (solids and liquor) and the predicted concentration in the receiving
+// water after the run's dilution.
 enum FigureIndex : int {
-    FigureEffluent_ugL = 0, // µg/L
-    FigureSludge_mgkgVSS,   // mg per kg of VSS wasted; NaN when the plant wastes no VSS
-    FigureReceiving_ugL     // µg/L
+    FigureEffluent_ugL = 0,     // µg/L
+    FigureSludgeSolids_mgkgVSS, // sorbed to the wasted VSS, mg/kg VSS; NaN when none is wasted
+    FigureSludge_mgkgVSS,       // mg per kg of VSS wasted; NaN when the plant wastes no VSS
+    FigureReceiving_ugL         // µg/L
 };
-inline constexpr int FigureCount = 3;
+inline constexpr int FigureCount = 4;
 // The figures' names in files (column names of a batch file).
 inline constexpr std::array<const char*, FigureCount> FigureNames = {
-    "effluent_ug_l", "sludge_mg_kg_vss", "receiving_ug_l"};
+    "effluent_ug_l", "sludge_solids_mg_kg_vss", "sludge_mg_kg_vss", "receiving_ug_l"};
 using FigureValues = std::array<float, FigureCount>;
 
 // How the caller runs long work and follows it.

@@ -3,8 +3,9 @@
 
 #include "analysis/AnalysisWorker.h"
 #include "analysis/NameChecklist.h"
+#include "analysis/ScreeningTable.h"
 #include "analysis/modAnalysisCsv.h"
-#include "analysis/modBatch.h"
+#include "batch/StoredBatch.h"
 #include "core/AssessmentText.h"
 #include "core/NumberText.h"
 #include "core/modErrOps.h"
@@ -22,11 +23,14 @@
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +40,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -58,37 +62,10 @@ const char* const Headings[] = {"Chemical",
                                 "Total Removed\n%",
                                 "Effluent\ng/h",
                                 "Effluent\nug/L",
+                                "Sludge Solids\nmg/kg VSS",
                                 "Wasted Sludge\nmg/kg VSS",
                                 "Receiving Water\nug/L"};
-constexpr int FirstValueColumn = 3;
-constexpr int FirstFigureColumn = FirstValueColumn + Analysis::ResultCount;
-constexpr int ColumnCount = FirstFigureColumn + Analysis::FigureCount;
-static_assert(std::size(Headings) == ColumnCount);
-
-// A cell that sorts by its number; empty cells (failed pairs) sort below every number.
-class NumberItem : public QTableWidgetItem {
-public:
-    NumberItem(const QString& text, double value, bool hasValue)
-        : QTableWidgetItem(text), m_value(value), m_hasValue(hasValue)
-    {
-        setTextAlignment(Grids::ValueAlign);
-    }
-    bool operator<(const QTableWidgetItem& other) const override
-    {
-        const auto* o = dynamic_cast<const NumberItem*>(&other);
-        if (!o)
-            return QTableWidgetItem::operator<(other);
-        if (m_hasValue != o->m_hasValue)
-            return !m_hasValue;
-        return m_value < o->m_value;
-    }
-
-private:
-    double m_value;
-    bool m_hasValue;
-};
-
-constexpr int PairRole = Qt::UserRole + 1;
+static_assert(std::size(Headings) == ScreeningTable::ColumnCount);
 
 QListView* makeCheckList(const QString& name, NameChecklist* names, QWidget* parent)
 {
@@ -206,18 +183,21 @@ void frmScreening::buildWindow()
     filterRow->addWidget(m_txtResultFilter, 1);
     outer->addLayout(filterRow);
 
-    m_grdResults = new QTableWidget(0, ColumnCount, this);
-    m_grdResults->setObjectName(QStringLiteral("grdResults"));
     QStringList headings;
     const QString micro = modGeneral::UnitSign(m_context.state.General.MicroSign, u'\u00B5');
     for (const char* h : Headings)
         headings << tr(h).replace(QStringLiteral("ug/L"), micro + QStringLiteral("g/L"));
-    m_grdResults->setHorizontalHeaderLabels(headings);
+    m_table = new ScreeningTable(headings, this);
+    m_grdResults = new QTableView(this);
+    m_grdResults->setObjectName(QStringLiteral("grdResults"));
+    m_grdResults->setModel(m_table);
     m_grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grdResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Grids::addCopyActions(m_grdResults);
+    addCopyAction();
     m_grdResults->verticalHeader()->hide();
+    // Rows of one height: the view lays out hundreds of thousands of rows without measuring them.
+    m_grdResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grdResults->horizontalHeader()->setStretchLastSection(false);
     // Rows stay in table order (chemicals, and for each the plants) until a heading is clicked.
     m_grdResults->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -242,9 +222,10 @@ void frmScreening::buildWindow()
     connect(m_cmdRun, &QPushButton::clicked, this, [this] { run(); });
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmScreening::cancel);
     connect(m_txtResultFilter, &QLineEdit::textChanged, this, &frmScreening::applyResultFilter);
-    connect(m_grdResults, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { useRow(row); });
-    connect(m_cmdUse, &QPushButton::clicked, this, [this] { useRow(m_grdResults->currentRow()); });
+    connect(m_grdResults, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { useRow(index.row()); });
+    connect(m_cmdUse, &QPushButton::clicked, this,
+            [this] { useRow(m_grdResults->currentIndex().row()); });
     connect(m_cmdSave, &QPushButton::clicked, this, &frmScreening::save);
     connect(m_cmdHelp, &QPushButton::clicked, this,
             [this] { m_context.help(HelpTopicScreening, this); });
@@ -273,12 +254,39 @@ void frmScreening::fillLists()
 
 void frmScreening::applyResultFilter()
 {
-    const QString text = m_txtResultFilter->text();
-    for (int row = 0; row < m_grdResults->rowCount(); ++row) {
-        const bool shown = m_grdResults->item(row, 0)->text().contains(text, Qt::CaseInsensitive) ||
-                           m_grdResults->item(row, 1)->text().contains(text, Qt::CaseInsensitive);
-        m_grdResults->setRowHidden(row, !shown);
-    }
+    m_table->setFilter(m_txtResultFilter->text());
+}
+
+void frmScreening::addCopyAction()
+{
+    // Copy: the selected rows (every row shown when none is) with the headings, tab-separated,
+    // as the other result grids copy.
+    auto* copy = new QAction(tr("Copy"), m_grdResults);
+    copy->setObjectName(QStringLiteral("actCopy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, [this] {
+        QList<int> rows;
+        for (const QModelIndex& index : m_grdResults->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        if (rows.isEmpty())
+            for (int r = 0; r < m_table->rowCount(); ++r)
+                rows << r;
+        QStringList lines, cells;
+        for (int c = 0; c < m_table->columnCount(); ++c)
+            cells << m_table->headerData(c, Qt::Horizontal).toString().replace(u'\n', u' ');
+        lines << cells.join(u'\t');
+        for (int r : rows) {
+            cells.clear();
+            for (int c = 0; c < m_table->columnCount(); ++c)
+                cells << m_table->index(r, c).data().toString();
+            lines << cells.join(u'\t');
+        }
+        QGuiApplication::clipboard()->setText(lines.join(u'\n') + u'\n');
+    });
+    m_grdResults->addAction(copy);
+    m_grdResults->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void frmScreening::setRunning(bool on)
@@ -315,28 +323,49 @@ bool frmScreening::run()
         return false;
     }
 
-    // Every checked row through the one loader of stored rows, as the command line's batch reads
+    // Every checked row through the batch over the database, as the command line's batch reads
     // them: a row whose stored values fail the entry rules fails its pairs with its sentence.
-    Analysis::BatchInput input;
-    input.inflowConc_gm3 = NumberText::ReadEntry(m_txtInflow->text());
-    input.dilution = static_cast<float>(m_txtDilution->value());
-    StoredInputs::Chosen chosen = StoredInputs::Load(m_db, chemicals, plants);
-    input.chemicals = std::move(chosen.chemicals);
-    input.plants = std::move(chosen.plants);
+    // The run reads the database through a connection of its own, off the interface thread.
+    StoredBatch::Request request;
+    request.chemicals = chemicals;
+    request.plants = plants;
+    request.inflowConc_gm3 = NumberText::ReadEntry(m_txtInflow->text());
+    request.dilution = static_cast<float>(m_txtDilution->value());
+    request.rows = false;
+    const QString path = m_db.path();
 
-    m_runInput = std::move(input);
     m_cancel = false;
     m_progress->setRange(
         0, static_cast<int>(std::min<std::size_t>(
-               m_runInput.chemicals.size() * m_runInput.plants.size(), 1'000'000'000)));
+               std::size_t(chemicals.size()) * std::size_t(plants.size()), 1'000'000'000)));
     m_progress->setValue(0);
     setRunning(true);
     m_worker = AnalysisWorker::start(
         this, m_progress, m_cancel,
-        [this](const Analysis::RunControl& control) {
-            return modBatch::RunBatch(m_runInput, control);
+        [request = std::move(request), path](const Analysis::RunControl& control) {
+            Run run;
+            run.input.inflowConc_gm3 = request.inflowConc_gm3;
+            run.input.dilution = request.dilution;
+            ModelDatabase db;
+            run.status = db.openReadOnly(path);
+            if (!run.status)
+                return run;
+            const StoredBatch::Outcome outcome =
+                StoredBatch::Run(db, request, control, [&run](StoredBatch::Block& block) {
+                    for (Analysis::BatchChemical& c : block.chemicals)
+                        run.input.chemicals.push_back(std::move(c));
+                    run.result.pairs.insert(run.result.pairs.end(),
+                                            std::make_move_iterator(block.pairs.begin()),
+                                            std::make_move_iterator(block.pairs.end()));
+                    return true;
+                });
+            run.input.plants = outcome.plants;
+            run.result.failures = outcome.failures;
+            run.result.cancelled = outcome.cancelled;
+            run.status = outcome.status;
+            return run;
         },
-        [this](Analysis::BatchResult result) { finishRun(std::move(result)); });
+        [this](Run run) { finishRun(std::move(run)); });
     return true;
 }
 
@@ -345,70 +374,41 @@ void frmScreening::cancel()
     m_cancel = true;
 }
 
-void frmScreening::finishRun(Analysis::BatchResult result)
+void frmScreening::finishRun(Run run)
 {
     if (m_worker.joinable())
         m_worker.join();
-    // A cancelled run leaves the earlier results shown.
-    const bool cancelled = result.cancelled;
+    // A cancelled run, or one the database broke off, leaves the earlier results shown.
+    const bool cancelled = run.result.cancelled || !run.status;
     if (!cancelled) {
-        m_shownInput = std::move(m_runInput);
-        m_shownResult = std::move(result);
+        m_table->setRun(nullptr, nullptr);
+        m_shownInput = std::move(run.input);
+        m_shownResult = std::move(run.result);
         showResults();
     }
-    m_runInput = {};
     // A finished run leaves the bar full; a cancelled one empties it.
     m_progress->setValue(cancelled ? 0 : m_progress->maximum());
     setRunning(false);
+    if (!run.status)
+        m_context.messages.show(QString::fromLatin1(TitleDatabaseError), run.status.message(),
+                                StyleCodeWarning, this);
     Q_EMIT runEnded();
 }
 
 void frmScreening::showResults()
 {
-    m_grdResults->setSortingEnabled(false);
-    m_grdResults->clearContents();
-    const std::size_t plants = m_shownInput.plants.size();
-    m_grdResults->setRowCount(static_cast<int>(m_shownResult.pairs.size()));
-    for (std::size_t k = 0; k < m_shownResult.pairs.size(); ++k) {
-        const Analysis::PairResult& pair = m_shownResult.pairs[k];
-        const int row = static_cast<int>(k);
-        auto* chemical =
-            new QTableWidgetItem(Ui::qs(m_shownInput.chemicals[k / plants].record.Name));
-        chemical->setData(PairRole, static_cast<qulonglong>(k));
-        m_grdResults->setItem(row, 0, chemical);
-        m_grdResults->setItem(
-            row, 1, new QTableWidgetItem(Ui::qs(m_shownInput.plants[k % plants].record.Name)));
-        auto* status =
-            new QTableWidgetItem(pair.finished ? QStringLiteral("ok") : Ui::qs(pair.failure));
-        status->setToolTip(status->text());
-        m_grdResults->setItem(row, 2, status);
-        for (int r = 0; r < Analysis::ResultCount; ++r) {
-            const double v = pair.values[static_cast<std::size_t>(r)];
-            m_grdResults->setItem(
-                row, FirstValueColumn + r,
-                new NumberItem(pair.finished ? Grids::number(v) : QString(), v, pair.finished));
-        }
-        for (int f = 0; f < Analysis::FigureCount; ++f) {
-            const double v = pair.figures[static_cast<std::size_t>(f)];
-            // A plant that wastes no VSS has no sludge figure; it sorts with the empty cells.
-            const bool defined = pair.finished && !std::isnan(v);
-            const QString text = defined         ? Grids::number(v)
-                                 : pair.finished ? tr("none wasted")
-                                                 : QString();
-            m_grdResults->setItem(row, FirstFigureColumn + f, new NumberItem(text, v, defined));
-        }
-    }
-    m_grdResults->setSortingEnabled(true);
+    m_grdResults->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setRun(&m_shownInput, &m_shownResult);
+    applyResultFilter();
     m_grdResults->resizeColumnsToContents();
     m_grdResults->setColumnWidth(2, std::min(m_grdResults->columnWidth(2), 220));
-    applyResultFilter();
 }
 
 bool frmScreening::useRow(int row)
 {
-    if (running() || row < 0 || row >= m_grdResults->rowCount())
+    if (running() || row < 0 || row >= m_table->rowCount())
         return false;
-    const std::size_t k = m_grdResults->item(row, 0)->data(PairRole).toULongLong();
+    const std::size_t k = m_table->pairOf(row);
     const std::size_t plants = m_shownInput.plants.size();
     const QString chemName = Ui::qs(m_shownInput.chemicals[k / plants].record.Name);
     const QString plantName = Ui::qs(m_shownInput.plants[k % plants].record.Name);
@@ -467,11 +467,7 @@ bool frmScreening::useRow(int row)
 
 std::vector<std::size_t> frmScreening::shownPairs() const
 {
-    std::vector<std::size_t> pairs;
-    for (int row = 0; row < m_grdResults->rowCount(); ++row)
-        if (!m_grdResults->isRowHidden(row))
-            pairs.push_back(m_grdResults->item(row, 0)->data(PairRole).toULongLong());
-    return pairs;
+    return m_table->shownPairs();
 }
 
 QString frmScreening::saveTitle() const

@@ -6,6 +6,7 @@
 // row can become the current simulation's chemical and plant.
 
 #include "analysis/AnalysisRecords.h"
+#include "core/QResult.h"
 
 #include <QDialog>
 
@@ -21,7 +22,8 @@ class QListView;
 class NameChecklist;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ScreeningTable;
 struct AppContext;
 
 class frmScreening : public QDialog {
@@ -59,8 +61,16 @@ private:
     void buildWindow();
     void fillLists();
     void applyResultFilter();
+    void addCopyAction();
     void showResults();
-    void finishRun(Analysis::BatchResult result);
+    // What a run hands back: the chemicals and plants as computed, the pairs, and a failure of
+    // the database to give the rows.
+    struct Run {
+        Analysis::BatchInput input;
+        Analysis::BatchResult result;
+        QResult<> status;
+    };
+    void finishRun(Run run);
     void setRunning(bool on);
 
     AppContext& m_context;
@@ -78,14 +88,14 @@ private:
     QPushButton* m_cmdCancel = nullptr;
     QProgressBar* m_progress = nullptr;
     QLineEdit* m_txtResultFilter = nullptr;
-    QTableWidget* m_grdResults = nullptr;
+    QTableView* m_grdResults = nullptr;
+    ScreeningTable* m_table = nullptr;
     QPushButton* m_cmdUse = nullptr;
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdHelp = nullptr;
     QPushButton* m_cmdClose = nullptr;
 
-    // The input of the run in progress and of the results shown.
-    Analysis::BatchInput m_runInput;
+    // The results shown.
     Analysis::BatchInput m_shownInput;
     Analysis::BatchResult m_shownResult;
     std::atomic<bool> m_cancel{false};

@@ -87,12 +87,27 @@ std::string BatchHeader()
     return header;
 }
 
-namespace {
-
-// The value cells of one pair, each after its comma, in the order of BatchValueColumns; empty
-// result and figure cells for a pair that was not computed.
-void appendValueCells(std::string& out, const PairResult& r, const BatchInput& input)
+std::string BatchRunCells(float inflowConc_gm3, float dilution)
 {
+    std::string cells = ",";
+    AppendNumber(cells, inflowConc_gm3);
+    cells.push_back(',');
+    AppendNumber(cells, dilution);
+    return cells;
+}
+
+void AppendBatchRow(std::string& out, std::string_view chemicalCell, std::string_view plantCell,
+                    const PairResult& r, std::string_view runCells)
+{
+    out += chemicalCell;
+    out.push_back(',');
+    out += plantCell;
+    out.push_back(',');
+    if (r.finished)
+        out += "ok";
+    else
+        AppendTextCell(out, r.failure);
+    // The result and figure cells, empty for a pair that was not computed.
     for (float v : r.values) {
         out.push_back(',');
         if (r.finished)
@@ -103,31 +118,11 @@ void appendValueCells(std::string& out, const PairResult& r, const BatchInput& i
         if (r.finished)
             AppendNumber(out, v);
     }
-    out.push_back(',');
-    AppendNumber(out, input.inflowConc_gm3);
-    out.push_back(',');
-    AppendNumber(out, input.dilution);
-}
-
-// One row of a batch file with its line end; the name cells are already formatted.
-void appendRow(std::string& out, const std::string& chemicalCell, const std::string& plantCell,
-               const PairResult& r, const BatchInput& input)
-{
-    out += chemicalCell;
-    out.push_back(',');
-    out += plantCell;
-    out.push_back(',');
-    if (r.finished)
-        out += "ok";
-    else
-        AppendTextCell(out, r.failure);
-    appendValueCells(out, r, input);
+    out += runCells;
     out.push_back(',');
     AppendTextCell(out, r.warnings);
     out.push_back('\n');
 }
-
-} // namespace
 
 std::string BatchCsv(const BatchInput& input, const BatchResult& result, const RunControl& control)
 {
@@ -139,6 +134,7 @@ std::string BatchCsv(const BatchInput& input, const BatchResult& result, const R
     for (std::size_t p = 0; p < plants; ++p)
         AppendTextCell(plantCells[p], input.plants[p].record.Name);
 
+    const std::string runCells = BatchRunCells(input.inflowConc_gm3, input.dilution);
     // Each chemical's rows are formatted into their own text, then joined in order.
     std::vector<std::string> blocks(chemicals);
     RunControl quiet;
@@ -151,7 +147,7 @@ std::string BatchCsv(const BatchInput& input, const BatchResult& result, const R
                 const std::size_t i = c * plants + p;
                 if (i >= result.pairs.size())
                     break;
-                appendRow(out, chemicalCells[c], plantCells[p], result.pairs[i], input);
+                AppendBatchRow(out, chemicalCells[c], plantCells[p], result.pairs[i], runCells);
             }
         }
     });
@@ -178,6 +174,7 @@ std::string BatchRowsCsv(const BatchInput& input, const BatchResult& result,
     const std::size_t plants = input.plants.size();
     if (plants == 0)
         return text;
+    const std::string runCells = BatchRunCells(input.inflowConc_gm3, input.dilution);
     std::string chemicalCell, plantCell;
     for (std::size_t i : pairs) {
         if (i >= result.pairs.size() || i / plants >= input.chemicals.size())
@@ -186,7 +183,7 @@ std::string BatchRowsCsv(const BatchInput& input, const BatchResult& result,
         plantCell.clear();
         AppendTextCell(chemicalCell, input.chemicals[i / plants].record.Name);
         AppendTextCell(plantCell, input.plants[i % plants].record.Name);
-        appendRow(text, chemicalCell, plantCell, result.pairs[i], input);
+        AppendBatchRow(text, chemicalCell, plantCell, result.pairs[i], runCells);
     }
     return text;
 }

@@ -29,9 +29,8 @@ void AppendCell(std::string& out, std::string_view text);
 void AppendTextCell(std::string& out, std::string_view text);
 
 // The columns of a batch file, in order: the pair and its status, the value columns (the six
-// results, the three assessment figures, then the run's inflow_g_m3 and dilution, so that a file
-// stands on its own; a column added to the file goes at the end of this list and of the value
-// cells), and last the plausibility warnings.
+// results, the four assessment figures, then the run's inflow_g_m3 and dilution, so that a file
+// stands on its own), and last the plausibility warnings.
 std::vector<std::string> BatchValueColumns();
 std::vector<std::string> BatchColumns();
 // The header line of a batch file (without its line end).
@@ -44,6 +43,12 @@ std::string BatchHeader();
 // threads.
 std::string BatchCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,
                      const Analysis::RunControl& control = {});
+// The pieces of a batch file's rows, for a run that writes them as it goes: the cells of the
+// run's inflow and dilution (each after its comma), and one row with its line end from its
+// chemical's and plant's cells (as AppendTextCell makes them) and those run cells.
+std::string BatchRunCells(float inflowConc_gm3, float dilution);
+void AppendBatchRow(std::string& out, std::string_view chemicalCell, std::string_view plantCell,
+                    const Analysis::PairResult& r, std::string_view runCells);
 // The same file with only the pairs listed (pair indices), in the order listed: the rows a
 // window shows, after its filter and sort.
 std::string BatchRowsCsv(const Analysis::BatchInput& input, const Analysis::BatchResult& result,

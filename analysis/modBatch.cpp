@@ -51,6 +51,8 @@ FigureValues CollectFigures(const PlantRecord& plant, const MassBalanceTotals& t
     const modAssessment::Figures f = modAssessment::Compute(plant, totals, dilution);
     FigureValues v;
     v[FigureEffluent_ugL] = static_cast<float>(f.Effluent_ugL);
+    v[FigureSludgeSolids_mgkgVSS] = f.SludgeDefined ? static_cast<float>(f.SludgeSolids_mgkgVSS)
+                                                    : std::numeric_limits<float>::quiet_NaN();
     v[FigureSludge_mgkgVSS] = f.SludgeDefined ? static_cast<float>(f.Sludge_mgkgVSS)
                                               : std::numeric_limits<float>::quiet_NaN();
     v[FigureReceiving_ugL] = static_cast<float>(f.Receiving_ugL);
@@ -84,6 +86,22 @@ bool ComputeResults(const ChemicalRecord& chemical, const PlantRecord& plant, fl
     return true;
 }
 
+void ComputePair(const std::string& chemicalProblem, const ChemicalRecord& chemical,
+                 const std::string& plantProblem, const PlantRecord& plant, float inflowConc_gm3,
+                 float dilution, PairResult& r)
+{
+    if (!chemicalProblem.empty())
+        r.failure = chemicalProblem;
+    else if (!plantProblem.empty())
+        r.failure = plantProblem;
+    else {
+        std::vector<std::string> warnings;
+        r.finished = ComputeResults(chemical, plant, inflowConc_gm3, r.values,
+                                    {&r.failure, &warnings, &r.figures, dilution});
+        r.warnings = modPlausibility::Joined(warnings);
+    }
+}
+
 BatchResult RunBatch(const BatchInput& input, const RunControl& control)
 {
     BatchResult out;
@@ -109,18 +127,8 @@ BatchResult RunBatch(const BatchInput& input, const RunControl& control)
         modParallel::ForEachRange(pairs, control, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 const std::size_t c = i / plants, p = i % plants;
-                PairResult& r = out.pairs[i];
-                if (!input.chemicals[c].problem.empty())
-                    r.failure = input.chemicals[c].problem;
-                else if (!input.plants[p].problem.empty())
-                    r.failure = input.plants[p].problem;
-                else {
-                    std::vector<std::string> warnings;
-                    r.finished = ComputeResults(
-                        chemicals[c], plantRecords[p], input.inflowConc_gm3, r.values,
-                        {&r.failure, &warnings, &r.figures, input.dilution});
-                    r.warnings = modPlausibility::Joined(warnings);
-                }
+                ComputePair(input.chemicals[c].problem, chemicals[c], input.plants[p].problem,
+                            plantRecords[p], input.inflowConc_gm3, input.dilution, out.pairs[i]);
             }
         });
     out.cancelled = !complete;

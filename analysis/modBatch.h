@@ -33,6 +33,13 @@ Analysis::ResultValues CollectResults(const PlantRecord& plant, const MassBalanc
 Analysis::FigureValues CollectFigures(const PlantRecord& plant, const MassBalanceTotals& totals,
                                       double dilution);
 
+// One pair of a batch: the chemical's problem (or else the plant's) as its failure when either
+// has one, else the computation of the two records with its figures at dilution and its
+// plausibility warnings. The records' names are not read.
+void ComputePair(const std::string& chemicalProblem, const ChemicalRecord& chemical,
+                 const std::string& plantProblem, const PlantRecord& plant, float inflowConc_gm3,
+                 float dilution, Analysis::PairResult& r);
+
 // Every pair of the input: chemicals in their order, for each the plants in their order. A pair
 // whose chemical or plant carries a problem fails with that sentence (the chemical's first); one
 // failing pair never stops the others.

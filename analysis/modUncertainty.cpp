@@ -363,7 +363,15 @@ bool summarise(UncertaintyResult& out, std::size_t samples, bool sensitivity, bo
     // Each input's ranks against every result's; one input column at a time on each thread.
     std::vector<double> rho(inputs * ResultCount, std::nan(""));
     if (n >= 2) {
-        modParallel::ForEachRange(inputs, quiet, [&](std::size_t begin, std::size_t end) {
+        // Each thread ranks a column of its own (a value and an index per sample): no more
+        // threads than keep those columns within about 32 MB together, so that the memory of a
+        // run does not grow with the cores of the machine.
+        constexpr std::size_t ColumnsMemory = std::size_t{32} << 20;
+        RunControl ranking = quiet;
+        ranking.threads =
+            std::min(modParallel::ThreadCount(quiet.threads, inputs),
+                     static_cast<unsigned>(std::max<std::size_t>(1, ColumnsMemory / (8 * n))));
+        modParallel::ForEachRange(inputs, ranking, [&](std::size_t begin, std::size_t end) {
             for (std::size_t j = begin; j < end && !stopped(); ++j) {
                 std::vector<float> column(n);
                 for (std::size_t i = 0; i < n; ++i)

@@ -4,6 +4,7 @@
 // and the Database window with the same chemicals (opening it, and filtering its table as the
 // user types, the view drawn after each change). The windows run on Qt's offscreen platform.
 #include "analysis/NameChecklist.h"
+#include "analysis/ScreeningTable.h"
 #include "analysis/frmScreening.h"
 #include "database/frmDatabase.h"
 #include "model/SimulationState.h"
@@ -20,7 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -191,6 +195,92 @@ void BM_DatabaseWindowSort(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DatabaseWindowSort)->Unit(benchmark::kMillisecond);
+
+// The Screening window's results table with 100,000 chemicals in 4 plants (400,000 pairs, one in
+// 50 failed, the sludge figures of one plant in four empty), in a view that draws its rows after
+// each step: a click on a number heading (each time another column and order), and a change of
+// the name filter.
+struct ScreeningResults {
+    Analysis::BatchInput input;
+    Analysis::BatchResult result;
+    ScreeningResults()
+    {
+        for (int c = 0; c < Chemicals; ++c) {
+            Analysis::BatchChemical chemical;
+            chemical.record.Name = "Substance " + std::to_string(c) + " of the inventory";
+            input.chemicals.push_back(std::move(chemical));
+        }
+        for (int p = 0; p < 4; ++p) {
+            Analysis::BatchPlant plant;
+            plant.record.Name = "Plant " + std::to_string(p);
+            input.plants.push_back(std::move(plant));
+        }
+        result.pairs.resize(std::size_t(Chemicals) * 4);
+        std::uint32_t x = 12345;
+        for (std::size_t k = 0; k < result.pairs.size(); ++k) {
+            Analysis::PairResult& r = result.pairs[k];
+            x = x * 1664525u + 1013904223u;
+            r.finished = x % 50 != 0;
+            if (!r.finished) {
+                r.failure = "Cannot compute the overall mass balance.";
+                continue;
+            }
+            for (std::size_t i = 0; i < r.values.size(); ++i)
+                r.values[i] = float((x >> (i * 3)) % 10000) / 100.0f;
+            for (std::size_t i = 0; i < r.figures.size(); ++i)
+                r.figures[i] = k % 4 == 3 && (i == 1 || i == 2)
+                                   ? std::numeric_limits<float>::quiet_NaN()
+                                   : float((x >> (i * 5)) % 100000) / 1000.0f;
+        }
+    }
+};
+
+void BM_ScreeningTableSort(benchmark::State& state)
+{
+    static ScreeningResults results;
+    QStringList headings;
+    for (int c = 0; c < ScreeningTable::ColumnCount; ++c)
+        headings << QStringLiteral("Column %1").arg(c);
+    ScreeningTable table(headings);
+    table.setRun(&results.input, &results.result);
+    QTableView view;
+    view.setModel(&table);
+    view.setSortingEnabled(true);
+    view.resize(900, 600);
+    view.show();
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        view.sortByColumn(ScreeningTable::FirstValueColumn + k % 10,
+                          k % 20 < 10 ? Qt::DescendingOrder : Qt::AscendingOrder);
+        ++k;
+        view.repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ScreeningTableSort)->Unit(benchmark::kMillisecond);
+
+void BM_ScreeningTableFilter(benchmark::State& state)
+{
+    static ScreeningResults results;
+    QStringList headings;
+    for (int c = 0; c < ScreeningTable::ColumnCount; ++c)
+        headings << QStringLiteral("Column %1").arg(c);
+    ScreeningTable table(headings);
+    table.setRun(&results.input, &results.result);
+    QTableView view;
+    view.setModel(&table);
+    view.resize(900, 600);
+    view.show();
+    QApplication::processEvents();
+    int k = 0;
+    for (auto _ : state) {
+        table.setFilter(QStringLiteral("%1 OF").arg(k++ % 1000));
+        view.repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ScreeningTableFilter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

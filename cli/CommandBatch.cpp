@@ -3,16 +3,15 @@
 
 #include "cli/CommandHandlers.h"
 
-#include "analysis/modAnalysisCsv.h"
-#include "analysis/modBatch.h"
+#include "batch/StoredBatch.h"
 #include "cli/CliProgress.h"
 #include "cli/CliShared.h"
+#include "core/modFileWriter.h"
 #include "model/modAssessment.h"
-#include "model/modSimulationInputs.h"
-#include "store/StoredInputs.h"
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
 
+#include <QIODevice>
 #include <QTextStream>
 
 #include <optional>
@@ -20,17 +19,6 @@
 namespace CliCommands {
 
 namespace {
-
-// The stored names a batch takes, in table order: those asked for, or every one. A name asked
-// for that is not stored is reported as run reports it.
-Step<QStringList> selectNames(const QStringList& stored, const QStringList& asked, const char* what,
-                              const QString& dbPath, QTextStream& err)
-{
-    StoredInputs::Selection selection = StoredInputs::SelectNames(stored, asked);
-    if (selection.missing)
-        return notFound(err, what, *selection.missing, stored, dbPath);
-    return std::move(selection.names);
-}
 
 // What batch is asked for, every option checked.
 struct BatchRequest {
@@ -71,62 +59,70 @@ Step<BatchRequest> readBatchRequest(const Call& call)
     return request;
 }
 
-// The chemicals and plants of the batch, loaded and prepared as run prepares them.
-Step<Analysis::BatchInput> loadBatch(const Call& call, const BatchRequest& request)
+// Names asked for are all stored: the first that is not is reported as run reports it.
+Step<> checkNames(ModelDatabase& db, const Call& call, const BatchRequest& request)
+{
+    for (const bool plant : {false, true}) {
+        const QStringList& asked = plant ? request.plants : request.chemicals;
+        const QResult<QString> missing = plant ? StoredBatch::FirstMissingPlant(db, asked)
+                                               : StoredBatch::FirstMissingChemical(db, asked);
+        if (!missing)
+            return databaseFailure(call.err, missing.error());
+        if (missing->isEmpty())
+            continue;
+        const QResult<QStringList> stored =
+            plant ? modDBTreatOps::SystemNames(db) : modDBChemOps::ChemicalNames(db);
+        if (!stored.ok())
+            return databaseFailure(call.err, stored.error());
+        return notFound(call.err, plant ? "treatment plant" : "chemical", *missing, stored.value(),
+                        db.path());
+    }
+    return {};
+}
+
+// Reads, computes and writes every pair block by block, then prints the count.
+Step<> runBatch(const Call& call, const BatchRequest& request, CliProgress& progress)
 {
     ModelDatabase db;
     if (const Step<> opened = openDatabase(db, call); !opened)
         return opened.error();
-    const QResult<QStringList> storedChemicals = modDBChemOps::ChemicalNames(db);
-    if (!storedChemicals.ok())
-        return databaseFailure(call.err, storedChemicals.error());
-    const QResult<QStringList> storedPlants = modDBTreatOps::SystemNames(db);
-    if (!storedPlants.ok())
-        return databaseFailure(call.err, storedPlants.error());
-    const Step<QStringList> chemicalNames =
-        selectNames(storedChemicals.value(), request.chemicals, "chemical", db.path(), call.err);
-    if (!chemicalNames)
-        return chemicalNames.error();
-    const Step<QStringList> plantNames =
-        selectNames(storedPlants.value(), request.plants, "treatment plant", db.path(), call.err);
-    if (!plantNames)
-        return plantNames.error();
+    if (const Step<> checked = checkNames(db, call, request); !checked)
+        return checked.error();
 
-    Analysis::BatchInput input;
-    input.inflowConc_gm3 = request.inflow;
-    input.dilution = request.dilution;
-    // A stored value that is not what its column holds fails its pairs, as one that breaks the
-    // entry rules does.
-    StoredInputs::Chosen chosen = StoredInputs::Load(db, *chemicalNames, *plantNames);
-    if (!chosen.status)
-        return databaseFailure(call.err, chosen.status.error());
-    input.chemicals = std::move(chosen.chemicals);
-    input.plants = std::move(chosen.plants);
-    for (modSimulationInputs::PreparedPlant& plant : input.plants)
-        request.conditions.applyTo(plant.record);
-    return input;
-}
-
-// Computes every pair, writes the batch file and prints the count.
-Step<> computeBatch(const Call& call, const BatchRequest& request,
-                    const Analysis::BatchInput& input, CliProgress& progress)
-{
+    StoredBatch::Request run;
+    run.chemicals = request.chemicals;
+    run.plants = request.plants;
+    run.inflowConc_gm3 = request.inflow;
+    run.dilution = request.dilution;
+    if (request.conditions.any())
+        run.adjustPlant = [&request](PlantRecord& plant) { request.conditions.applyTo(plant); };
     call.err.flush();
     const Analysis::RunControl control = withProgress(request.threads, progress, call.err);
-    const Analysis::BatchResult result = modBatch::RunBatch(input, control);
+    StoredBatch::Outcome outcome;
+    const QResult<> written = modFileWriter::WriteFile(request.out, [&](QIODevice& device) {
+        outcome = StoredBatch::WriteFile(db, run, control, [&device](std::string_view text) {
+            const auto n = static_cast<qint64>(text.size());
+            return device.write(text.data(), n) == n;
+        });
+        return outcome.status.ok() && !outcome.sinkStopped;
+    });
     progress.finish();
-    const std::string text = modAnalysisCsv::BatchCsv(input, result, control);
-    if (const Step<> written = writeText(request.out, text, "batch file", call.out, call.err);
-        !written)
-        return written.error();
-    call.out << result.pairs.size() << " pairs, " << result.failures << " failed, "
-             << seconds(progress.seconds()) << '\n';
-    std::size_t warned = 0;
-    for (const Analysis::PairResult& pair : result.pairs)
-        warned += pair.warnings.empty() ? 0 : 1;
-    if (warned > 0) {
+    // A failure of the database is reported as such; the file it broke off is not kept.
+    if (!outcome.status)
+        return databaseFailure(call.err, outcome.status.error());
+    if (!written.ok()) {
         call.out.flush();
-        call.err << "warning: " << warned << (warned == 1 ? " pair has" : " pairs have")
+        call.err << "fendra-cli: The batch file " << oneLine(request.out)
+                 << " could not be written: " << oneLine(written.message()) << '\n';
+        return ExitFileNotWritten;
+    }
+    call.out << "The batch file was written: " << oneLine(request.out) << '\n' << Qt::flush;
+    call.out << outcome.pairs << " pairs, " << outcome.failures << " failed, "
+             << seconds(progress.seconds()) << '\n';
+    if (outcome.warned > 0) {
+        call.out.flush();
+        call.err << "warning: " << outcome.warned
+                 << (outcome.warned == 1 ? " pair has" : " pairs have")
                  << " plausibility warnings; the warnings column of " << request.out
                  << " names them.\n";
     }
@@ -140,12 +136,9 @@ int batch(const Call& call)
     const Step<BatchRequest> request = readBatchRequest(call);
     if (!request)
         return request.error();
-    CliProgress progress(stderr, "pairs"); // the time printed counts the loading too
-    const Step<Analysis::BatchInput> input = loadBatch(call, *request);
-    if (!input)
-        return input.error();
-    if (const Step<> computed = computeBatch(call, *request, *input, progress); !computed)
-        return computed.error();
+    CliProgress progress(stderr, "pairs"); // the time printed counts the reading too
+    if (const Step<> done = runBatch(call, *request, progress); !done)
+        return done.error();
     return ExitOk;
 }
 

@@ -4,10 +4,10 @@
 #include "cli/CommandHandlers.h"
 
 #include "cli/CliShared.h"
+#include "core/modFileWriter.h"
 
+#include <QIODevice>
 #include <QTextStream>
-
-#include <string_view>
 
 namespace CliCommands {
 
@@ -19,16 +19,24 @@ int exportTable(const Call& call)
         return opened.error();
     if (const Step<> checked = checkOutputs(call, {{"out", "exported table"}}); !checked)
         return checked.error();
-    QByteArray csv;
+    // Written as the rows are read, so that a table of any size takes a piece of memory only.
     int rows = 0;
-    const QResult<> status = TableTransfer::ExportTable(db, call.line.table, csv, &rows);
+    QResult<> status;
+    const QResult<> written = modFileWriter::WriteFile(path, [&](QIODevice& device) {
+        status = TableTransfer::ExportTable(
+            db, call.line.table,
+            [&device](const QByteArray& piece) { return device.write(piece) == piece.size(); },
+            &rows);
+        return status.ok();
+    });
     if (!status.ok())
         return databaseFailure(call.err, status.error());
-    if (const Step<> written =
-            writeWhole(path, std::string_view(csv.constData(), std::size_t(csv.size())),
-                       "exported table", call.out, call.err);
-        !written)
-        return written.error();
+    if (!written.ok()) {
+        call.out.flush();
+        call.err << "fendra-cli: The exported table " << oneLine(path)
+                 << " could not be written: " << oneLine(written.message()) << '\n';
+        return ExitFileNotWritten;
+    }
     call.out << "Exported " << rows << ' ' << call.line.positional[0] << " to " << oneLine(path)
              << ".\n";
     return ExitOk;

@@ -36,12 +36,11 @@ int importTable(const Call& call)
     // that the model database lacks are added, and no stored row is replaced. It is read as a
     // database, never into memory whole.
     const bool fromDatabase = ModelDatabase::isDatabaseFile(path);
-    QByteArray csv;
+    // A table is read a piece at a time while it is stored, so that it may be of any size.
+    QFile csv;
     if (!fromDatabase) {
-        QResult<QByteArray> read = InputFile::Read(path, QStringLiteral("file"));
-        if (!read)
-            return failure(call.err, read.message(), ExitUsage);
-        csv = std::move(*read);
+        if (const QResult<> opened = InputFile::Open(csv, path, QStringLiteral("file")); !opened)
+            return failure(call.err, opened.message(), ExitUsage);
     }
     ModelDatabase source;
     if (fromDatabase) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CsvText.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace CsvText {
 
@@ -65,11 +68,102 @@ Reader::Reader(const QByteArray& bytes)
     m_separator = separatorOf(QStringView(m_text).mid(m_at));
 }
 
+Reader::Reader(QIODevice& device) : m_device(&device), m_atEnd(false)
+{
+    if (!fill())
+        return;
+    if (m_text.startsWith(QChar(0xFEFF)))
+        m_at = 1;
+    m_separator = separatorOf(QStringView(m_text).mid(m_at));
+}
+
+namespace {
+
+// The bytes read from a device at a time.
+constexpr qint64 Piece = qint64(1) << 20;
+
+// Where the last whole UTF-8 sequence of bytes ends: a sequence cut off by the end of a piece
+// waits for the next one.
+qsizetype wholeSequences(const QByteArray& bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype back = 1; back <= std::min<qsizetype>(4, n); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[n - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const qsizetype length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+} // namespace
+
+bool Reader::readPiece()
+{
+    QByteArray bytes = m_carry + m_device->read(Piece);
+    m_carry.clear();
+    if (bytes.isEmpty() && !m_device->atEnd()) {
+        m_problem = QStringLiteral("The file cannot be read: %1.").arg(m_device->errorString());
+        return false;
+    }
+    if (m_device->atEnd())
+        m_atEnd = true;
+    else {
+        const qsizetype whole = wholeSequences(bytes);
+        m_carry = bytes.mid(whole);
+        bytes.truncate(whole);
+    }
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    m_text += decode(bytes);
+    if (decode.hasError()) {
+        m_problem = QStringLiteral("The file is not UTF-8 text.");
+        return false;
+    }
+    return true;
+}
+
+bool Reader::fill()
+{
+    if (m_device == nullptr)
+        return true;
+    // A search that began at another record starts again from this one.
+    if (m_scanStart != m_at) {
+        m_scanStart = m_at;
+        m_scanned = m_at;
+        m_scanQuoted = false;
+    }
+    for (;;) {
+        // A line end outside quotes, with the character after it read (a CR may be followed by
+        // the LF of the same line end): the record is whole. What was searched stays searched
+        // while pieces are added.
+        for (; m_scanned + 1 < m_text.size(); ++m_scanned) {
+            const QChar c = m_text[m_scanned];
+            if (c == QLatin1Char('"'))
+                m_scanQuoted = !m_scanQuoted;
+            else if (!m_scanQuoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+                return true;
+        }
+        if (m_atEnd)
+            return true;
+        // What was read is let go; the rest moves to the front and the next piece follows it.
+        m_text.remove(0, m_at);
+        m_scanned -= m_at;
+        m_at = 0;
+        m_scanStart = 0;
+        if (!readPiece()) {
+            m_text.clear();
+            m_scanned = 0;
+            return false;
+        }
+    }
+}
+
 bool Reader::next(Record& record)
 {
     const QString& text = m_text;
-    const qsizetype n = text.size();
-    while (m_problem.isEmpty() && m_at < n) {
+    while (m_problem.isEmpty() && fill() && m_at < text.size()) {
+        const qsizetype n = text.size();
         record = Record{m_line, {}};
         QString field;
         bool quoted = false;    // inside a quoted field

@@ -15,6 +15,18 @@ namespace {
 constexpr qint64 Piece = qint64(1) << 16;
 } // namespace
 
+QResult<> Open(QFile& file, const QString& path, const QString& what)
+{
+    const QString kind = modFileWriter::NonRegularKind(path);
+    if (!kind.isEmpty())
+        return QFailure{QStringLiteral("The %1 %2 is %3, not a file.").arg(what, path, kind)};
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFailure{
+            QStringLiteral("The %1 %2 cannot be read: %3.").arg(what, path, file.errorString())};
+    return {};
+}
+
 QResult<QByteArray> Read(const QString& path, const QString& what)
 {
     const QString kind = modFileWriter::NonRegularKind(path);

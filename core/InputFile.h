@@ -7,12 +7,17 @@
 #include "core/QResult.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace InputFile {
 
 // The largest input file the programs read.
 inline constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
+
+// Opens the file at path for reading a piece at a time, whatever its size: only a regular file
+// is opened. Fails with the sentence that refuses it, as Read does.
+QResult<> Open(QFile& file, const QString& path, const QString& what);
 
 // The bytes of the file at path, or the sentence that refuses it, naming the file as
 // "The <what> <path> ...".

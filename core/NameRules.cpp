@@ -247,7 +247,10 @@ QResult<> Check(const QString& name)
     if (name.trimmed().isEmpty())
         return QFailure{QStringLiteral("The name is blank.")};
     for (const char32_t c : name.toUcs4()) {
-        const QString code = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        // The character's code, made only for the sentence that names it.
+        const auto code = [c] {
+            return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        };
         if (isControl(c))
             return QFailure{QStringLiteral("The name \"%1\" contains a control character (a tab, "
                                            "a line break or the like); names may not contain "
@@ -258,11 +261,11 @@ QResult<> Check(const QString& name)
                                            "the direction of the text (%2), so it could show its "
                                            "letters in another order; names may not contain "
                                            "them.")
-                                .arg(Shown(name), code)};
+                                .arg(Shown(name), code())};
         if (QChar::category(c) == QChar::Other_Format)
             return QFailure{QStringLiteral("The name \"%1\" contains a formatting character "
                                            "(%2); names may not contain them.")
-                                .arg(Shown(name), code)};
+                                .arg(Shown(name), code())};
     }
     if (name.size() > modRecordCheck::MaxNameLength)
         return QFailure{QStringLiteral("The name has %1 characters; at most %2 are allowed.")

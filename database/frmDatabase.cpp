@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -448,10 +449,11 @@ bool frmDatabase::importFile()
         }
         result = TableTransfer::AddMissingRows(m_db, source, table);
     } else {
-        const QResult<QByteArray> csv = InputFile::Read(path, tr("file"));
-        if (!csv)
-            return refuse(csv.message());
-        result = TableTransfer::ImportTable(m_db, table, *csv, options);
+        // Read a piece at a time while it is stored, so that a table of any size is taken.
+        QFile csv;
+        if (const QResult<> opened = InputFile::Open(csv, path, tr("file")); !opened)
+            return refuse(opened.message());
+        result = TableTransfer::ImportTable(m_db, table, csv, options);
     }
     if (!result.ok()) {
         setStatus(nothing);

@@ -13,6 +13,7 @@
 #include "analysis/modBatch.h"
 #include "analysis/modSpreads.h"
 #include "analysis/modUncertainty.h"
+#include "batch/StoredBatch.h"
 #include "core/AppFolders.h"
 #include "core/AssessmentText.h"
 #include "core/InputFile.h"
@@ -346,9 +347,9 @@ py::bytes batchCsv(Database& database, const std::optional<std::vector<std::stri
                    std::optional<long long> threads, std::size_t first,
                    std::optional<std::size_t> count)
 {
-    Analysis::BatchInput input;
-    input.inflowConc_gm3 = inflowOf(inflowText);
-    input.dilution = dilutionOf(dilutionText);
+    StoredBatch::Request request;
+    request.inflowConc_gm3 = inflowOf(inflowText);
+    request.dilution = dilutionOf(dilutionText);
     Analysis::RunControl control;
     control.threads = threadCount(threads);
     const std::optional<QStringList> askedChemicals = qnames(chemicals);
@@ -357,20 +358,33 @@ py::bytes batchCsv(Database& database, const std::optional<std::vector<std::stri
     std::string text;
     {
         py::gil_scoped_release unlocked;
-        QStringList chemicalNames = selected(db, TableTransfer::Table::Chemicals, askedChemicals);
-        const QStringList plantNames = selected(db, TableTransfer::Table::Plants, askedPlants);
-        const qsizetype from = qsizetype(std::min<std::size_t>(first, chemicalNames.size()));
-        const qsizetype taken =
-            count ? qsizetype(std::min<std::size_t>(*count, chemicalNames.size() - from))
-                  : chemicalNames.size() - from;
-        chemicalNames = chemicalNames.mid(from, taken);
-        StoredInputs::Chosen chosen = StoredInputs::Load(db, chemicalNames, plantNames);
-        if (!chosen.status)
-            refuse(chosen.status.error(), "DatabaseError");
-        input.chemicals = std::move(chosen.chemicals);
-        input.plants = std::move(chosen.plants);
-        const Analysis::BatchResult result = modBatch::RunBatch(input, control);
-        text = modAnalysisCsv::BatchCsv(input, result, control);
+        // The batch takes every stored row of a table when given no names: the names are
+        // looked up only when some are asked for, or when a part of the chemicals is taken.
+        const bool part = first > 0 || count.has_value();
+        bool empty = (askedChemicals && askedChemicals->isEmpty()) ||
+                     (askedPlants && askedPlants->isEmpty());
+        if (!empty && (askedChemicals || part)) {
+            QStringList names = selected(db, TableTransfer::Table::Chemicals, askedChemicals);
+            const qsizetype from = qsizetype(std::min<std::size_t>(first, names.size()));
+            const qsizetype taken =
+                count ? qsizetype(std::min<std::size_t>(*count, names.size() - from))
+                      : names.size() - from;
+            request.chemicals = names.mid(from, taken);
+            empty = request.chemicals.isEmpty();
+        }
+        if (!empty && askedPlants)
+            request.plants = selected(db, TableTransfer::Table::Plants, askedPlants);
+        if (empty) {
+            text = modAnalysisCsv::BatchHeader() + '\n';
+        } else {
+            const StoredBatch::Outcome outcome =
+                StoredBatch::WriteFile(db, request, control, [&text](std::string_view rows) {
+                    text.append(rows);
+                    return true;
+                });
+            if (!outcome.status)
+                refuse(outcome.status.error(), "DatabaseError");
+        }
     }
     py::bytes out(text);
     return out;

@@ -50,6 +50,11 @@ Loaded<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name, Chem
     return loaded(read, name, "chemical", modSimulationInputs::Chemical);
 }
 
+Loaded<ChemicalRecord> PrepareChemical(const QResult<ChemicalRecord>& read, const QString& name)
+{
+    return loaded(read, name, "chemical", modSimulationInputs::Chemical);
+}
+
 Loaded<PlantRecord> LoadPlant(ModelDatabase& db, const QString& name, PlantRecord* stored)
 {
     const QResult<PlantRecord> read = modDBTreatOps::LoadSystem(db, name);

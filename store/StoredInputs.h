@@ -41,6 +41,9 @@ template <class Record> struct Loaded {
 // receives the row as read (what the chemical dialog shows of it).
 Loaded<ChemicalRecord> LoadChemical(ModelDatabase& db, const QString& name,
                                     ChemicalRecord* stored = nullptr);
+// A chemical as read (a row of modDBChemOps::ReadChemicalInputs, read under name), checked and
+// prepared as LoadChemical prepares it; safe to call on any thread.
+Loaded<ChemicalRecord> PrepareChemical(const QResult<ChemicalRecord>& read, const QString& name);
 // The same for a treatment plant, its tank types derived.
 Loaded<PlantRecord> LoadPlant(ModelDatabase& db, const QString& name,
                               PlantRecord* stored = nullptr);

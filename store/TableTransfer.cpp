@@ -10,6 +10,7 @@
 #include "store/modDBChemOps.h"
 #include "store/modDBTreatOps.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -365,7 +368,10 @@ QString RefusalSummary(const QList<Refusal>& refusals)
 namespace {
 
 // The table's rows as CSV, only those whose name wanted takes when it is given.
-QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
+// The rows of the table as CSV, handed to write a piece of about a megabyte at a time (false
+// from write stops the export; the result is then a success with the rows counted so far).
+QResult<> exportRows(ModelDatabase& db, Table table,
+                     const std::function<bool(const QByteArray&)>& write, int* rows,
                      const std::function<bool(const QString&)>& wanted)
 {
     const QList<Column> columns = columnsOf(table, db.layout());
@@ -375,9 +381,12 @@ QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
     QResult<> status;
     if (!db.execute(q, status))
         return status;
+    constexpr qsizetype Piece = qsizetype(1) << 20;
     QString text = CsvText::row(namesOf(columns));
     int count = 0;
-    while (db.nextRow(q, status) && db.checkStoredName(q.value(0), tableName(table), status)) {
+    bool writing = true;
+    while (writing && db.nextRow(q, status) &&
+           db.checkStoredName(q.value(0), tableName(table), status)) {
         if (wanted && !wanted(q.value(0).toString()))
             continue;
         QStringList cells;
@@ -385,13 +394,34 @@ QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
             cells << storedText(q.value(i), columns[i].kind);
         text += CsvText::row(cells);
         ++count;
+        if (text.size() >= Piece) {
+            writing = write(text.toUtf8());
+            text.clear();
+        }
     }
     if (!status.ok())
         return status;
-    csv = text.toUtf8();
+    if (writing && !text.isEmpty())
+        write(text.toUtf8());
     if (rows)
         *rows = count;
     return {};
+}
+
+QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
+                     const std::function<bool(const QString&)>& wanted)
+{
+    QByteArray text;
+    const QResult<> status = exportRows(
+        db, table,
+        [&text](const QByteArray& piece) {
+            text += piece;
+            return true;
+        },
+        rows, wanted);
+    if (status.ok())
+        csv = std::move(text);
+    return status;
 }
 
 } // namespace
@@ -399,6 +429,12 @@ QResult<> exportRows(ModelDatabase& db, Table table, QByteArray& csv, int* rows,
 QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows)
 {
     return exportRows(db, table, csv, rows, {});
+}
+
+QResult<> ExportTable(ModelDatabase& db, Table table,
+                      const std::function<bool(const QByteArray&)>& write, int* rows)
+{
+    return exportRows(db, table, write, rows, {});
 }
 
 QResult<QStringList> MissingNames(ModelDatabase& db, ModelDatabase& source, Table table)
@@ -447,6 +483,85 @@ QResult<Imported> AddMissingRows(ModelDatabase& db, ModelDatabase& source, Table
 
 namespace {
 
+// The names of a file's rows by their look-alike keys, with their lines, held compactly for a
+// file of millions of rows: the names' characters end to end, and an open table of the keys'
+// hashes. A key is compared in full (made again from its name) only when its hash is met.
+class NameLines {
+public:
+    void clear()
+    {
+        m_chars.clear();
+        m_entries.clear();
+        m_slots.assign(1024, 0);
+    }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(m_entries.size()); }
+    QString name(std::uint32_t i) const
+    {
+        const Entry& e = m_entries[i];
+        return QString(reinterpret_cast<const QChar*>(m_chars.data() + e.offset),
+                       qsizetype(e.length));
+    }
+    int line(std::uint32_t i) const { return m_entries[i].line; }
+
+    std::optional<std::uint32_t> find(const QString& key) const
+    {
+        if (m_slots.empty())
+            return std::nullopt;
+        const std::size_t hash = qHash(key);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const std::uint32_t slot = m_slots[at];
+            if (slot == 0)
+                return std::nullopt;
+            const Entry& e = m_entries[slot - 1];
+            if (e.hash == hash && NameRules::LookAlikeKey(name(slot - 1)) == key)
+                return slot - 1;
+        }
+    }
+    void add(const QString& key, const QString& name, int line)
+    {
+        if (m_slots.empty())
+            m_slots.assign(1024, 0);
+        if ((m_entries.size() + 1) * 2 > m_slots.size())
+            grow();
+        Entry e;
+        e.hash = qHash(key);
+        e.offset = m_chars.size();
+        e.length = static_cast<std::uint32_t>(name.size());
+        e.line = line;
+        m_chars.append(reinterpret_cast<const char16_t*>(name.constData()),
+                       std::size_t(name.size()));
+        m_entries.push_back(e);
+        place(m_entries.size() - 1);
+    }
+
+private:
+    struct Entry {
+        std::size_t hash = 0;
+        std::size_t offset = 0;
+        std::uint32_t length = 0;
+        int line = 0;
+    };
+    void place(std::size_t i)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = m_entries[i].hash & mask;
+        while (m_slots[at] != 0)
+            at = (at + 1) & mask;
+        m_slots[at] = static_cast<std::uint32_t>(i + 1);
+    }
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, 0);
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            place(i);
+    }
+
+    std::u16string m_chars;
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_slots; // entry index + 1; 0 for an empty slot
+};
+
 // One import of a CSV file into a table, in its steps: the header, the rows of the file, then
 // the rows stored and read back inside one write transaction.
 class FileImport {
@@ -459,7 +574,9 @@ public:
             m_columnIndex.insert(m_columns[i].name, i);
     }
 
-    QResult<Imported> run(const QByteArray& csv);
+    // Reads the file from the device's start; the device is read again from there when a busy
+    // database makes the transaction start over.
+    QResult<Imported> run(QIODevice& file);
 
 private:
     // The text cannot be read: that one sentence is the whole report.
@@ -467,17 +584,17 @@ private:
     QList<Refusal>& refused() { return m_imported.refusals; }
 
     bool readHeader(CsvText::Reader& reader);
-    void readRows(CsvText::Reader& reader, qsizetype lines);
     std::optional<Pending> readRow(const CsvText::Record& record);
     bool refuseRepeatedName(int line, const QString& name);
     void prepareStatements();
-    void storeWithLargeCache();
+    void storeWithLargeCache(qint64 fileSize);
     QResult<> store(bool& keep);
-    QResult<> chooseRows(QList<Pending*>& storing);
-    QResult<> writeRows(const QList<Pending*>& storing);
-    QResult<> checkChemicals(const std::vector<const Pending*>& unchecked);
-    QResult<> checkPlants(const std::vector<const Pending*>& unchecked);
-    void refuseUnless(const Pending& row, const Result<>& checked);
+    QResult<> chooseRow(Pending& row, const ModelDatabase::StoredNames& stored, bool& storing);
+    QResult<> writeRow(Pending& row, QSqlQuery& inserting, QSqlQuery& replacing);
+    QResult<> checkChemicals();
+    QResult<> checkPlants();
+    void refuseUnless(int line, std::uint32_t named, const Result<>& checked);
+    QString nameOf(std::uint32_t named) const;
 
     ModelDatabase& m_db;
     const Table m_table;
@@ -489,18 +606,22 @@ private:
     Imported m_imported;
     QResult<> m_stored; // the failure of the transaction
 
-    // What the file holds: its header, its fields by column name, its rows that passed the
-    // checks of the file, and its names by look-alike key with their lines.
+    // What the file holds: its header, its fields by column name and its names by look-alike
+    // key with their lines. The rows themselves are read, checked and stored one at a time.
+    QIODevice* m_file = nullptr;
     bool m_decimalComma = false;
     CsvText::Record m_header;
     QHash<QString, int> m_fieldOf;
-    QList<Pending> m_pending;
-    struct NamedLine {
-        int line;
-        QString name;
+    NameLines m_names;
+
+    // The rows stored, to be read back and checked: the line, the row and the name.
+    struct Written {
+        qint64 rowid = 0;
+        int line = 0;
+        std::uint32_t named = 0; // index into m_names
+        bool replaced = false;
     };
-    QHash<QString, NamedLine> m_lineOfName;
-    QList<Refusal> m_fileRefusals; // the refusals of the file itself, before any is stored
+    std::vector<Written> m_written;
 
     // The statements and the columns they bind: a new row takes every column; a replaced row
     // keeps the descriptive texts and the optional inputs the file leaves out (a file of an
@@ -509,22 +630,19 @@ private:
     QList<qsizetype> m_every, m_replaced;
 };
 
-QResult<Imported> FileImport::run(const QByteArray& csv)
+QResult<Imported> FileImport::run(QIODevice& file)
 {
-    // The file is read one record at a time, so that only the rows' values are held, never all
-    // of its cells at once.
-    CsvText::Reader reader(csv);
-    m_decimalComma = reader.separator() == u';';
-    if (!readHeader(reader))
-        return m_imported;
-    // About a row a line.
-    readRows(reader, csv.count('\n'));
-    if (!reader.problem().isEmpty()) {
-        unreadable(reader);
-        return m_imported;
+    m_file = &file;
+    // The header is checked first; the rows are read inside the transaction, one record at a
+    // time, so that only the names are held, never the file or its rows.
+    {
+        CsvText::Reader reader(file);
+        m_decimalComma = reader.separator() == u';';
+        if (!readHeader(reader))
+            return m_imported;
     }
     prepareStatements();
-    storeWithLargeCache();
+    storeWithLargeCache(file.size());
     std::stable_sort(refused().begin(), refused().end(),
                      [](const Refusal& a, const Refusal& b) { return a.line < b.line; });
     return WithStatus(m_stored, m_imported);
@@ -558,18 +676,6 @@ bool FileImport::readHeader(CsvText::Reader& reader)
         refused().append(
             {m_header.line, m_nameColumn, QStringLiteral("The header has no column \"Name\".")});
     return refused().isEmpty();
-}
-
-void FileImport::readRows(CsvText::Reader& reader, qsizetype lines)
-{
-    // Room for the rows at once rather than growing by copies.
-    m_pending.reserve(lines);
-    m_lineOfName.reserve(lines);
-    CsvText::Record record;
-    while (reader.next(record)) {
-        if (std::optional<Pending> row = readRow(record))
-            m_pending.append(std::move(*row));
-    }
 }
 
 // One row of the file: its fields read as their columns' types, every field its choices use
@@ -642,23 +748,25 @@ std::optional<Pending> FileImport::readRow(const CsvText::Record& record)
 bool FileImport::refuseRepeatedName(int line, const QString& name)
 {
     const QString lookAlike = NameRules::LookAlikeKey(name);
-    const auto earlier = m_lineOfName.constFind(lookAlike);
-    if (earlier == m_lineOfName.cend()) {
-        m_lineOfName.insert(lookAlike, {line, name});
+    const std::optional<std::uint32_t> earlier = m_names.find(lookAlike);
+    if (!earlier) {
+        m_names.add(lookAlike, name, line);
         return false;
     }
+    const QString earlierName = m_names.name(*earlier);
+    const int earlierLine = m_names.line(*earlier);
     refused().append(
         {line, m_nameColumn,
-         NameRules::Key(name) == NameRules::Key(earlier->name)
+         NameRules::Key(name) == NameRules::Key(earlierName)
              ? QStringLiteral("The name \"%1\" is already on line %2 (names that differ only in "
                               "letter case, spacing, character width or invisible characters "
                               "are the same name).")
                    .arg(NameRules::Shown(name))
-                   .arg(earlier->line)
+                   .arg(earlierLine)
              : QStringLiteral("The name \"%1\" reads like \"%2\" on line %3 but is written with "
                               "letters of another alphabet.")
-                   .arg(NameRules::Shown(name), NameRules::Shown(earlier->name))
-                   .arg(earlier->line),
+                   .arg(NameRules::Shown(name), NameRules::Shown(earlierName))
+                   .arg(earlierLine),
          name});
     return true;
 }
@@ -686,9 +794,8 @@ void FileImport::prepareStatements()
 // are written, read back as the program reads them and checked with the dialog's entry rules.
 // Any refusal (or a dry run) rolls the whole file back, so a refused file stores nothing and its
 // report is complete.
-void FileImport::storeWithLargeCache()
+void FileImport::storeWithLargeCache(qint64 fileSize)
 {
-    m_fileRefusals = refused();
     // A large file changes many pages of the table and its indexes: a page cache that holds
     // them (up to 8 MB) spares writing each out and reading it back many times before the
     // commit. The connection's own size is put back afterwards.
@@ -696,7 +803,8 @@ void FileImport::storeWithLargeCache()
     const QVariant ownCacheSize =
         cache.exec() && cache.next() ? cache.value(0) : QVariant(qlonglong{-2000});
     cache.finish();
-    const qlonglong importCacheKiB = std::min<qlonglong>(8192, 64 + m_pending.size() / 4);
+    // About a row in every hundred bytes of the file.
+    const qlonglong importCacheKiB = std::min<qlonglong>(8192, 64 + fileSize / 400);
     m_db.prepare(QStringLiteral("PRAGMA cache_size = -%1").arg(importCacheKiB)).exec();
     const ModelDatabase::Work work = [this](bool& keep) { return store(keep); };
     // A dry run is a rehearsal, which also works on a file open for reading only.
@@ -704,126 +812,151 @@ void FileImport::storeWithLargeCache()
     m_db.prepare(QStringLiteral("PRAGMA cache_size = %1").arg(ownCacheSize.toLongLong())).exec();
 }
 
-// The work of the transaction; a busy file runs it again from the start.
+// The work of the transaction; a busy file runs it again from the start, the file read again
+// from its first line. Each row of the file is read and checked, matched against the stored
+// names and stored at once; the rows stored are then read back and checked.
 QResult<> FileImport::store(bool& keep)
 {
-    refused() = m_fileRefusals;
+    refused().clear();
     m_imported.added = m_imported.replaced = 0;
-    QList<Pending*> storing;
-    if (const QResult<> chosen = chooseRows(storing); !chosen.ok())
-        return chosen;
-    if (const QResult<> written = writeRows(storing); !written.ok())
-        return written;
-    // The rows to read back and check.
-    const std::vector<const Pending*> unchecked(storing.begin(), storing.end());
-    const QResult<> checked =
-        m_table == Table::Chemicals ? checkChemicals(unchecked) : checkPlants(unchecked);
+    m_names.clear();
+    m_written.clear();
+    const auto stored = m_db.storedNames(tableName(m_table));
+    if (!stored)
+        return stored.error();
+    if (!m_file->seek(0))
+        return QFailure{QStringLiteral("The file cannot be read: %1.").arg(m_file->errorString())};
+    CsvText::Reader reader(*m_file);
+    CsvText::Record record;
+    reader.next(record); // the header, checked before
+    QSqlQuery inserting = m_db.prepare(m_insert);
+    QSqlQuery replacing;
+    while (reader.next(record)) {
+        std::optional<Pending> row = readRow(record);
+        if (!row)
+            continue;
+        bool storing = false;
+        if (const QResult<> chosen = chooseRow(*row, *stored, storing); !chosen.ok())
+            return chosen;
+        if (!storing)
+            continue;
+        if (const QResult<> written = writeRow(*row, inserting, replacing); !written.ok())
+            return written;
+    }
+    if (!reader.problem().isEmpty()) {
+        unreadable(reader);
+        keep = false;
+        return QResult<>();
+    }
+    const QResult<> checked = m_table == Table::Chemicals ? checkChemicals() : checkPlants();
     if (!checked.ok())
         return checked;
     keep = refused().isEmpty() && !m_options.dryRun;
     return QResult<>();
 }
 
-// The rows that may be stored: each matched against the stored names as a single write would
-// be (the names are read once); a name that reads like a stored one is refused, and so is a
-// stored name unless the file updates (never the reference plant).
-QResult<> FileImport::chooseRows(QList<Pending*>& storing)
+// Whether the row may be stored: matched against the stored names as a single write would be
+// (the names are read once); a name that reads like a stored one is refused, and so is a stored
+// name unless the file updates (never the reference plant).
+QResult<> FileImport::chooseRow(Pending& row, const ModelDatabase::StoredNames& stored,
+                                bool& storing)
 {
-    const auto stored = m_db.storedNames(tableName(m_table));
-    if (!stored)
-        return stored.error();
-    for (Pending& row : m_pending) {
-        const ModelDatabase::NameMatch found = stored->match(row.name);
-        row.rowid = found.sameRow;
-        if (!row.rowid && !found.readsLike.isEmpty()) {
+    storing = false;
+    const ModelDatabase::NameMatch found = stored.match(row.name);
+    row.rowid = found.sameRow;
+    if (!row.rowid && !found.readsLike.isEmpty()) {
+        refused().append({row.line, m_nameColumn,
+                          NameRules::ReadsLikeSentence(row.name, found.readsLike), row.name});
+        return QResult<>();
+    }
+    if (row.rowid) {
+        QSqlQuery q = m_db.prepare(m_nameOfRow);
+        q.addBindValue(*row.rowid);
+        QResult<> read;
+        QString storedName = row.name;
+        if (m_db.execute(q, read) && m_db.nextRow(q, read))
+            storedName = q.value(0).toString();
+        if (!read.ok())
+            return read;
+        if (!m_options.update) {
             refused().append({row.line, m_nameColumn,
-                              NameRules::ReadsLikeSentence(row.name, found.readsLike), row.name});
-            continue;
+                              QStringLiteral("A %1 named \"%2\" is already stored; %3")
+                                  .arg(m_word, NameRules::Shown(storedName), m_options.updateHint),
+                              row.name});
+            return QResult<>();
         }
-        if (row.rowid) {
-            QSqlQuery q = m_db.prepare(m_nameOfRow);
-            q.addBindValue(*row.rowid);
-            QResult<> read;
-            QString storedName = row.name;
-            if (m_db.execute(q, read) && m_db.nextRow(q, read))
-                storedName = q.value(0).toString();
-            if (!read.ok())
-                return read;
-            if (!m_options.update) {
-                refused().append(
-                    {row.line, m_nameColumn,
-                     QStringLiteral("A %1 named \"%2\" is already stored; %3")
-                         .arg(m_word, NameRules::Shown(storedName), m_options.updateHint),
-                     row.name});
-                continue;
-            }
-            if (m_table == Table::Plants && modDBTreatOps::IsProtectedPlantName(storedName)) {
-                refused().append({row.line, m_nameColumn,
-                                  QStringLiteral("The treatment plant \"Original System\" is "
-                                                 "the program's reference and is never "
-                                                 "replaced."),
-                                  row.name});
-                continue;
-            }
+        if (m_table == Table::Plants && modDBTreatOps::IsProtectedPlantName(storedName)) {
+            refused().append({row.line, m_nameColumn,
+                              QStringLiteral("The treatment plant \"Original System\" is "
+                                             "the program's reference and is never "
+                                             "replaced."),
+                              row.name});
+            return QResult<>();
         }
-        storing << &row;
     }
+    storing = true;
     return QResult<>();
 }
 
-// Adds or replaces the rows; each statement is prepared once and run for every row.
-QResult<> FileImport::writeRows(const QList<Pending*>& storing)
+// Adds or replaces the row; each statement is prepared once and run for every row.
+QResult<> FileImport::writeRow(Pending& row, QSqlQuery& inserting, QSqlQuery& replacing)
 {
-    QSqlQuery inserting = m_db.prepare(m_insert);
-    QSqlQuery replacing;
-    for (Pending* row : storing) {
-        if (row->rowid && replacing.lastQuery().isEmpty())
-            replacing = m_db.prepare(m_replace);
-        QSqlQuery& q = row->rowid ? replacing : inserting;
-        row->bind(q, m_columns, row->rowid ? m_replaced : m_every);
-        if (row->rowid)
-            q.bindValue(static_cast<int>(m_replaced.size()), *row->rowid);
-        if (!q.exec())
-            return m_db.writeFailure(q.lastError());
-        ++(row->rowid ? m_imported.replaced : m_imported.added);
-        if (!row->rowid)
-            row->stored = q.lastInsertId().toLongLong();
-        q.finish();
-    }
+    if (row.rowid && replacing.lastQuery().isEmpty())
+        replacing = m_db.prepare(m_replace);
+    QSqlQuery& q = row.rowid ? replacing : inserting;
+    row.bind(q, m_columns, row.rowid ? m_replaced : m_every);
+    if (row.rowid)
+        q.bindValue(static_cast<int>(m_replaced.size()), *row.rowid);
+    if (!q.exec())
+        return m_db.writeFailure(q.lastError());
+    ++(row.rowid ? m_imported.replaced : m_imported.added);
+    Written w;
+    w.line = row.line;
+    w.named = m_names.size() - 1; // the row's name was the last one remembered
+    w.replaced = row.rowid.has_value();
+    w.rowid = row.rowid ? *row.rowid : q.lastInsertId().toLongLong();
+    m_written.push_back(w);
+    q.finish();
     return QResult<>();
 }
 
-void FileImport::refuseUnless(const Pending& row, const Result<>& checked)
+QString FileImport::nameOf(std::uint32_t named) const
+{
+    return m_names.name(named);
+}
+
+void FileImport::refuseUnless(int line, std::uint32_t named, const Result<>& checked)
 {
     if (!checked.ok())
-        refused().append({row.line, QString::fromStdString(checked.field()),
-                          QString::fromStdString(checked.message()), row.name});
+        refused().append({line, QString::fromStdString(checked.field()),
+                          QString::fromStdString(checked.message()), nameOf(named)});
 }
 
 // The chemicals added are read back in one sweep of the table from the first of them, in the
 // order of their rows; a replaced row, or an added one that the sweep does not meet, is read by
 // its row.
-QResult<> FileImport::checkChemicals(const std::vector<const Pending*>& unchecked)
+QResult<> FileImport::checkChemicals()
 {
     modDBChemOps::ChemicalRowReader chemicals(m_db);
-    std::vector<const Pending*> added, single;
-    for (const Pending* row : unchecked)
-        (row->rowid ? single : added).push_back(row);
+    std::vector<const Written*> added, single;
+    for (const Written& row : m_written)
+        (row.replaced ? single : added).push_back(&row);
     std::sort(added.begin(), added.end(),
-              [](const Pending* a, const Pending* b) { return a->stored < b->stored; });
+              [](const Written* a, const Written* b) { return a->rowid < b->rowid; });
     std::size_t next = 0;
     QResult<> read;
     if (!added.empty()) {
         const QResult<> swept = chemicals.readFrom(
-            added.front()->stored, [&](qint64 rowid, QResult<ChemicalRecord>&& chem) {
-                while (next < added.size() && added[next]->stored < rowid)
+            added.front()->rowid, [&](qint64 rowid, QResult<ChemicalRecord>&& chem) {
+                while (next < added.size() && added[next]->rowid < rowid)
                     single.push_back(added[next++]);
-                if (next < added.size() && added[next]->stored == rowid) {
+                if (next < added.size() && added[next]->rowid == rowid) {
                     if (!chem) {
                         read = chem.error();
                         return false;
                     }
-                    refuseUnless(*added[next++], modRecordCheck::CheckChemical(*chem));
+                    const Written& row = *added[next++];
+                    refuseUnless(row.line, row.named, modRecordCheck::CheckChemical(*chem));
                 }
                 return next < added.size();
             });
@@ -833,26 +966,24 @@ QResult<> FileImport::checkChemicals(const std::vector<const Pending*>& unchecke
             return read;
     }
     single.insert(single.end(), added.begin() + static_cast<std::ptrdiff_t>(next), added.end());
-    for (const Pending* row : single) {
-        const Result<> checked =
-            checkChemical(chemicals, row->rowid ? *row->rowid : row->stored, read);
+    for (const Written* row : single) {
+        const Result<> checked = checkChemical(chemicals, row->rowid, read);
         if (!read.ok())
             return read;
-        refuseUnless(*row, checked);
+        refuseUnless(row->line, row->named, checked);
     }
     return QResult<>();
 }
 
 // A plant is read back by its row.
-QResult<> FileImport::checkPlants(const std::vector<const Pending*>& unchecked)
+QResult<> FileImport::checkPlants()
 {
-    for (const Pending* row : unchecked) {
+    for (const Written& row : m_written) {
         QResult<> status;
-        const Result<> checked =
-            checkStoredPlant(m_db, row->rowid ? *row->rowid : row->stored, status);
+        const Result<> checked = checkStoredPlant(m_db, row.rowid, status);
         if (!status.ok())
             return status;
-        refuseUnless(*row, checked);
+        refuseUnless(row.line, row.named, checked);
     }
     return QResult<>();
 }
@@ -862,7 +993,16 @@ QResult<> FileImport::checkPlants(const std::vector<const Pending*>& unchecked)
 QResult<Imported> ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
                               const ImportOptions& options)
 {
-    return FileImport(db, table, options).run(csv);
+    QBuffer buffer;
+    buffer.setData(csv);
+    buffer.open(QIODevice::ReadOnly);
+    return FileImport(db, table, options).run(buffer);
+}
+
+QResult<Imported> ImportTable(ModelDatabase& db, Table table, QIODevice& file,
+                              const ImportOptions& options)
+{
+    return FileImport(db, table, options).run(file);
 }
 
 } // namespace TableTransfer

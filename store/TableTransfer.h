@@ -14,9 +14,11 @@
 #include "store/ModelDatabase.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace TableTransfer {
@@ -29,6 +31,10 @@ enum class Table { Chemicals, Plants };
 // has them, then the rows in table order. Numbers are in the shortest form that reads back to
 // the stored value, yes/no columns as stored (0 or 1), a column without a value is empty.
 QResult<> ExportTable(ModelDatabase& db, Table table, QByteArray& csv, int* rows = nullptr);
+// The same file handed to write in pieces of about a megabyte as the rows are read, for a table
+// of any size; false from write stops the export.
+QResult<> ExportTable(ModelDatabase& db, Table table,
+                      const std::function<bool(const QByteArray&)>& write, int* rows = nullptr);
 
 // A row of the file that is not stored, and why.
 struct Refusal {
@@ -67,6 +73,11 @@ struct Imported {
 };
 
 QResult<Imported> ImportTable(ModelDatabase& db, Table table, const QByteArray& csv,
+                              const ImportOptions& options);
+// The same from a file open for reading (read from its start, and again when a busy database
+// makes the import start over): one record at a time, so that however large the file, only the
+// names of its rows are held.
+QResult<Imported> ImportTable(ModelDatabase& db, Table table, QIODevice& file,
                               const ImportOptions& options);
 
 // The names of source's table (another model database, such as the one shipped with the

@@ -129,6 +129,45 @@ ChemicalRowReader::readFrom(qint64 first,
     return status;
 }
 
+QResult<>
+ReadChemicalInputs(ModelDatabase& db,
+                   const std::function<bool(QString name, QResult<ChemicalRecord>&& chem)>& seen)
+{
+    QStringList columns;
+    for (const auto& c : DbSchema::ChemicalColumns)
+        columns << QString::fromLatin1(c.column);
+    const bool optional = db.hasOptionalColumns();
+    if (optional)
+        columns << DbSchema::optionalColumnNames(DbSchema::ChemicalOptionalColumns);
+    QSqlQuery q = db.prepare(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+            .arg(DbSchema::columnNames(columns), DbSchema::quoted(DbSchema::ChemicalsTable)));
+    QResult<> status;
+    if (!db.execute(q, status))
+        return status;
+    int nameColumn = 0;
+    while (nameColumn + 1 < int(std::size(DbSchema::ChemicalColumns)) &&
+           std::string_view(DbSchema::ChemicalColumns[std::size_t(nameColumn)].column) != "Name")
+        ++nameColumn;
+    while (db.nextRow(q, status)) {
+        ChemicalRecord c;
+        std::optional<QFailure> problem;
+        int i = 0;
+        for (const auto& f : DbSchema::ChemicalColumns)
+            DbSchema::readStored(c, f, q.value(i++), problem);
+        if (optional)
+            for (const auto& f : DbSchema::ChemicalOptionalColumns)
+                DbSchema::readStored(c, f, q.value(i++), problem);
+        QString name = q.value(nameColumn).toString();
+        const bool more = problem ? seen(std::move(name), QResult<ChemicalRecord>(*problem))
+                                  : seen(std::move(name), std::move(c));
+        if (!more)
+            break;
+    }
+    q.finish();
+    return status;
+}
+
 QResult<> AddChemical(ModelDatabase& db, const ChemicalRecord& chem)
 {
     return db.insertNamed(DbSchema::ChemicalsTable, QString::fromStdString(chem.Name),

@@ -33,6 +33,13 @@ private:
     ModelDatabase& m_db;
     QSqlQuery m_query;
 };
+// Every stored chemical in table order through one statement, its inputs without the descriptive
+// texts (what a computation takes), each handed to seen with its stored name as read: the record
+// or the refusal of a stored whole number or yes/no value that is not one. Stops early when seen
+// returns false. Returns a failure of the database.
+QResult<>
+ReadChemicalInputs(ModelDatabase& db,
+                   const std::function<bool(QString name, QResult<ChemicalRecord>&& chem)>& seen);
 // Appends a row with all eighteen columns (and the texts, when the file has them) from the
 // record.
 QResult<> AddChemical(ModelDatabase& db, const ChemicalRecord& chem);

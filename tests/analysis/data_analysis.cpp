@@ -96,17 +96,25 @@ TEST(Batch, PairsMatchSingleRunsAndFailuresStayInTheirRow)
                 double(single.state.Totals.Effluent_gh) / double(plant.EffluentFlow) * 1000;
             EXPECT_FLOAT_EQ(r.figures[FigureEffluent_ugL], float(effluent_ugL));
             EXPECT_FLOAT_EQ(r.figures[FigureReceiving_ugL], float(effluent_ugL / 4));
-            double chemical = 0, vss = 0;
+            // The sorbed part: each wasting tank's biosolids concentration (g/m3 over 1000 kg/m3)
+            // weighted by the VSS it wastes.
+            double chemical = 0, vss = 0, sorbed = 0;
             for (int t = 0; t < plant.NumberOfTanks; ++t) {
                 if (plant.Tanks[t].UseRemove != VbFalse) {
                     chemical += plant.Tanks[t].RemoveFlux_gh;
                     vss += plant.Tanks[t].RemoveVSSFlow;
+                    sorbed +=
+                        double(plant.Tanks[t].ConcBiosolids_gm3) * plant.Tanks[t].RemoveVSSFlow;
                 }
             }
             if (vss > 0) {
                 EXPECT_FLOAT_EQ(r.figures[FigureSludge_mgkgVSS], float(chemical / vss * 1e6));
+                EXPECT_FLOAT_EQ(r.figures[FigureSludgeSolids_mgkgVSS], float(sorbed / vss));
+                EXPECT_LE(r.figures[FigureSludgeSolids_mgkgVSS],
+                          r.figures[FigureSludge_mgkgVSS] * (1 + 1e-5));
             } else {
                 EXPECT_TRUE(std::isnan(r.figures[FigureSludge_mgkgVSS])) << c << ' ' << p;
+                EXPECT_TRUE(std::isnan(r.figures[FigureSludgeSolids_mgkgVSS])) << c << ' ' << p;
             }
         }
     }
@@ -123,11 +131,11 @@ TEST(Batch, OneAndFourThreadsWriteTheSameFile)
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.substr(0, a.find('\n')), modAnalysisCsv::BatchHeader());
     EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 13);
-    // A failing pair: its sentence as the status, the six results, the three figures and the
+    // A failing pair: its sentence as the status, the six results, the four figures and the
     // warnings empty; the run's inflow and dilution written all the same.
     EXPECT_NE(a.find("Type two,Removes more than it gets,Tank 1: the outflow water flow is "),
               std::string::npos);
-    EXPECT_NE(a.find(" lower the recycle or removal fractions.,,,,,,,,,,2,10,\n"),
+    EXPECT_NE(a.find(" lower the recycle or removal fractions.,,,,,,,,,,,2,10,\n"),
               std::string::npos);
 }
 
@@ -137,7 +145,8 @@ TEST(Batch, FiguresInflowAndDilutionFollowTheResultsAndAWindowSavesItsRows)
 {
     EXPECT_EQ(modAnalysisCsv::BatchHeader(),
               "chemical,plant,status,biodegradation_pct,volatilization_pct,sludge_removal_pct,"
-              "effluent_pct,total_removed_pct,effluent_g_h,effluent_ug_l,sludge_mg_kg_vss,"
+              "effluent_pct,total_removed_pct,effluent_g_h,effluent_ug_l,sludge_solids_mg_kg_vss,"
+              "sludge_mg_kg_vss,"
               "receiving_ug_l,inflow_g_m3,dilution,warnings");
     BatchInput in = smallTable();
     in.dilution = 2.5f;
@@ -149,13 +158,15 @@ TEST(Batch, FiguresInflowAndDilutionFollowTheResultsAndAWindowSavesItsRows)
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string>& cells = rows[i].cells;
         const PairResult& pair = result.pairs[i - 1];
-        EXPECT_EQ(cells[12], "2");   // inflow
-        EXPECT_EQ(cells[13], "2.5"); // dilution
+        EXPECT_EQ(cells[13], "2");   // inflow
+        EXPECT_EQ(cells[14], "2.5"); // dilution
         if (!pair.finished)
             continue;
-        EXPECT_NEAR(std::stod(cells[9]) / std::stod(cells[11]), 2.5, 1e-5);
-        // Only the activated-sludge plant wastes sludge; the others leave the cell empty, not 0.
+        EXPECT_NEAR(std::stod(cells[9]) / std::stod(cells[12]), 2.5, 1e-5);
+        // Only the activated-sludge plant wastes sludge; the others leave both sludge cells
+        // empty, not 0.
         EXPECT_EQ(cells[10].empty(), (i - 1) % 4 != 2) << i;
+        EXPECT_EQ(cells[11].empty(), (i - 1) % 4 != 2) << i;
     }
 
     // The third pair, then the first: the header and exactly those rows.

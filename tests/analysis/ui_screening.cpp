@@ -2,6 +2,7 @@
 // The screening window on a copy of the shipped database: a run fills one row per pair, the table
 // sorts by a number column and filters by name, and "Use in Simulation" makes the pair the
 // simulation's so that the main window's Compute gives the row's numbers.
+#include "analysis/ScreeningTable.h"
 #include "analysis/frmScreening.h"
 #include "analysis/modAnalysisCsv.h"
 #include "core/NumberText.h"
@@ -22,7 +23,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -33,7 +34,7 @@ namespace {
 constexpr int TotalRemovedColumn = 7;
 // The assessment figures' columns.
 constexpr int EffluentUgLColumn = 9;
-constexpr int ReceivingColumn = 11;
+constexpr int ReceivingColumn = 12;
 
 class ScreeningTest : public ::testing::Test {
 protected:
@@ -56,16 +57,24 @@ protected:
         ASSERT_TRUE(window.run());
         ASSERT_TRUE(ended.wait(20000));
     }
-    static QTableWidget* grid(frmScreening& w)
+    // The results table: its rows are those the name filter shows; allRows counts the run's
+    // pairs whatever the filter.
+    static QTableView* grid(frmScreening& w)
     {
-        return w.findChild<QTableWidget*>(QStringLiteral("grdResults"));
+        return w.findChild<QTableView*>(QStringLiteral("grdResults"));
     }
-    static int visibleRows(QTableWidget* g)
+    static int rows(QTableView* g) { return g->model()->rowCount(); }
+    static int allRows(QTableView* g)
     {
-        int n = 0;
-        for (int r = 0; r < g->rowCount(); ++r)
-            n += g->isRowHidden(r) ? 0 : 1;
-        return n;
+        return int(static_cast<ScreeningTable*>(g->model())->pairCount());
+    }
+    static QString text(QTableView* g, int row, int column)
+    {
+        return g->model()->index(row, column).data().toString();
+    }
+    static QString heading(QTableView* g, int column)
+    {
+        return g->model()->headerData(column, Qt::Horizontal).toString();
     }
 
     QTemporaryDir dir;
@@ -84,23 +93,23 @@ TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
     ASSERT_GT(chemicals, 1);
     ASSERT_GT(plants, 1);
     runAndWait(window);
-    QTableWidget* g = grid(window);
-    ASSERT_EQ(g->rowCount(), chemicals * plants);
+    QTableView* g = grid(window);
+    ASSERT_EQ(rows(g), chemicals * plants);
 
     // Descending by Total Removed: every shown number is at most the one above; failed pairs
     // (empty cells) come last.
-    g->sortItems(TotalRemovedColumn, Qt::DescendingOrder);
+    g->sortByColumn(TotalRemovedColumn, Qt::DescendingOrder);
     bool emptySeen = false;
     double previous = 1e300;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        const QString text = g->item(r, TotalRemovedColumn)->text();
-        if (text.isEmpty()) {
+    for (int r = 0; r < rows(g); ++r) {
+        const QString cell = text(g, r, TotalRemovedColumn);
+        if (cell.isEmpty()) {
             emptySeen = true;
-            EXPECT_NE(g->item(r, 2)->text(), QStringLiteral("ok"));
+            EXPECT_NE(text(g, r, 2), QStringLiteral("ok"));
             continue;
         }
         EXPECT_FALSE(emptySeen) << "a number below a failed pair in row " << r;
-        const double v = text.toDouble();
+        const double v = cell.toDouble();
         EXPECT_LE(v, previous) << "row " << r;
         previous = v;
     }
@@ -108,12 +117,11 @@ TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
     // The name filter keeps the rows of one plant, whatever the letter case.
     const QString plant = modDBTreatOps::SystemNames(db).value().constFirst();
     window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->setText(plant.toUpper());
-    EXPECT_GE(visibleRows(g), chemicals);
-    for (int r = 0; r < g->rowCount(); ++r) {
-        if (!g->isRowHidden(r)) {
-            EXPECT_TRUE(g->item(r, 0)->text().contains(plant, Qt::CaseInsensitive) ||
-                        g->item(r, 1)->text().contains(plant, Qt::CaseInsensitive));
-        }
+    EXPECT_GE(rows(g), chemicals);
+    EXPECT_LT(rows(g), allRows(g));
+    for (int r = 0; r < rows(g); ++r) {
+        EXPECT_TRUE(text(g, r, 0).contains(plant, Qt::CaseInsensitive) ||
+                    text(g, r, 1).contains(plant, Qt::CaseInsensitive));
     }
 
     // Only the checked names run; "None" over a filtered list unchecks only what it shows.
@@ -137,7 +145,7 @@ TEST_F(ScreeningTest, RunFillsEveryPairAndTheTableSortsAndFilters)
     EXPECT_TRUE(list->setData(list->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
     window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->clear();
     runAndWait(window);
-    EXPECT_EQ(g->rowCount(), (chemicals - 1) * plants);
+    EXPECT_EQ(rows(g), (chemicals - 1) * plants);
     EXPECT_TRUE(shown.empty());
 }
 
@@ -157,7 +165,7 @@ TEST_F(ScreeningTest, RefusesABadInflowAndAnEmptyChoiceWithoutRunning)
     shown.clear();
     EXPECT_FALSE(window.run());
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(grid(window)->rowCount(), 0);
+    EXPECT_EQ(rows(grid(window)), 0);
 }
 
 // Every heading reads whole before and after a run; the figures follow the run's dilution.
@@ -165,32 +173,30 @@ TEST_F(ScreeningTest, HeadingsReadWholeAndTheFiguresUseTheDilution)
 {
     frmScreening window(context, db);
     window.show();
-    QTableWidget* g = grid(window);
-    ASSERT_EQ(g->columnCount(), 12);
+    QTableView* g = grid(window);
+    ASSERT_EQ(g->model()->columnCount(), 13);
     const auto headingsFit = [g] {
         const QFontMetrics metrics(g->horizontalHeader()->font());
-        for (int c = 0; c < g->columnCount(); ++c) {
-            const QString heading = g->horizontalHeaderItem(c)->text();
-            for (const QString& line : heading.split(u'\n'))
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            for (const QString& line : heading(g, c).split(u'\n'))
                 EXPECT_GE(g->horizontalHeader()->sectionSize(c), metrics.horizontalAdvance(line))
                     << line.toStdString();
         }
     };
     headingsFit();
-    EXPECT_EQ(g->horizontalHeaderItem(ReceivingColumn)->text(),
-              QStringLiteral("Receiving Water\n\u00B5g/L"));
+    EXPECT_EQ(heading(g, ReceivingColumn), QStringLiteral("Receiving Water\n\u00B5g/L"));
 
     window.findChild<QDoubleSpinBox*>(QStringLiteral("txtDilution"))->setValue(4);
     runAndWait(window);
     headingsFit();
     int computed = 0;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        if (g->item(r, 2)->text() != QStringLiteral("ok"))
+    for (int r = 0; r < rows(g); ++r) {
+        if (text(g, r, 2) != QStringLiteral("ok"))
             continue;
         ++computed;
-        const double effluent = g->item(r, EffluentUgLColumn)->text().toDouble();
+        const double effluent = text(g, r, EffluentUgLColumn).toDouble();
         // Both in display form: three significant digits.
-        EXPECT_NEAR(g->item(r, ReceivingColumn)->text().toDouble(), effluent / 4,
+        EXPECT_NEAR(text(g, r, ReceivingColumn).toDouble(), effluent / 4,
                     effluent / 4 * 0.01 + 1e-30);
     }
     EXPECT_GT(computed, 0);
@@ -201,16 +207,15 @@ TEST_F(ScreeningTest, SaveWritesTheRowsAsShown)
 {
     frmScreening window(context, db);
     runAndWait(window);
-    QTableWidget* g = grid(window);
+    QTableView* g = grid(window);
     const QString plant = modDBTreatOps::SystemNames(db).value().constFirst();
     window.findChild<QLineEdit*>(QStringLiteral("txtResultFilter"))->setText(plant);
-    g->sortItems(TotalRemovedColumn, Qt::DescendingOrder);
+    g->sortByColumn(TotalRemovedColumn, Qt::DescendingOrder);
     QStringList shownRows;
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (!g->isRowHidden(r))
-            shownRows << g->item(r, 0)->text() + u'|' + g->item(r, 1)->text();
+    for (int r = 0; r < rows(g); ++r)
+        shownRows << text(g, r, 0) + u'|' + text(g, r, 1);
     ASSERT_GT(shownRows.size(), 1);
-    ASSERT_LT(shownRows.size(), g->rowCount());
+    ASSERT_LT(shownRows.size(), allRows(g));
 
     const QString file = dir.filePath(QStringLiteral("shown.csv"));
     QString title;
@@ -220,7 +225,7 @@ TEST_F(ScreeningTest, SaveWritesTheRowsAsShown)
     };
     window.save();
     EXPECT_TRUE(title.contains(
-        QStringLiteral("the %1 of %2 rows as shown").arg(shownRows.size()).arg(g->rowCount())))
+        QStringLiteral("the %1 of %2 rows as shown").arg(shownRows.size()).arg(allRows(g))))
         << title.toStdString();
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -262,15 +267,15 @@ TEST_F(ScreeningTest, StoredValuesThatBreakTheEntryRulesAreRefusedAsTheCommandLi
     checkOnly("lstChemicals", {QStringLiteral("Toluene"), QStringLiteral("Benzene")});
     checkOnly("lstPlants", {QStringLiteral("Original System")});
     runAndWait(window);
-    QTableWidget* g = grid(window);
-    ASSERT_EQ(g->rowCount(), 2);
+    QTableView* g = grid(window);
+    ASSERT_EQ(rows(g), 2);
     const std::pair<const char*, const char*> refused[] = {
         {"Toluene", "The log Kow is 20; it must be from -3 to 12."},
         {"Benzene", "The Aeration half-life is -10 h; it must be above zero."}};
     for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(g->item(r, 0)->text(), QLatin1String(refused[r].first));
-        EXPECT_EQ(g->item(r, 2)->text(), QLatin1String(refused[r].second));
-        EXPECT_EQ(g->item(r, TotalRemovedColumn)->text(), QString());
+        EXPECT_EQ(text(g, r, 0), QLatin1String(refused[r].first));
+        EXPECT_EQ(text(g, r, 2), QLatin1String(refused[r].second));
+        EXPECT_EQ(text(g, r, TotalRemovedColumn), QString());
     }
     EXPECT_FALSE(window.useRow(0));
     ASSERT_EQ(shown.size(), 1u);
@@ -294,14 +299,14 @@ TEST_F(ScreeningTest, UseInSimulationHandsThePairToTheMainWindow)
             window.findChild<QLineEdit*>(QStringLiteral("txtInflow"))
                 ->setText(QStringLiteral("3.5"));
             runAndWait(window);
-            QTableWidget* g = grid(window);
+            QTableView* g = grid(window);
             // The last successful row after sorting, so that the row is not the first pair.
-            g->sortItems(TotalRemovedColumn, Qt::AscendingOrder);
-            int row = g->rowCount() - 1;
-            chosenChemical = g->item(row, 0)->text();
-            chosenPlant = g->item(row, 1)->text();
-            rowTotal = g->item(row, TotalRemovedColumn)->text();
-            rowReceiving = g->item(row, ReceivingColumn)->text();
+            g->sortByColumn(TotalRemovedColumn, Qt::AscendingOrder);
+            int row = rows(g) - 1;
+            chosenChemical = text(g, row, 0);
+            chosenPlant = text(g, row, 1);
+            rowTotal = text(g, row, TotalRemovedColumn);
+            rowReceiving = text(g, row, ReceivingColumn);
             EXPECT_TRUE(window.useRow(row));
         });
         window.exec();

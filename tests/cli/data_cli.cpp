@@ -700,9 +700,10 @@ TEST_F(FendraCli, OutputsThatWouldDestroySomethingAreRefusedBeforeAnyWrite)
     EXPECT_EQ(QFileInfo(fifo).size(), 0);
 }
 
-// The import file and the spreads file are read only when they are regular files of at most
-// 256 MB: a device, a FIFO or a folder is named as what it is, a larger file is refused unread,
-// and an input is never also an output.
+// The import file and the spreads file are read only when they are regular files, the spreads
+// file of at most 256 MB: a device, a FIFO or a folder is named as what it is, a larger spreads
+// file is refused unread (an import file is read a piece at a time, whatever its size), and an
+// input is never also an output.
 TEST_F(FendraCli, InputFilesMustBeRegularFilesOfAtMost256MB)
 {
     const QString fifo = path("fifo.csv");
@@ -727,11 +728,13 @@ TEST_F(FendraCli, InputFilesMustBeRegularFilesOfAtMost256MB)
     };
     for (const auto& c : inputs) {
         SCOPED_TRACE(c.input.toStdString());
-        for (const QStringList& line :
-             {args({"import", "chemicals"}) << c.input,
-              args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System",
-                    "--inflow", "1", "--samples", "10", "--out"})
-                  << path("summary.csv") << QStringLiteral("--spreads") << c.input}) {
+        QList<QStringList> lines = {
+            args({"uncertainty", "--chemical", "Toluene", "--plant", "Original System", "--inflow",
+                  "1", "--samples", "10", "--out"})
+            << path("summary.csv") << QStringLiteral("--spreads") << c.input};
+        if (c.input != large)
+            lines << (args({"import", "chemicals"}) << c.input);
+        for (const QStringList& line : lines) {
             const CliRun o = run(line);
             EXPECT_EQ(o.code, 2) << o.err.toStdString();
             EXPECT_TRUE(o.err.contains(QString::fromLatin1(c.says))) << o.err.toStdString();
@@ -827,12 +830,12 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
     EXPECT_EQ(lines[0], QStringLiteral("chemical,plant,status,biodegradation_pct,"
                                        "volatilization_pct,sludge_removal_pct,effluent_pct,"
                                        "total_removed_pct,effluent_g_h,effluent_ug_l,"
-                                       "sludge_mg_kg_vss,receiving_ug_l,inflow_g_m3,dilution,"
-                                       "warnings"));
+                                       "sludge_solids_mg_kg_vss,sludge_mg_kg_vss,"
+                                       "receiving_ug_l,inflow_g_m3,dilution,warnings"));
     for (int c = 0; c < 2; ++c) {
         const QStringList ok = lines[1 + 2 * c].split(u',');
-        ASSERT_EQ(ok.size(), 15);
-        EXPECT_EQ(ok[14], QString()); // the reference plant passes the plausibility checks
+        ASSERT_EQ(ok.size(), 16);
+        EXPECT_EQ(ok[15], QString()); // the reference plant passes the plausibility checks
         EXPECT_EQ(ok[0], chemicals[c]);
         EXPECT_EQ(ok[1], QStringLiteral("Original System"));
         EXPECT_EQ(ok[2], QStringLiteral("ok"));
@@ -852,7 +855,7 @@ TEST_F(FendraCli, BatchRowsMatchSingleRunsAndAFailingPairKeepsItsRow)
             chemicals[c] + QStringLiteral(",No gas transfer,\"Cannot compute the overall")))
             << failed.toStdString();
         // Quoted, as it holds a comma; the results and figures empty, the inflow and dilution not.
-        EXPECT_TRUE(failed.endsWith(QStringLiteral(".\",,,,,,,,,,1,10,"))) << failed.toStdString();
+        EXPECT_TRUE(failed.endsWith(QStringLiteral(".\",,,,,,,,,,,1,10,"))) << failed.toStdString();
     }
 }
 
@@ -923,11 +926,14 @@ TEST_F(FendraCli, RunAndBatchGiveTheAssessmentFiguresAtTheDilutionAsked)
                          << file);
     ASSERT_EQ(b.code, 0) << b.err.toStdString();
     const QStringList row = readLines(file).value(1).split(u',');
-    ASSERT_EQ(row.size(), 15);
+    ASSERT_EQ(row.size(), 16);
     EXPECT_NEAR(row[9].toDouble(), ugL, ugL * 0.006);
-    EXPECT_NEAR(row[11].toDouble(), row[9].toDouble() / 4, row[9].toDouble() * 1e-6);
-    EXPECT_EQ(row[12], QStringLiteral("1"));
-    EXPECT_EQ(row[13], QStringLiteral("4"));
+    // The two sludge figures of the run, on the solids first.
+    EXPECT_NEAR(row[10].toDouble(), 58.0, 0.06);
+    EXPECT_NEAR(row[11].toDouble(), 89.5, 0.06);
+    EXPECT_NEAR(row[12].toDouble(), row[9].toDouble() / 4, row[9].toDouble() * 1e-6);
+    EXPECT_EQ(row[13], QStringLiteral("1"));
+    EXPECT_EQ(row[14], QStringLiteral("4"));
 
     // A dilution below 1 or not a number is a command-line mistake for either command.
     for (const char* bad : {"0.5", "0", "x"}) {
