@@ -37,6 +37,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -167,11 +168,13 @@ frmMeasurements::frmMeasurements(AppContext& context, ModelDatabase& db, QWidget
                     QStringLiteral("pdf"));
     };
     askChemicalName = [](QWidget* p, const QString& proposed) {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getText(p, tr("Store as Chemical"), tr("Name of the new chemical:"),
-                                  QLineEdit::Normal, proposed, &ok);
-        return ok ? name : QString();
+        QInputDialog ask(p);
+        ask.setWindowTitle(tr("Store as Chemical"));
+        ask.setLabelText(tr("Name of the new chemical:"));
+        ask.setTextValue(proposed);
+        // Wide enough for its title and a long name: at its own size the title is cut short.
+        ask.setMinimumWidth(ask.fontMetrics().averageCharWidth() * 60);
+        return ask.exec() == QDialog::Accepted ? ask.textValue() : QString();
     };
     findPrinter = [] { return QPrinterInfo::defaultPrinter().printerName(); };
     openWindow = [](QDialog& dialog) { return dialog.exec(); };
@@ -699,10 +702,15 @@ bool frmMeasurements::storeAsChemical()
         modMeasurements::FittedSource(fitted, row.plant.toStdString(), sources, FENDRA_VERSION,
                                       QDate::currentDate().toString(Qt::ISODate).toStdString());
     // The confirmation shows the fitted values and their sources before anything is stored,
-    // and stores through the chemical table's own checks of the name.
-    m_context.state.General.WorkingChemical =
-        modMeasurements::StoredFit(*stored, *m_fit, name.toStdString(), source);
-    ChemTableEntry entry(m_context, m_db, EntryTextsOf(m_context.state.General.WorkingChemical));
+    // and stores through the chemical table's own checks of the name. It works on the
+    // chemical dialog's working record, which belongs to the simulation: that record is
+    // given back afterwards, whether the fit was stored or not, so that Chemical Properties
+    // opens on what the simulation uses and not on the fitted chemical.
+    ChemicalRecord& working = m_context.state.General.WorkingChemical;
+    const ChemicalRecord simulation = working;
+    working = modMeasurements::StoredFit(*stored, *m_fit, name.toStdString(), source);
+    const auto giveBack = qScopeGuard([&working, &simulation] { working = simulation; });
+    ChemTableEntry entry(m_context, m_db, EntryTextsOf(working));
     const std::optional<QString> already = entry.storedName(name, this);
     if (!already)
         return false;

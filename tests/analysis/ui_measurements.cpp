@@ -89,19 +89,33 @@ TEST_F(MeasurementsWindow, RowsAreComputedAndChartedAndAFitIsStoredThroughTheCon
                                  "Fit of Ibuprofen at Original System", "Pooled factor F"})
         EXPECT_TRUE(page.contains(QLatin1String(expected))) << expected;
 
+    // The simulation's chemical, which Chemical Properties opens on, is left as it was whether
+    // the fit is stored or the confirmation cancelled.
+    state.General.WorkingChemical =
+        modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
+    const auto simulationChemicalKept = [&] {
+        EXPECT_EQ(state.General.WorkingChemical.Name, "Toluene");
+        EXPECT_EQ(state.General.WorkingChemical.HalfLife_h,
+                  modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().HalfLife_h);
+    };
     int confirmations = 0;
+    const char* answer = "cmdDB_Canc";
     w.askChemicalName = [](QWidget*, const QString&) { return QStringLiteral("Ibuprofen fitted"); };
     w.openWindow = [&](QDialog& window) {
         if (auto* confirm = qobject_cast<frmConfirmChem*>(&window)) {
             ++confirmations;
             EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("lblChemName"))->text(),
                       QStringLiteral("Ibuprofen fitted"));
-            confirm->findChild<QPushButton*>(QStringLiteral("cmdDB_OK"))->click();
+            confirm->findChild<QPushButton*>(QLatin1String(answer))->click();
         }
         return window.result();
     };
+    EXPECT_FALSE(w.storeAsChemical());
+    simulationChemicalKept();
+    answer = "cmdDB_OK";
     ASSERT_TRUE(w.storeAsChemical());
-    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(confirmations, 2);
+    simulationChemicalKept();
     const ChemicalRecord stored =
         modDBChemOps::LoadChemical(db, QStringLiteral("Ibuprofen fitted")).value();
     EXPECT_NEAR(stored.HalfLife_h[TankAeration], 2.5f, 1e-3);
