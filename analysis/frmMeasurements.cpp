@@ -173,7 +173,9 @@ frmMeasurements::frmMeasurements(AppContext& context, ModelDatabase& db, QWidget
         ask.setLabelText(tr("Name of the new chemical:"));
         ask.setTextValue(proposed);
         // Wide enough for its title and a long name: at its own size the title is cut short.
-        ask.setMinimumWidth(ask.fontMetrics().averageCharWidth() * 60);
+        // The dialog's layout sets its size from the field, so the field is made wider.
+        if (auto* field = ask.findChild<QLineEdit*>())
+            field->setMinimumWidth(ask.fontMetrics().averageCharWidth() * 50);
         return ask.exec() == QDialog::Accepted ? ask.textValue() : QString();
     };
     findPrinter = [] { return QPrinterInfo::defaultPrinter().printerName(); };
@@ -234,8 +236,10 @@ void frmMeasurements::buildWindow()
     lowerLayout->addWidget(m_txtSummary, 2);
     lowerLayout->addLayout(chartColumn, 3);
     split->addWidget(lower);
+    // The chart needs the height more than the rows do: with less, its axes have no room for
+    // their labels and show "..." (a window at 800 x 600); the rows scroll.
     split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(1, 2);
     validationLayout->addWidget(split);
     m_tabs->addTab(validationPage, tr("&Validation"));
 
