@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/frmMeasurements.h"
 
+#include "analysis/modAnalysisCsv.h"
+
 #include "FendraVersion.h"
 #include "analysis/AnalysisWorker.h"
 #include "analysis/MeasurementsChart.h"
 #include "analysis/UncertaintyCharts.h"
+#include "analysis/modAnalysisCsv.h"
 #include "analysis/modPrintMeasurements.h"
 #include "chemicals/ChemTableEntry.h"
 #include "core/NameRules.h"
@@ -37,6 +40,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -54,6 +58,27 @@ constexpr int RefusalsShown = 12;
 QString num(std::optional<double> value)
 {
     return value ? NumberText::FormatForDisplay(*value) : QString();
+}
+
+// A cell of the grids: the text shown, and the text Copy gives: a number as the saved CSV file
+// writes it (not the three digits shown), a text as it came (not its one-line display form).
+struct Cell {
+    QString shown;
+    QString copied;
+};
+
+Cell numberCell(std::optional<double> v)
+{
+    if (!v)
+        return {};
+    std::string exact;
+    modAnalysisCsv::AppendNumber(exact, *v);
+    return {num(v), QString::fromStdString(exact)};
+}
+
+Cell textCell(const QString& t)
+{
+    return {t, t};
 }
 
 modMeasurements::Sample sampleOf(const MeasurementsFile::Row& row)
@@ -79,7 +104,7 @@ QString pooledText(const modMeasurements::Pooled& p, const QString& unit)
     return text;
 }
 
-void fillGrid(QTableWidget* grid, const QStringList& headings, const QList<QStringList>& rows)
+void fillGrid(QTableWidget* grid, const QStringList& headings, const QList<QList<Cell>>& rows)
 {
     grid->clear();
     grid->setColumnCount(int(headings.size()));
@@ -87,9 +112,14 @@ void fillGrid(QTableWidget* grid, const QStringList& headings, const QList<QStri
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(ShownText::OneLine(rows[r][c]));
-            if (!rows[r][c].isEmpty())
-                item->setToolTip(rows[r][c]);
+            const Cell& cell = rows[r][c];
+            auto* item = new QTableWidgetItem(ShownText::OneLine(cell.shown));
+            if (!cell.shown.isEmpty())
+                item->setToolTip(cell.shown);
+            // Tabs and line ends would split the copied row.
+            QString copied = cell.copied;
+            copied.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+            item->setData(Qt::UserRole, copied);
             grid->setItem(r, c, item);
         }
     }
@@ -122,7 +152,7 @@ QString tabText(const QTableWidget* grid)
         cells.clear();
         for (int c = 0; c < grid->columnCount(); ++c) {
             const QTableWidgetItem* item = grid->item(r, c);
-            cells << (item ? item->text() : QString());
+            cells << (item ? item->data(Qt::UserRole).toString() : QString());
         }
         text += cells.join(u'\t') + u'\n';
     }
@@ -167,11 +197,15 @@ frmMeasurements::frmMeasurements(AppContext& context, ModelDatabase& db, QWidget
                     QStringLiteral("pdf"));
     };
     askChemicalName = [](QWidget* p, const QString& proposed) {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getText(p, tr("Store as Chemical"), tr("Name of the new chemical:"),
-                                  QLineEdit::Normal, proposed, &ok);
-        return ok ? name : QString();
+        QInputDialog ask(p);
+        ask.setWindowTitle(tr("Store as Chemical"));
+        ask.setLabelText(tr("Name of the new chemical:"));
+        ask.setTextValue(proposed);
+        // Wide enough for its title and a long name: at its own size the title is cut short.
+        // The dialog's layout sets its size from the field, so the field is made wider.
+        if (auto* field = ask.findChild<QLineEdit*>())
+            field->setMinimumWidth(ask.fontMetrics().averageCharWidth() * 50);
+        return ask.exec() == QDialog::Accepted ? ask.textValue() : QString();
     };
     findPrinter = [] { return QPrinterInfo::defaultPrinter().printerName(); };
     openWindow = [](QDialog& dialog) { return dialog.exec(); };
@@ -231,8 +265,10 @@ void frmMeasurements::buildWindow()
     lowerLayout->addWidget(m_txtSummary, 2);
     lowerLayout->addLayout(chartColumn, 3);
     split->addWidget(lower);
+    // The chart needs the height more than the rows do: with less, its axes have no room for
+    // their labels and show "..." (a window at 800 x 600); the rows scroll.
     split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(1, 2);
     validationLayout->addWidget(split);
     m_tabs->addTab(validationPage, tr("&Validation"));
 
@@ -502,7 +538,7 @@ void frmMeasurements::showValidation()
                                   tr("Predicted effluent (g/m\u00B3)"),
                                   tr("Effluent ratio"),
                                   tr("Source")};
-    QList<QStringList> rows;
+    QList<QList<Cell>> rows;
     QList<QPointF> points;
     for (qsizetype r = 0; r < m_table.rows.size(); ++r) {
         const MeasurementsFile::Row& row = m_table.rows[r];
@@ -510,12 +546,14 @@ void frmMeasurements::showValidation()
                                                    ? &m_validation.predictions[std::size_t(r)]
                                                    : nullptr;
         const bool computed = p && p->computed;
-        rows.append({QString::number(row.line), row.chemical, row.plant, row.sample,
-                     num(row.removal_pct), computed ? num(p->predicted_pct) : QString(),
-                     computed ? num(p->difference_pp) : QString(), num(row.effluent_gm3),
-                     computed ? num(p->effluent_gm3) : QString(),
-                     computed ? num(p->effluentRatio) : QString(),
-                     p && !p->computed ? QString::fromStdString(p->problem) : row.source});
+        rows.append(
+            {textCell(QString::number(row.line)), textCell(row.chemical), textCell(row.plant),
+             textCell(row.sample), numberCell(row.removal_pct),
+             computed ? numberCell(p->predicted_pct) : Cell{},
+             computed ? numberCell(p->difference_pp) : Cell{}, numberCell(row.effluent_gm3),
+             computed ? numberCell(p->effluent_gm3) : Cell{},
+             computed ? numberCell(p->effluentRatio) : Cell{},
+             textCell(p && !p->computed ? QString::fromStdString(p->problem) : row.source)});
         if (computed)
             points.append(QPointF(row.removal_pct, p->predicted_pct));
     }
@@ -547,15 +585,15 @@ void frmMeasurements::showFit()
                                   tr("Kd (L/kg)"),
                                   tr("Temperature (\u00B0C)"),
                                   tr("Note")};
-    QList<QStringList> rows;
+    QList<QList<Cell>> rows;
     QString pooled;
     if (m_fit) {
         for (const modMeasurements::SampleFit& s : m_fit->samples)
-            rows.append({QString::fromStdString(s.label), num(s.measured_pct),
-                         s.fitted ? num(s.fitted_pct) : QString(),
-                         s.fitted ? num(s.factor) : QString(),
-                         s.fitted ? num(s.aerationHalfLife_h) : QString(), num(s.kd),
-                         num(s.temperature_C), QString::fromStdString(s.note)});
+            rows.append({textCell(QString::fromStdString(s.label)), numberCell(s.measured_pct),
+                         s.fitted ? numberCell(s.fitted_pct) : Cell{},
+                         s.fitted ? numberCell(s.factor) : Cell{},
+                         s.fitted ? numberCell(s.aerationHalfLife_h) : Cell{}, numberCell(s.kd),
+                         numberCell(s.temperature_C), textCell(QString::fromStdString(s.note))});
         if (m_fit->pooled) {
             QStringList lines;
             lines << tr("Pooled factor F on the half-lives: %1")
@@ -699,10 +737,15 @@ bool frmMeasurements::storeAsChemical()
         modMeasurements::FittedSource(fitted, row.plant.toStdString(), sources, FENDRA_VERSION,
                                       QDate::currentDate().toString(Qt::ISODate).toStdString());
     // The confirmation shows the fitted values and their sources before anything is stored,
-    // and stores through the chemical table's own checks of the name.
-    m_context.state.General.WorkingChemical =
-        modMeasurements::StoredFit(*stored, *m_fit, name.toStdString(), source);
-    ChemTableEntry entry(m_context, m_db, EntryTextsOf(m_context.state.General.WorkingChemical));
+    // and stores through the chemical table's own checks of the name. It works on the
+    // chemical dialog's working record, which belongs to the simulation: that record is
+    // given back afterwards, whether the fit was stored or not, so that Chemical Properties
+    // opens on what the simulation uses and not on the fitted chemical.
+    ChemicalRecord& working = m_context.state.General.WorkingChemical;
+    const ChemicalRecord simulation = working;
+    working = modMeasurements::StoredFit(*stored, *m_fit, name.toStdString(), source);
+    const auto giveBack = qScopeGuard([&working, &simulation] { working = simulation; });
+    ChemTableEntry entry(m_context, m_db, EntryTextsOf(working));
     const std::optional<QString> already = entry.storedName(name, this);
     if (!already)
         return false;

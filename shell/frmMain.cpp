@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
@@ -181,8 +182,14 @@ void frmMain::buildLayout()
     m_grid->addWidget(m_frameSimTools, 1, 3);
     m_grid->addWidget(m_frameProgTools, 2, 3);
     auto* column = new QVBoxLayout;
-    column->addLayout(m_grid);
-    column->addWidget(makeSummaryStrip());
+    // The groups keep their own width when the strip under them is wider.
+    auto* groups = new QHBoxLayout;
+    groups->addStretch();
+    groups->addLayout(m_grid);
+    groups->addStretch();
+    column->addLayout(groups);
+    m_strip = makeSummaryStrip();
+    column->addWidget(m_strip);
     outer->addLayout(column, 1, 1);
     outer->setRowStretch(0, 1);
     outer->setRowStretch(2, 1);
@@ -474,6 +481,8 @@ void frmMain::connectButtons()
 
 void frmMain::arrangeForScreen(const QString& resolution)
 {
+    // "1366x768": the width the summary strip may take.
+    m_screenWidth = resolution.section(QLatin1Char('x'), 0, 0).toInt();
     Arrangement chosen = DesignArrangement;
     for (const Arrangement& a : ScreenArrangements) {
         if (resolution == QLatin1String(a.resolution))
@@ -504,6 +513,9 @@ void frmMain::arrangeForScreen(const QString& resolution)
                                        ? QMargins(m_toolMargins.left(), 2, m_toolMargins.right(), 2)
                                        : m_toolMargins);
     }
+    // The strip's width follows the groups' new size.
+    if (m_lblSummary != nullptr)
+        showSimulationSummary();
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event)
@@ -654,7 +666,18 @@ void frmMain::showSimulationSummary()
     // Names are shortened in the middle to the width of the steps, so a 255-character name
     // keeps the window within a small screen; the tooltip holds them whole.
     // The figures take their own width beside the summary.
-    const int width = std::max(160, m_grid->sizeHint().width() - m_figures->sizeHint().width() -
+    // Where the screen has room beside the groups, the strip is wider than they are, so that a
+    // name with its mark " (changed, not saved)" is not cut to a few letters by the figures. It
+    // keeps that width from the start, so that nothing moves when the names or marks come.
+    const int groups = m_grid->sizeHint().width();
+    int strip = groups;
+    const int screenWidth = m_screenWidth > 0     ? m_screenWidth
+                            : screen() != nullptr ? screen()->availableGeometry().width()
+                                                  : 0;
+    if (screenWidth > 0)
+        strip = std::max(groups, std::min(screenWidth - 48, groups + 120));
+    m_strip->setMinimumWidth(strip);
+    const int width = std::max(160, strip - m_figures->sizeHint().width() -
                                         metrics.horizontalAdvance(tr("Chemical: ")) - 24);
     // An entry that differs from its stored row says it was changed; one without a row of its
     // name (or when the table cannot be asked) says it is not in the database.

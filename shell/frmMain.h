@@ -227,6 +227,8 @@ private:
     QPushButton* m_cmdAbout = nullptr;
 
     QLabel* m_lblSummary = nullptr;
+    QFrame* m_strip = nullptr;    // the summary and the figures, under the groups
+    int m_screenWidth = 0;        // of the screen arranged for, 0 when not known
     QWidget* m_figures = nullptr; // the figures beside the summary
     std::array<QLabel*, 4> m_lblFigure{};
     QDoubleSpinBox* m_txtDilution = nullptr;

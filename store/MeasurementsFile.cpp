@@ -275,6 +275,9 @@ QString RefusalSummary(const QList<TableTransfer::Refusal>& refusals)
     QSet<int> lines;
     for (const TableTransfer::Refusal& r : refusals)
         lines.insert(r.line);
+    // Line 0 is the file as a whole (not UTF-8 text, a quote left open): no row was read.
+    if (lines.contains(0))
+        return QStringLiteral("The file was refused; nothing was computed.");
     return QStringLiteral("%1 %2 refused; nothing was computed.")
         .arg(lines.size())
         .arg(lines.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"));

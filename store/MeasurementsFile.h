@@ -70,7 +70,8 @@ struct Stored {
 };
 Stored LoadStored(ModelDatabase& db, const Table& table);
 
-// "2 rows refused; nothing was computed."
+// "2 rows refused; nothing was computed.", or that the file was refused when it could not be read
+// as a whole.
 QString RefusalSummary(const QList<TableTransfer::Refusal>& refusals);
 
 } // namespace MeasurementsFile

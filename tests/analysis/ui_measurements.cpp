@@ -10,6 +10,8 @@
 #include "store/modDBChemOps.h"
 #include "tests/support/DbTestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -89,25 +91,65 @@ TEST_F(MeasurementsWindow, RowsAreComputedAndChartedAndAFitIsStoredThroughTheCon
                                  "Fit of Ibuprofen at Original System", "Pooled factor F"})
         EXPECT_TRUE(page.contains(QLatin1String(expected))) << expected;
 
+    // The simulation's chemical, which Chemical Properties opens on, is left as it was whether
+    // the fit is stored or the confirmation cancelled.
+    state.General.WorkingChemical =
+        modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value();
+    const auto simulationChemicalKept = [&] {
+        EXPECT_EQ(state.General.WorkingChemical.Name, "Toluene");
+        EXPECT_EQ(state.General.WorkingChemical.HalfLife_h,
+                  modDBChemOps::LoadChemical(db, QStringLiteral("Toluene")).value().HalfLife_h);
+    };
     int confirmations = 0;
+    const char* answer = "cmdDB_Canc";
     w.askChemicalName = [](QWidget*, const QString&) { return QStringLiteral("Ibuprofen fitted"); };
     w.openWindow = [&](QDialog& window) {
         if (auto* confirm = qobject_cast<frmConfirmChem*>(&window)) {
             ++confirmations;
             EXPECT_EQ(confirm->findChild<QLabel*>(QStringLiteral("lblChemName"))->text(),
                       QStringLiteral("Ibuprofen fitted"));
-            confirm->findChild<QPushButton*>(QStringLiteral("cmdDB_OK"))->click();
+            confirm->findChild<QPushButton*>(QLatin1String(answer))->click();
         }
         return window.result();
     };
+    EXPECT_FALSE(w.storeAsChemical());
+    simulationChemicalKept();
+    answer = "cmdDB_OK";
     ASSERT_TRUE(w.storeAsChemical());
-    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(confirmations, 2);
+    simulationChemicalKept();
     const ChemicalRecord stored =
         modDBChemOps::LoadChemical(db, QStringLiteral("Ibuprofen fitted")).value();
     EXPECT_NEAR(stored.HalfLife_h[TankAeration], 2.5f, 1e-3);
     EXPECT_EQ(stored.SourceHalfLife.rfind("fitted to 3 samples at Original System (synthetic", 0),
               0u)
         << stored.SourceHalfLife;
+}
+
+// Copy gives what the saved file holds: the numbers at their full precision, not the three
+// digits shown, and a text as it came, not its one-line display form.
+TEST_F(MeasurementsWindow, CopyGivesTheNumbersAndTextsOfTheSavedFile)
+{
+    const QString file = dir.filePath(QStringLiteral("m.csv"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("chemical,plant,sample,removal_pct\n"
+              "Toluene,Original System,zw\xE2\x80\x8Bsp,81.234567\n");
+    out.close();
+    frmMeasurements w(context, db);
+    waitFor(w, [&] { return w.openFile(file); });
+    ASSERT_EQ(w.rowsGrid()->rowCount(), 1);
+    EXPECT_EQ(w.rowsGrid()->item(0, 4)->text(), QStringLiteral("81.2"));
+    w.copyTable();
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    const QStringList cells = lines[1].split(u'\t');
+    ASSERT_GE(cells.size(), 6);
+    EXPECT_EQ(cells[3], QStringLiteral("zw\u200Bsp"));
+    EXPECT_EQ(cells[4], QStringLiteral("81.23457"));
+    // Seven significant digits, as the saved file writes them, against the three shown.
+    EXPECT_NEAR(cells[5].toDouble(), w.validation().predictions[0].predicted_pct, 1e-4)
+        << cells[5].toStdString();
 }
 
 TEST_F(MeasurementsWindow, ARefusedFileIsNamedByItsLineAndNothingIsComputed)

@@ -483,6 +483,32 @@ TEST_F(MainWindowTest, AfterTheDatabaseWindowTheSummaryComparesWithTheTableAgain
     }
 }
 
+// Beside the computed figures, a changed plant keeps its whole name with its mark on a screen
+// with room for them, and the strip keeps its width when the figures and marks come.
+TEST_F(MainWindowTest, AChangedPlantIsNamedWholeBesideTheFiguresWhereTheScreenHasRoom)
+{
+    openers.documentSources = [] {
+        modSimDocument::Sources sources;
+        sources.chemical = modSimDocument::StoredState::DiffersFromStored;
+        sources.plant = modSimDocument::StoredState::DiffersFromStored;
+        return sources;
+    };
+    window = std::make_unique<frmMain>(t.context, openers);
+    window->arrangeForScreen(QStringLiteral("1366x768"));
+    window->show();
+    const int before = window->findChild<QFrame*>(QStringLiteral("frameSummary"))->width();
+    confirmAllSteps();
+    t.state.Plant.Name = "Original System";
+    t.state.General.ChemicalStored = false;
+    t.state.General.PlantStored = false;
+    click("cmdCompute");
+    ASSERT_TRUE(button("cmdResults")->isEnabled());
+    const QString text = label("lblSummary")->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Plant: Original System (changed, not saved)")))
+        << text.toStdString();
+    EXPECT_EQ(window->findChild<QFrame*>(QStringLiteral("frameSummary"))->width(), before);
+}
+
 TEST(ProposedFileName, LongIdentifiersAreCutToAWholeCharacterThatTheFileSystemTakes)
 {
     struct Case {

@@ -69,4 +69,19 @@ TEST(MeasurementsFile, RefusedRowsNameTheirLineColumnAndReason)
     EXPECT_EQ(header.refusals[1].column, QStringLiteral("plant"));
     EXPECT_TRUE(header.rows.isEmpty());
     EXPECT_EQ(MeasurementsFile::Parse("").refusals.size(), 1);
+
+    // The summary counts refused rows; a file that cannot be read as a whole refuses no row.
+    const std::pair<QByteArray, const char*> summaries[] = {
+        {Header + "Toluene,Original System,a,,,120,,,\nToluene,Original System,b,,,-120,,,\n",
+         "2 rows refused; nothing was computed."},
+        {Header + "Tolu\xFF"
+                  "ene,Original System,a,,,50,,,\n",
+         "The file was refused; nothing was computed."},
+        {Header + "Toluene,Original System,a\"b,,,50,,,\n",
+         "The file was refused; nothing was computed."}};
+    for (const auto& [file, summary] : summaries) {
+        const MeasurementsFile::Table t = MeasurementsFile::Parse(file);
+        EXPECT_EQ(MeasurementsFile::RefusalSummary(t.refusals), QLatin1String(summary))
+            << file.toStdString();
+    }
 }
