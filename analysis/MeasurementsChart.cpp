@@ -99,8 +99,8 @@ void MeasurementsChart::setPoints(const QList<QPointF>& points)
         axis->setTitleFont(chartFont(m_compact));
         axis->setLabelsFont(chartFont(m_compact));
     }
-    x->setTitleText(QStringLiteral("Measured removal (%)"));
-    y->setTitleText(QStringLiteral("Predicted removal (%)"));
+    x->setTitleText(QStringLiteral("Measured (%)"));
+    y->setTitleText(QStringLiteral("Predicted (%)"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {
