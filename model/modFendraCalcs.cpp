@@ -412,13 +412,17 @@ void ComputeVolumes(Calc& calc, PlantRecord& plant)
 }
 
 namespace {
+[[gnu::cold, gnu::noinline]] void failOutflow(Calc& calc, const TankRecord& k, int t)
+{
+    calc.fail(tankPrefix(t) + "the outflow water flow is negative (" +
+              shortNumber(k.OutflowWaterFlow) +
+              " m\u00B3/h); lower the recycle or removal fractions.");
+}
+
 void checkOutflow(Calc& calc, const TankRecord& k, int t)
 {
-    if (k.OutflowWaterFlow < 0) {
-        calc.fail(tankPrefix(t) + "the outflow water flow is negative (" +
-                  shortNumber(k.OutflowWaterFlow) +
-                  " m\u00B3/h); lower the recycle or removal fractions.");
-    }
+    if (k.OutflowWaterFlow < 0) [[unlikely]]
+        failOutflow(calc, k, t);
 }
 } // namespace
 

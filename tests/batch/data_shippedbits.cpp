@@ -36,8 +36,8 @@ TEST(ShippedResultBits, EveryShippedPairKeepsEveryDigit)
             m.InflowChemConc_gm3 = 2;
             TypeArray readyTest{};
             const Result<> r = modFendraCalcs::ComputeSimulation(c, p, m, readyTest);
-            lines.push_back(ResultBits::Line(c.Name + " in " + p.Name,
-                                             ResultBits::Of(c, p, m, readyTest, r)));
+            lines.push_back(
+                ResultBits::Line(c.Name + " in " + p.Name, ResultBits::Of(c, p, m, readyTest, r)));
         }
     }
 

@@ -27,10 +27,7 @@ public:
     }
     double unit() { return double(next() >> 11) * 0x1.0p-53; }
     float uniform(double lo, double hi) { return float(lo + (hi - lo) * unit()); }
-    float logUniform(double lo, double hi)
-    {
-        return float(lo * std::pow(hi / lo, unit()));
-    }
+    float logUniform(double lo, double hi) { return float(lo * std::pow(hi / lo, unit())); }
     bool chance(double p) { return unit() < p; }
     int below(int n) { return int(next() % std::uint64_t(n)); }
 

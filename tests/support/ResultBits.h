@@ -57,15 +57,32 @@ inline std::uint64_t Of(const ChemicalRecord& c, const PlantRecord& p, const Mas
                         const TypeArray& readyTest, const Result<>& result)
 {
     Fingerprint h;
-    for (float v : {c.DataTemperature_C, c.Kaw, c.Kow, c.Ksa, c.Ksw, c.Kwa, c.logKow, c.MolarMass,
-                    c.ReadyTestValue, c.VapourPressure, c.WaterSolubility_g, c.Temperature_K,
-                    c.HenrysLawConstant, c.MolarSolubility, c.ZAir, c.ZWater, c.ZBiosolids,
-                    c.PlantTemperature_K, c.NeutralFraction, c.HenrysLawConstantPlant,
-                    c.HenrysLawConstantEffective, c.DistributionRatio})
+    for (float v : {c.DataTemperature_C,
+                    c.Kaw,
+                    c.Kow,
+                    c.Ksa,
+                    c.Ksw,
+                    c.Kwa,
+                    c.logKow,
+                    c.MolarMass,
+                    c.ReadyTestValue,
+                    c.VapourPressure,
+                    c.WaterSolubility_g,
+                    c.Temperature_K,
+                    c.HenrysLawConstant,
+                    c.MolarSolubility,
+                    c.ZAir,
+                    c.ZWater,
+                    c.ZBiosolids,
+                    c.PlantTemperature_K,
+                    c.NeutralFraction,
+                    c.HenrysLawConstantPlant,
+                    c.HenrysLawConstantEffective,
+                    c.DistributionRatio})
         h.add(v);
-    for (const TypeArray& a : {c.HalfLife_h, c.RateConstantBiomass_d, c.RateConstantBiomass_h,
-                               c.HalfLife_d, c.HalfLifeBiomass_d, c.HalfLifeBiomass_h,
-                               c.HalfLifePlant_h, readyTest})
+    for (const TypeArray& a :
+         {c.HalfLife_h, c.RateConstantBiomass_d, c.RateConstantBiomass_h, c.HalfLife_d,
+          c.HalfLifeBiomass_d, c.HalfLifeBiomass_h, c.HalfLifePlant_h, readyTest})
         h.add(a);
     for (float v : {p.BiosolidsDensity, p.MTCOverall, p.TotalLosses_gh, p.TotalLosses_molh,
                     p.TotalLosses_pct, p.InfluentVSSConc, p.EffluentVSSConc, p.InfluentVSSFlow,
