@@ -17,6 +17,7 @@ constexpr double UnboundedCoefficient = 1E+11;    // Kaw, Ksw of a type 3 chemic
 constexpr double ReferenceSludgeFraction = 0.002; // 2000 mg/L MLSS as a volume fraction
 constexpr double FirstOrder = 0.693;
 constexpr double HoursPerDay = 24;
+constexpr float HoursPerDaySingle = 24;
 constexpr float DefaultBiosolidsDensity = 1000; // kg/m3
 
 // Half-lives (h) by Ready Test result: at least 70, 40, 20 %, and below 20 %.
@@ -60,12 +61,12 @@ void storeRateConstants(Calc& calc, ChemicalRecord& c, double fs, const TypeArra
                    "the biodegradation rate constant");
         calc.store(c.RateConstantBiomass_d[i], double(c.RateConstantBiomass_h[i]) * HoursPerDay,
                    "the biodegradation rate constant");
-        calc.store(c.HalfLife_d[i], double(c.HalfLife_h[i]) / HoursPerDay, "the half-life");
+        calc.store(c.HalfLife_d[i], c.HalfLife_h[i] / HoursPerDaySingle, "the half-life");
         calc.store(c.HalfLifeBiomass_h[i],
                    calc.divide(FirstOrder, c.RateConstantBiomass_h[i],
                                "the half-life in biomass, because the rate constant is zero"),
                    "the half-life in biomass");
-        calc.store(c.HalfLifeBiomass_d[i], double(c.HalfLifeBiomass_h[i]) / HoursPerDay,
+        calc.store(c.HalfLifeBiomass_d[i], c.HalfLifeBiomass_h[i] / HoursPerDaySingle,
                    "the half-life in biomass");
     }
 }
@@ -123,13 +124,14 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
     switch (*type) {
     case ChemicalType::Properties: {
         calc.store(c.MolarSolubility,
-                   calc.divide(c.WaterSolubility_g, c.MolarMass,
-                               "the molar solubility, because the molar mass is zero"),
+                   calc.divideSingles(c.WaterSolubility_g, c.MolarMass,
+                                      "the molar solubility, because the molar mass is zero"),
                    "the molar solubility");
-        calc.store(c.HenrysLawConstant,
-                   calc.divide(c.VapourPressure, c.MolarSolubility,
+        calc.store(
+            c.HenrysLawConstant,
+            calc.divideSingles(c.VapourPressure, c.MolarSolubility,
                                "the Henry's law constant, because the molar solubility is zero"),
-                   "the Henry's law constant");
+            "the Henry's law constant");
         calc.store(c.Kow, std::pow(10.0, double(c.logKow)), "Kow");
         const double rt = double(c.Temperature_K) * GasConstant;
         calc.store(
@@ -141,16 +143,18 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
                                "the Z value of air, because the temperature "
                                "is absolute zero"),
                    "the Z value of air");
-        calc.store(c.ZWater,
-                   calc.divide(1.0, c.HenrysLawConstant,
+        calc.store(
+            c.ZWater,
+            calc.divideSingles(1.0f, c.HenrysLawConstant,
                                "the Z value of water, because the Henry's law constant is zero "
                                "(vapour pressure zero)"),
-                   "the Z value of water");
+            "the Z value of water");
         calc.store(c.ZBiosolids, double(c.ZWater) * (0.2 * double(c.Kow) + 0.8),
                    "the Z value of biosolids");
-        calc.store(c.Ksw,
-                   calc.divide(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
-                   "Ksw");
+        calc.store(
+            c.Ksw,
+            calc.divideSingles(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
+            "Ksw");
         break;
     }
     case ChemicalType::RelativeToWater:
@@ -168,8 +172,8 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
         calc.store(c.ZWater, double(c.ZAir) * double(c.Kwa), "the Z value of water");
         calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir), "the Z value of biosolids");
         if (c.ZWater != 0) {
-            calc.store(c.Kaw, double(c.ZAir) / double(c.ZWater), "Kaw");
-            calc.store(c.Ksw, double(c.ZBiosolids) / double(c.ZWater), "Ksw");
+            calc.store(c.Kaw, c.ZAir / c.ZWater, "Kaw");
+            calc.store(c.Ksw, c.ZBiosolids / c.ZWater, "Ksw");
         } else {
             c.Kaw = static_cast<float>(UnboundedCoefficient);
             c.Ksw = static_cast<float>(UnboundedCoefficient);
@@ -214,13 +218,14 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
     switch (*type) {
     case ChemicalType::Properties: {
         calc.store(c.MolarSolubility,
-                   calc.divide(c.WaterSolubility_g, c.MolarMass,
-                               "the molar solubility, because the molar mass is zero"),
+                   calc.divideSingles(c.WaterSolubility_g, c.MolarMass,
+                                      "the molar solubility, because the molar mass is zero"),
                    "the molar solubility");
-        calc.store(c.HenrysLawConstant,
-                   calc.divide(c.VapourPressure, c.MolarSolubility,
+        calc.store(
+            c.HenrysLawConstant,
+            calc.divideSingles(c.VapourPressure, c.MolarSolubility,
                                "the Henry's law constant, because the molar solubility is zero"),
-                   "the Henry's law constant");
+            "the Henry's law constant");
         calc.store(c.Kow, std::pow(10.0, double(c.logKow)), "Kow");
         calc.store(c.HenrysLawConstantPlant, double(c.HenrysLawConstant) * henryFactor,
                    "the Henry's law constant at the plant");
@@ -250,18 +255,20 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
                                "the Z value of air, because the plant's temperature "
                                "is absolute zero"),
                    "the Z value of air");
-        calc.store(c.ZWater,
-                   calc.divide(1.0, c.HenrysLawConstantEffective,
+        calc.store(
+            c.ZWater,
+            calc.divideSingles(1.0f, c.HenrysLawConstantEffective,
                                "the Z value of water, because the effective Henry's law constant "
                                "is zero (vapour pressure or neutral fraction zero)"),
-                   "the Z value of water");
+            "the Z value of water");
         // A measured Kd (L/kg at a biosolids density of 1 kg/L) is the dimensionless Ksw.
         const double solidsWater =
             c.SludgeKd_Lkg ? double(*c.SludgeKd_Lkg) : 0.2 * double(c.DistributionRatio) + 0.8;
         calc.store(c.ZBiosolids, double(c.ZWater) * solidsWater, "the Z value of biosolids");
-        calc.store(c.Ksw,
-                   calc.divide(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
-                   "Ksw");
+        calc.store(
+            c.Ksw,
+            calc.divideSingles(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
+            "Ksw");
         break;
     }
     case ChemicalType::RelativeToWater: {
@@ -293,8 +300,8 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
         calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir) * kwaFactor,
                    "the Z value of biosolids");
         if (c.ZWater != 0) {
-            calc.store(c.Kaw, double(c.ZAir) / double(c.ZWater), "Kaw");
-            calc.store(c.Ksw, double(c.ZBiosolids) / double(c.ZWater), "Ksw");
+            calc.store(c.Kaw, c.ZAir / c.ZWater, "Kaw");
+            calc.store(c.Ksw, c.ZBiosolids / c.ZWater, "Ksw");
         } else {
             c.Kaw = static_cast<float>(UnboundedCoefficient);
             c.Ksw = static_cast<float>(UnboundedCoefficient);
@@ -527,7 +534,7 @@ void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
                                "(outflow VSS concentration zero and no sludge streams)",
                                t),
                    "the biosolids retention time", t);
-        calc.store(k.BiosolidsRetentionTime_d, double(k.BiosolidsRetentionTime_h) / HoursPerDay,
+        calc.store(k.BiosolidsRetentionTime_d, k.BiosolidsRetentionTime_h / HoursPerDaySingle,
                    "the biosolids retention time", t);
         calc.store(k.HydraulicRetentionTime_h,
                    calc.divide(k.WaterVolume, double(k.InflowWaterFlow) + k.ReturnedWaterFlow,
@@ -535,7 +542,7 @@ void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
                                "water flow is zero",
                                t),
                    "the hydraulic retention time", t);
-        calc.store(k.HydraulicRetentionTime_d, double(k.HydraulicRetentionTime_h) / HoursPerDay,
+        calc.store(k.HydraulicRetentionTime_d, k.HydraulicRetentionTime_h / HoursPerDaySingle,
                    "the hydraulic retention time", t);
     }
 
@@ -560,7 +567,7 @@ void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
                                "the retention time of the aerated tanks, because no solids leave "
                                "the last tank"),
                    "the retention time of the aerated tanks");
-        calc.store(plant.AeratedRetentionTime_d, double(plant.AeratedRetentionTime_h) / HoursPerDay,
+        calc.store(plant.AeratedRetentionTime_d, plant.AeratedRetentionTime_h / HoursPerDaySingle,
                    "the retention time of the aerated tanks");
     }
 }
@@ -573,14 +580,14 @@ void ComputeInfluentLoad(Calc& calc, const ChemicalRecord& chem, const PlantReco
                   "zero.");
     m.Influent_pct = 100;
     calc.store(m.InflowChemConc_molm3,
-               calc.divide(m.InflowChemConc_gm3, chem.MolarMass,
-                           "the molar inflow concentration, because the molar mass is zero"),
+               calc.divideSingles(m.InflowChemConc_gm3, chem.MolarMass,
+                                  "the molar inflow concentration, because the molar mass is zero"),
                "the molar inflow concentration");
     calc.store(m.Influent_gh, double(m.InflowChemConc_gm3) * plant.InfluentFlow,
                "the influent load");
     calc.store(m.Influent_molh,
-               calc.divide(m.Influent_gh, chem.MolarMass,
-                           "the molar influent load, because the molar mass is zero"),
+               calc.divideSingles(m.Influent_gh, chem.MolarMass,
+                                  "the molar influent load, because the molar mass is zero"),
                "the molar influent load");
 }
 
@@ -620,9 +627,9 @@ void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
             calc.store(k.DInflow, advectiveD(c, k.InflowVSSFlow, k.InflowWaterFlow, toVolume),
                        "the inflow D value", t);
             calc.store(k.ZInflow,
-                       calc.divide(k.DInflow, k.InflowWaterFlow,
-                                   "the Z value of the inflow, because the influent flow is zero",
-                                   t),
+                       calc.divideSingles(
+                           k.DInflow, k.InflowWaterFlow,
+                           "the Z value of the inflow, because the influent flow is zero", t),
                        "the Z value of the inflow", t);
         } else {
             k.DInflow = tk[t - 1].DOutflow;
@@ -631,30 +638,32 @@ void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
 
         calc.store(k.DOutflow, advectiveD(c, k.OutflowVSSFlow, k.OutflowWaterFlow, toVolume),
                    "the outflow D value", t);
-        calc.store(k.ZOutflow,
-                   calc.divide(k.DOutflow, k.OutflowWaterFlow,
+        calc.store(
+            k.ZOutflow,
+            calc.divideSingles(k.DOutflow, k.OutflowWaterFlow,
                                "the Z value of the outflow, because the outflow water flow is "
                                "zero",
                                t),
-                   "the Z value of the outflow", t);
+            "the Z value of the outflow", t);
         if (t >= 1 && on(k.UseRecycle)) {
             calc.store(k.DRecycle, advectiveD(c, k.RecycleVSSFlow, k.RecycleWaterFlow, toVolume),
                        "the recycle D value", t);
-            calc.store(k.ZRecycle,
-                       calc.divide(k.DRecycle, k.RecycleWaterFlow,
+            calc.store(
+                k.ZRecycle,
+                calc.divideSingles(k.DRecycle, k.RecycleWaterFlow,
                                    "the Z value of the recycle, because the recycle water flow "
                                    "is zero",
                                    t),
-                       "the Z value of the recycle", t);
+                "the Z value of the recycle", t);
         }
         if (on(k.UseRemove)) {
             calc.store(k.DRemove, advectiveD(c, k.RemoveVSSFlow, k.RemoveWaterFlow, toVolume),
                        "the sludge removal D value", t);
             calc.store(k.ZRemove,
-                       calc.divide(k.DRemove, k.RemoveWaterFlow,
-                                   "the Z value of the removed sludge, because the removed "
-                                   "water flow is zero",
-                                   t),
+                       calc.divideSingles(k.DRemove, k.RemoveWaterFlow,
+                                          "the Z value of the removed sludge, because the removed "
+                                          "water flow is zero",
+                                          t),
                        "the Z value of the removed sludge", t);
         }
         if (t >= 1) {
@@ -721,8 +730,9 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
                    "the amount in the tank", t);
         calc.store(k.Amount_g, mm * k.Amount_mol, "the amount in the tank", t);
         calc.store(k.ConcTotal_molm3,
-                   calc.divide(k.Amount_mol, k.TankVolume,
-                               "the total concentration, because the tank volume is zero", t),
+                   calc.divideSingles(k.Amount_mol, k.TankVolume,
+                                      "the total concentration, because the tank volume is zero",
+                                      t),
                    "the total concentration", t);
         calc.store(k.ConcTotal_gm3, mm * k.ConcTotal_molm3, "the total concentration", t);
 
