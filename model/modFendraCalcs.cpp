@@ -6,6 +6,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace modFendraCalcs {
 
@@ -49,9 +52,50 @@ std::string capitalised(std::string s)
 
 using InputFields::on;
 
+// The computation without a check at each step: it stores every number as it comes and only
+// notes a zero divisor or a failure. A pass with it is taken when every number it stored is
+// finite and nothing was noted; otherwise the same steps are computed again with Calc, which
+// finds the first failure and says which it was. Both store the same numbers where nothing fails.
+class Unchecked {
+public:
+    void store(float& field, double v, const char*, int = -1) { field = static_cast<float>(v); }
+    double divide(double a, double b, const char*, int = -1)
+    {
+        m_clean &= b != 0;
+        return a / b;
+    }
+    float divideSingles(float a, float b, const char*, int = -1)
+    {
+        m_clean &= b != 0;
+        return a / b;
+    }
+    void fail(const std::string&) { m_clean = false; }
+    bool ok() const { return m_clean; }
+
+private:
+    bool m_clean = true;
+};
+
+// Whether the singles of a record from first to last (both included, in declaration order) are
+// all finite: one pass over them instead of a test at each store. Anything else lying between
+// them can only make it answer no, and the checked computation then decides.
+inline bool allFinite(const float& first, const float& last)
+{
+    const auto* from = reinterpret_cast<const unsigned char*>(&first);
+    const auto* to = reinterpret_cast<const unsigned char*>(&last) + sizeof(float);
+    std::uint32_t notFinite = 0;
+    for (; from < to; from += sizeof(float)) {
+        std::uint32_t bits;
+        std::memcpy(&bits, from, sizeof bits);
+        notFinite |= std::uint32_t((bits & 0x7F800000u) == 0x7F800000u);
+    }
+    return notFinite == 0;
+}
+
 // The rate constants and half-lives of the five tank types from the mixed-liquor half-lives in
 // effect (entered, from the Ready Test, or at the plant's temperature) and the sorbed fraction fs.
-void storeRateConstants(Calc& calc, ChemicalRecord& c, double fs, const TypeArray& halfLives_h)
+template <class C>
+void storeRateConstants(C& calc, ChemicalRecord& c, double fs, const TypeArray& halfLives_h)
 {
     for (int i = 0; i < NumberOfTankTypes; ++i) {
         calc.store(c.RateConstantBiomass_h[i],
@@ -112,7 +156,8 @@ void ApplyReadyTest(float readyTestValue, ChemicalRecord& chem, TypeArray& ready
     readyTestHalfLives = ReadyTestRow(readyTestValue);
 }
 
-void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
+template <class C>
+void DeriveChemicalParameters(C& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
 {
     calc.store(c.Temperature_K, double(c.DataTemperature_C) + CelsiusOffset, "the temperature");
 
@@ -333,15 +378,29 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
     storeRateConstants(calc, c, fs, c.HalfLifePlant_h);
 }
 
+namespace {
+// The plant's balance from the retention times to the effluent. Each step stores the same
+// fields whether a number fails or not, so that a pass may be computed again over the first.
+template <class C>
+void computeBalance(C& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                    MassBalanceTotals& totals);
+bool balanceFinite(const PlantRecord& plant, const MassBalanceTotals& totals);
+} // namespace
+
 Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
                            TypeArray& readyTestHalfLives)
 {
     Calc calc;
     plant.BiosolidsDensity = DefaultBiosolidsDensity;
-    if (modConditions::InUse(chem, plant))
+    if (modConditions::InUse(chem, plant)) {
         DeriveAtPlantConditions(calc, chem, plant, readyTestHalfLives);
-    else
-        DeriveChemicalParameters(calc, chem, readyTestHalfLives);
+    } else {
+        Unchecked fast;
+        DeriveChemicalParameters(fast, chem, readyTestHalfLives);
+        if (!fast.ok() || !allFinite(chem.DataTemperature_C, chem.MolarMass) ||
+            !allFinite(chem.RateConstantBiomass_d[0], chem.ZBiosolids)) [[unlikely]]
+            DeriveChemicalParameters(calc, chem, readyTestHalfLives);
+    }
     if (calc.ok())
         ComputePlant(calc, chem, plant, totals);
     return std::move(calc).result();
@@ -397,13 +456,10 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
     if (!calc.ok())
         return;
     ComputeVSSConcentrations(calc, plant);
-    ComputeRetentionTimes(calc, plant);
-    ComputeInfluentLoad(calc, chem, plant, totals);
-    ComputeDValues(calc, chem, plant);
-    SolveFugacities(calc, plant, totals);
-    ComputeStreamConcentrations(calc, chem, plant, totals);
-    ComputeRemoval(calc, chem, plant, totals);
-    ComputeEffluentTotals(calc, plant, totals);
+    Unchecked fast;
+    computeBalance(fast, chem, plant, totals);
+    if (!fast.ok() || !balanceFinite(plant, totals)) [[unlikely]]
+        computeBalance(calc, chem, plant, totals);
     CheckShares(calc, plant, totals);
 }
 
@@ -519,7 +575,7 @@ void ComputeVSSConcentrations(Calc&, PlantRecord& plant)
     plant.EffluentVSSConc = tk[n - 1].OutflowVSSConc;
 }
 
-void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
+template <class C> void ComputeRetentionTimes(C& calc, PlantRecord& plant)
 {
     const int n = plant.NumberOfTanks;
     auto& tk = plant.Tanks;
@@ -572,7 +628,8 @@ void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
     }
 }
 
-void ComputeInfluentLoad(Calc& calc, const ChemicalRecord& chem, const PlantRecord& plant,
+template <class C>
+void ComputeInfluentLoad(C& calc, const ChemicalRecord& chem, const PlantRecord& plant,
                          MassBalanceTotals& m)
 {
     if (m.InflowChemConc_gm3 == 0)
@@ -600,7 +657,7 @@ double advectiveD(const ChemicalRecord& c, double vssFlow, double waterFlow, dou
 }
 } // namespace
 
-void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
+template <class C> void ComputeDValues(C& calc, const ChemicalRecord& c, PlantRecord& plant)
 {
     const int n = plant.NumberOfTanks;
     auto& tk = plant.Tanks;
@@ -673,7 +730,7 @@ void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
     }
 }
 
-void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& m)
+template <class C> void SolveFugacities(C& calc, PlantRecord& plant, const MassBalanceTotals& m)
 {
     const int n = plant.NumberOfTanks;
     auto& tk = plant.Tanks;
@@ -709,7 +766,8 @@ void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& m)
                    "the fugacity", 2);
 }
 
-void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
+template <class C>
+void ComputeStreamConcentrations(C& calc, const ChemicalRecord& c, PlantRecord& plant,
                                  const MassBalanceTotals& m)
 {
     const int n = plant.NumberOfTanks;
@@ -780,7 +838,8 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
     }
 }
 
-void ComputeRemoval(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
+template <class C>
+void ComputeRemoval(C& calc, const ChemicalRecord& c, PlantRecord& plant,
                     const MassBalanceTotals& m)
 {
     plant.TotalLosses_gh = 0;
@@ -823,7 +882,8 @@ void ComputeRemoval(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
     calc.store(plant.TotalLosses_pct, totalPct, "the total removed");
 }
 
-void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTotals& m)
+template <class C>
+void ComputeEffluentTotals(C& calc, const PlantRecord& plant, MassBalanceTotals& m)
 {
     const TankRecord& last = plant.Tanks[plant.NumberOfTanks - 1];
     m.Effluent_gh = last.OutflowFlux_gh;
@@ -832,6 +892,73 @@ void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTota
                calc.divide(double(m.Effluent_gh) * 100, m.Influent_gh,
                            "the effluent in percent, because the influent load is zero"),
                "the effluent in percent");
+}
+
+namespace {
+
+template <class C>
+void computeBalance(C& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                    MassBalanceTotals& totals)
+{
+    ComputeRetentionTimes(calc, plant);
+    ComputeInfluentLoad(calc, chem, plant, totals);
+    ComputeDValues(calc, chem, plant);
+    SolveFugacities(calc, plant, totals);
+    ComputeStreamConcentrations(calc, chem, plant, totals);
+    ComputeRemoval(calc, chem, plant, totals);
+    ComputeEffluentTotals(calc, plant, totals);
+}
+
+// Every field the balance stores: the results of the tanks in use, the aerated tanks' figures,
+// the plant's totals and the chemical's totals.
+bool balanceFinite(const PlantRecord& plant, const MassBalanceTotals& totals)
+{
+    static_assert(offsetof(TankRecord, ZReturned) + sizeof(float) == sizeof(TankRecord));
+    bool finite = allFinite(plant.AeratedBiosolidsVolume, plant.AeratedRetentionTime_d) &&
+                  allFinite(plant.TotalLosses_gh, plant.TotalLosses_pct) &&
+                  allFinite(totals.InflowChemConc_gm3, totals.Effluent_pct);
+    for (int t = 0; t < plant.NumberOfTanks; ++t)
+        finite = finite && allFinite(plant.Tanks[t].Biodegradation_gh, plant.Tanks[t].ZReturned);
+    return finite;
+}
+
+} // namespace
+
+// The steps with the checks of Calc, as the header gives them.
+void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
+{
+    DeriveChemicalParameters<Calc>(calc, c, readyTestHalfLives);
+}
+void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
+{
+    ComputeRetentionTimes<Calc>(calc, plant);
+}
+void ComputeInfluentLoad(Calc& calc, const ChemicalRecord& chem, const PlantRecord& plant,
+                         MassBalanceTotals& totals)
+{
+    ComputeInfluentLoad<Calc>(calc, chem, plant, totals);
+}
+void ComputeDValues(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant)
+{
+    ComputeDValues<Calc>(calc, chem, plant);
+}
+void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& totals)
+{
+    SolveFugacities<Calc>(calc, plant, totals);
+}
+void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                                 const MassBalanceTotals& totals)
+{
+    ComputeStreamConcentrations<Calc>(calc, chem, plant, totals);
+}
+void ComputeRemoval(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                    const MassBalanceTotals& totals)
+{
+    ComputeRemoval<Calc>(calc, chem, plant, totals);
+}
+void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTotals& totals)
+{
+    ComputeEffluentTotals<Calc>(calc, plant, totals);
 }
 
 namespace {
