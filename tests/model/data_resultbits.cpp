@@ -2,7 +2,8 @@
 // Every number of a few thousand generated computations, bit for bit as recorded: chemicals of
 // every type, with half-lives or a Ready Test, with and without the optional inputs, in plants of
 // one to three tanks of every type and option, over a wide spread of values, failing ones among
-// them. A change that makes the computation faster must leave every digit where it was.
+// them, and some pushed to an edge where a number fails. A change that makes the computation faster
+// must leave every digit where it was.
 #include "model/modFendraCalcs.h"
 #include "tests/support/ResultBits.h"
 
@@ -112,6 +113,71 @@ PlantRecord generatedPlant(Draw& d)
     return p;
 }
 
+// A value at the edge of what can be computed: zero where it divides, so large that a product
+// overflows a single, or the absolute zero of temperature.
+void pushToAnEdge(Draw& d, ChemicalRecord& c, PlantRecord& p, MassBalanceTotals& m)
+{
+    constexpr float Huge = 3e38f;
+    TankRecord& k = p.Tanks[std::size_t(d.below(p.NumberOfTanks))];
+    switch (d.below(18)) {
+    case 0:
+        c.MolarMass = 0;
+        break;
+    case 1:
+        c.MolarMass = 1e-30f;
+        break;
+    case 2:
+        c.VapourPressure = 0;
+        break;
+    case 3:
+        c.WaterSolubility_g = 0;
+        break;
+    case 4:
+        c.HalfLife_h[std::size_t(d.below(NumberOfTankTypes))] = 0;
+        break;
+    case 5:
+        c.logKow = 40;
+        break;
+    case 6:
+        c.Kwa = d.chance(0.5) ? 0 : Huge;
+        break;
+    case 7:
+        c.Ksw = d.chance(0.5) ? 0 : Huge;
+        break;
+    case 8:
+        c.Ksa = Huge;
+        break;
+    case 9:
+        c.DataTemperature_C = -273.15f;
+        break;
+    case 10:
+        (d.chance(0.5) ? p.MTCGas : p.MTCLiquid) = 0;
+        break;
+    case 11:
+        p.InfluentFlow = d.chance(0.5) ? 0 : Huge;
+        break;
+    case 12:
+        k.Area = d.chance(0.5) ? 0 : Huge;
+        break;
+    case 13:
+        k.OutflowVSSConc = 0;
+        break;
+    case 14:
+        k.BiosolidsFraction = 0;
+        break;
+    case 15:
+        k.UseAeration = VbTrue;
+        k.AerationRate = Huge;
+        break;
+    case 16:
+        m.InflowChemConc_gm3 = d.chance(0.5) ? 0 : Huge;
+        break;
+    default:
+        k.SludgeConc = Huge;
+        break;
+    }
+}
+
 } // namespace
 
 TEST(ResultBits, GeneratedComputationsKeepEveryDigit)
@@ -125,6 +191,8 @@ TEST(ResultBits, GeneratedComputationsKeepEveryDigit)
         PlantRecord p = generatedPlant(d);
         MassBalanceTotals m;
         m.InflowChemConc_gm3 = d.logUniform(1e-3, 1e3);
+        if (d.chance(0.25))
+            pushToAnEdge(d, c, p, m);
         TypeArray readyTest{};
         const Result<> r = modFendraCalcs::ComputeSimulation(c, p, m, readyTest);
         failed += r.ok() ? 0 : 1;
