@@ -59,12 +59,13 @@ using InputFields::on;
 class Unchecked {
 public:
     void store(float& field, double v, const char*, int = -1) { field = static_cast<float>(v); }
-    double divide(double a, double b, const char*, int = -1)
-    {
-        m_clean &= b != 0;
-        return a / b;
-    }
-    float divideSingles(float a, float b, const char*, int = -1)
+    // A quotient by zero is never finite (an infinity, or not a number for 0 / 0), so the sweep
+    // finds it in the field it is stored in.
+    double divide(double a, double b, const char*, int = -1) { return a / b; }
+    float divideSingles(float a, float b, const char*, int = -1) { return a / b; }
+    // A quotient the computation goes on with, where it could vanish (1 / infinity): a zero
+    // divisor is noted.
+    double divideOnward(double a, double b, const char*, int = -1)
     {
         m_clean &= b != 0;
         return a / b;
@@ -748,11 +749,11 @@ template <class C> void SolveFugacities(C& calc, PlantRecord& plant, const MassB
         calc.store(tk[0].Fugacity, calc.divide(input, dt[0], zeroLoss, 0), "the fugacity", 0);
         return;
     }
-    const double d0 = calc.divide(1.0, dt[0], zeroLoss, 0);
+    const double d0 = calc.divideOnward(1.0, dt[0], zeroLoss, 0);
     double denominator = dt[1] - double(tk[0].DOutflow) * tk[1].DRecycle * d0;
     if (n == 3)
         denominator -=
-            double(tk[1].DOutflow) * tk[2].DRecycle * calc.divide(1.0, dt[2], zeroLoss, 2);
+            double(tk[1].DOutflow) * tk[2].DRecycle * calc.divideOnward(1.0, dt[2], zeroLoss, 2);
     const double f1 = calc.divide(input * tk[0].DOutflow * d0, denominator,
                                   "the fugacity, because the balance of the line has no unique "
                                   "solution",
@@ -762,7 +763,8 @@ template <class C> void SolveFugacities(C& calc, PlantRecord& plant, const MassB
                "the fugacity", 0);
     if (n == 3)
         calc.store(tk[2].Fugacity,
-                   double(tk[1].Fugacity) * tk[1].DOutflow * calc.divide(1.0, dt[2], zeroLoss, 2),
+                   double(tk[1].Fugacity) * tk[1].DOutflow *
+                       calc.divideOnward(1.0, dt[2], zeroLoss, 2),
                    "the fugacity", 2);
 }
 

@@ -35,6 +35,11 @@ public:
             return a / b;
         return divideFailed(what, tank);
     }
+    // The same, for a quotient the computation goes on with before anything is stored.
+    double divideOnward(double a, double b, const char* what, int tank = -1)
+    {
+        return divide(a, b, what, tank);
+    }
     // a / b of two singles in single precision, for a quotient stored as a single: the quotient
     // in double rounded to single is this same number (a double carries more than twice the
     // digits of a single), so the faster division changes no digit. A zero divisor fails as with
