@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace modFendraCalcs {
 
@@ -79,18 +80,25 @@ private:
 
 // Whether the singles of a record from first to last (both included, in declaration order) are
 // all finite: one pass over them instead of a test at each store. Anything else lying between
-// them can only make it answer no, and the checked computation then decides.
-inline bool allFinite(const float& first, const float& last)
+// them can only make it answer no, and the checked computation then decides. Last names the
+// member; its offset is what counts.
+#define FENDRA_ALL_FINITE(record, first, last)                                                     \
+    allFinite<(offsetof(std::remove_cvref_t<decltype(record)>, last) -                             \
+               offsetof(std::remove_cvref_t<decltype(record)>, first)) /                           \
+                  sizeof(float) +                                                                  \
+              1>(&(record).first)
+
+template <std::size_t Count> bool allFinite(const void* first)
 {
-    const auto* from = reinterpret_cast<const unsigned char*>(&first);
-    const auto* to = reinterpret_cast<const unsigned char*>(&last) + sizeof(float);
-    std::uint32_t notFinite = 0;
-    for (; from < to; from += sizeof(float)) {
+    const auto* from = static_cast<const unsigned char*>(first);
+    std::uint32_t exponents = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
         std::uint32_t bits;
-        std::memcpy(&bits, from, sizeof bits);
-        notFinite |= std::uint32_t((bits & 0x7F800000u) == 0x7F800000u);
+        std::memcpy(&bits, from + i * sizeof(float), sizeof bits);
+        // An exponent of all ones (an infinity, or not a number) carries into the top bit.
+        exponents |= (bits & 0x7F800000u) + 0x00800000u;
     }
-    return notFinite == 0;
+    return (exponents & 0x80000000u) == 0;
 }
 
 // The rate constants and half-lives of the five tank types from the mixed-liquor half-lives in
@@ -398,8 +406,8 @@ Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalance
     } else {
         Unchecked fast;
         DeriveChemicalParameters(fast, chem, readyTestHalfLives);
-        if (!fast.ok() || !allFinite(chem.DataTemperature_C, chem.MolarMass) ||
-            !allFinite(chem.RateConstantBiomass_d[0], chem.ZBiosolids)) [[unlikely]]
+        if (!fast.ok() || !FENDRA_ALL_FINITE(chem, DataTemperature_C, MolarMass) ||
+            !FENDRA_ALL_FINITE(chem, RateConstantBiomass_d, ZBiosolids)) [[unlikely]]
             DeriveChemicalParameters(calc, chem, readyTestHalfLives);
     }
     if (calc.ok())
@@ -916,11 +924,11 @@ void computeBalance(C& calc, const ChemicalRecord& chem, PlantRecord& plant,
 bool balanceFinite(const PlantRecord& plant, const MassBalanceTotals& totals)
 {
     static_assert(offsetof(TankRecord, ZReturned) + sizeof(float) == sizeof(TankRecord));
-    bool finite = allFinite(plant.AeratedBiosolidsVolume, plant.AeratedRetentionTime_d) &&
-                  allFinite(plant.TotalLosses_gh, plant.TotalLosses_pct) &&
-                  allFinite(totals.InflowChemConc_gm3, totals.Effluent_pct);
+    bool finite = FENDRA_ALL_FINITE(plant, AeratedBiosolidsVolume, AeratedRetentionTime_d) &&
+                  FENDRA_ALL_FINITE(plant, TotalLosses_gh, TotalLosses_pct) &&
+                  FENDRA_ALL_FINITE(totals, InflowChemConc_gm3, Effluent_pct);
     for (int t = 0; t < plant.NumberOfTanks; ++t)
-        finite = finite && allFinite(plant.Tanks[t].Biodegradation_gh, plant.Tanks[t].ZReturned);
+        finite = finite && FENDRA_ALL_FINITE(plant.Tanks[t], Biodegradation_gh, ZReturned);
     return finite;
 }
 
