@@ -24,6 +24,14 @@ std::string number(double value)
 
 bool InUse(const ChemicalRecord& chemical, const PlantRecord& plant)
 {
+    // Most computations give none of the optional inputs: that is seen from the records alone,
+    // without going through the field tables. The counts keep this list in step with the tables.
+    static_assert(InputFields::ChemicalOptionalCount == 6 && InputFields::PlantOptionalCount == 3);
+    if (chemical.Dissociation == DissociationNeutral && !chemical.pKa && !chemical.IonLogDrop &&
+        !chemical.SludgeKd_Lkg && !chemical.HenryEnthalpy_kJmol &&
+        !chemical.BiodegradationTemperature_C && !plant.WaterTemperature_C && !plant.pH &&
+        !plant.BiodegradationTheta) [[likely]]
+        return false;
     return InputFields::SetsOptionalInput(chemical) || InputFields::SetsOptionalInput(plant);
 }
 

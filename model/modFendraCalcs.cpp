@@ -6,6 +6,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace modFendraCalcs {
 
@@ -17,6 +21,7 @@ constexpr double UnboundedCoefficient = 1E+11;    // Kaw, Ksw of a type 3 chemic
 constexpr double ReferenceSludgeFraction = 0.002; // 2000 mg/L MLSS as a volume fraction
 constexpr double FirstOrder = 0.693;
 constexpr double HoursPerDay = 24;
+constexpr float HoursPerDaySingle = 24;
 constexpr float DefaultBiosolidsDensity = 1000; // kg/m3
 
 // Half-lives (h) by Ready Test result: at least 70, 40, 20 %, and below 20 %.
@@ -48,9 +53,58 @@ std::string capitalised(std::string s)
 
 using InputFields::on;
 
+// The computation without a check at each step: it stores every number as it comes and only
+// notes a zero divisor or a failure. A pass with it is taken when every number it stored is
+// finite and nothing was noted; otherwise the same steps are computed again with Calc, which
+// finds the first failure and says which it was. Both store the same numbers where nothing fails.
+class Unchecked {
+public:
+    void store(float& field, double v, const char*, int = -1) { field = static_cast<float>(v); }
+    // A quotient by zero is never finite (an infinity, or not a number for 0 / 0), so the sweep
+    // finds it in the field it is stored in.
+    double divide(double a, double b, const char*, int = -1) { return a / b; }
+    float divideSingles(float a, float b, const char*, int = -1) { return a / b; }
+    // A quotient the computation goes on with, where it could vanish (1 / infinity): a zero
+    // divisor is noted.
+    double divideOnward(double a, double b, const char*, int = -1)
+    {
+        m_clean &= b != 0;
+        return a / b;
+    }
+    void fail(const std::string&) { m_clean = false; }
+    bool ok() const { return m_clean; }
+
+private:
+    bool m_clean = true;
+};
+
+// Whether the singles of a record from first to last (both included, in declaration order) are
+// all finite: one pass over them instead of a test at each store. Anything else lying between
+// them can only make it answer no, and the checked computation then decides. Last names the
+// member; its offset is what counts.
+#define FENDRA_ALL_FINITE(record, first, last)                                                     \
+    allFinite<(offsetof(std::remove_cvref_t<decltype(record)>, last) -                             \
+               offsetof(std::remove_cvref_t<decltype(record)>, first)) /                           \
+                  sizeof(float) +                                                                  \
+              1>(&(record).first)
+
+template <std::size_t Count> bool allFinite(const void* first)
+{
+    const auto* from = static_cast<const unsigned char*>(first);
+    std::uint32_t exponents = 0;
+    for (std::size_t i = 0; i < Count; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, from + i * sizeof(float), sizeof bits);
+        // An exponent of all ones (an infinity, or not a number) carries into the top bit.
+        exponents |= (bits & 0x7F800000u) + 0x00800000u;
+    }
+    return (exponents & 0x80000000u) == 0;
+}
+
 // The rate constants and half-lives of the five tank types from the mixed-liquor half-lives in
 // effect (entered, from the Ready Test, or at the plant's temperature) and the sorbed fraction fs.
-void storeRateConstants(Calc& calc, ChemicalRecord& c, double fs, const TypeArray& halfLives_h)
+template <class C>
+void storeRateConstants(C& calc, ChemicalRecord& c, double fs, const TypeArray& halfLives_h)
 {
     for (int i = 0; i < NumberOfTankTypes; ++i) {
         calc.store(c.RateConstantBiomass_h[i],
@@ -60,12 +114,12 @@ void storeRateConstants(Calc& calc, ChemicalRecord& c, double fs, const TypeArra
                    "the biodegradation rate constant");
         calc.store(c.RateConstantBiomass_d[i], double(c.RateConstantBiomass_h[i]) * HoursPerDay,
                    "the biodegradation rate constant");
-        calc.store(c.HalfLife_d[i], double(c.HalfLife_h[i]) / HoursPerDay, "the half-life");
+        calc.store(c.HalfLife_d[i], c.HalfLife_h[i] / HoursPerDaySingle, "the half-life");
         calc.store(c.HalfLifeBiomass_h[i],
                    calc.divide(FirstOrder, c.RateConstantBiomass_h[i],
                                "the half-life in biomass, because the rate constant is zero"),
                    "the half-life in biomass");
-        calc.store(c.HalfLifeBiomass_d[i], double(c.HalfLifeBiomass_h[i]) / HoursPerDay,
+        calc.store(c.HalfLifeBiomass_d[i], c.HalfLifeBiomass_h[i] / HoursPerDaySingle,
                    "the half-life in biomass");
     }
 }
@@ -111,7 +165,8 @@ void ApplyReadyTest(float readyTestValue, ChemicalRecord& chem, TypeArray& ready
     readyTestHalfLives = ReadyTestRow(readyTestValue);
 }
 
-void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
+template <class C>
+void DeriveChemicalParameters(C& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
 {
     calc.store(c.Temperature_K, double(c.DataTemperature_C) + CelsiusOffset, "the temperature");
 
@@ -123,13 +178,14 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
     switch (*type) {
     case ChemicalType::Properties: {
         calc.store(c.MolarSolubility,
-                   calc.divide(c.WaterSolubility_g, c.MolarMass,
-                               "the molar solubility, because the molar mass is zero"),
+                   calc.divideSingles(c.WaterSolubility_g, c.MolarMass,
+                                      "the molar solubility, because the molar mass is zero"),
                    "the molar solubility");
-        calc.store(c.HenrysLawConstant,
-                   calc.divide(c.VapourPressure, c.MolarSolubility,
+        calc.store(
+            c.HenrysLawConstant,
+            calc.divideSingles(c.VapourPressure, c.MolarSolubility,
                                "the Henry's law constant, because the molar solubility is zero"),
-                   "the Henry's law constant");
+            "the Henry's law constant");
         calc.store(c.Kow, std::pow(10.0, double(c.logKow)), "Kow");
         const double rt = double(c.Temperature_K) * GasConstant;
         calc.store(
@@ -141,16 +197,18 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
                                "the Z value of air, because the temperature "
                                "is absolute zero"),
                    "the Z value of air");
-        calc.store(c.ZWater,
-                   calc.divide(1.0, c.HenrysLawConstant,
+        calc.store(
+            c.ZWater,
+            calc.divideSingles(1.0f, c.HenrysLawConstant,
                                "the Z value of water, because the Henry's law constant is zero "
                                "(vapour pressure zero)"),
-                   "the Z value of water");
+            "the Z value of water");
         calc.store(c.ZBiosolids, double(c.ZWater) * (0.2 * double(c.Kow) + 0.8),
                    "the Z value of biosolids");
-        calc.store(c.Ksw,
-                   calc.divide(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
-                   "Ksw");
+        calc.store(
+            c.Ksw,
+            calc.divideSingles(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
+            "Ksw");
         break;
     }
     case ChemicalType::RelativeToWater:
@@ -168,8 +226,8 @@ void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTes
         calc.store(c.ZWater, double(c.ZAir) * double(c.Kwa), "the Z value of water");
         calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir), "the Z value of biosolids");
         if (c.ZWater != 0) {
-            calc.store(c.Kaw, double(c.ZAir) / double(c.ZWater), "Kaw");
-            calc.store(c.Ksw, double(c.ZBiosolids) / double(c.ZWater), "Ksw");
+            calc.store(c.Kaw, c.ZAir / c.ZWater, "Kaw");
+            calc.store(c.Ksw, c.ZBiosolids / c.ZWater, "Ksw");
         } else {
             c.Kaw = static_cast<float>(UnboundedCoefficient);
             c.Ksw = static_cast<float>(UnboundedCoefficient);
@@ -214,13 +272,14 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
     switch (*type) {
     case ChemicalType::Properties: {
         calc.store(c.MolarSolubility,
-                   calc.divide(c.WaterSolubility_g, c.MolarMass,
-                               "the molar solubility, because the molar mass is zero"),
+                   calc.divideSingles(c.WaterSolubility_g, c.MolarMass,
+                                      "the molar solubility, because the molar mass is zero"),
                    "the molar solubility");
-        calc.store(c.HenrysLawConstant,
-                   calc.divide(c.VapourPressure, c.MolarSolubility,
+        calc.store(
+            c.HenrysLawConstant,
+            calc.divideSingles(c.VapourPressure, c.MolarSolubility,
                                "the Henry's law constant, because the molar solubility is zero"),
-                   "the Henry's law constant");
+            "the Henry's law constant");
         calc.store(c.Kow, std::pow(10.0, double(c.logKow)), "Kow");
         calc.store(c.HenrysLawConstantPlant, double(c.HenrysLawConstant) * henryFactor,
                    "the Henry's law constant at the plant");
@@ -250,18 +309,20 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
                                "the Z value of air, because the plant's temperature "
                                "is absolute zero"),
                    "the Z value of air");
-        calc.store(c.ZWater,
-                   calc.divide(1.0, c.HenrysLawConstantEffective,
+        calc.store(
+            c.ZWater,
+            calc.divideSingles(1.0f, c.HenrysLawConstantEffective,
                                "the Z value of water, because the effective Henry's law constant "
                                "is zero (vapour pressure or neutral fraction zero)"),
-                   "the Z value of water");
+            "the Z value of water");
         // A measured Kd (L/kg at a biosolids density of 1 kg/L) is the dimensionless Ksw.
         const double solidsWater =
             c.SludgeKd_Lkg ? double(*c.SludgeKd_Lkg) : 0.2 * double(c.DistributionRatio) + 0.8;
         calc.store(c.ZBiosolids, double(c.ZWater) * solidsWater, "the Z value of biosolids");
-        calc.store(c.Ksw,
-                   calc.divide(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
-                   "Ksw");
+        calc.store(
+            c.Ksw,
+            calc.divideSingles(c.ZBiosolids, c.ZWater, "Ksw, because the Z value of water is zero"),
+            "Ksw");
         break;
     }
     case ChemicalType::RelativeToWater: {
@@ -293,8 +354,8 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
         calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir) * kwaFactor,
                    "the Z value of biosolids");
         if (c.ZWater != 0) {
-            calc.store(c.Kaw, double(c.ZAir) / double(c.ZWater), "Kaw");
-            calc.store(c.Ksw, double(c.ZBiosolids) / double(c.ZWater), "Ksw");
+            calc.store(c.Kaw, c.ZAir / c.ZWater, "Kaw");
+            calc.store(c.Ksw, c.ZBiosolids / c.ZWater, "Ksw");
         } else {
             c.Kaw = static_cast<float>(UnboundedCoefficient);
             c.Ksw = static_cast<float>(UnboundedCoefficient);
@@ -326,15 +387,29 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
     storeRateConstants(calc, c, fs, c.HalfLifePlant_h);
 }
 
+namespace {
+// The plant's balance from the retention times to the effluent. Each step stores the same
+// fields whether a number fails or not, so that a pass may be computed again over the first.
+template <class C>
+void computeBalance(C& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                    MassBalanceTotals& totals);
+bool balanceFinite(const PlantRecord& plant, const MassBalanceTotals& totals);
+} // namespace
+
 Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
                            TypeArray& readyTestHalfLives)
 {
     Calc calc;
     plant.BiosolidsDensity = DefaultBiosolidsDensity;
-    if (modConditions::InUse(chem, plant))
+    if (modConditions::InUse(chem, plant)) {
         DeriveAtPlantConditions(calc, chem, plant, readyTestHalfLives);
-    else
-        DeriveChemicalParameters(calc, chem, readyTestHalfLives);
+    } else {
+        Unchecked fast;
+        DeriveChemicalParameters(fast, chem, readyTestHalfLives);
+        if (!fast.ok() || !FENDRA_ALL_FINITE(chem, DataTemperature_C, MolarMass) ||
+            !FENDRA_ALL_FINITE(chem, RateConstantBiomass_d, ZBiosolids)) [[unlikely]]
+            DeriveChemicalParameters(calc, chem, readyTestHalfLives);
+    }
     if (calc.ok())
         ComputePlant(calc, chem, plant, totals);
     return std::move(calc).result();
@@ -390,13 +465,10 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
     if (!calc.ok())
         return;
     ComputeVSSConcentrations(calc, plant);
-    ComputeRetentionTimes(calc, plant);
-    ComputeInfluentLoad(calc, chem, plant, totals);
-    ComputeDValues(calc, chem, plant);
-    SolveFugacities(calc, plant, totals);
-    ComputeStreamConcentrations(calc, chem, plant, totals);
-    ComputeRemoval(calc, chem, plant, totals);
-    ComputeEffluentTotals(calc, plant, totals);
+    Unchecked fast;
+    computeBalance(fast, chem, plant, totals);
+    if (!fast.ok() || !balanceFinite(plant, totals)) [[unlikely]]
+        computeBalance(calc, chem, plant, totals);
     CheckShares(calc, plant, totals);
 }
 
@@ -412,13 +484,17 @@ void ComputeVolumes(Calc& calc, PlantRecord& plant)
 }
 
 namespace {
+[[gnu::cold, gnu::noinline]] void failOutflow(Calc& calc, const TankRecord& k, int t)
+{
+    calc.fail(tankPrefix(t) + "the outflow water flow is negative (" +
+              shortNumber(k.OutflowWaterFlow) +
+              " m\u00B3/h); lower the recycle or removal fractions.");
+}
+
 void checkOutflow(Calc& calc, const TankRecord& k, int t)
 {
-    if (k.OutflowWaterFlow < 0) {
-        calc.fail(tankPrefix(t) + "the outflow water flow is negative (" +
-                  shortNumber(k.OutflowWaterFlow) +
-                  " m\u00B3/h); lower the recycle or removal fractions.");
-    }
+    if (k.OutflowWaterFlow < 0) [[unlikely]]
+        failOutflow(calc, k, t);
 }
 } // namespace
 
@@ -508,7 +584,7 @@ void ComputeVSSConcentrations(Calc&, PlantRecord& plant)
     plant.EffluentVSSConc = tk[n - 1].OutflowVSSConc;
 }
 
-void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
+template <class C> void ComputeRetentionTimes(C& calc, PlantRecord& plant)
 {
     const int n = plant.NumberOfTanks;
     auto& tk = plant.Tanks;
@@ -523,7 +599,7 @@ void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
                                "(outflow VSS concentration zero and no sludge streams)",
                                t),
                    "the biosolids retention time", t);
-        calc.store(k.BiosolidsRetentionTime_d, double(k.BiosolidsRetentionTime_h) / HoursPerDay,
+        calc.store(k.BiosolidsRetentionTime_d, k.BiosolidsRetentionTime_h / HoursPerDaySingle,
                    "the biosolids retention time", t);
         calc.store(k.HydraulicRetentionTime_h,
                    calc.divide(k.WaterVolume, double(k.InflowWaterFlow) + k.ReturnedWaterFlow,
@@ -531,7 +607,7 @@ void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
                                "water flow is zero",
                                t),
                    "the hydraulic retention time", t);
-        calc.store(k.HydraulicRetentionTime_d, double(k.HydraulicRetentionTime_h) / HoursPerDay,
+        calc.store(k.HydraulicRetentionTime_d, k.HydraulicRetentionTime_h / HoursPerDaySingle,
                    "the hydraulic retention time", t);
     }
 
@@ -556,12 +632,13 @@ void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
                                "the retention time of the aerated tanks, because no solids leave "
                                "the last tank"),
                    "the retention time of the aerated tanks");
-        calc.store(plant.AeratedRetentionTime_d, double(plant.AeratedRetentionTime_h) / HoursPerDay,
+        calc.store(plant.AeratedRetentionTime_d, plant.AeratedRetentionTime_h / HoursPerDaySingle,
                    "the retention time of the aerated tanks");
     }
 }
 
-void ComputeInfluentLoad(Calc& calc, const ChemicalRecord& chem, const PlantRecord& plant,
+template <class C>
+void ComputeInfluentLoad(C& calc, const ChemicalRecord& chem, const PlantRecord& plant,
                          MassBalanceTotals& m)
 {
     if (m.InflowChemConc_gm3 == 0)
@@ -569,14 +646,14 @@ void ComputeInfluentLoad(Calc& calc, const ChemicalRecord& chem, const PlantReco
                   "zero.");
     m.Influent_pct = 100;
     calc.store(m.InflowChemConc_molm3,
-               calc.divide(m.InflowChemConc_gm3, chem.MolarMass,
-                           "the molar inflow concentration, because the molar mass is zero"),
+               calc.divideSingles(m.InflowChemConc_gm3, chem.MolarMass,
+                                  "the molar inflow concentration, because the molar mass is zero"),
                "the molar inflow concentration");
     calc.store(m.Influent_gh, double(m.InflowChemConc_gm3) * plant.InfluentFlow,
                "the influent load");
     calc.store(m.Influent_molh,
-               calc.divide(m.Influent_gh, chem.MolarMass,
-                           "the molar influent load, because the molar mass is zero"),
+               calc.divideSingles(m.Influent_gh, chem.MolarMass,
+                                  "the molar influent load, because the molar mass is zero"),
                "the molar influent load");
 }
 
@@ -589,7 +666,7 @@ double advectiveD(const ChemicalRecord& c, double vssFlow, double waterFlow, dou
 }
 } // namespace
 
-void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
+template <class C> void ComputeDValues(C& calc, const ChemicalRecord& c, PlantRecord& plant)
 {
     const int n = plant.NumberOfTanks;
     auto& tk = plant.Tanks;
@@ -616,9 +693,9 @@ void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
             calc.store(k.DInflow, advectiveD(c, k.InflowVSSFlow, k.InflowWaterFlow, toVolume),
                        "the inflow D value", t);
             calc.store(k.ZInflow,
-                       calc.divide(k.DInflow, k.InflowWaterFlow,
-                                   "the Z value of the inflow, because the influent flow is zero",
-                                   t),
+                       calc.divideSingles(
+                           k.DInflow, k.InflowWaterFlow,
+                           "the Z value of the inflow, because the influent flow is zero", t),
                        "the Z value of the inflow", t);
         } else {
             k.DInflow = tk[t - 1].DOutflow;
@@ -627,30 +704,32 @@ void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
 
         calc.store(k.DOutflow, advectiveD(c, k.OutflowVSSFlow, k.OutflowWaterFlow, toVolume),
                    "the outflow D value", t);
-        calc.store(k.ZOutflow,
-                   calc.divide(k.DOutflow, k.OutflowWaterFlow,
+        calc.store(
+            k.ZOutflow,
+            calc.divideSingles(k.DOutflow, k.OutflowWaterFlow,
                                "the Z value of the outflow, because the outflow water flow is "
                                "zero",
                                t),
-                   "the Z value of the outflow", t);
+            "the Z value of the outflow", t);
         if (t >= 1 && on(k.UseRecycle)) {
             calc.store(k.DRecycle, advectiveD(c, k.RecycleVSSFlow, k.RecycleWaterFlow, toVolume),
                        "the recycle D value", t);
-            calc.store(k.ZRecycle,
-                       calc.divide(k.DRecycle, k.RecycleWaterFlow,
+            calc.store(
+                k.ZRecycle,
+                calc.divideSingles(k.DRecycle, k.RecycleWaterFlow,
                                    "the Z value of the recycle, because the recycle water flow "
                                    "is zero",
                                    t),
-                       "the Z value of the recycle", t);
+                "the Z value of the recycle", t);
         }
         if (on(k.UseRemove)) {
             calc.store(k.DRemove, advectiveD(c, k.RemoveVSSFlow, k.RemoveWaterFlow, toVolume),
                        "the sludge removal D value", t);
             calc.store(k.ZRemove,
-                       calc.divide(k.DRemove, k.RemoveWaterFlow,
-                                   "the Z value of the removed sludge, because the removed "
-                                   "water flow is zero",
-                                   t),
+                       calc.divideSingles(k.DRemove, k.RemoveWaterFlow,
+                                          "the Z value of the removed sludge, because the removed "
+                                          "water flow is zero",
+                                          t),
                        "the Z value of the removed sludge", t);
         }
         if (t >= 1) {
@@ -660,7 +739,7 @@ void ComputeDValues(Calc& calc, const ChemicalRecord& c, PlantRecord& plant)
     }
 }
 
-void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& m)
+template <class C> void SolveFugacities(C& calc, PlantRecord& plant, const MassBalanceTotals& m)
 {
     const int n = plant.NumberOfTanks;
     auto& tk = plant.Tanks;
@@ -678,11 +757,11 @@ void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& m)
         calc.store(tk[0].Fugacity, calc.divide(input, dt[0], zeroLoss, 0), "the fugacity", 0);
         return;
     }
-    const double d0 = calc.divide(1.0, dt[0], zeroLoss, 0);
+    const double d0 = calc.divideOnward(1.0, dt[0], zeroLoss, 0);
     double denominator = dt[1] - double(tk[0].DOutflow) * tk[1].DRecycle * d0;
     if (n == 3)
         denominator -=
-            double(tk[1].DOutflow) * tk[2].DRecycle * calc.divide(1.0, dt[2], zeroLoss, 2);
+            double(tk[1].DOutflow) * tk[2].DRecycle * calc.divideOnward(1.0, dt[2], zeroLoss, 2);
     const double f1 = calc.divide(input * tk[0].DOutflow * d0, denominator,
                                   "the fugacity, because the balance of the line has no unique "
                                   "solution",
@@ -692,11 +771,13 @@ void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& m)
                "the fugacity", 0);
     if (n == 3)
         calc.store(tk[2].Fugacity,
-                   double(tk[1].Fugacity) * tk[1].DOutflow * calc.divide(1.0, dt[2], zeroLoss, 2),
+                   double(tk[1].Fugacity) * tk[1].DOutflow *
+                       calc.divideOnward(1.0, dt[2], zeroLoss, 2),
                    "the fugacity", 2);
 }
 
-void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
+template <class C>
+void ComputeStreamConcentrations(C& calc, const ChemicalRecord& c, PlantRecord& plant,
                                  const MassBalanceTotals& m)
 {
     const int n = plant.NumberOfTanks;
@@ -717,8 +798,9 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
                    "the amount in the tank", t);
         calc.store(k.Amount_g, mm * k.Amount_mol, "the amount in the tank", t);
         calc.store(k.ConcTotal_molm3,
-                   calc.divide(k.Amount_mol, k.TankVolume,
-                               "the total concentration, because the tank volume is zero", t),
+                   calc.divideSingles(k.Amount_mol, k.TankVolume,
+                                      "the total concentration, because the tank volume is zero",
+                                      t),
                    "the total concentration", t);
         calc.store(k.ConcTotal_gm3, mm * k.ConcTotal_molm3, "the total concentration", t);
 
@@ -766,7 +848,8 @@ void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& c, PlantRecor
     }
 }
 
-void ComputeRemoval(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
+template <class C>
+void ComputeRemoval(C& calc, const ChemicalRecord& c, PlantRecord& plant,
                     const MassBalanceTotals& m)
 {
     plant.TotalLosses_gh = 0;
@@ -809,7 +892,8 @@ void ComputeRemoval(Calc& calc, const ChemicalRecord& c, PlantRecord& plant,
     calc.store(plant.TotalLosses_pct, totalPct, "the total removed");
 }
 
-void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTotals& m)
+template <class C>
+void ComputeEffluentTotals(C& calc, const PlantRecord& plant, MassBalanceTotals& m)
 {
     const TankRecord& last = plant.Tanks[plant.NumberOfTanks - 1];
     m.Effluent_gh = last.OutflowFlux_gh;
@@ -818,6 +902,73 @@ void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTota
                calc.divide(double(m.Effluent_gh) * 100, m.Influent_gh,
                            "the effluent in percent, because the influent load is zero"),
                "the effluent in percent");
+}
+
+namespace {
+
+template <class C>
+void computeBalance(C& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                    MassBalanceTotals& totals)
+{
+    ComputeRetentionTimes(calc, plant);
+    ComputeInfluentLoad(calc, chem, plant, totals);
+    ComputeDValues(calc, chem, plant);
+    SolveFugacities(calc, plant, totals);
+    ComputeStreamConcentrations(calc, chem, plant, totals);
+    ComputeRemoval(calc, chem, plant, totals);
+    ComputeEffluentTotals(calc, plant, totals);
+}
+
+// Every field the balance stores: the results of the tanks in use, the aerated tanks' figures,
+// the plant's totals and the chemical's totals.
+bool balanceFinite(const PlantRecord& plant, const MassBalanceTotals& totals)
+{
+    static_assert(offsetof(TankRecord, ZReturned) + sizeof(float) == sizeof(TankRecord));
+    bool finite = FENDRA_ALL_FINITE(plant, AeratedBiosolidsVolume, AeratedRetentionTime_d) &&
+                  FENDRA_ALL_FINITE(plant, TotalLosses_gh, TotalLosses_pct) &&
+                  FENDRA_ALL_FINITE(totals, InflowChemConc_gm3, Effluent_pct);
+    for (int t = 0; t < plant.NumberOfTanks; ++t)
+        finite = finite && FENDRA_ALL_FINITE(plant.Tanks[t], Biodegradation_gh, ZReturned);
+    return finite;
+}
+
+} // namespace
+
+// The steps with the checks of Calc, as the header gives them.
+void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
+{
+    DeriveChemicalParameters<Calc>(calc, c, readyTestHalfLives);
+}
+void ComputeRetentionTimes(Calc& calc, PlantRecord& plant)
+{
+    ComputeRetentionTimes<Calc>(calc, plant);
+}
+void ComputeInfluentLoad(Calc& calc, const ChemicalRecord& chem, const PlantRecord& plant,
+                         MassBalanceTotals& totals)
+{
+    ComputeInfluentLoad<Calc>(calc, chem, plant, totals);
+}
+void ComputeDValues(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant)
+{
+    ComputeDValues<Calc>(calc, chem, plant);
+}
+void SolveFugacities(Calc& calc, PlantRecord& plant, const MassBalanceTotals& totals)
+{
+    SolveFugacities<Calc>(calc, plant, totals);
+}
+void ComputeStreamConcentrations(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                                 const MassBalanceTotals& totals)
+{
+    ComputeStreamConcentrations<Calc>(calc, chem, plant, totals);
+}
+void ComputeRemoval(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
+                    const MassBalanceTotals& totals)
+{
+    ComputeRemoval<Calc>(calc, chem, plant, totals);
+}
+void ComputeEffluentTotals(Calc& calc, const PlantRecord& plant, MassBalanceTotals& totals)
+{
+    ComputeEffluentTotals<Calc>(calc, plant, totals);
 }
 
 namespace {

@@ -35,6 +35,21 @@ public:
             return a / b;
         return divideFailed(what, tank);
     }
+    // The same, for a quotient the computation goes on with before anything is stored.
+    double divideOnward(double a, double b, const char* what, int tank = -1)
+    {
+        return divide(a, b, what, tank);
+    }
+    // a / b of two singles in single precision, for a quotient stored as a single: the quotient
+    // in double rounded to single is this same number (a double carries more than twice the
+    // digits of a single), so the faster division changes no digit. A zero divisor fails as with
+    // divide.
+    float divideSingles(float a, float b, const char* what, int tank = -1)
+    {
+        if (b != 0) [[likely]]
+            return a / b;
+        return static_cast<float>(divideFailed(what, tank));
+    }
     void fail(std::string message);
     bool ok() const { return m_result.ok(); }
     Result<> result() && { return std::move(m_result); }
