@@ -72,6 +72,8 @@ public:
         return a / b;
     }
     void fail(const std::string&) { m_clean = false; }
+    // A failure found by a compare, noted without a branch.
+    void failIf(bool failed) { m_clean &= !failed; }
     bool ok() const { return m_clean; }
 
 private:
@@ -394,7 +396,13 @@ template <class C>
 void computeBalance(C& calc, const ChemicalRecord& chem, PlantRecord& plant,
                     MassBalanceTotals& totals);
 bool balanceFinite(const PlantRecord& plant, const MassBalanceTotals& totals);
+template <class C>
+void computeMassTransfer(C& calc, const ChemicalRecord& chem, PlantRecord& plant);
+bool volumesAndFlowsFinite(const PlantRecord& plant);
 } // namespace
+
+template <class C> void ComputeVolumes(C& calc, PlantRecord& plant);
+template <class C> void ComputeWaterFlows(C& calc, PlantRecord& plant);
 
 Result<> ComputeSimulation(ChemicalRecord& chem, PlantRecord& plant, MassBalanceTotals& totals,
                            TypeArray& readyTestHalfLives)
@@ -432,34 +440,19 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
         }
     }
 
-    // Overall water-side mass transfer coefficient, m/h.
-    if (ChemicalTypeOf(chem.Type) == ChemicalType::Properties) {
-        const double ratio = calc.divide(plant.MTCLiquid, plant.MTCGas,
-                                         "the overall mass transfer coefficient, because the "
-                                         "gas phase coefficient is zero");
-        calc.store(plant.MTCOverall,
-                   calc.divide(double(chem.Kaw) * plant.MTCLiquid, ratio + chem.Kaw,
-                               "the overall mass transfer coefficient, because its "
-                               "denominator is zero"),
-                   "the overall mass transfer coefficient");
-    } else {
-        const double liquid = calc.divide(chem.ZAir, plant.MTCLiquid,
-                                          "the overall mass transfer coefficient, because the "
-                                          "liquid phase coefficient is zero");
-        const double gas = calc.divide(chem.ZWater, plant.MTCGas,
-                                       "the overall mass transfer coefficient, because the gas "
-                                       "phase coefficient is zero");
-        calc.store(plant.MTCOverall,
-                   calc.divide(chem.ZAir, liquid + gas,
-                               "the overall mass transfer coefficient, because its "
-                               "denominator is zero"),
-                   "the overall mass transfer coefficient");
+    // As with the balance below: each group of steps is computed without the checks, swept, and
+    // computed again with them when the sweep finds anything, so that the failure is named.
+    Unchecked front;
+    computeMassTransfer(front, chem, plant);
+    ComputeVolumes(front, plant);
+    ComputeWaterFlows(front, plant);
+    if (!front.ok() || !volumesAndFlowsFinite(plant)) [[unlikely]] {
+        computeMassTransfer(calc, chem, plant);
+        ComputeVolumes(calc, plant);
+        ComputeWaterFlows(calc, plant);
+        if (!calc.ok())
+            return;
     }
-
-    ComputeVolumes(calc, plant);
-    ComputeWaterFlows(calc, plant);
-    if (!calc.ok())
-        return;
     ComputeVSSFlows(calc, plant);
     CheckStreams(calc, plant);
     if (!calc.ok())
@@ -472,7 +465,39 @@ void ComputePlant(Calc& calc, const ChemicalRecord& chem, PlantRecord& plant,
     CheckShares(calc, plant, totals);
 }
 
-void ComputeVolumes(Calc& calc, PlantRecord& plant)
+namespace {
+// Overall water-side mass transfer coefficient, m/h. The quotients in its denominator are gone
+// on with: a zero divisor there is noted rather than left to the sweep.
+template <class C> void computeMassTransfer(C& calc, const ChemicalRecord& chem, PlantRecord& plant)
+{
+    if (ChemicalTypeOf(chem.Type) == ChemicalType::Properties) {
+        const double ratio = calc.divideOnward(plant.MTCLiquid, plant.MTCGas,
+                                               "the overall mass transfer coefficient, because the "
+                                               "gas phase coefficient is zero");
+        calc.store(plant.MTCOverall,
+                   calc.divide(double(chem.Kaw) * plant.MTCLiquid, ratio + chem.Kaw,
+                               "the overall mass transfer coefficient, because its "
+                               "denominator is zero"),
+                   "the overall mass transfer coefficient");
+    } else {
+        const double liquid =
+            calc.divideOnward(chem.ZAir, plant.MTCLiquid,
+                              "the overall mass transfer coefficient, because the "
+                              "liquid phase coefficient is zero");
+        const double gas =
+            calc.divideOnward(chem.ZWater, plant.MTCGas,
+                              "the overall mass transfer coefficient, because the gas "
+                              "phase coefficient is zero");
+        calc.store(plant.MTCOverall,
+                   calc.divide(chem.ZAir, liquid + gas,
+                               "the overall mass transfer coefficient, because its "
+                               "denominator is zero"),
+                   "the overall mass transfer coefficient");
+    }
+}
+} // namespace
+
+template <class C> void ComputeVolumes(C& calc, PlantRecord& plant)
 {
     for (int t = 0; t < plant.NumberOfTanks; ++t) {
         TankRecord& k = plant.Tanks[t];
@@ -496,9 +521,14 @@ void checkOutflow(Calc& calc, const TankRecord& k, int t)
     if (k.OutflowWaterFlow < 0) [[unlikely]]
         failOutflow(calc, k, t);
 }
+
+void checkOutflow(Unchecked& fast, const TankRecord& k, int)
+{
+    fast.failIf(k.OutflowWaterFlow < 0);
+}
 } // namespace
 
-void ComputeWaterFlows(Calc& calc, PlantRecord& plant)
+template <class C> void ComputeWaterFlows(C& calc, PlantRecord& plant)
 {
     const int n = plant.NumberOfTanks;
     auto& tk = plant.Tanks;
@@ -932,9 +962,32 @@ bool balanceFinite(const PlantRecord& plant, const MassBalanceTotals& totals)
     return finite;
 }
 
+// Every field the mass transfer coefficient, the volumes and the water flows store: the volumes
+// and flows of a tank lie together, from its tank volume to its water volume, all but its
+// biosolids volume.
+bool volumesAndFlowsFinite(const PlantRecord& plant)
+{
+    bool finite = FENDRA_ALL_FINITE(plant, MTCOverall, MTCOverall);
+    for (int t = 0; t < plant.NumberOfTanks; ++t) {
+        const TankRecord& k = plant.Tanks[t];
+        finite &= FENDRA_ALL_FINITE(k, InflowWaterFlow, WaterVolume) &
+                  FENDRA_ALL_FINITE(k, TankVolume, TankVolume) &
+                  FENDRA_ALL_FINITE(k, BiosolidsVolume, BiosolidsVolume);
+    }
+    return finite;
+}
+
 } // namespace
 
 // The steps with the checks of Calc, as the header gives them.
+void ComputeVolumes(Calc& calc, PlantRecord& plant)
+{
+    ComputeVolumes<Calc>(calc, plant);
+}
+void ComputeWaterFlows(Calc& calc, PlantRecord& plant)
+{
+    ComputeWaterFlows<Calc>(calc, plant);
+}
 void DeriveChemicalParameters(Calc& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
 {
     DeriveChemicalParameters<Calc>(calc, c, readyTestHalfLives);
