@@ -1072,24 +1072,27 @@ void CheckShares(Calc& calc, PlantRecord& plant, MassBalanceTotals& totals)
     // Rounding to single precision may put a share a hair outside its bounds; that is put back
     // on the bound. Anything further out means the entries describe no real plant.
     constexpr float Slack = 1E-3f; // percentage points
+    // Only the first failure is named: once a share is outside, the rest are left as they are.
+    if (!calc.ok())
+        return;
     const auto share = [&calc](float& v, const char* what, int tank) {
-        if (!calc.ok())
-            return;
         if (v >= -Slack && v <= 100 + Slack) [[likely]] {
             v = v < 0 ? 0 : (v > 100 ? 100 : v);
-            return;
+            return true;
         }
         failShare(calc, v, what, tank);
+        return false;
     };
     for (int t = 0; t < plant.NumberOfTanks; ++t) {
         TankRecord& k = plant.Tanks[t];
-        share(k.Biodegradation_pct, "biodegradation", t);
-        share(k.SludgeRemoval_pct, "sludge removal", t);
-        share(k.Volatilization_pct, "volatilization", t);
-        share(k.Losses_pct, "overall loss", t);
+        if (!share(k.Biodegradation_pct, "biodegradation", t) ||
+            !share(k.SludgeRemoval_pct, "sludge removal", t) ||
+            !share(k.Volatilization_pct, "volatilization", t) ||
+            !share(k.Losses_pct, "overall loss", t))
+            return;
     }
-    share(plant.TotalLosses_pct, "total removal", -1);
-    share(totals.Effluent_pct, "effluent", -1);
+    if (share(plant.TotalLosses_pct, "total removal", -1))
+        share(totals.Effluent_pct, "effluent", -1);
 }
 
 } // namespace modFendraCalcs
