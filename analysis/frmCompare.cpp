@@ -208,19 +208,13 @@ void frmCompare::buildWindow()
     // The picture's actions as buttons under the chart too, where they are seen.
     chartLayout->addLayout(ImageExport::imageButtons(chartPage, chartPage));
 
-    auto* buttons = new QHBoxLayout;
-    m_cmdCopy = Ui::makeButton(QStringLiteral("cmdCopy"), tr("&Copy"), this);
-    m_cmdSaveCsv = Ui::makeButton(QStringLiteral("cmdSaveCsv"), tr("Save as C&SV\u2026"), this);
-    m_cmdPrint = Ui::makeButton(QStringLiteral("cmdPrint"), tr("&Print\u2026"), this);
-    m_cmdHelp = Ui::makeButton(QStringLiteral("cmdHelp"), tr("&Help"), this);
-    m_cmdClose = Ui::makeButton(QStringLiteral("cmdClose"), tr("Cl&ose"), this);
-    buttons->addWidget(m_cmdCopy);
-    buttons->addWidget(m_cmdSaveCsv);
-    buttons->addWidget(m_cmdPrint);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cmdHelp);
-    buttons->addWidget(m_cmdClose);
-    outer->addLayout(buttons);
+    const Ui::OutputButtons buttons = Ui::makeOutputButtons(this);
+    m_cmdCopy = buttons.copy;
+    m_cmdSaveCsv = buttons.saveCsv;
+    m_cmdPrint = buttons.print;
+    m_cmdHelp = buttons.help;
+    m_cmdClose = buttons.close;
+    outer->addLayout(buttons.row);
 
     connect(m_cmdAddCurrent, &QPushButton::clicked, this, [this] { addCurrent(); });
     connect(m_cmdAddDocuments, &QPushButton::clicked, this, [this] {

@@ -731,15 +731,9 @@ void frmChemProp::pickName(int index)
         return;
     // Values the user changed, now or before (an entry shown that is not its stored row), are
     // replaced only when the user agrees; otherwise the name field returns to the name it showed.
-    if (!m_shownStored || Ui::entryState(this, m_cboChemName) != m_shownState) {
-        const MessageCatalogue& cat = m_context.messages.catalogue();
-        if (m_context.messages.show(cat.TitleLoadStored,
-                                    cat.MsgLoadStored.arg(m_cboChemName->itemText(index)),
-                                    cat.StyleQuestion, this) != AnswerOK) {
-            m_cboChemName->setEditText(m_shownName);
-            return;
-        }
-    }
+    if (!Ui::mayLoadStored(m_context.messages, this, m_cboChemName, index, m_shownStored,
+                           m_shownState, m_shownName))
+        return;
     const QString name = m_cboChemName->itemText(index);
     const auto picked = modDBChemOps::LoadChemical(m_db, name);
     if (!m_context.messages.reportFailure(picked, this))

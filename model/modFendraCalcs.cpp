@@ -167,6 +167,35 @@ void ApplyReadyTest(float readyTestValue, ChemicalRecord& chem, TypeArray& ready
     readyTestHalfLives = ReadyTestRow(readyTestValue);
 }
 
+namespace {
+
+// Kaw and Ksw of a chemical given by its ratios to air: from its Z values, unbounded when water
+// holds none of it.
+template <class C> void storeRatiosToWater(C& calc, ChemicalRecord& c)
+{
+    if (c.ZWater != 0) {
+        calc.store(c.Kaw, c.ZAir / c.ZWater, "Kaw");
+        calc.store(c.Ksw, c.ZBiosolids / c.ZWater, "Ksw");
+    } else {
+        c.Kaw = static_cast<float>(UnboundedCoefficient);
+        c.Ksw = static_cast<float>(UnboundedCoefficient);
+    }
+}
+
+// The fraction sorbed at 2000 mg/L MLSS (biodegradation happens in the sorbed phase only), with
+// a Ready Test result's half-lives made the chemical's own.
+double sorbedFractionWithReadyTest(ChemicalRecord& c, TypeArray& readyTestHalfLives)
+{
+    const double sorbed = ReferenceSludgeFraction * double(c.Ksw);
+    if (on(c.UseReadyTest)) {
+        ApplyReadyTest(c.ReadyTestValue, c, readyTestHalfLives);
+        c.HalfLife_h = readyTestHalfLives;
+    }
+    return sorbed / (sorbed + 1);
+}
+
+} // namespace
+
 template <class C>
 void DeriveChemicalParameters(C& calc, ChemicalRecord& c, TypeArray& readyTestHalfLives)
 {
@@ -227,25 +256,12 @@ void DeriveChemicalParameters(C& calc, ChemicalRecord& c, TypeArray& readyTestHa
                    "the Z value of air");
         calc.store(c.ZWater, double(c.ZAir) * double(c.Kwa), "the Z value of water");
         calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir), "the Z value of biosolids");
-        if (c.ZWater != 0) {
-            calc.store(c.Kaw, c.ZAir / c.ZWater, "Kaw");
-            calc.store(c.Ksw, c.ZBiosolids / c.ZWater, "Ksw");
-        } else {
-            c.Kaw = static_cast<float>(UnboundedCoefficient);
-            c.Ksw = static_cast<float>(UnboundedCoefficient);
-        }
+        storeRatiosToWater(calc, c);
         break;
     }
     }
 
-    // Fraction sorbed at 2000 mg/L MLSS: biodegradation happens in the sorbed phase only.
-    const double sorbed = ReferenceSludgeFraction * double(c.Ksw);
-    const double fs = sorbed / (sorbed + 1);
-
-    if (on(c.UseReadyTest)) {
-        ApplyReadyTest(c.ReadyTestValue, c, readyTestHalfLives);
-        c.HalfLife_h = readyTestHalfLives;
-    }
+    const double fs = sorbedFractionWithReadyTest(c, readyTestHalfLives);
 
     storeRateConstants(calc, c, fs, c.HalfLife_h);
 }
@@ -355,25 +371,12 @@ void DeriveAtPlantConditions(Calc& calc, ChemicalRecord& c, const PlantRecord& p
         calc.store(c.ZWater, double(c.ZAir) * double(c.Kwa) * kwaFactor, "the Z value of water");
         calc.store(c.ZBiosolids, double(c.Ksa) * double(c.ZAir) * kwaFactor,
                    "the Z value of biosolids");
-        if (c.ZWater != 0) {
-            calc.store(c.Kaw, c.ZAir / c.ZWater, "Kaw");
-            calc.store(c.Ksw, c.ZBiosolids / c.ZWater, "Ksw");
-        } else {
-            c.Kaw = static_cast<float>(UnboundedCoefficient);
-            c.Ksw = static_cast<float>(UnboundedCoefficient);
-        }
+        storeRatiosToWater(calc, c);
         break;
     }
     }
 
-    // Fraction sorbed at 2000 mg/L MLSS: biodegradation happens in the sorbed phase only.
-    const double sorbed = ReferenceSludgeFraction * double(c.Ksw);
-    const double fs = sorbed / (sorbed + 1);
-
-    if (on(c.UseReadyTest)) {
-        ApplyReadyTest(c.ReadyTestValue, c, readyTestHalfLives);
-        c.HalfLife_h = readyTestHalfLives;
-    }
+    const double fs = sorbedFractionWithReadyTest(c, readyTestHalfLives);
 
     // The half-lives at the plant's temperature; "no degradation" stays as it is.
     const double factor = modConditions::HalfLifeFactor(

@@ -902,15 +902,9 @@ void frmTreatProp::systemPicked(int index)
         return;
     // Values the user changed, now or before (a plant shown that is not its stored row), are
     // replaced only when the user agrees; otherwise the name field returns to the name it showed.
-    if (!m_shownStored || Ui::entryState(this, m_cboSystemName) != m_shownState) {
-        const MessageCatalogue& cat = m_context.messages.catalogue();
-        if (m_context.messages.show(cat.TitleLoadStored,
-                                    cat.MsgLoadStored.arg(m_cboSystemName->itemText(index)),
-                                    cat.StyleQuestion, this) != AnswerOK) {
-            m_cboSystemName->setEditText(m_shownName);
-            return;
-        }
-    }
+    if (!Ui::mayLoadStored(m_context.messages, this, m_cboSystemName, index, m_shownStored,
+                           m_shownState, m_shownName))
+        return;
     const QString name = m_cboSystemName->itemText(index);
     const auto plant = modDBTreatOps::LoadSystem(m_db, name);
     if (!plant.ok()) {

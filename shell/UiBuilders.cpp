@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/UiBuilders.h"
 
+#include "core/modErrOps.h"
 #include "model/modRecordCheck.h"
+#include "shell/MessageService.h"
 #include "shell/TolvaCheckBox.h"
 
 #include <algorithm>
@@ -407,6 +409,38 @@ void centreOnParent(QWidget* window)
     corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - size.width())));
     corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - size.height())));
     window->move(corner);
+}
+
+bool mayLoadStored(MessageService& messages, QWidget* dialog, QComboBox* names, int index,
+                   bool shownStored, const QStringList& shownState, const QString& shownName)
+{
+    if (shownStored && entryState(dialog, names) == shownState)
+        return true;
+    const MessageCatalogue& cat = messages.catalogue();
+    if (messages.show(cat.TitleLoadStored, cat.MsgLoadStored.arg(names->itemText(index)),
+                      cat.StyleQuestion, dialog) == AnswerOK)
+        return true;
+    names->setEditText(shownName);
+    return false;
+}
+
+OutputButtons makeOutputButtons(QWidget* parent)
+{
+    OutputButtons b;
+    b.row = new QHBoxLayout;
+    b.copy = makeButton(QStringLiteral("cmdCopy"), QStringLiteral("&Copy"), parent);
+    b.saveCsv =
+        makeButton(QStringLiteral("cmdSaveCsv"), QStringLiteral("Save as C&SV\u2026"), parent);
+    b.print = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print\u2026"), parent);
+    b.help = makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), parent);
+    b.close = makeButton(QStringLiteral("cmdClose"), QStringLiteral("Cl&ose"), parent);
+    b.row->addWidget(b.copy);
+    b.row->addWidget(b.saveCsv);
+    b.row->addWidget(b.print);
+    b.row->addStretch(1);
+    b.row->addWidget(b.help);
+    b.row->addWidget(b.close);
+    return b;
 }
 
 } // namespace Ui

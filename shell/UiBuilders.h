@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 class QBoxLayout;
 class QComboBox;
 class QCompleter;
+class QHBoxLayout;
 class QDialog;
 class QIcon;
 class QLabel;
@@ -20,6 +22,7 @@ class QLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class MessageService;
 
 namespace Ui {
 
@@ -104,6 +107,25 @@ void keepNameOnLeave(QComboBox* names);
 // button's state and every list's current text, in child order, leaving out the controls under
 // except (the name list). Two equal states show the same entry.
 QStringList entryState(const QWidget* dialog, const QWidget* except);
+
+// Whether the stored entry picked at index of a properties dialog's name list may replace what
+// the dialog shows: yes at once when the dialog shows an unchanged stored entry (shownStored, and
+// its entryState is still shownState); else only when the user agrees to "Load the stored values
+// of X?". When the user declines, the name field shows shownName again.
+bool mayLoadStored(MessageService& messages, QWidget* dialog, QComboBox* names, int index,
+                   bool shownStored, const QStringList& shownState, const QString& shownName);
+
+// The row of buttons under an analysis window's results: Copy, Save as CSV… and Print… at the
+// left, Help and Close at the right, made as children of parent.
+struct OutputButtons {
+    QHBoxLayout* row = nullptr;
+    QPushButton* copy = nullptr;
+    QPushButton* saveCsv = nullptr;
+    QPushButton* print = nullptr;
+    QPushButton* help = nullptr;
+    QPushButton* close = nullptr;
+};
+OutputButtons makeOutputButtons(QWidget* parent);
 
 // The editable name list of a properties dialog takes at most modRecordCheck::MaxNameLength
 // characters (see limitNameLength), and a long stored name neither widens the list nor its
