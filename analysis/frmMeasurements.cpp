@@ -40,7 +40,6 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -731,15 +730,10 @@ bool frmMeasurements::storeAsChemical()
         modMeasurements::FittedSource(fitted, row.plant.toStdString(), sources, FENDRA_VERSION,
                                       QDate::currentDate().toString(Qt::ISODate).toStdString());
     // The confirmation shows the fitted values and their sources before anything is stored,
-    // and stores through the chemical table's own checks of the name. It works on the
-    // chemical dialog's working record, which belongs to the simulation: that record is
-    // given back afterwards, whether the fit was stored or not, so that Chemical Properties
-    // opens on what the simulation uses and not on the fitted chemical.
-    ChemicalRecord& working = m_context.state.General.WorkingChemical;
-    const ChemicalRecord simulation = working;
-    working = modMeasurements::StoredFit(*stored, *m_fit, name.toStdString(), source);
-    const auto giveBack = qScopeGuard([&working, &simulation] { working = simulation; });
-    ChemTableEntry entry(m_context, m_db, EntryTextsOf(working));
+    // and stores through the chemical table's own checks of the name. It works on the fitted
+    // record of its own, so the simulation's chemical stays as it is whatever the answer.
+    ChemicalRecord record = modMeasurements::StoredFit(*stored, *m_fit, name.toStdString(), source);
+    ChemTableEntry entry(m_context, m_db, EntryTextsOf(record), &record);
     const std::optional<QString> already = entry.storedName(name, this);
     if (!already)
         return false;

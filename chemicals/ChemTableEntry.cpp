@@ -107,8 +107,10 @@ ChemEntryTexts EntryTextsOf(const ChemicalRecord& chem)
     return texts;
 }
 
-ChemTableEntry::ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry)
-    : DbTableEntry(context, Texts, entry.Name), m_db(db), m_entry(std::move(entry))
+ChemTableEntry::ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry,
+                               ChemicalRecord* record)
+    : DbTableEntry(context, Texts, entry.Name), m_db(db), m_entry(std::move(entry)),
+      m_record(record)
 {
 }
 
@@ -237,7 +239,7 @@ InputFields::ChemicalChoice ChemTableEntry::optionalChoice() const
 
 ChemicalRecord& ChemTableEntry::working() const
 {
-    return m_context.state.General.WorkingChemical;
+    return m_record ? *m_record : m_context.state.General.WorkingChemical;
 }
 
 void ChemTableEntry::takeShown(const QString& shownName)

@@ -42,8 +42,10 @@ ChemEntryTexts EntryTextsOf(const ChemicalRecord& chemical);
 
 class ChemTableEntry : public DbTableEntry {
 public:
-    // Works on GeneralValues::WorkingChemical.
-    ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry);
+    // Works on record, or on GeneralValues::WorkingChemical (the chemical dialog's) when none
+    // is given.
+    ChemTableEntry(AppContext& context, ModelDatabase& db, ChemEntryTexts entry,
+                   ChemicalRecord* record = nullptr);
 
     std::optional<QString> storedName(const QString& name, QWidget* parent) const override;
     QWidget* makeView(const QString& shownName, QWidget* parent) const override;
@@ -61,6 +63,7 @@ private:
 
     ModelDatabase& m_db;
     const ChemEntryTexts m_entry;
+    ChemicalRecord* const m_record;
 };
 
 // The chemical table's database windows.
